@@ -1,0 +1,34 @@
+# The two commands of the README: `make play` and `make test`.
+# Both install what is missing, configure once, build incrementally and run.
+
+BUILD      ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS       ?= $(shell nproc)
+PLAY_ARGS  ?=
+
+.PHONY: all deps configure build test play bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+
+configure: deps $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+play: build
+	@scripts/play $(BUILD)/kestrix $(PLAY_ARGS)
+
+bench: build
+	$(BUILD)/kestrix_bench
+
+clean:
+	rm -rf $(BUILD) build-asan

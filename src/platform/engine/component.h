@@ -1,0 +1,99 @@
+// Component: the base of every behaviour placed on a scene object.
+//
+// Lifecycle, in this order, each hook called by the engine (never by game code):
+//   OnCreate   once, when added to an active object, or when its object first becomes active
+//   OnEnable   each time it becomes enabled on an active object (right after OnCreate too)
+//   OnStart    once, before its first fixed step or frame, if enabled and active then
+//   OnFixedStep  every fixed step (0.02 s of game time) while enabled and active
+//   OnFrame    every frame while enabled and active
+//   OnDisable  each time it stops being enabled-and-active (also before OnDestroy)
+//   OnDestroy  once, when its object or the component itself is destroyed (end of frame)
+// plus OnFocus, OnPause and OnQuit from the application, and trigger contacts from physics.
+// Across a hierarchy, parents go before children and components in the order they were added.
+//
+// A component is owned by its GameObject; keep Ref<T> (ref.h), not raw pointers, where the
+// target can be destroyed before you look at it again.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/engine/ref.h"
+#include "platform/engine/routine.h"
+
+namespace kx::engine {
+
+class Engine;
+class GameObject;
+struct Transform;
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  GameObject& gameObject() const { return *object_; }
+  Transform& transform() const;
+  Engine& engine() const;
+
+  bool enabled() const { return enabled_; }
+  // Enables or disables the component; OnEnable/OnDisable run at once when its object is
+  // active. Disabling does not stop its routines.
+  void SetEnabled(bool enabled);
+  // Enabled and on an object that is active in the hierarchy.
+  bool isActiveAndEnabled() const;
+  // Whether Destroy was called on it or its object (it goes away at the end of the frame).
+  bool IsDestroying() const;
+
+  // Routines hosted by this component. Starting on an object that is not active in the
+  // hierarchy logs an error and starts nothing (empty handle).
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle& handle);
+  void StopAllRoutines();
+
+  // Delayed calls: `call` runs in the routines phase of the first frame whose game time is at
+  // least `delay` seconds from now (never during this frame). Repeating calls run every
+  // `interval` seconds after that. They end when this component is destroyed or cancelled.
+  std::uint32_t Invoke(float delay, std::function<void()> call);
+  std::uint32_t InvokeRepeating(float delay, float interval, std::function<void()> call);
+  void CancelInvoke(std::uint32_t id);
+  void CancelInvokes();
+
+  std::weak_ptr<LifeToken> LifeWatch() const { return life_; }
+
+ protected:
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnStart() {}
+  virtual void OnFixedStep() {}
+  virtual void OnFrame() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnFocus(bool /*hasFocus*/) {}
+  virtual void OnPause(bool /*paused*/) {}
+  virtual void OnQuit() {}
+  // Physics: another collider started (or stopped) touching a trigger on this object, or
+  // this object's collider touched another's trigger.
+  virtual void OnTriggerEnter(GameObject& /*other*/) {}
+  virtual void OnTriggerExit(GameObject& /*other*/) {}
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+
+  GameObject* object_ = nullptr;
+  std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool live_ = false;         // OnEnable has run and OnDisable not since
+  bool destroying_ = false;
+  std::uint32_t routineCount_ = 0;
+  std::size_t registryIndex_ = 0;  // place in the engine's component list
+  std::uint32_t invokeCount_ = 0;
+};
+
+}  // namespace kx::engine

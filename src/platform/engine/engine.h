@@ -1,0 +1,227 @@
+// The engine: the scene's objects, the frame loop, routines, delayed calls and input.
+//
+// One frame (Step):
+//   1. advance the clocks (the frame time is handed in: tests pass an exact value, the window
+//      runner real time, the headless runner a fixed value);
+//   2. start components that have not started;
+//   3. as many fixed steps as the accumulated scaled time allows: every component's
+//      OnFixedStep, then each system's FixedStep (physics, then its trigger contacts);
+//   4. start components added during the fixed steps; every component's OnFrame;
+//   5. resume routines whose wait is over, then due delayed calls;
+//   6. each system's Draw;
+//   7. end of frame: destroy what Destroy marked, load a scene that was asked for, clear the
+//      frame's input events.
+// Structural changes never happen in the middle of a walk: destruction and scene loads wait for
+// the end of the frame, and components added during a walk join the next one.
+//
+// Engine::Current() is the engine that game-side static accessors (scene singletons) search;
+// the most recently constructed engine is current until it is destroyed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
+#include "platform/engine/math.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/time.h"
+
+namespace kx::engine {
+
+// A platform service stepped by the engine (physics, audio, the renderer).
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  // After the components' fixed step, once per fixed step, with its length in seconds.
+  virtual void FixedStep(float /*seconds*/) {}
+  // After the routines phase, with the frame's unscaled time in seconds.
+  virtual void Frame(float /*unscaledSeconds*/) {}
+  // Last in the frame.
+  virtual void Draw() {}
+  // Just before a component goes away for good.
+  virtual void ComponentDestroyed(Component& /*component*/) {}
+};
+
+// Builds the objects of a scene into the engine.
+using SceneBuilder = std::function<void(class Engine&)>;
+
+// A template for objects made at run time: builds the object (with its children and
+// components) under `parent` and answers it.
+using Prefab = std::function<GameObject&(class Engine&, GameObject* parent)>;
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current();
+  void MakeCurrent();
+
+  // --- objects -------------------------------------------------------------------------
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  // Instantiates a template under `parent` at a world position.
+  GameObject& Instantiate(const Prefab& prefab, GameObject* parent, const Vec3& worldPosition);
+  // Marks the object, its descendants and their components for destruction at the end of the
+  // frame (at once when called outside a frame).
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  // Keeps a root object (and its subtree) across scene loads.
+  void KeepAcrossScenes(GameObject& object);
+
+  // Root objects of the scene, in creation order (persistent ones included).
+  std::vector<GameObject*> Roots() const;
+  // First object with this name (active only unless asked), or nullptr.
+  GameObject* FindObject(std::string_view name, bool includeInactive = false) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+
+  // Components of a type in the scene, in creation order; by default only those whose object
+  // is active in the hierarchy.
+  template <typename T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <typename T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+  // --- scenes --------------------------------------------------------------------------
+  // Destroys every object not kept across scenes, then builds the scene. During a frame the
+  // load waits for the end of the frame.
+  void LoadScene(SceneBuilder builder);
+  // Loads the last scene again.
+  void ReloadScene();
+  std::uint32_t SceneLoadCount() const { return sceneLoads_; }
+
+  // --- the frame -----------------------------------------------------------------------
+  void Step(float frameSeconds);
+  bool InFrame() const { return inFrame_; }
+  const Time& time() const { return time_; }
+  void SetTimeScale(float scale) { time_.timeScale = scale < 0.0f ? 0.0f : scale; }
+  Input& input() { return input_; }
+  const Input& input() const { return input_; }
+
+  void AddSystem(EngineSystem& system);
+  void RemoveSystem(EngineSystem& system);
+
+  // --- application events ---------------------------------------------------------------
+  void SendFocus(bool hasFocus);
+  void SendPause(bool paused);
+  // The quit path: every component's OnQuit. The runner stops stepping afterwards.
+  void SendQuit();
+  bool QuitRequested() const { return quitRequested_; }
+  void RequestQuit() { quitRequested_ = true; }
+
+  // --- routines (through Component) -------------------------------------------------------
+  bool IsRunning(RoutineHandle handle) const;
+  std::size_t LiveRoutineCount() const { return liveRoutines_; }
+  std::size_t ObjectCount() const { return objects_.size(); }
+
+ private:
+  friend class Component;
+  friend class GameObject;
+  friend std::uint64_t RoutineFrameOf(const Engine&);
+  friend double RoutineTimeOf(const Engine&);
+
+  struct RoutineSlot {
+    Routine::Handle handle;
+    Component* host = nullptr;
+    std::uint32_t generation = 1;
+    bool stopped = false;
+    bool running = false;
+  };
+  struct DelayedCall {
+    Component* host = nullptr;
+    std::uint32_t id = 0;
+    double due = 0.0;
+    std::uint64_t madeAtFrame = 0;
+    float interval = 0.0f;  // 0 = once
+    bool cancelled = false;
+    std::function<void()> call;
+  };
+
+  RoutineHandle StartRoutine(Component& host, Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopRoutinesOf(Component& host);
+  void ResumeRoutines();
+  void ResumeSlot(std::uint32_t index);
+  void FreeSlot(std::uint32_t index);
+  std::uint32_t AddDelayedCall(Component& host, float delay, float interval,
+                               std::function<void()> call);
+  void CancelDelayedCall(Component& host, std::uint32_t id);
+  void CancelDelayedCallsOf(Component& host);
+  void RunDelayedCalls();
+
+  void Register(Component& component);
+  void ActivateComponent(Component& component);    // object became active (or added)
+  void DeactivateComponent(Component& component);  // object became inactive
+  void ComponentEnabledChanged(Component& component);
+  void PropagateActive(GameObject& object);
+  void RunPendingStarts();
+  void FinishFrame();
+  void DestroyNow(GameObject& object);
+  void DestroyComponentNow(Component& component);
+  void DoLoadScene();
+  void ForEachLive(void (Component::*hook)());
+  void SweepObjects();
+  void FlushDestroys();
+  void RetireDelayedCall(DelayedCall& d);
+  void SweepRoutineOrder();
+
+  Time time_;
+  Input input_;
+  double accumulator_ = 0.0;
+  bool inFrame_ = false;
+  bool flushing_ = false;
+  bool delayedNeedSweep_ = false;
+  bool quitRequested_ = false;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;  // creation order; nullptr holes until compaction
+  std::vector<Component*> pendingStarts_;
+  std::vector<GameObject*> pendingDestroy_;
+  std::vector<Component*> pendingComponentDestroy_;
+  std::vector<EngineSystem*> systems_;
+
+  std::vector<RoutineSlot> slots_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::vector<std::uint32_t> routineOrder_;  // live slot indices in start order
+  std::vector<std::uint32_t> retiredSlots_;  // freed this phase; reusable once the order is swept
+  std::size_t liveRoutines_ = 0;
+
+  std::vector<DelayedCall> delayed_;
+  std::uint32_t nextDelayedId_ = 1;
+
+  SceneBuilder sceneBuilder_;
+  bool sceneLoadPending_ = false;
+  std::uint32_t sceneLoads_ = 0;
+  Engine* previousCurrent_ = nullptr;
+};
+
+template <typename T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+  for (Component* c : components_) {
+    if (!c || c->destroying_) continue;
+    if (!includeInactive && !c->object_->activeInHierarchy()) continue;
+    if (auto* typed = dynamic_cast<T*>(c)) return typed;
+  }
+  return nullptr;
+}
+
+template <typename T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> found;
+  for (Component* c : components_) {
+    if (!c || c->destroying_) continue;
+    if (!includeInactive && !c->object_->activeInHierarchy()) continue;
+    if (auto* typed = dynamic_cast<T*>(c)) found.push_back(typed);
+  }
+  return found;
+}
+
+}  // namespace kx::engine

@@ -1,0 +1,125 @@
+#include "platform/log/log.h"
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+namespace kx::log {
+namespace {
+
+struct LogState {
+  std::mutex mutex;
+  std::shared_ptr<spdlog::logger> console;
+  std::shared_ptr<spdlog::logger> file;
+  std::vector<Capture*> captures;
+  bool echo = true;
+  std::atomic<int> errors{0};
+
+  LogState() {
+    auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+    console = std::make_shared<spdlog::logger>("kestrix", sink);
+    console->set_pattern("%v");
+    console->set_level(spdlog::level::info);
+  }
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+}  // namespace
+
+void Deliver(Level level, std::string_view text) {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  if (level == Level::Error) ++state.errors;
+  const auto spdLevel = level == Level::Error ? spdlog::level::err : spdlog::level::info;
+  if (state.echo) state.console->log(spdLevel, "{}", text);
+  if (state.file) state.file->log(spdLevel, "{}", text);
+  for (Capture* capture : state.captures) capture->lines_.push_back(Line{level, std::string(text)});
+}
+
+void Info(std::string_view text) { Deliver(Level::Plain, text); }
+void Error(std::string_view text) { Deliver(Level::Error, text); }
+
+bool OpenFile(const std::filesystem::path& file) {
+  std::shared_ptr<spdlog::logger> logger;
+  try {
+    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), false);
+    logger = std::make_shared<spdlog::logger>("kestrix-file", sink);
+    logger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+    logger->set_level(spdlog::level::info);
+    logger->flush_on(spdlog::level::err);
+  } catch (const spdlog::spdlog_ex& e) {
+    Error(std::string("Cannot open the log file ") + file.string() + ": " + e.what());
+    return false;
+  }
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  if (state.file) state.file->flush();
+  state.file = std::move(logger);
+  return true;
+}
+
+void CloseFile() {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  if (state.file) state.file->flush();
+  state.file.reset();
+}
+
+void Flush() {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  if (state.file) state.file->flush();
+}
+
+void SetEcho(bool on) {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.echo = on;
+}
+
+int ErrorCount() { return State().errors.load(); }
+
+Capture::Capture() {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.captures.push_back(this);
+}
+
+Capture::~Capture() {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  std::erase(state.captures, this);
+}
+
+std::vector<std::string> Capture::Texts(Level level) const {
+  std::vector<std::string> texts;
+  for (const Line& line : lines_)
+    if (line.level == level) texts.push_back(line.text);
+  return texts;
+}
+
+std::vector<std::string> Capture::AllTexts() const {
+  std::vector<std::string> texts;
+  for (const Line& line : lines_) texts.push_back(line.text);
+  return texts;
+}
+
+bool Capture::Has(std::string_view text) const {
+  return std::any_of(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; });
+}
+
+bool Capture::HasPiece(std::string_view piece) const {
+  return std::any_of(lines_.begin(), lines_.end(),
+                     [&](const Line& l) { return l.text.find(piece) != std::string::npos; });
+}
+
+}  // namespace kx::log

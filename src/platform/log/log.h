@@ -1,0 +1,65 @@
+// The engine console: two levels, plain and error.
+//
+// Every line goes to stderr (unless echo is off, as in tests) and, once a log file is open,
+// to that file in the data folder. Tests open a Capture to read back the exact texts, since
+// many behaviours of the game are specified as log lines.
+//
+// Main thread in practice; the sinks are thread-safe so a worker may log too.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kx::log {
+
+enum class Level { Plain, Error };
+
+struct Line {
+  Level level = Level::Plain;
+  std::string text;
+};
+
+// Writes one plain line.
+void Info(std::string_view text);
+// Writes one error line.
+void Error(std::string_view text);
+
+// Starts appending to `file` (created with its folder if missing). Returns false and logs an
+// error when the file cannot be opened; logging then goes on without it.
+bool OpenFile(const std::filesystem::path& file);
+// Stops writing to the log file, flushing it first.
+void CloseFile();
+// Flushes the log file, if one is open.
+void Flush();
+// Turns the stderr echo on or off (tests switch it off; captures still see every line).
+void SetEcho(bool on);
+// How many error lines were written since start (the headless report counts them).
+int ErrorCount();
+
+// Collects every line written while it lives. Captures nest; each sees every line.
+class Capture {
+ public:
+  Capture();
+  ~Capture();
+  Capture(const Capture&) = delete;
+  Capture& operator=(const Capture&) = delete;
+
+  const std::vector<Line>& Lines() const { return lines_; }
+  // The texts of the lines of one level, in order.
+  std::vector<std::string> Texts(Level level) const;
+  // The texts of all lines, in order.
+  std::vector<std::string> AllTexts() const;
+  // Whether some line's text equals `text` exactly.
+  bool Has(std::string_view text) const;
+  // Whether some line's text contains `piece`.
+  bool HasPiece(std::string_view piece) const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  friend void Deliver(Level, std::string_view);
+  std::vector<Line> lines_;
+};
+
+}  // namespace kx::log

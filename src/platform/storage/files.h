@@ -1,0 +1,37 @@
+// Files the player owns: whole-file reads, atomic writes, keeping a broken file aside.
+//
+// An atomic write goes to a temporary file beside the target, is flushed to disk, then
+// renamed over the target, so a crash or power loss leaves either the old or the new
+// content, never a torn file.
+//
+// Every failure is logged here, once, as an error line naming the file; callers need not log
+// it again. A missing file is not a failure of ReadWholeFile and is not logged.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kx::storage {
+
+// The whole file as bytes; nothing when it does not exist or cannot be read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
+
+// Writes `contents` atomically (temporary file, fsync, rename; the folder is created when
+// missing). On failure returns false, fills `error` when given (the same text as the error
+// line), and leaves the old file as it was with no temporary file behind.
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view contents,
+                         std::string* error = nullptr);
+
+// Renames a file that could not be used to "<file name><suffix>" beside it (for example
+// "PlayerData.txt.bad-20261222T203457Z") and answers the new path; nothing on failure.
+// A name already taken gets "-1", "-2", ... appended, so nothing is overwritten, even by a
+// racing writer. Logs an error line on failure only: the caller says why it kept the file.
+std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file,
+                                               std::string_view suffix);
+
+// ".bad-" followed by the current UTC time as YYYYMMDDTHHMMSSZ.
+std::string BadFileSuffix();
+
+}  // namespace kx::storage
