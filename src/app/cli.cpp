@@ -2,13 +2,47 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/headless_runner.h"
+#include "app/options.h"
+#include "platform/log/log.h"
+
 namespace kx::app {
 
 int RunFromCommandLine(int argc, char** argv) {
-  CLI::App app{"Kestrix: a money-sorting idle game"};
+  CLI::App app{"Kestrix: a money-sorting idle game.\n"
+               "Without --headless the game opens its window."};
   app.set_version_flag("--version", KESTRIX_VERSION);
+
+  RunOptions options;
+  std::string dataDir, assetsDir, report;
+  app.add_flag("--headless", options.headless,
+               "Run without a window, as fast as possible, then quit");
+  app.add_option("--seconds", options.seconds, "Game seconds to run (headless: required)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--seed", options.seed, "Seed of the random source, for a replayable run");
+  app.add_option("--data-dir", dataDir,
+                 "Folder of the save file, settings, analytics and log "
+                 "(default: $XDG_DATA_HOME/kestrix or ~/.local/share/kestrix)");
+  app.add_option("--assets", assetsDir, "Folder of the authored data (default: the source tree's assets/)");
+  app.add_option("--report", report, "Write a JSON report of the run to this file");
+  app.add_flag("--dev", options.dev, "Enable the development keys");
   CLI11_PARSE(app, argc, argv);
-  return 0;
+
+  options.seedGiven = app.count("--seed") > 0;
+  if (!dataDir.empty()) options.dataDir = dataDir;
+  if (!assetsDir.empty()) options.assetsDir = assetsDir;
+  if (!report.empty()) options.report = report;
+
+  if (!options.headless) {
+    log::Info("The game window is not part of this build yet; running headless instead.");
+    options.headless = true;
+    if (options.seconds <= 0.0) options.seconds = 60.0;
+  }
+  if (options.seconds <= 0.0) {
+    log::Error("--headless needs --seconds N (N > 0)");
+    return 2;
+  }
+  return RunHeadless(options);
 }
 
 }  // namespace kx::app

@@ -1,0 +1,24 @@
+// What the command line asks of a run.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace kx::app {
+
+struct RunOptions {
+  bool headless = false;
+  double seconds = 0.0;             // game seconds to run; 0 = until quit (window only)
+  std::uint64_t seed = 0;           // the random source's seed
+  bool seedGiven = false;           // false: seeded from the clock
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> assetsDir;
+  std::optional<std::filesystem::path> report;
+  std::string bot;                  // "" = no bot
+  bool dev = false;                 // development keys
+  float frameSeconds = 1.0f / 60.0f;  // the headless runner's fixed frame time
+};
+
+}  // namespace kx::app

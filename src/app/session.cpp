@@ -1,0 +1,51 @@
+#include "app/session.h"
+
+#include <chrono>
+
+#include "platform/device/random.h"
+#include "platform/log/log.h"
+#include "platform/storage/folders.h"
+#include "platform/storage/settings_store.h"
+#include "scene/game_scene.h"
+
+namespace kx::app {
+
+GameSession::GameSession(const RunOptions& options) : options_(options) {}
+
+GameSession::~GameSession() {
+  if (engine_ && !quit_) Quit();
+  // The scene goes before the services it runs on.
+  engine_.reset();
+  services_.reset();
+}
+
+void GameSession::Start() {
+  storage::SetDataFolder(options_.dataDir.value_or(storage::DefaultDataFolder()));
+  if (options_.assetsDir) storage::SetAssetsFolder(*options_.assetsDir);
+  storage::ReopenSettings();
+  log::OpenFile(storage::DataFolder() / "kestrix.log");
+
+  seed_ = options_.seedGiven
+              ? options_.seed
+              : static_cast<std::uint64_t>(
+                    std::chrono::steady_clock::now().time_since_epoch().count());
+  device::GameRandom().Seed(seed_);
+
+  engine_ = std::make_unique<engine::Engine>();
+  services_ = std::make_unique<scene::SceneServices>();
+  engine::Engine& engine = *engine_;
+  scene::SceneServices& services = *services_;
+  services.Attach(engine);
+  engine.LoadScene([&services](engine::Engine& e) { scene::BuildGameScene(e, services); });
+}
+
+void GameSession::Quit() {
+  if (quit_ || !engine_) return;
+  quit_ = true;
+  engine_->SendQuit();
+  services_->Shutdown();
+  storage::Settings().Flush();
+  log::Flush();
+}
+
+}  // namespace kx::app

@@ -1,0 +1,40 @@
+// A play session: the folders, the log file, the random seed, the engine with the game scene,
+// and the quit path. Both runners (window and headless) drive one.
+#pragma once
+
+#include <memory>
+
+#include "app/options.h"
+#include "platform/engine/engine.h"
+
+namespace kx::scene {
+struct SceneServices;
+}
+
+namespace kx::app {
+
+class GameSession {
+ public:
+  explicit GameSession(const RunOptions& options);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // Sets up folders, log file and seed, then builds the game scene.
+  void Start();
+  void StepFrame(float frameSeconds) { engine_->Step(frameSeconds); }
+  // The quit path: every component's quit hook, then the settings store and the log flushed.
+  void Quit();
+
+  engine::Engine& engine() { return *engine_; }
+  std::uint64_t seed() const { return seed_; }
+
+ private:
+  RunOptions options_;
+  std::uint64_t seed_ = 0;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<scene::SceneServices> services_;
+  bool quit_ = false;
+};
+
+}  // namespace kx::app
