@@ -28,14 +28,18 @@ void SetTestClock(SystemTime utc, std::int64_t localOffsetSeconds = 0);
 void AdvanceTestClock(std::chrono::duration<double> by);
 void ClearTestClock();
 
-// OLE Automation dates: days since 30 December 1899, midnight, with the time as the fraction.
+// OLE Automation dates: days since 30 December 1899, midnight, with the time as the fraction
+// (before that day the fraction still counts forward: -1.25 is 29 December 1899, 06:00).
+// Both directions work to the millisecond, as the format's own conversions do. FromOleDate
+// takes a non-finite date as 0 and clamps to what SystemTime can hold (years 1678 to 2262).
 double ToOleDate(SystemTime wallTime);
 SystemTime FromOleDate(double oleDate);
 // The decimal text form stored in the settings store (round-trips exactly), and back.
 std::string OleDateToText(double oleDate);
+// Nothing for text that is not wholly one finite number.
 std::optional<double> OleDateFromText(const std::string& text);
 
-// File times: 100-nanosecond ticks since 1 January 1601, UTC.
+// File times: 100-nanosecond ticks since 1 January 1601, UTC (FromFileTime clamps as above).
 std::int64_t ToFileTime(SystemTime utc);
 SystemTime FromFileTime(std::int64_t fileTime);
 

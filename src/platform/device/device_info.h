@@ -6,12 +6,14 @@
 namespace kx::device {
 
 // An identifier stable for the install: made once (random, 32 hex digits) and kept in
-// "device_id" in the data folder; the same text on every later call and run.
+// "device_id" in the data folder; the same text on every later call and run. A file that does
+// not hold one is kept aside (an error line) and a new identifier made. Follows SetDataFolder.
 std::string DeviceUniqueIdentifier();
-// A short description of the machine and its operating system.
+// A short description of the machine and its operating system, from uname:
+// the machine type ("x86_64") and the system with its release ("Linux 6.1.0-18-amd64").
 std::string DeviceModel();
 std::string OperatingSystem();
-// The game's version text, from the build.
+// The game's version text, from the build ("0.1.0").
 std::string AppVersion();
 
 }  // namespace kx::device

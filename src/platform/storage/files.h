@@ -4,8 +4,10 @@
 // renamed over the target, so a crash or power loss leaves either the old or the new
 // content, never a torn file.
 //
-// Every failure is logged here, once, as an error line naming the file; callers need not log
-// it again. A missing file is not a failure of ReadWholeFile and is not logged.
+// Failures: WriteFileAtomically hands its reason (naming the file) to the caller, who logs it
+// in its own words; it logs only a write that succeeded but whose folder could not be synced. ReadWholeFile and KeepAside, which answer only
+// "nothing", log their reason as an error line. A missing file is not a failure of
+// ReadWholeFile and is not logged.
 #pragma once
 
 #include <filesystem>
@@ -19,8 +21,8 @@ namespace kx::storage {
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 
 // Writes `contents` atomically (temporary file, fsync, rename; the folder is created when
-// missing). On failure returns false, fills `error` when given (the same text as the error
-// line), and leaves the old file as it was with no temporary file behind.
+// missing). On failure returns false, fills `error` when given (a short text naming the file
+// and the cause), and leaves the old file as it was with no temporary file behind.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view contents,
                          std::string* error = nullptr);
 

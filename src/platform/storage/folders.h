@@ -15,7 +15,8 @@ namespace kx::storage {
 
 // The default data folder from the environment (not created).
 std::filesystem::path DefaultDataFolder();
-// Sets the data folder used from now on; creates it when missing.
+// Sets the data folder used from now on; creates it when missing (an error line if it cannot).
+// The run's settings store stays on the old folder until ReopenSettings (settings_store.h).
 void SetDataFolder(const std::filesystem::path& folder);
 // The data folder in use (the default until SetDataFolder is called).
 const std::filesystem::path& DataFolder();
@@ -26,7 +27,8 @@ void SetAssetsFolder(const std::filesystem::path& folder);
 const std::filesystem::path& AssetsFolder();
 
 // A text resource by name: "login" reads "login.json" from the assets folder (a name that
-// carries an extension is taken as it is). Nothing when it does not exist.
+// carries an extension is taken as it is). Nothing when it does not exist. A name that could
+// leave the assets folder (absolute, or with a ".." part) is rejected with an error line.
 std::optional<std::string> ReadTextResource(std::string_view name);
 
 }  // namespace kx::storage

@@ -4,7 +4,15 @@
 // change in memory and reach the disk on Flush (atomically). A file that cannot be parsed is
 // kept aside under a new name, logged at error level, and the store starts empty.
 //
+// The file: {"version":1,"values":{"BGM":1,"volume":0.5,"Daily":"46378.5"}}. A value keeps its
+// type: an int is a whole number, a float is written with a point or an exponent, a string is
+// text. Any other shape (another version, a null, an out-of-range number) makes the whole file
+// unusable, so it is kept aside rather than half read.
+//
+// Reading a key with the Get of another type (GetInt on a string) answers the fallback.
+//
 // The game reaches the one store of the run through Settings(); tests may open their own.
+// Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -21,18 +29,21 @@ class SettingsStore {
   // Reads `file` (if it exists) and remembers it as the place Flush writes to.
   explicit SettingsStore(std::filesystem::path file);
 
+  // Forgets the values in memory (unflushed changes too) and reads `file` instead.
   void Open(std::filesystem::path file);
 
   int GetInt(std::string_view key, int fallback = 0) const;
   float GetFloat(std::string_view key, float fallback = 0.0f) const;
   std::string GetString(std::string_view key, std::string_view fallback = {}) const;
   void SetInt(std::string_view key, int value);
+  // A float that is not finite is not stored (JSON cannot hold it): an error line instead.
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
-  // Writes the values to the file atomically; false (and an error line) on failure.
+  // Writes the values to the file atomically; false (and an error line) on failure. A store
+  // that was never opened has no file: Flush does nothing and answers true.
   bool Flush();
 
   const std::filesystem::path& File() const { return file_; }
@@ -45,7 +56,8 @@ class SettingsStore {
 
 // The store of this run, opened on "<data folder>/settings.json" on first use.
 SettingsStore& Settings();
-// Re-opens the run's store on the current data folder (after SetDataFolder).
+// Re-opens the run's store on the current data folder (after SetDataFolder). Unflushed
+// changes are dropped, never written into the old folder.
 void ReopenSettings();
 
 }  // namespace kx::storage

@@ -1,0 +1,195 @@
+#include "platform/storage/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "platform/device/clock.h"
+#include "platform/log/log.h"
+
+namespace kx::storage {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ErrnoText(int error) { return std::generic_category().message(error); }
+
+// Closes a descriptor on every path out of a function.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  int Get() const { return fd_; }
+  // Closes now so that a failing close (which can report a lost write) is seen.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::string_view contents) {
+  const char* next = contents.data();
+  std::size_t left = contents.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, next, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    next += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Creates a fresh temporary file beside `file`. A name left behind by a crashed write is
+// skipped rather than reused, so two writers never share a temporary file.
+int CreateTemporaryBeside(const fs::path& file, fs::path& temporary) {
+  static std::atomic<unsigned> counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = file;
+    temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Makes the rename itself durable: without this a power loss can bring back the old entry.
+bool SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  FileDescriptor guard(fd);
+  if (::fsync(fd) != 0 && errno != EINVAL) return false;  // some file systems cannot sync folders
+  return guard.Close();
+}
+
+bool Fail(const std::string& message, std::string* error) {
+  if (error) *error = message;
+  return false;
+}
+
+// Renames without ever replacing an existing file. False with errno EEXIST when the name is
+// taken.
+bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // The file system cannot rename exclusively: a hard link fails just as safely on a taken name.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  // Neither works (a file system without hard links): check, then rename.
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(to, ec))) {
+    errno = EEXIST;
+    return false;
+  }
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const fs::path& file) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(file, ec);
+  if (!fs::exists(status)) return std::nullopt;
+  if (!fs::is_regular_file(status)) {
+    log::Error("Cannot read " + file.string() + ": not a regular file");
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    log::Error("Cannot open " + file.string() + ": " + ErrnoText(errno));
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    log::Error("Cannot read " + file.string());
+    return std::nullopt;
+  }
+  return std::move(text).str();
+}
+
+bool WriteFileAtomically(const fs::path& file, std::string_view contents, std::string* error) {
+  const fs::path folder = file.parent_path();
+  if (!folder.empty()) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return Fail("Cannot create the folder " + folder.string() + ": " + ec.message(), error);
+  }
+
+  fs::path temporary;
+  const int fd = CreateTemporaryBeside(file, temporary);
+  if (fd < 0) {
+    return Fail("Cannot create a temporary file for " + file.string() + ": " + ErrnoText(errno),
+                error);
+  }
+  FileDescriptor guard(fd);
+  const auto abandon = [&](const std::string& what) {
+    const std::string message = what + " " + file.string() + ": " + ErrnoText(errno);
+    if (guard.Get() >= 0) guard.Close();
+    ::unlink(temporary.c_str());
+    return Fail(message, error);
+  };
+
+  if (!WriteAll(fd, contents)) return abandon("Cannot write");
+  if (::fsync(fd) != 0) return abandon("Cannot flush");
+  if (!guard.Close()) return abandon("Cannot close");
+  if (std::rename(temporary.c_str(), file.c_str()) != 0) return abandon("Cannot replace");
+  if (!SyncFolder(folder)) {
+    // The new content is in place and readable; only its survival of a power loss is in
+    // doubt, so this is not a failure of the write.
+    log::Error("Cannot flush the folder of " + file.string() + ": " + ErrnoText(errno));
+  }
+  return true;
+}
+
+std::optional<fs::path> KeepAside(const fs::path& file, std::string_view suffix) {
+  const std::string base = file.filename().string() + std::string(suffix);
+  for (int counter = 0; counter < 1000; ++counter) {
+    fs::path target = file.parent_path() / base;
+    if (counter > 0) target += "-" + std::to_string(counter);
+    if (RenameNoReplace(file, target)) return target;
+    if (errno != EEXIST) {
+      log::Error("Cannot keep " + file.string() + " aside as " + target.string() + ": " +
+                 ErrnoText(errno));
+      return std::nullopt;
+    }
+  }
+  log::Error("Cannot keep " + file.string() + " aside: every name is taken");
+  return std::nullopt;
+}
+
+std::string BadFileSuffix() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(device::UtcNow());
+  std::tm utc{};
+  ::gmtime_r(&now, &utc);
+  char text[32];
+  const std::size_t length = std::strftime(text, sizeof(text), "%Y%m%dT%H%M%SZ", &utc);
+  return ".bad-" + std::string(text, length);
+}
+
+}  // namespace kx::storage
