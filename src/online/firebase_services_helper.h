@@ -1,0 +1,49 @@
+// The analytics service's start-up component and the switches that gate analytics.
+//
+// FirebaseServicesHelper is a scene singleton kept across scene loads from its creation. It
+// carries `isInited`, the second of the two switches AnalyticsManager::TrackEvent checks before
+// it forwards an event to the analytics SDK. Both switches are authored in the "services" text
+// resource (assets/services.json):
+//   {"isUsingFirebase": true, "isInited": true}
+// A missing file or a missing key means true; a file that cannot be used is logged at error
+// level and also means true, so a broken deployment file never silences analytics unnoticed.
+//
+// Nothing at run time changes `isInited`: the SDK's start-up reports its outcome in the log
+// only, so forwarding depends on the authored value alone.
+//
+// This component will also host the SDK's start-up (the dependency check, then enabling data
+// collection and the standard login event) in OnStart; until then it only gives `isInited` its
+// value and makes sure the analytics file is flushed.
+#pragma once
+
+#include <string_view>
+
+#include "core/singleton_behavior.h"
+#include "platform/storage/json_record.h"
+
+namespace VantorGamePackage {
+
+// The authored service switches, as "services.json" holds them.
+struct ServicesSwitches {
+  bool isUsingFirebase = true;  // master switch for sending analytics events
+  bool isInited = true;         // whether the analytics side counts as ready
+};
+KX_JSON_RECORD(ServicesSwitches, isUsingFirebase, isInited)
+
+// Reads the "services" text resource. Missing: both true and a plain log line says so.
+// Unusable (not JSON, not an object, a switch that is not a bool): both true and an error line.
+ServicesSwitches ReadServicesSwitches();
+
+class FirebaseServicesHelper : public CustomUtils::SingletonBehavior<FirebaseServicesHelper> {
+ public:
+  static constexpr std::string_view kTypeName = "VantorGamePackage.FirebaseServicesHelper";
+
+  // Read by AnalyticsManager::TrackEvent: false drops every event. Given its value from
+  // "services.json" when the component is created.
+  bool isInited = true;
+
+ protected:
+  void OnCreate() override;
+};
+
+}  // namespace VantorGamePackage
