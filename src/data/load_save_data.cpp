@@ -1,0 +1,215 @@
+#include "data/load_save_data.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "online/playfab_manager.h"
+#include "online/playfab_service_manager.h"
+#include "platform/log/log.h"
+#include "platform/storage/files.h"
+#include "platform/storage/folders.h"
+#include "platform/storage/json_record.h"
+
+namespace Kestrix {
+namespace {
+
+namespace fs = std::filesystem;
+using PlayfabService::PlayfabServiceManager;
+
+PlayerData NewRecord() {
+  PlayerData record;
+  record.notePerSecsIdle = 2.0f;
+  return record;
+}
+
+bool IsBlank(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+bool FileExists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+// The leaderboard takes the whole part of the lifetime cash; amounts past the 32-bit range
+// are held at its ends rather than wrapped.
+int ScoreOf(float totalMoney) {
+  if (std::isnan(totalMoney)) return 0;
+  if (totalMoney >= 2147483648.0f) return INT_MAX;
+  if (totalMoney <= -2147483648.0f) return INT_MIN;
+  return static_cast<int>(totalMoney);
+}
+
+void SaveLocal(const PlayerData& p) {
+  kx::log::Info("=== SavePlayerData - saveLocalData");
+  const fs::path path = LoadSaveData::filePlayerPath();
+  if (!FileExists(path)) return;
+  std::string error;
+  if (!kx::storage::WriteFileAtomically(path, kx::json::WriteRecord(p), &error))
+    kx::log::Error(fmt::format("=== SavePlayerData - cannot write {}: {}", path.string(), error));
+}
+
+void SaveCloud(const PlayerData& p) {
+  kx::log::Info("=== SavePlayerData - savePlayfab");
+  if (!PlayfabServiceManager::IsLoggedIn) {
+    SaveLocal(p);
+    return;
+  }
+  PlayfabManager& backend = PlayfabManager::Instance();
+  backend.SavePlayerData(kx::json::WriteRecord(p));
+  backend.UpdateHighScore(ScoreOf(p.totalMoney));
+}
+
+// Creates the save file empty (the local save only writes a file that exists).
+void CreateEmptyFile(const fs::path& path) {
+  std::string error;
+  if (!kx::storage::WriteFileAtomically(path, "", &error))
+    kx::log::Error(fmt::format("=== LoadPlayerData - cannot create {}: {}", path.string(), error));
+}
+
+// Moves a save file that is not a player record out of the way, with an error line ending in
+// `outcome`. False when it cannot be moved; it then stays where it is, untouched.
+bool KeepBrokenFileAside(const fs::path& path, std::string_view outcome) {
+  const auto keptAs = kx::storage::KeepAside(path, kx::storage::BadFileSuffix());
+  if (!keptAs) {
+    kx::log::Error(fmt::format(
+        "=== LoadPlayerData - {} is not a player record and cannot be moved aside{} (the file "
+        "is left as it is)",
+        path.string(), outcome));
+    return false;
+  }
+  kx::log::Error(fmt::format("=== LoadPlayerData - {} is not a player record; kept aside as {}{}",
+                             path.string(), keptAs->filename().string(), outcome));
+  return true;
+}
+
+PlayerData NewRecordSaved() {
+  PlayerData record = NewRecord();
+  SaveLocal(record);
+  return record;
+}
+
+PlayerData LoadLocal() {
+  const fs::path path = LoadSaveData::filePlayerPath();
+  if (!FileExists(path)) {
+    CreateEmptyFile(path);
+    SaveLocal(NewRecord());
+  }
+
+  const std::optional<std::string> text = kx::storage::ReadWholeFile(path);
+  if (!text) {
+    // Left as it is: a file we cannot read may still hold the player's progress.
+    kx::log::Error(fmt::format("=== LoadPlayerData - cannot read {} --> NEW PLAYER",
+                               path.string()));
+    return NewRecord();
+  }
+  if (IsBlank(*text)) {
+    kx::log::Error("Cannot found data player --> NEW PLAYER");
+    return NewRecordSaved();
+  }
+  if (std::optional<PlayerData> record = kx::json::ParseRecord<PlayerData>(*text)) {
+    kx::log::Info("Load player data successfull!!! " + *text);
+    return std::move(*record);
+  }
+
+  if (!KeepBrokenFileAside(path, " --> NEW PLAYER")) return NewRecord();
+  CreateEmptyFile(path);
+  return NewRecordSaved();
+}
+
+// After a cloud load the local file must still take the local saves that follow (they only
+// write a file that exists) without losing a broken file unseen: a missing or empty file gets
+// the cloud record, a broken one is kept aside first; a good one stays until the next save.
+void MirrorCloudRecordLocally(const PlayerData& record) {
+  const fs::path path = LoadSaveData::filePlayerPath();
+  if (FileExists(path)) {
+    const std::optional<std::string> text = kx::storage::ReadWholeFile(path);
+    if (!text) return;  // unreadable: left as it is
+    if (!IsBlank(*text)) {
+      if (kx::json::ParseRecord<PlayerData>(*text)) return;
+      if (!KeepBrokenFileAside(path, "")) return;
+    }
+  }
+  kx::log::Info("=== LoadPlayerData - writing the cloud copy to " + path.string());
+  std::string error;
+  if (!kx::storage::WriteFileAtomically(path, kx::json::WriteRecord(record), &error))
+    kx::log::Error(fmt::format("=== LoadPlayerData - cannot write {}: {}", path.string(), error));
+}
+
+template <typename Table>
+std::optional<Table> ReadTable(std::string_view name) {
+  const std::optional<std::string> text = kx::storage::ReadTextResource(name);
+  if (!text) {
+    kx::log::Error(fmt::format("Table {}.json is missing from {}", name,
+                               kx::storage::AssetsFolder().string()));
+    return std::nullopt;
+  }
+  try {
+    const auto json = nlohmann::ordered_json::parse(LoadSaveData::ReplaceRewardNames(*text));
+    Table table;
+    from_json(json, table);
+    return table;
+  } catch (const nlohmann::json::exception& e) {
+    kx::log::Error(fmt::format("Table {}.json does not parse (after reward names become "
+                               "numbers): {}",
+                               name, e.what()));
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+fs::path LoadSaveData::filePlayerPath() { return kx::storage::DataFolder() / "PlayerData.txt"; }
+
+PlayerData LoadSaveData::LoadPlayerData() {
+  if (PlayfabServiceManager::IsLoggedIn) {
+    const std::string cloud = PlayfabManager::Instance().playerData;
+    kx::log::Info("=== LoadPlayerData - loadPlayfabData json=" + cloud);
+    if (std::optional<PlayerData> record = kx::json::ParseRecord<PlayerData>(cloud)) {
+      MirrorCloudRecordLocally(*record);
+      return std::move(*record);
+    }
+    if (!IsBlank(cloud))
+      kx::log::Error(
+          "=== LoadPlayerData - the cloud copy is not a player record; loading the local file");
+  }
+  return LoadLocal();
+}
+
+void LoadSaveData::SavePlayerData(const PlayerData& p, bool needOnlineSave) {
+  if (needOnlineSave)
+    SaveCloud(p);
+  else
+    SaveLocal(p);
+}
+
+std::vector<LoginData> LoadSaveData::GetLoginData() {
+  std::optional<LoginDatabase> table = ReadTable<LoginDatabase>("login");
+  return table ? std::move(table->list) : std::vector<LoginData>{};
+}
+
+std::vector<SliceData> LoadSaveData::GetSpinData() {
+  std::optional<SliceDatabase> table = ReadTable<SliceDatabase>("spin");
+  return table ? std::move(table->list) : std::vector<SliceData>{};
+}
+
+std::string LoadSaveData::ReplaceRewardNames(std::string text) {
+  static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+      {"ROBOT", "1"}, {"GOLD_TIME", "2"}, {"MONEY", "3"}, {"RUBY", "4"}};
+  for (const auto& [name, number] : kNames) {
+    for (std::size_t at = text.find(name); at != std::string::npos;
+         at = text.find(name, at + number.size()))
+      text.replace(at, name.size(), number);
+  }
+  return text;
+}
+
+}  // namespace Kestrix

@@ -1,0 +1,59 @@
+// LoadSaveData: moves the one player record between memory, the local save file and the cloud
+// copy, and reads the authored login and spin tables.
+//
+// The save file is "PlayerData.txt" in the data folder: one compact JSON object, the record's
+// fields in declaration order (player_data.h). Writes are atomic (a temporary file renamed over
+// the old one), so a crash leaves the old or the new record, never a torn one.
+//
+// Loading (once per run, by the game manager's start sequence):
+// - while logged in to the backend, the cloud copy wins when it parses; otherwise (or when it
+//   does not parse) the local file is used. After a cloud load a missing or empty local file
+//   gets the cloud record (a broken one is kept aside first), so the local saves that follow
+//   have a file to write;
+// - no file: a new record is created and written; an empty file: an error line and a new
+//   record written over it;
+// - a file that is not a player record is never overwritten unseen: it is kept aside as
+//   "PlayerData.txt.bad-<UTC time>", logged at error level, and a new record is written.
+// A new record has every number 0 except notePerSecsIdle = 2, and no currency yet; the game
+// manager gives the new player the first note.
+//
+// Saving: the local save writes the file only when it exists (it exists from the first load
+// on). The cloud save hands the JSON and the leaderboard score to the backend while logged
+// in, and does not touch the local file then; when not logged in it is the local save.
+//
+// Tables: the "login" and "spin" resources may write reward types by name; the names are
+// replaced by their numbers before parsing. A missing or malformed table is logged at error
+// level and read as an empty list.
+//
+// Main thread; every call is synchronous.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/game_tables.h"
+#include "data/player_data.h"
+
+namespace Kestrix {
+
+class LoadSaveData {
+ public:
+  LoadSaveData() = delete;
+
+  // "<data folder>/PlayerData.txt".
+  static std::filesystem::path filePlayerPath();
+
+  // Never fails: the loaded record, or a new one (see above).
+  static PlayerData LoadPlayerData();
+  // needOnlineSave false: the local save; true: the cloud save (local when not logged in).
+  static void SavePlayerData(const PlayerData& p, bool needOnlineSave);
+
+  static std::vector<LoginData> GetLoginData();
+  static std::vector<SliceData> GetSpinData();
+
+  // The text with "ROBOT", "GOLD_TIME", "MONEY", "RUBY" replaced by "1" to "4", in that order.
+  static std::string ReplaceRewardNames(std::string text);
+};
+
+}  // namespace Kestrix
