@@ -17,8 +17,9 @@ struct SceneServices {
   SceneServices(const SceneServices&) = delete;
   SceneServices& operator=(const SceneServices&) = delete;
 
-  // Registers the services with the engine (as systems stepped each frame).
-  void Attach(engine::Engine& engine);
+  // Makes the services (headless: no audio device) and registers them with the engine as
+  // systems stepped each frame.
+  void Attach(engine::Engine& engine, bool withAudioDevice = false);
   // Flushes what must reach the disk before the process ends.
   void Shutdown();
 

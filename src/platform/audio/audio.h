@@ -1,0 +1,20 @@
+// The audio platform, front door.
+//
+//   clip.h          AudioClip: named float PCM, shared read-only (ClipRef)
+//   mixer.h         Mixer: groups with decibel volumes, exposed parameters, voices by handle
+//   output.h        AudioOutput: the SDL device output and the silent output
+//   audio_system.h  AudioSystem: drives an output from the engine's frames
+//   audio_source.h  AudioSourceComponent: a voice owned by a scene object
+//   synth.h         the sound bank: every clip of the game made from recipes
+//
+// Typical wiring (the app): one Mixer for the run; OpenDeviceOutput(mixer) (silent when no
+// device); an AudioSystem for that output added to the engine; the sound bank synthesized
+// once and handed to the scene.
+#pragma once
+
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/clip.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/output.h"
+#include "platform/audio/synth.h"

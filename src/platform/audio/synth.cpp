@@ -1,0 +1,409 @@
+#include "platform/audio/synth.h"
+
+#include <array>
+#include <cmath>
+#include <functional>
+
+#include "platform/audio/synth_kit.h"
+
+namespace kx::audio {
+namespace {
+
+using synth::Buffer;
+using synth::NoiseBurst;
+using synth::Note;
+using synth::Tone;
+using synth::Wave;
+
+// Peak levels: effects a little louder than the beds they play over.
+constexpr float kEffectPeak = 0.7f;
+constexpr float kSoftEffectPeak = 0.55f;
+constexpr float kMusicPeak = 0.5f;
+
+Buffer OneShot(std::string_view name, double seconds) {
+  return Buffer(seconds, 1, synth::SeedFor(name));
+}
+
+ClipRef Finish(Buffer& buffer, std::string_view name, float peak) {
+  buffer.FadeEdges(0.001, 0.004);
+  buffer.NormalizePeak(peak);
+  return buffer.ToClip(std::string(name));
+}
+
+ClipRef FinishLoop(Buffer& buffer, std::string_view name, double loopSeconds, float peak) {
+  buffer.FoldInto(loopSeconds);
+  buffer.NormalizePeak(peak);
+  return buffer.ToClip(std::string(name));
+}
+
+// A bell note, the building block of every chime.
+Tone Chime(double start, int midi, float amplitude, double decay, double length) {
+  return Tone{.start = start, .length = length, .frequency = Note(midi), .amplitude = amplitude,
+              .wave = Wave::Bell, .attack = 0.002, .decay = decay, .release = 0.03};
+}
+
+// A dry tick: the body of clicks, ratchets and counting.
+void AddTick(Buffer& b, double start, float amplitude, double pitchHz) {
+  b.Add(NoiseBurst{.start = start, .length = 0.02, .amplitude = amplitude, .attack = 0.0005,
+                   .decay = 0.003, .release = 0.004, .lowHz = 2000.0, .highHz = 7000.0});
+  b.Add(Tone{.start = start, .length = 0.03, .frequency = pitchHz, .amplitude = amplitude * 0.5f,
+             .attack = 0.0005, .decay = 0.007, .release = 0.005});
+}
+
+// --- effects -----------------------------------------------------------------------------
+
+ClipRef Tap(std::string_view name) {
+  Buffer b = OneShot(name, 0.08);
+  b.Add(NoiseBurst{.length = 0.015, .amplitude = 0.35f, .attack = 0.0003, .decay = 0.0025,
+                   .lowHz = 3000.0, .highHz = 9000.0});
+  b.Add(Tone{.length = 0.07, .frequency = 1760.0, .amplitude = 0.5f, .attack = 0.0008,
+             .decay = 0.012, .release = 0.01});
+  b.Add(Tone{.length = 0.075, .frequency = 880.0, .amplitude = 0.35f, .attack = 0.001,
+             .decay = 0.02, .release = 0.01});
+  return Finish(b, name, kSoftEffectPeak);
+}
+
+// A banknote flicked through the air: two crisp paper snaps, the second a flutter.
+ClipRef FlipBill(std::string_view name) {
+  Buffer b = OneShot(name, 0.2);
+  b.Add(NoiseBurst{.length = 0.08, .amplitude = 0.6f, .attack = 0.001, .decay = 0.022,
+                   .lowHz = 1500.0, .highHz = 7000.0, .highHzEnd = 4000.0});
+  b.Add(NoiseBurst{.start = 0.045, .length = 0.1, .amplitude = 0.35f, .attack = 0.003,
+                   .decay = 0.03, .lowHz = 1200.0, .highHz = 5000.0});
+  b.Add(Tone{.length = 0.06, .frequency = 240.0, .glideTo = 160.0, .amplitude = 0.2f,
+             .attack = 0.001, .decay = 0.02});
+  return Finish(b, name, kSoftEffectPeak);
+}
+
+ClipRef FlipBillFast(std::string_view name) {
+  Buffer b = OneShot(name, 0.12);
+  b.Add(NoiseBurst{.length = 0.05, .amplitude = 0.6f, .attack = 0.0008, .decay = 0.012,
+                   .lowHz = 2000.0, .highHz = 8000.0});
+  b.Add(NoiseBurst{.start = 0.028, .length = 0.07, .amplitude = 0.3f, .attack = 0.002,
+                   .decay = 0.018, .lowHz = 1800.0, .highHz = 6500.0});
+  return Finish(b, name, kSoftEffectPeak);
+}
+
+// A note settling on the floor: a soft papery thud.
+ClipRef Land(std::string_view name) {
+  Buffer b = OneShot(name, 0.18);
+  b.Add(NoiseBurst{.length = 0.12, .amplitude = 0.5f, .attack = 0.002, .decay = 0.035,
+                   .lowHz = 250.0, .highHz = 2200.0});
+  b.Add(Tone{.length = 0.12, .frequency = 170.0, .glideTo = 110.0, .amplitude = 0.4f,
+             .attack = 0.002, .decay = 0.04});
+  return Finish(b, name, kSoftEffectPeak);
+}
+
+ClipRef Popup(std::string_view name) {
+  Buffer b = OneShot(name, 0.22);
+  b.Add(Tone{.length = 0.2, .frequency = 420.0, .glideTo = 900.0, .amplitude = 0.5f,
+             .wave = Wave::Soft, .attack = 0.006, .decay = 0.07, .release = 0.04});
+  b.Add(Chime(0.05, 84, 0.2f, 0.06, 0.15));
+  return Finish(b, name, kSoftEffectPeak);
+}
+
+ClipRef Beep(std::string_view name) {
+  Buffer b = OneShot(name, 0.32);
+  for (double start : {0.0, 0.15})
+    b.Add(Tone{.start = start, .length = 0.1, .frequency = 1320.0, .amplitude = 0.4f,
+               .wave = Wave::Square, .attack = 0.004, .release = 0.02});
+  return Finish(b, name, kSoftEffectPeak);
+}
+
+ClipRef Gift(std::string_view name) {
+  Buffer b = OneShot(name, 1.1);
+  const int notes[] = {72, 76, 79, 84};  // C major, climbing
+  for (int i = 0; i < 4; ++i) b.Add(Chime(0.08 * i, notes[i] + 12, 0.5f, 0.35, 0.85));
+  b.Add(Chime(0.32, 91, 0.25f, 0.4, 0.75));
+  return Finish(b, name, kEffectPeak);
+}
+
+ClipRef GoldTime(std::string_view name) {
+  Buffer b = OneShot(name, 1.5);
+  const int notes[] = {81, 85, 88, 93, 97, 100};  // A major over two octaves
+  for (int i = 0; i < 6; ++i) b.Add(Chime(0.05 * i, notes[i], 0.4f, 0.3, 0.9));
+  // A shimmering chord to hold the glow.
+  for (int midi : {93, 97, 100})
+    b.Add(Tone{.start = 0.3, .length = 1.15, .frequency = Note(midi), .amplitude = 0.12f,
+               .attack = 0.08, .decay = 0.45, .release = 0.2, .vibratoHz = 6.0,
+               .vibratoDepth = 0.004});
+  return Finish(b, name, kEffectPeak);
+}
+
+// A coin-bright "ting" for every note collected in gold time.
+ClipRef GoldTimeCollect(std::string_view name) {
+  Buffer b = OneShot(name, 0.35);
+  b.Add(Chime(0.0, 95, 0.45f, 0.09, 0.3));
+  b.Add(Chime(0.06, 100, 0.5f, 0.12, 0.29));
+  return Finish(b, name, kSoftEffectPeak);
+}
+
+ClipRef UpgradeSlot(std::string_view name) {
+  Buffer b = OneShot(name, 0.95);
+  b.Add(Tone{.length = 0.2, .frequency = 140.0, .glideTo = 70.0, .amplitude = 0.45f,
+             .attack = 0.002, .decay = 0.06});
+  b.Add(NoiseBurst{.length = 0.35, .amplitude = 0.12f, .attack = 0.08, .decay = 0.12,
+                   .lowHz = 400.0, .highHz = 1500.0, .lowHzEnd = 1500.0, .highHzEnd = 6000.0});
+  const int notes[] = {79, 83, 86, 91};  // G major, climbing
+  for (int i = 0; i < 4; ++i) b.Add(Chime(0.06 + 0.07 * i, notes[i], 0.4f, 0.28, 0.7));
+  return Finish(b, name, kEffectPeak);
+}
+
+ClipRef UpgradeUI(std::string_view name) {
+  Buffer b = OneShot(name, 0.55);
+  b.Add(Chime(0.0, 79, 0.45f, 0.18, 0.4));
+  b.Add(Chime(0.09, 86, 0.5f, 0.25, 0.45));
+  return Finish(b, name, kEffectPeak);
+}
+
+ClipRef EarnBooster(std::string_view name) {
+  Buffer b = OneShot(name, 0.6);
+  const int notes[] = {88, 92, 95};  // E major
+  for (int i = 0; i < 3; ++i) b.Add(Chime(0.04 * i, notes[i], 0.4f, 0.18, 0.45));
+  b.Add(NoiseBurst{.start = 0.05, .length = 0.45, .amplitude = 0.06f, .attack = 0.05,
+                   .decay = 0.15, .lowHz = 6000.0, .highHz = 14000.0});
+  return Finish(b, name, kSoftEffectPeak);
+}
+
+// Party poppers and a sprinkle of sparkles.
+ClipRef Confetti(std::string_view name) {
+  Buffer b = OneShot(name, 1.25);
+  const double pops[] = {0.0, 0.06, 0.15, 0.22, 0.31};
+  for (double start : pops) {
+    b.Add(NoiseBurst{.start = start, .length = 0.06, .amplitude = 0.5f, .attack = 0.0008,
+                     .decay = 0.012, .lowHz = 500.0, .highHz = 4500.0});
+  }
+  const int pentatonic[] = {84, 86, 88, 91, 93, 96, 98, 100};
+  for (int i = 0; i < 10; ++i) {
+    const double start = 0.05 + b.Random01() * 0.75;
+    const int midi = pentatonic[static_cast<int>(b.Random01() * 8.0) % 8];
+    b.Add(Chime(start, midi, 0.18f + 0.1f * static_cast<float>(b.Random01()), 0.12, 0.4));
+  }
+  return Finish(b, name, kEffectPeak);
+}
+
+// The robot hand waking: a servo whirring up, then two clicks as it grips.
+ClipRef RobotHand(std::string_view name) {
+  Buffer b = OneShot(name, 0.62);
+  b.Add(Tone{.length = 0.38, .frequency = 220.0, .glideTo = 440.0, .amplitude = 0.3f,
+             .wave = Wave::Square, .attack = 0.03, .release = 0.08, .vibratoHz = 30.0,
+             .vibratoDepth = 0.02});
+  b.Add(Tone{.length = 0.38, .frequency = 330.0, .glideTo = 660.0, .amplitude = 0.12f,
+             .attack = 0.03, .release = 0.08});
+  AddTick(b, 0.42, 0.5f, 1800.0);
+  AddTick(b, 0.5, 0.4f, 2200.0);
+  return Finish(b, name, kSoftEffectPeak);
+}
+
+// The gift box sliding in: a rising whoosh.
+ClipRef Slide(std::string_view name) {
+  Buffer b = OneShot(name, 0.45);
+  b.Add(NoiseBurst{.length = 0.44, .amplitude = 0.5f, .attack = 0.16, .decay = 0.12,
+                   .release = 0.1, .lowHz = 300.0, .highHz = 1200.0, .lowHzEnd = 1500.0,
+                   .highHzEnd = 5000.0});
+  return Finish(b, name, kSoftEffectPeak);
+}
+
+// A gentle "not yet": two falling notes, round rather than harsh.
+ClipRef NotUpgrade(std::string_view name) {
+  Buffer b = OneShot(name, 0.42);
+  b.Add(Tone{.length = 0.16, .frequency = Note(64), .amplitude = 0.5f, .wave = Wave::Triangle,
+             .attack = 0.005, .decay = 0.12, .release = 0.03});
+  b.Add(Tone{.start = 0.15, .length = 0.26, .frequency = Note(60), .glideTo = Note(59),
+             .amplitude = 0.5f, .wave = Wave::Triangle, .attack = 0.005, .decay = 0.14,
+             .release = 0.05});
+  return Finish(b, name, kSoftEffectPeak);
+}
+
+// The wheel's ratchet: ticks that come fast as the wheel spins up and thin out as it slows.
+// It ends a little before the wheel's four-second turn, when the prize chime takes over.
+ClipRef WheelStart(std::string_view name) {
+  constexpr double kLength = 3.6;
+  Buffer b = OneShot(name, kLength);
+  b.Add(NoiseBurst{.length = 0.7, .amplitude = 0.12f, .attack = 0.15, .decay = 0.25,
+                   .release = 0.1, .lowHz = 300.0, .highHz = 1800.0, .highHzEnd = 3000.0});
+  double ticks = 0.0;
+  double previous = 0.0;
+  for (double t = 0.0; t < kLength - 0.05; t += 0.001) {
+    const double x = t / kLength;
+    const double rate = 24.0 * std::min(1.0, t / 0.35) * (1.0 - 0.82 * std::pow(x, 0.8));
+    ticks += rate * 0.001;
+    if (std::floor(ticks) > std::floor(previous)) {
+      const float level = 0.45f * static_cast<float>(1.0 - 0.4 * x);
+      AddTick(b, t, level, 2400.0 + 200.0 * b.RandomSigned());
+    }
+    previous = ticks;
+  }
+  b.FadeEdges(0.001, 0.3);
+  return Finish(b, name, kSoftEffectPeak);
+}
+
+ClipRef WheelEnd(std::string_view name) {
+  Buffer b = OneShot(name, 1.2);
+  AddTick(b, 0.0, 0.5f, 1500.0);
+  for (int midi : {72, 76, 79}) b.Add(Chime(0.03, midi + 12, 0.35f, 0.45, 1.0));
+  b.Add(Chime(0.15, 96, 0.4f, 0.5, 1.0));
+  return Finish(b, name, kEffectPeak);
+}
+
+// The counter machine riffling through a stack: a motor hum under fast, uneven paper ticks.
+ClipRef CounterMachine(std::string_view name) {
+  constexpr double kLoop = 1.0;
+  Buffer b(kLoop + 0.1, 1, synth::SeedFor(name));
+  b.AddDrone(kLoop, 100.0, 0.08f, Wave::Soft, 4.0, 0.5);
+  b.AddDrone(kLoop, 50.0, 0.06f, Wave::Sine);
+  for (int i = 0; i < 16; ++i) {
+    const double start = (i + 0.3 * b.Random01()) * kLoop / 16.0;
+    b.Add(NoiseBurst{.start = start, .length = 0.04, .amplitude = 0.3f + 0.1f * b.RandomSigned(),
+                     .attack = 0.0008, .decay = 0.006, .release = 0.01, .lowHz = 1800.0,
+                     .highHz = 6500.0});
+  }
+  return FinishLoop(b, name, kLoop, kSoftEffectPeak);
+}
+
+// --- music -----------------------------------------------------------------------------
+
+struct Bed {
+  double beat = 0.5;            // seconds per beat
+  std::array<int, 4> roots{};   // one chord per bar (MIDI, bass octave)
+  std::array<bool, 4> minor{};
+  int arpPerBeat = 2;           // arpeggio notes per beat
+  Wave arpWave = Wave::Triangle;
+  float arpLevel = 0.11f;
+  float padLevel = 0.07f;
+  bool kickEveryBeat = false;
+  bool claps = false;
+};
+
+// Four bars of 4/4: a pad per bar, a plucked arpeggio over the chord, a round bass, a soft
+// kick and a shaker. Rendered with an overhang that FoldInto wraps onto the first bar.
+ClipRef MusicBed(std::string_view name, const Bed& bed) {
+  const double bar = 4.0 * bed.beat;
+  const double loop = 4.0 * bar;
+  Buffer b(loop + 1.5, 2, synth::SeedFor(name));
+  for (int i = 0; i < 4; ++i) {
+    const double start = i * bar;
+    const int root = bed.roots[static_cast<std::size_t>(i)];
+    const int third = root + (bed.minor[static_cast<std::size_t>(i)] ? 3 : 4);
+    const int chord[] = {root + 12, third + 12, root + 19};
+    for (int midi : chord) {
+      for (float side : {-1.0f, 1.0f}) {
+        b.Add(Tone{.start = start, .length = bar + 0.6, .frequency = Note(midi) * (1.0 + side * 0.0025),
+                   .amplitude = bed.padLevel, .wave = Wave::Soft, .attack = 0.35, .release = 0.7,
+                   .pan = 0.55f * side});
+      }
+    }
+    // Arpeggio: up through the chord an octave higher and back down.
+    const int pattern[] = {root + 24, third + 24, root + 31, root + 36,
+                           root + 31, third + 24, root + 24, root + 19};
+    const int steps = 4 * bed.arpPerBeat;
+    const double stepLength = bed.beat / bed.arpPerBeat;
+    for (int s = 0; s < steps; ++s) {
+      b.Add(Tone{.start = start + s * stepLength, .length = 0.45,
+                 .frequency = Note(pattern[s % 8]), .amplitude = bed.arpLevel,
+                 .wave = bed.arpWave, .attack = 0.004, .decay = 0.16, .release = 0.06,
+                 .pan = s % 2 == 0 ? -0.35f : 0.35f});
+    }
+    for (int half = 0; half < 2; ++half) {
+      b.Add(Tone{.start = start + half * 2.0 * bed.beat, .length = 2.0 * bed.beat - 0.02,
+                 .frequency = Note(root), .amplitude = 0.2f, .wave = Wave::Soft, .attack = 0.01,
+                 .decay = 0.6, .release = 0.08});
+    }
+    for (int beat = 0; beat < 4; ++beat) {
+      const double at = start + beat * bed.beat;
+      if (bed.kickEveryBeat || beat % 2 == 0) {
+        b.Add(Tone{.start = at, .length = 0.25, .frequency = 110.0, .glideTo = 45.0,
+                   .amplitude = 0.28f, .attack = 0.002, .decay = 0.08, .release = 0.04});
+      }
+      if (bed.claps && beat % 2 == 1) {
+        b.Add(NoiseBurst{.start = at, .length = 0.12, .amplitude = 0.1f, .attack = 0.001,
+                         .decay = 0.04, .release = 0.02, .lowHz = 900.0, .highHz = 4000.0});
+      }
+      b.Add(NoiseBurst{.start = at + bed.beat / 2.0, .length = 0.07, .amplitude = 0.035f,
+                       .attack = 0.004, .decay = 0.025, .release = 0.02, .lowHz = 6000.0,
+                       .highHz = 14000.0, .pan = 0.25f});
+    }
+  }
+  return FinishLoop(b, name, loop, kMusicPeak);
+}
+
+ClipRef MusicGame(std::string_view name) {
+  // A relaxed I–vi–IV–V in C at 120 beats a minute: eight seconds.
+  return MusicBed(name, Bed{.beat = 0.5, .roots = {48, 45, 41, 43},
+                            .minor = {false, true, false, false}});
+}
+
+ClipRef MusicBooster(std::string_view name) {
+  // Brighter and busier for boosters: I–vi–IV–V in D at 150 beats a minute, sixteenths.
+  return MusicBed(name, Bed{.beat = 0.4, .roots = {50, 47, 43, 45},
+                            .minor = {false, true, false, false}, .arpPerBeat = 4,
+                            .arpWave = Wave::Soft, .arpLevel = 0.09f, .padLevel = 0.05f,
+                            .kickEveryBeat = true, .claps = true});
+}
+
+// --- the bank --------------------------------------------------------------------------
+
+struct Recipe {
+  std::string_view name;
+  bool loops;
+  ClipRef (*make)(std::string_view);
+};
+
+constexpr std::array<Recipe, 21> kRecipes{{
+    {"MusicGame", true, &MusicGame},
+    {"MusicBooster", true, &MusicBooster},
+    {"tap", false, &Tap},
+    {"beep", false, &Beep},
+    {"confetti", false, &Confetti},
+    {"counterMachine", true, &CounterMachine},
+    {"flipBill", false, &FlipBill},
+    {"flipBillFast", false, &FlipBillFast},
+    {"gift", false, &Gift},
+    {"goldTime", false, &GoldTime},
+    {"goldTimeCollect", false, &GoldTimeCollect},
+    {"notUpgrade", false, &NotUpgrade},
+    {"popup", false, &Popup},
+    {"robotHand", false, &RobotHand},
+    {"slide", false, &Slide},
+    {"upgradeSlot", false, &UpgradeSlot},
+    {"upgradeUI", false, &UpgradeUI},
+    {"earnBooster", false, &EarnBooster},
+    {"land", false, &Land},
+    {"wheelStart", false, &WheelStart},
+    {"wheelEnd", false, &WheelEnd},
+}};
+
+constexpr std::array<std::string_view, kRecipes.size()> kNames = [] {
+  std::array<std::string_view, kRecipes.size()> names{};
+  for (std::size_t i = 0; i < kRecipes.size(); ++i) names[i] = kRecipes[i].name;
+  return names;
+}();
+
+const Recipe* FindRecipe(std::string_view name) {
+  for (const Recipe& recipe : kRecipes)
+    if (recipe.name == name) return &recipe;
+  return nullptr;
+}
+
+}  // namespace
+
+std::span<const std::string_view> SoundBankNames() { return kNames; }
+
+bool SoundBankLoops(std::string_view name) {
+  const Recipe* recipe = FindRecipe(name);
+  return recipe && recipe->loops;
+}
+
+ClipRef SynthesizeClip(std::string_view name) {
+  const Recipe* recipe = FindRecipe(name);
+  return recipe ? recipe->make(recipe->name) : nullptr;
+}
+
+std::vector<ClipRef> SynthesizeSoundBank() {
+  std::vector<ClipRef> clips;
+  clips.reserve(kRecipes.size());
+  for (const Recipe& recipe : kRecipes) clips.push_back(recipe.make(recipe.name));
+  return clips;
+}
+
+}  // namespace kx::audio

@@ -1,0 +1,29 @@
+// The sound bank: every clip of the game's sound list, made from short recipes at start-up,
+// so no binary sound file is shipped.
+//
+// Each recipe is a handful of tones and noise bursts (synth_kit.h): clicks, paper flicks,
+// chimes and arpeggios for the effects, two soft looping beds for the music, and a looping
+// whirr for the counter machine. Every clip is 48 kHz float; effects are mono, the music beds
+// stereo. Levels are modest (peaks at most 0.8), one-shots start and end at silence, and the
+// loops join end to start without a step. Recipes are seeded from the clip's name, so a name
+// always makes exactly the same samples.
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/clip.h"
+
+namespace kx::audio {
+
+// Every clip name the bank knows, in the order of the game's sound list.
+std::span<const std::string_view> SoundBankNames();
+// Whether the clip of this name is made to loop (the music beds and the counter machine).
+bool SoundBankLoops(std::string_view name);
+// Makes the clip of this name (named so); nullptr for a name the bank does not know.
+ClipRef SynthesizeClip(std::string_view name);
+// Makes every clip of the bank, in SoundBankNames order.
+std::vector<ClipRef> SynthesizeSoundBank();
+
+}  // namespace kx::audio
