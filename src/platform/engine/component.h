@@ -79,6 +79,17 @@ class Component {
   // this object's collider touched another's trigger.
   virtual void OnTriggerEnter(GameObject& /*other*/) {}
   virtual void OnTriggerExit(GameObject& /*other*/) {}
+  // Input: a tap landed on this object's collider (the tap router calls it when no UI
+  // widget took the tap).
+  virtual void OnTapped() {}
+
+ public:
+  // Lets the platform's routers deliver input and contacts without befriending every class.
+  void DeliverTap() { OnTapped(); }
+  void DeliverTriggerEnter(GameObject& other) { OnTriggerEnter(other); }
+  void DeliverTriggerExit(GameObject& other) { OnTriggerExit(other); }
+
+ protected:
 
  private:
   friend class Engine;

@@ -16,6 +16,20 @@ constexpr double kTimeEpsilon = 1e-6;
 
 }  // namespace
 
+// Counts an engine call that runs hooks while it lasts; see SettleOutsideFrame.
+class Engine::HookScope {
+ public:
+  explicit HookScope(Engine& engine) : engine_(engine) { ++engine_.hookDepth_; }
+  ~HookScope() {
+    if (--engine_.hookDepth_ == 0) engine_.SettleOutsideFrame();
+  }
+  HookScope(const HookScope&) = delete;
+  HookScope& operator=(const HookScope&) = delete;
+
+ private:
+  Engine& engine_;
+};
+
 std::uint64_t RoutineFrameOf(const Engine& engine) { return engine.time_.frameCount; }
 double RoutineTimeOf(const Engine& engine) { return engine.time_.time; }
 
@@ -54,6 +68,9 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
     object.parent_ = parent;
     parent->children_.push_back(&object);
     object.activeInHierarchy_ = parent->activeInHierarchy_;
+    // Made under an object that is going away (from one of its destroy hooks, say): it goes
+    // with it, or it would be left pointing at a freed parent.
+    object.destroying_ = parent->destroying_;
   }
   return object;
 }
@@ -77,14 +94,14 @@ void Engine::Destroy(GameObject& object) {
     for (GameObject* child : node->children_) stack.push_back(child);
   }
   pendingDestroy_.push_back(&object);
-  if (!inFrame_ && !flushing_) FlushDestroys();
+  if (hookDepth_ == 0) SettleOutsideFrame();
 }
 
 void Engine::Destroy(Component& component) {
   if (component.destroying_) return;
   component.destroying_ = true;
   pendingComponentDestroy_.push_back(&component);
-  if (!inFrame_ && !flushing_) FlushDestroys();
+  if (hookDepth_ == 0) SettleOutsideFrame();
 }
 
 void Engine::FlushDestroys() {
@@ -100,6 +117,19 @@ void Engine::FlushDestroys() {
   }
   SweepObjects();
   flushing_ = false;
+}
+
+// Outside a frame, destruction and scene loads asked for are applied as soon as no hook is
+// running: a hook's caller (an AddComponent, a SetActive, a walk over every component) never
+// finds the object it works on freed under it. In a frame, the end of the frame applies them;
+// during a flush, the flush itself goes on with them.
+void Engine::SettleOutsideFrame() {
+  if (inFrame_ || flushing_) return;
+  if (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) FlushDestroys();
+  if (sceneLoadPending_) {
+    sceneLoadPending_ = false;
+    DoLoadScene();
+  }
 }
 
 void Engine::KeepAcrossScenes(GameObject& object) {
@@ -135,7 +165,12 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 void Engine::Register(Component& component) {
   component.registryIndex_ = components_.size();
   components_.push_back(&component);
-  if (component.object_->activeInHierarchy_) ActivateComponent(component);
+  // Added to an object that is going away: it is never created and goes with its object.
+  if (component.object_->destroying_) component.destroying_ = true;
+  if (component.object_->activeInHierarchy_) {
+    HookScope scope(*this);
+    ActivateComponent(component);
+  }
 }
 
 void Engine::ActivateComponent(Component& c) {
@@ -161,6 +196,7 @@ void Engine::DeactivateComponent(Component& c) {
 
 void Engine::ComponentEnabledChanged(Component& c) {
   if (!c.object_->activeInHierarchy_ || c.destroying_) return;
+  HookScope scope(*this);
   if (c.enabled_) {
     ActivateComponent(c);
   } else if (c.live_) {
@@ -185,6 +221,7 @@ void Engine::PropagateActive(GameObject& root) {
       stack.emplace_back(*it, now);
   }
   for (GameObject* node : flipped) node->activeInHierarchy_ = !node->activeInHierarchy_;
+  HookScope scope(*this);
   for (GameObject* node : flipped) {
     // Hooks may add components; walk by index over what was there.
     const bool active = node->activeInHierarchy_;
@@ -279,19 +316,21 @@ void Engine::DestroyNow(GameObject& root) {
     node->destroying_ = true;
     for (const auto& c : node->components_) c->destroying_ = true;
   }
+  // By index: a hook may add a component to its own object.
   for (GameObject* node : subtree)
-    for (const auto& c : node->components_)
-      if (c->live_) {
+    for (std::size_t i = 0; i < node->components_.size(); ++i)
+      if (Component* c = node->components_[i].get(); c->live_) {
         c->live_ = false;
         c->OnDisable();
       }
   for (GameObject* node : subtree) {
-    for (const auto& c : node->components_) {
+    for (std::size_t i = 0; i < node->components_.size(); ++i) {
+      Component* c = node->components_[i].get();
       StopRoutinesOf(*c);
       CancelDelayedCallsOf(*c);
       if (c->created_) c->OnDestroy();
       for (EngineSystem* system : systems_) system->ComponentDestroyed(*c);
-      std::erase(pendingStarts_, c.get());
+      std::erase(pendingStarts_, c);
       components_[c->registryIndex_] = nullptr;
     }
   }
@@ -317,6 +356,11 @@ void Engine::DestroyComponentNow(Component& c) {
 }
 
 void Engine::SweepObjects() {
+  // Components added to an object after its destroy hooks ran are still listed; unlist them
+  // before they are freed with it.
+  for (const auto& object : objects_)
+    if (object->destroying_)
+      for (const auto& c : object->components_) components_[c->registryIndex_] = nullptr;
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
   if (!inFrame_ && std::find(components_.begin(), components_.end(), nullptr) != components_.end()) {
     std::erase(components_, nullptr);
@@ -335,14 +379,13 @@ void Engine::RemoveSystem(EngineSystem& system) { std::erase(systems_, &system);
 
 void Engine::LoadScene(SceneBuilder builder) {
   sceneBuilder_ = std::move(builder);
-  if (inFrame_)
-    sceneLoadPending_ = true;
-  else
-    DoLoadScene();
+  ReloadScene();
 }
 
 void Engine::ReloadScene() {
-  if (inFrame_)
+  // A load asked for from a hook or a destruction hook waits like a destroy: loading at once
+  // would free the objects the caller is still walking.
+  if (inFrame_ || flushing_ || hookDepth_ > 0)
     sceneLoadPending_ = true;
   else
     DoLoadScene();
@@ -359,19 +402,26 @@ void Engine::DoLoadScene() {
   flushing_ = false;
   FlushDestroys();
   ++sceneLoads_;
-  if (sceneBuilder_) sceneBuilder_(*this);
+  if (sceneBuilder_) {
+    // A copy: the build may ask for another scene, which replaces sceneBuilder_.
+    const SceneBuilder builder = sceneBuilder_;
+    HookScope scope(*this);
+    builder(*this);
+  }
   inFrame_ = wasInFrame;
 }
 
 // --- application events ----------------------------------------------------------------------
 
 void Engine::SendFocus(bool hasFocus) {
+  HookScope scope(*this);
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i)
     if (Component* c = components_[i]; c && c->live_ && !c->destroying_) c->OnFocus(hasFocus);
 }
 
 void Engine::SendPause(bool paused) {
+  HookScope scope(*this);
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i)
     if (Component* c = components_[i]; c && c->live_ && !c->destroying_) c->OnPause(paused);
@@ -379,6 +429,7 @@ void Engine::SendPause(bool paused) {
 
 void Engine::SendQuit() {
   quitRequested_ = true;
+  HookScope scope(*this);
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i)
     if (Component* c = components_[i]; c && c->live_ && !c->destroying_) c->OnQuit();
@@ -411,6 +462,7 @@ RoutineHandle Engine::StartRoutine(Component& host, Routine routine) {
   ++host.routineCount_;
   ++liveRoutines_;
   const RoutineHandle handle{index, slot.generation};
+  HookScope scope(*this);
   ResumeSlot(index);
   return handle;
 }

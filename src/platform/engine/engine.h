@@ -12,7 +12,10 @@
 //   7. end of frame: destroy what Destroy marked, load a scene that was asked for, clear the
 //      frame's input events.
 // Structural changes never happen in the middle of a walk: destruction and scene loads wait for
-// the end of the frame, and components added during a walk join the next one.
+// the end of the frame, and components added during a walk join the next one. Outside a frame
+// they happen at once, except when asked from a hook the engine is running (adding a component,
+// SetActive, SetEnabled, the application events, a routine's first stretch, a scene build):
+// then they wait until the engine call that ran the hook returns.
 //
 // Engine::Current() is the engine that game-side static accessors (scene singletons) search;
 // the most recently constructed engine is current until it is destroyed.
@@ -172,6 +175,10 @@ class Engine {
   void FlushDestroys();
   void RetireDelayedCall(DelayedCall& d);
   void SweepRoutineOrder();
+  // Applies what hooks run outside a frame asked for (destruction, a scene load), once the
+  // outermost engine call that ran them returns.
+  class HookScope;
+  void SettleOutsideFrame();
 
   Time time_;
   Input input_;
@@ -180,6 +187,7 @@ class Engine {
   bool flushing_ = false;
   bool delayedNeedSweep_ = false;
   bool quitRequested_ = false;
+  int hookDepth_ = 0;  // engine calls running hooks outside a frame, nested
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; nullptr holes until compaction

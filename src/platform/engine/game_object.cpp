@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/engine.h"
+#include "platform/log/log.h"
 
 namespace kx::engine {
 
@@ -73,6 +74,13 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   if (parent == parent_ || parent == this) return;
   for (GameObject* p = parent; p; p = p->parent_)
     if (p == this) return;  // would make a cycle
+  if (parent && parent->destroying_ && !destroying_) {
+    // An object going away takes no new children: one moved there would die with it unasked
+    // or, once its destroy hooks have run, be left pointing at a freed parent.
+    kx::log::Error("'" + name_ + "' cannot be moved under '" + parent->name_ +
+                   "': that object is being destroyed");
+    return;
+  }
   Vec3 worldPos{};
   Quat worldRot{};
   Vec3 worldScale{};

@@ -73,7 +73,8 @@ class GameObject {
   GameObject* parent() const { return parent_; }
   const std::vector<GameObject*>& children() const { return children_; }
   // Moves the object under `parent` (nullptr: a root). With keepWorld the world position,
-  // rotation and scale stay; otherwise the local values stay.
+  // rotation and scale stay; otherwise the local values stay. Moving a live object under one
+  // that is being destroyed is refused with an error line.
   void SetParent(GameObject* parent, bool keepWorld = false);
   // A direct child by name, or nullptr.
   GameObject* FindChild(std::string_view name) const;
