@@ -22,6 +22,7 @@
 #endif
 
 namespace kx::engine {
+#if KX_ROUTINE_POOL
 namespace {
 
 constexpr std::size_t kGranule = 64;
@@ -50,6 +51,7 @@ FramePool& Pool() {
 }
 
 }  // namespace
+#endif
 
 void* Routine::promise_type::operator new(std::size_t size) {
 #if KX_ROUTINE_POOL
