@@ -536,7 +536,15 @@ void Engine::ResumeRoutines() {
         due = time_.time >= promise.wakeTime - kTimeEpsilon;
         break;
       case WaitKind::Until:
+        // The condition lives in the routine's frame: mark it running so a condition that
+        // stops its own routine defers the free instead of destroying what is executing.
+        slots_[index].running = true;
         due = !promise.condition || promise.condition();
+        slots_[index].running = false;
+        if (slots_[index].stopped) {
+          FreeSlot(index);
+          continue;
+        }
         break;
     }
     if (!due) continue;
@@ -601,8 +609,16 @@ void Engine::RunDelayedCalls() {
     if (d.interval > 0.0f) {
       d.due += d.interval;
       d.madeAtFrame = frame;
-      std::function<void()> call = d.call;  // the list may grow while it runs
+      // The list may grow (and move) while the call runs: hold the function outside it and
+      // put it back by id afterwards. Moving a std::function does not allocate.
+      const std::uint32_t id = d.id;
+      std::function<void()> call = std::move(d.call);
       call();
+      for (DelayedCall& again : delayed_)
+        if (again.id == id) {
+          if (!again.cancelled) again.call = std::move(call);
+          break;
+        }
     } else {
       std::function<void()> call = std::move(d.call);
       RetireDelayedCall(d);

@@ -481,3 +481,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace kx::engine
+
+namespace kx::engine {
+namespace {
+
+Routine WaitForCondition(std::function<bool()> condition, bool* resumed) {
+  co_await WaitUntil{std::move(condition)};
+  *resumed = true;
+}
+
+// The condition lives in the routine's own frame; stopping the routine from inside it must
+// not free that frame while the condition still runs (AddressSanitizer guards this one).
+TEST_F(Routines, AConditionThatStopsItsOwnRoutineEndsItCleanly) {
+  bool resumed = false;
+  RoutineHandle handle;
+  handle = host.StartRoutine(WaitForCondition(
+      [&] {
+        host.StopRoutine(handle);
+        return true;
+      },
+      &resumed));
+  engine.Step(kFrame);
+  EXPECT_FALSE(resumed);
+  EXPECT_FALSE(engine.IsRunning(handle));
+  EXPECT_EQ(engine.LiveRoutineCount(), 0u);
+}
+
+}  // namespace
+}  // namespace kx::engine
