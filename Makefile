@@ -28,7 +28,7 @@ play: build
 	@scripts/play $(BUILD)/kestrix $(PLAY_ARGS)
 
 bench: build
-	$(BUILD)/kestrix_bench
+	$(BUILD)/bench/kestrix_bench
 
 clean:
 	rm -rf $(BUILD) build-asan
