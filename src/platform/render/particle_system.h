@@ -6,17 +6,39 @@
 //
 // The "withChildren" forms also act on every particle system on the object's active
 // descendants, the way one effect is usually built from several emitters.
+//
+// Look: `emission` says how the renderer spawns and moves the particles over the effect's
+// clock; the material (MaterialSlot) gives their picture and tint, so an effect can show a
+// banknote by setting `material().mainTexture` on its own instance.
 #pragma once
 
 #include "platform/engine/engine.h"
+#include "platform/render/color.h"
+#include "platform/render/material.h"
 
 namespace kx::render {
 
-class ParticleSystem : public engine::Component {
+// How the particles of one effect are spawned and move, for drawing. Units are world units
+// and seconds of the effect's clock.
+struct ParticleEmission {
+  float ratePerSecond = 10.0f;  // particles spawned per second of the cycle
+  int burstCount = 0;           // particles spawned at once when a cycle starts
+  int maxParticles = 100;       // alive at once, at most
+  float lifetime = 1.0f;        // seconds one particle lives
+  float startSpeed = 1.0f;      // world units per second, along the emitter's up axis
+  float spreadDegrees = 25.0f;  // half-angle of the cone particles leave in
+  float startSize = 0.1f;       // world units
+  float gravity = 0.0f;         // world units per second squared, pulling down
+  Color startColor = Color::White();
+  Color endColor = Color::White();  // the tint a particle fades to by the end of its life
+};
+
+class ParticleSystem : public engine::Component, public MaterialSlot {
  public:
   float duration = 1.0f;     // seconds of one emission cycle
   bool loop = false;         // starts a new cycle at the end instead of stopping
   bool playOnAwake = false;  // plays when the component is first enabled
+  ParticleEmission emission;
 
   void Play(bool withChildren = true);
   void Pause(bool withChildren = true);
