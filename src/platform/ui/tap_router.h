@@ -1,0 +1,53 @@
+// TapRouter: hands every tap of the frame to the UI first, else to the 3D object under it.
+//
+// Place one on an object of the scene. Each frame, for every tap in engine.input().Taps(), in
+// order:
+//   1. the UI: when a widget takes the tap (hit_test.h) it is delivered there and goes no
+//      further (a button under it clicks; a blocking image swallows it);
+//   2. otherwise a ray from the main camera (Camera::Main) through the point is handed to
+//      `picker`, which answers the nearest object hit (through the physics world's ray pick,
+//      wired by the scene); every enabled component of that object gets DeliverTap(), in the
+//      order they were added. No camera or no picker: the tap goes nowhere.
+// Delivery happens during the router's frame hook, so handlers run inside that frame.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/render/camera.h"
+#include "platform/ui/hit_test.h"
+
+namespace kx::ui {
+
+// The object hit first along `ray` within `maxDistance` units, or nullptr.
+using RayPicker = std::function<engine::GameObject*(const render::Ray& ray, float maxDistance)>;
+
+enum class TapOutcome {
+  Nothing,  // no widget took it and nothing was picked
+  UI,       // a widget took it (clicked or swallowed)
+  Object,   // delivered to a picked object
+};
+
+class TapRouter : public engine::Component {
+ public:
+  RayPicker picker;
+  float maxPickDistance = 1000.0f;  // units from the camera's near plane
+
+  // Routes one tap at a screen point (window pixels, top-left origin) at once.
+  TapOutcome Route(Vec2 screenPoint);
+  // The object the last routed tap was delivered to (nullptr when it went to the UI or to
+  // nothing); for tests and the bot's log.
+  engine::GameObject* lastPicked() const { return lastPicked_.get(); }
+
+ protected:
+  void OnCreate() override { scratch_.reserve(8); }
+  void OnFrame() override;
+
+ private:
+  HitTester tester_;
+  std::vector<engine::Ref<engine::Component>> scratch_;  // the picked object's components
+  engine::Ref<engine::GameObject> lastPicked_;
+};
+
+}  // namespace kx::ui
