@@ -1,11 +1,12 @@
 // PunchButton: gives its object a scale punch on every click of the button on the same object.
 //
-// The button calls OnButtonClick on each click (the button widget registers it when the button
-// starts). The punch pushes the object's scale out by (punchX, punchY, 0) and lets it spring
+// When it starts it listens to the UIButton on its own object (if any); OnButtonClick can also
+// be called directly. The punch pushes the object's scale out by (punchX, punchY, 0) and lets it spring
 // back to its scale over punchTime seconds of game time.
 #pragma once
 
 #include "platform/engine/engine.h"
+#include "platform/ui/button.h"
 
 namespace Kestrix {
 
@@ -16,6 +17,14 @@ class PunchButton : public kx::engine::Component {
   float punchTime = 1.2f;  // seconds
 
   void OnButtonClick();
+
+ protected:
+  void OnStart() override;
+  void OnDestroy() override;
+
+ private:
+  kx::engine::Ref<kx::ui::UIButton> button_;
+  kx::ui::ListenerId listener_ = 0;
 };
 
 }  // namespace Kestrix

@@ -6,6 +6,7 @@
 #include "core/punch_me_behaviour.h"
 #include "platform/anim/tween.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/button.h"
 
 namespace {
 
@@ -43,6 +44,18 @@ TEST_F(PunchTest, AClickPunchesXAndYOverThePunchTime) {
   Seconds(1.0f);
   EXPECT_FALSE(IsTweening(object));
   EXPECT_EQ(object.transform.localScale, Vec3(1.0f));
+}
+
+TEST_F(PunchTest, TheButtonOnItsObjectTriggersThePunchUntilThePunchGoes) {
+  auto& widget = object.AddComponent<kx::ui::UIButton>();
+  auto& punch = object.AddComponent<Kestrix::PunchButton>();
+  engine.Step(kFrame);  // starts the punch component, which listens to the button
+  widget.Click();
+  EXPECT_TRUE(IsTweening(object));
+  Seconds(2.0f);
+  engine.Destroy(punch);
+  widget.Click();  // no listener left pointing at the destroyed component
+  EXPECT_FALSE(IsTweening(object));
 }
 
 TEST_F(PunchTest, PunchMePunchesEachTimeItIsEnabled) {
