@@ -1,0 +1,278 @@
+// Rigidbody and BoxCollider on scene objects, stepped by the engine: bodies made from the
+// components, poses carried both ways, contacts handed to both sides, ray picks, and what
+// happens when objects go away.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "platform/physics/physics.h"
+
+namespace kx::physics {
+namespace {
+
+using engine::Engine;
+using engine::GameObject;
+using engine::Vec3;
+
+constexpr float kStep = 0.02f;
+
+class ContactLog : public engine::Component {
+ public:
+  std::vector<std::string> seen;
+  std::function<void(GameObject&)> onEnter;
+
+ protected:
+  void OnTriggerEnter(GameObject& other) override {
+    seen.push_back("enter " + other.name());
+    if (onEnter) onEnter(other);
+  }
+  void OnTriggerExit(GameObject& other) override { seen.push_back("exit " + other.name()); }
+};
+
+class PhysicsComponentsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    floor_ = &engine_.CreateObject("floor");
+    floor_->SetTag("Ground");
+    floor_->transform.localPosition = {0.0f, -0.5f, 0.0f};
+    BoxCollider& box = floor_->AddComponent<BoxCollider>();
+    box.size = {10.0f, 1.0f, 10.0f};
+    floorLog_ = &floor_->AddComponent<ContactLog>();
+  }
+
+  // A banknote as the wallet's template makes it: body, solid box and landing trigger.
+  GameObject& Note(const std::string& name, const Vec3& position, bool withTrigger = true) {
+    GameObject& note = engine_.CreateObject(name);
+    note.SetTag("Dollar");
+    note.transform.localPosition = position;
+    Rigidbody& body = note.AddComponent<Rigidbody>();
+    body.SetMass(NoteSetup::kMass);
+    body.SetDrag(NoteSetup::kLinearDrag);
+    body.SetAngularDrag(NoteSetup::kAngularDrag);
+    BoxCollider& box = note.AddComponent<BoxCollider>();
+    box.size = NoteSetup::kHalfExtents * 2.0f;
+    box.friction = NoteSetup::kFriction;
+    if (withTrigger) {
+      BoxCollider& sensor = note.AddComponent<BoxCollider>();
+      sensor.size = NoteSetup::kTriggerHalfExtents * 2.0f;
+      sensor.isTrigger = true;
+    }
+    return note;
+  }
+
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) engine_.Step(kStep);
+  }
+
+  Engine engine_;
+  PhysicsSystem physics_{engine_};
+  GameObject* floor_ = nullptr;
+  ContactLog* floorLog_ = nullptr;
+};
+
+TEST_F(PhysicsComponentsTest, NoteFallsOntoTheFloorAndItsObjectFollows) {
+  GameObject& note = Note("note", {0.3f, 1.0f, -0.2f});
+  note.transform.localEulerAngles = {0.0f, 40.0f, 0.0f};
+  Run(75);
+  EXPECT_NEAR(note.transform.position().y, NoteSetup::kHalfExtents.y, 0.005f);
+  EXPECT_NEAR(note.transform.position().x, 0.3f, 0.01f);
+  EXPECT_NEAR(note.transform.eulerAngles().y, 40.0f, 0.5f);
+  EXPECT_TRUE(note.GetComponent<Rigidbody>()->IsSleeping());
+}
+
+TEST_F(PhysicsComponentsTest, ForceAddedBeforeTheBodyIsBuiltActsInTheFirstStep) {
+  // The wallet makes a note and throws it in the same frame, before any fixed step.
+  GameObject& note = Note("note", {0.0f, 3.0f, 0.0f});
+  Rigidbody& body = *note.GetComponent<Rigidbody>();
+  body.SetUseGravity(false);
+  body.SetDrag(0.0f);
+  body.AddForce({0.0f, 0.0f, -50.0f});
+  body.AddTorque({0.0f, 2.0f, 0.0f}, ForceMode::Impulse);
+  EXPECT_TRUE(body.body().IsEmpty());
+  Run(1);
+  ASSERT_FALSE(body.body().IsEmpty());
+  EXPECT_NEAR(body.velocity().z, -50.0f * kStep / NoteSetup::kMass, 1e-3f);
+  EXPECT_GT(body.angularVelocity().y, 1.0f);
+  Run(1);
+  EXPECT_NEAR(body.velocity().z, -50.0f * kStep / NoteSetup::kMass, 1e-3f);
+  EXPECT_LT(note.transform.position().z, -0.05f);
+}
+
+TEST_F(PhysicsComponentsTest, KinematicBodyFollowsItsObjectAndFallsOnceDynamicAgain) {
+  GameObject& note = Note("note", {0.0f, 2.0f, 0.0f});
+  Rigidbody& body = *note.GetComponent<Rigidbody>();
+  body.SetKinematic(true);
+  Run(10);
+  EXPECT_EQ(note.transform.position().y, 2.0f);
+
+  note.transform.SetPosition({1.0f, 2.5f, 0.0f});  // moved by code, as the tap's lift does
+  Run(1);
+  EXPECT_NEAR(physics_.world().GetPose(body.body()).position.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(physics_.world().GetPose(body.body()).position.y, 2.5f, 1e-5f);
+
+  body.SetKinematic(false);
+  Run(75);
+  EXPECT_NEAR(note.transform.position().y, NoteSetup::kHalfExtents.y, 0.005f);
+  EXPECT_NEAR(note.transform.position().x, 1.0f, 0.01f);
+}
+
+TEST_F(PhysicsComponentsTest, DynamicBodyMovedByCodeIsTeleported) {
+  GameObject& note = Note("note", {0.0f, NoteSetup::kHalfExtents.y, 0.0f});
+  Run(50);
+  ASSERT_TRUE(note.GetComponent<Rigidbody>()->IsSleeping());
+  note.transform.SetPosition({2.0f, 1.0f, 0.0f});
+  Run(1);
+  EXPECT_NEAR(note.transform.position().x, 2.0f, 1e-4f);
+  EXPECT_LT(note.transform.position().y, 1.0f);  // and falls from there
+  Run(75);
+  EXPECT_NEAR(note.transform.position().y, NoteSetup::kHalfExtents.y, 0.005f);
+}
+
+TEST_F(PhysicsComponentsTest, LandingIsReportedOnceToBothTheNoteAndTheFloor) {
+  GameObject& note = Note("note", {0.0f, 0.5f, 0.0f});
+  ContactLog& noteLog = note.AddComponent<ContactLog>();
+  Run(100);
+  EXPECT_EQ(noteLog.seen, std::vector<std::string>{"enter floor"});
+  EXPECT_EQ(floorLog_->seen, std::vector<std::string>{"enter note"});
+}
+
+TEST_F(PhysicsComponentsTest, TriggerOnAChildReportsToTheChildAndTheBodysObject) {
+  GameObject& note = Note("note", {0.0f, 0.5f, 0.0f}, /*withTrigger=*/false);
+  ContactLog& noteLog = note.AddComponent<ContactLog>();
+  GameObject& sensorObject = engine_.CreateObject("sensor", &note);
+  BoxCollider& sensor = sensorObject.AddComponent<BoxCollider>();
+  sensor.size = NoteSetup::kTriggerHalfExtents * 2.0f;
+  sensor.isTrigger = true;
+  ContactLog& sensorLog = sensorObject.AddComponent<ContactLog>();
+  Run(100);
+  EXPECT_EQ(sensorLog.seen, std::vector<std::string>{"enter floor"});
+  EXPECT_EQ(noteLog.seen, std::vector<std::string>{"enter floor"});
+  EXPECT_EQ(floorLog_->seen, std::vector<std::string>{"enter sensor"});
+  // The child rides along with the note's body.
+  EXPECT_NEAR(physics_.world().GetPose(sensor.body()).position.y, note.transform.position().y,
+              1e-4f);
+}
+
+TEST_F(PhysicsComponentsTest, LooseTriggerFollowsItsObjectAndReportsEntryAndExit) {
+  GameObject& zone = engine_.CreateObject("zone");
+  zone.transform.localPosition = {5.0f, 3.0f, 0.0f};
+  BoxCollider& volume = zone.AddComponent<BoxCollider>();
+  volume.isTrigger = true;
+  ContactLog& zoneLog = zone.AddComponent<ContactLog>();
+  GameObject& note = Note("note", {0.0f, 3.0f, 0.0f}, /*withTrigger=*/false);
+  note.GetComponent<Rigidbody>()->SetKinematic(true);
+  Run(2);
+  EXPECT_TRUE(zoneLog.seen.empty());
+
+  zone.transform.SetPosition({0.0f, 3.0f, 0.0f});  // over the note
+  Run(2);
+  zone.transform.SetPosition({-5.0f, 3.0f, 0.0f});
+  Run(2);
+  EXPECT_EQ(zoneLog.seen, (std::vector<std::string>{"enter note", "exit note"}));
+}
+
+TEST_F(PhysicsComponentsTest, DeactivatingRemovesTheBodiesAndActivatingRebuildsThemInPlace) {
+  GameObject& note = Note("note", {0.0f, 2.0f, 0.0f});
+  Run(1);
+  const std::size_t withNote = physics_.world().BodyCount();
+  const BodyHandle first = note.GetComponent<Rigidbody>()->body();
+
+  note.SetActive(false);
+  EXPECT_EQ(physics_.world().BodyCount(), withNote - 2);  // its body and its trigger
+  EXPECT_FALSE(physics_.world().IsValid(first));
+  EXPECT_TRUE(note.GetComponent<Rigidbody>()->body().IsEmpty());
+  note.transform.SetPosition({3.0f, 2.0f, 0.0f});
+  Run(5);
+  EXPECT_EQ(note.transform.position(), Vec3(3.0f, 2.0f, 0.0f));  // nothing simulates it
+
+  note.SetActive(true);
+  Run(1);
+  EXPECT_EQ(physics_.world().BodyCount(), withNote);
+  EXPECT_NEAR(note.transform.position().x, 3.0f, 1e-4f);
+  EXPECT_LT(note.transform.position().y, 2.0f);
+}
+
+TEST_F(PhysicsComponentsTest, DestroyedNoteLeavesNoBodyAndNoContactForIt) {
+  GameObject& note = Note("note", {0.0f, 0.5f, 0.0f});
+  Run(100);  // landed
+  const std::size_t floorOnly = physics_.world().BodyCount() - 2;
+  floorLog_->seen.clear();
+  engine_.Destroy(note);
+  Run(3);
+  EXPECT_EQ(physics_.world().BodyCount(), floorOnly);
+  EXPECT_TRUE(floorLog_->seen.empty());
+}
+
+TEST_F(PhysicsComponentsTest, HandlersMayDestroyObjectsWhileContactsAreHandedOut) {
+  engine::Ref<GameObject> first = Note("first", {0.0f, 0.5f, 0.0f});
+  engine::Ref<GameObject> second = Note("second", {1.0f, 0.5f, 0.0f});
+  int entered = 0;
+  floorLog_->onEnter = [&](GameObject&) {
+    ++entered;
+    if (first) engine_.Destroy(*first);
+    if (second) engine_.Destroy(*second);
+  };
+  Run(100);
+  EXPECT_GE(entered, 1);
+  EXPECT_EQ(engine_.FindObject("first"), nullptr);
+  EXPECT_EQ(engine_.FindObject("second"), nullptr);
+  EXPECT_EQ(physics_.world().BodyCount(), 1u);  // the floor
+}
+
+TEST_F(PhysicsComponentsTest, RayPickNamesTheColliderObjectAndItsBody) {
+  GameObject& note = Note("note", {0.0f, NoteSetup::kHalfExtents.y, 1.0f});
+  // Built on demand, before any fixed step.
+  const std::optional<SceneRayHit> hit = physics_.Raycast({0.0f, 5.0f, 1.0f}, {0, -1, 0}, 10.0f);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->object, &note);
+  EXPECT_EQ(hit->rigidbody, note.GetComponent<Rigidbody>());
+  ASSERT_NE(hit->collider, nullptr);
+  EXPECT_FALSE(hit->collider->isTrigger);
+  EXPECT_NEAR(hit->point.y, 2.0f * NoteSetup::kHalfExtents.y, 1e-3f);
+
+  const std::optional<SceneRayHit> withTriggers =
+      physics_.Raycast({0.0f, 5.0f, 1.0f}, {0, -1, 0}, 10.0f, /*includeTriggers=*/true);
+  ASSERT_TRUE(withTriggers.has_value());
+  EXPECT_TRUE(withTriggers->collider->isTrigger);
+  EXPECT_EQ(withTriggers->object, &note);
+
+  const std::optional<SceneRayHit> ground = physics_.Raycast({3.0f, 5.0f, 3.0f}, {0, -1, 0}, 10.0f);
+  ASSERT_TRUE(ground.has_value());
+  EXPECT_EQ(ground->object, floor_);
+  EXPECT_EQ(ground->rigidbody, nullptr);
+}
+
+TEST_F(PhysicsComponentsTest, ScaledObjectsScaleTheirBoxes) {
+  GameObject& crate = engine_.CreateObject("crate");
+  crate.transform.localPosition = {0.0f, 3.0f, 0.0f};
+  crate.transform.localScale = {2.0f, 2.0f, 2.0f};
+  crate.AddComponent<Rigidbody>();
+  crate.AddComponent<BoxCollider>().size = {1.0f, 0.5f, 1.0f};
+  Run(100);
+  EXPECT_NEAR(crate.transform.position().y, 0.5f, 0.005f);  // half of 0.5 × 2
+}
+
+TEST_F(PhysicsComponentsTest, MissingPiecesAreReportedAndNothingRuns) {
+  log::Capture capture;
+  GameObject& loose = engine_.CreateObject("loose");
+  loose.transform.localPosition = {0.0f, 2.0f, 0.0f};
+  loose.AddComponent<Rigidbody>();
+  Run(5);
+  EXPECT_TRUE(capture.Has(
+      "physics: 'loose' has a Rigidbody but no solid BoxCollider; it is not simulated"));
+  EXPECT_EQ(loose.transform.position().y, 2.0f);
+
+  Engine bare;
+  GameObject& lonely = bare.CreateObject("lonely");
+  lonely.AddComponent<BoxCollider>();
+  EXPECT_TRUE(
+      capture.Has("physics: no physics system runs; the collider of 'lonely' does nothing"));
+  bare.Step(kStep);
+}
+
+}  // namespace
+}  // namespace kx::physics
