@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "platform/physics/physics_world.h"
@@ -205,6 +206,8 @@ struct PushCase {
   glm::vec3 expectedVelocity;  // after the push and one step (linear or angular)
   bool immediate;              // the velocity changes before any step
 };
+
+void PrintTo(const PushCase& c, std::ostream* out) { *out << c.name; }
 
 class PushTest : public PhysicsWorldTest, public ::testing::WithParamInterface<PushCase> {};
 
