@@ -1,0 +1,95 @@
+#include "floor/floor_screens.h"
+
+#include <string>
+
+#include "ui/gameplay_view.h"
+#include "ui/giftbox_dialog.h"
+#include "ui/noti_dialog.h"
+#include "ui/plus_money.h"
+#include "ui/reward_dialog.h"
+#include "ui/ui_manager.h"
+
+namespace Kestrix::floor_screens {
+
+void InitUI(GamePlayView* hud) {
+  if (hud) hud->InitUI();
+}
+
+void UpdateStatus(GamePlayView* hud, const PlayerData& player) {
+  if (hud) hud->UpdateStatus(player);
+}
+
+void UpdateMoneySlider(GamePlayView* hud, float fraction, float needed) {
+  if (hud) hud->UpdateMoneySlider(fraction, needed);
+}
+
+void UpdateRobotSec(GamePlayView* hud, int seconds) {
+  if (hud) hud->UpdateRobotSec(seconds);
+}
+
+void UpdateGoldTimeSec(GamePlayView* hud, int seconds) {
+  if (hud) hud->UpdateGoldTimeSec(seconds);
+}
+
+void SetRobotFill(GamePlayView* hud, float fraction) {
+  if (hud && hud->sliderRobot) hud->sliderRobot->SetFillAmount(fraction);
+}
+
+void SetGoldTimeFill(GamePlayView* hud, float fraction) {
+  if (hud && hud->sliderGoldTime) hud->sliderGoldTime->SetFillAmount(fraction);
+}
+
+void SetRobotAnim(GamePlayView* hud, bool robot) {
+  if (hud && hud->robotAnim) hud->robotAnim->SetBool("Robot", robot);
+}
+
+void SetRobotAnimSpeed(GamePlayView* hud, float speed) {
+  if (hud && hud->robotAnim) hud->robotAnim->speed = speed;
+}
+
+void PlayGiftAnim(std::string_view state) {
+  if (GamePlayView* hud = UIManager::Instance().gamePlayView.get())
+    if (hud->giftAnim) hud->giftAnim->Play(state);
+}
+
+void ShowPlusMoney(kx::engine::GameObject& popup, float amount, bool isGold) {
+  if (auto* plus = popup.GetComponent<PLusMoney>()) plus->UpdateText(amount, isGold);
+}
+
+bool HasGiftbox() {
+  return UIManager::Instance().GetDialogComponent<GiftBoxDialog>(DialogType::Giftbox) != nullptr;
+}
+
+void OpenGiftbox(std::vector<RewardData> rewards, std::function<void()> collected) {
+  UIManager& ui = UIManager::Instance();
+  if (auto* box = ui.GetDialogComponent<GiftBoxDialog>(DialogType::Giftbox)) {
+    box->Setup(std::move(rewards));
+    box->callback = [collected = std::move(collected)](const std::vector<RewardData>&) {
+      if (collected) collected();
+    };
+  }
+  ui.ShowDialog(true, DialogType::Giftbox);
+}
+
+void ShowNotification(std::string_view title, std::string_view message) {
+  UIManager& ui = UIManager::Instance();
+  if (auto* noti = ui.GetDialogComponent<NotificationDialog>(DialogType::Noti))
+    noti->Setup(std::string(title), std::string(message));
+  ui.ShowDialog(true, DialogType::Noti);
+}
+
+bool OfferCounterBonus(int amount, std::function<void(int)> claimed) {
+  UIManager& ui = UIManager::Instance();
+  auto* dialog = ui.GetDialogComponent<RewardDialog>(DialogType::Reward);
+  if (dialog) {
+    dialog->Setup(RewardDialogType::COUNTER_MACHINE);
+    dialog->SetCounterMachine(amount);
+    if (dialog->doubleButton) dialog->doubleButton->SetActive(true);
+    if (dialog->claimButton) dialog->claimButton->SetActive(true);
+    dialog->callback = std::move(claimed);
+  }
+  ui.ShowDialog(true, DialogType::Reward);
+  return dialog != nullptr;
+}
+
+}  // namespace Kestrix::floor_screens

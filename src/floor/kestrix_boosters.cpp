@@ -1,0 +1,163 @@
+// The two ten-second boosters: the robot hand sorts the floor by itself, gold time makes
+// every collected note worth ten times its value. Each runs on a pair of timers: the main one
+// reports whole seconds and ends the booster, the sub one drives the HUD's bar.
+#include <algorithm>
+
+#include "core/animation_helper.h"
+#include "floor/floor_screens.h"
+#include "floor/floor_sounds.h"
+#include "floor/kestrix_manager.h"
+#include "floor/wallet.h"
+
+namespace Kestrix {
+
+namespace {
+
+void PauseIfRunning(TimerCounter* timer) {
+  if (timer && timer->CurrentState() == TimerCounter::CounterState::RUN) timer->PauseTimer();
+}
+
+void ContinueIfPaused(TimerCounter* timer) {
+  if (timer && timer->CurrentState() == TimerCounter::CounterState::PAUSE) timer->ContinueTimer();
+}
+
+}  // namespace
+
+// --- robot hand --------------------------------------------------------------------------
+
+void KestrixManager::AutoSort() {
+  if (IsRobotTime) return;
+  floor_sound::Play(&AudioSettings::MusicBooster, 0.0f, true);
+  floor_sound::Play(&AudioSettings::robotHand);
+  IsRobotTime = true;
+  playerData.robotNum -= 1;
+  floor_screens::InitUI(gameplayView.get());
+  playMoneyRainEffect(true);
+  floor_screens::SetRobotAnim(gameplayView.get(), true);
+  // A pause before the first sorting cancels it (PauseRobotHand); the resume starts sorting.
+  _robotSortStart = AnimationHelper::playAfterDelay(*this, kRobotSortDelay, [this] {
+    _robotSortStart = {};
+    if (IsRobotTime && CurrentState == GameState::GAMEPLAY)
+      if (Wallet* w = wallet.get()) w->SortAllWallet(true);
+  });
+
+  kx::engine::Ref<KestrixManager> self(this);
+  if (TimerCounter* timer = timerRobot.get())
+    timer->StartTimerUpdateSeconds(
+        kBoosterSeconds, [self] { if (self) self->robotEnd(); },
+        [self](std::int32_t seconds) {
+          if (self) floor_screens::UpdateRobotSec(self->gameplayView.get(), seconds);
+        });
+  if (TimerCounter* timer = timerSubRobot.get())
+    timer->StartTimerUpdatePercentage(
+        kBoosterSeconds, [self] { if (self) floor_screens::SetRobotFill(self->gameplayView.get(), 0.0f); },
+        [self](float fraction) {
+          if (self) floor_screens::SetRobotFill(self->gameplayView.get(), 1.0f - fraction);
+        });
+}
+
+void KestrixManager::robotEnd() {
+  floor_screens::UpdateRobotSec(gameplayView.get(), 0);
+  StopRoutine(_robotSortStart);
+  if (Wallet* w = wallet.get()) w->SortAllWallet(false);
+  IsRobotTime = false;
+  playMoneyRainEffect(false);
+  floor_screens::SetRobotAnim(gameplayView.get(), false);
+  if (!IsGoldTime) floor_sound::Stop(&AudioSettings::MusicBooster);
+}
+
+void KestrixManager::PauseRobotHand(bool paused) {
+  if (!IsRobotTime) return;
+  Wallet* w = wallet.get();
+  if (paused) {
+    PauseIfRunning(timerRobot.get());
+    PauseIfRunning(timerSubRobot.get());
+    StopRoutine(_robotSortStart);
+    if (w) w->SortAllWallet(false);
+    floor_screens::SetRobotAnimSpeed(gameplayView.get(), 0.0f);
+    pauseMoneyRainEffect(true);
+  } else {
+    ContinueIfPaused(timerRobot.get());
+    ContinueIfPaused(timerSubRobot.get());
+    // Guard against a sorting loop already running (a resume with no pause before it).
+    if (w) {
+      w->SortAllWallet(false);
+      w->SortAllWallet(true);
+    }
+    floor_screens::SetRobotAnimSpeed(gameplayView.get(), 1.0f);
+    pauseMoneyRainEffect(false);
+  }
+}
+
+void KestrixManager::playMoneyRainEffect(bool on) {
+  if (on) {
+    const int owned = std::min<int>(ownedCount(), static_cast<int>(moneyRainEffect.size()));
+    for (int i = 0; i < owned; ++i)
+      if (auto* effect = moneyRainEffect[static_cast<std::size_t>(i)].get()) effect->Play();
+  } else {
+    for (const auto& entry : moneyRainEffect)
+      if (auto* effect = entry.get()) effect->Stop();
+  }
+}
+
+void KestrixManager::pauseMoneyRainEffect(bool paused) {
+  const int owned = std::min<int>(ownedCount(), static_cast<int>(moneyRainEffect.size()));
+  for (int i = 0; i < owned; ++i) {
+    auto* effect = moneyRainEffect[static_cast<std::size_t>(i)].get();
+    if (!effect) continue;
+    if (paused)
+      effect->Pause();
+    else
+      effect->Play();
+  }
+}
+
+// --- gold time ---------------------------------------------------------------------------
+
+void KestrixManager::GoldTime() {
+  if (IsGoldTime) return;
+  floor_sound::Play(&AudioSettings::goldTime);
+  floor_sound::Play(&AudioSettings::MusicBooster, 0.0f, true);
+  if (auto* effect = starRainEffect.get()) effect->Play();
+  IsGoldTime = true;
+  playerData.goldNum -= 1;
+  floor_screens::InitUI(gameplayView.get());
+
+  kx::engine::Ref<KestrixManager> self(this);
+  if (TimerCounter* timer = timerGoldTime.get())
+    timer->StartTimerUpdateSeconds(
+        kBoosterSeconds, [self] { if (self) self->goldEnd(); },
+        [self](std::int32_t seconds) {
+          if (self) floor_screens::UpdateGoldTimeSec(self->gameplayView.get(), seconds);
+        });
+  if (TimerCounter* timer = timerSubGoldTime.get())
+    timer->StartTimerUpdatePercentage(
+        kBoosterSeconds, [self] { if (self) floor_screens::SetGoldTimeFill(self->gameplayView.get(), 0.0f); },
+        [self](float fraction) {
+          if (self) floor_screens::SetGoldTimeFill(self->gameplayView.get(), 1.0f - fraction);
+        });
+  if (Wallet* w = wallet.get()) w->GoldTimeWallet(true);
+}
+
+void KestrixManager::goldEnd() {
+  floor_screens::UpdateGoldTimeSec(gameplayView.get(), 0);
+  if (Wallet* w = wallet.get()) w->GoldTimeWallet(false);
+  IsGoldTime = false;
+  if (auto* effect = starRainEffect.get()) effect->Stop();
+  if (!IsRobotTime) floor_sound::Stop(&AudioSettings::MusicBooster);
+}
+
+void KestrixManager::PauseGoldTime(bool paused) {
+  if (!IsGoldTime) return;
+  if (paused) {
+    PauseIfRunning(timerGoldTime.get());
+    PauseIfRunning(timerSubGoldTime.get());
+    if (auto* effect = starRainEffect.get()) effect->Pause();
+  } else {
+    ContinueIfPaused(timerGoldTime.get());
+    ContinueIfPaused(timerSubGoldTime.get());
+    if (auto* effect = starRainEffect.get()) effect->Play();
+  }
+}
+
+}  // namespace Kestrix

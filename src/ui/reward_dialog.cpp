@@ -1,0 +1,214 @@
+#include "ui/reward_dialog.h"
+
+#include <string>
+#include <utility>
+
+#include "core/animation_helper.h"
+#include "data/configuration.h"
+#include "online/analytics_manager.h"
+#include "store/ads_manager.h"
+#include "ui/item_gift_box.h"
+#include "ui/noti_dialog.h"
+#include "ui/ui_sounds.h"
+
+namespace Kestrix {
+
+namespace {
+
+void setShown(const RewardDialog::GameObjectRef& object, bool shown) {
+  if (kx::engine::GameObject* o = object.get()) o->SetActive(shown);
+}
+
+void setText(const RewardDialog::TextRef& text, std::string value) {
+  if (kx::ui::UIText* t = text.get()) t->text = std::move(value);
+}
+
+// The row object a gift-box count sits in (the text's parent), else the text itself.
+void setRowShown(const RewardDialog::TextRef& text, bool shown) {
+  kx::ui::UIText* t = text.get();
+  if (!t) return;
+  kx::engine::GameObject* row = t->gameObject().parent();
+  (row ? *row : t->gameObject()).SetActive(shown);
+}
+
+}  // namespace
+
+std::string RewardDialogTypeName(RewardDialogType type) {
+  switch (type) {
+    case RewardDialogType::GIFT_BOX: return "GIFT_BOX";
+    case RewardDialogType::COUNTER_MACHINE: return "COUNTER_MACHINE";
+    case RewardDialogType::BOOSTER: return "BOOSTER";
+    case RewardDialogType::RUBY: return "RUBY";
+    case RewardDialogType::CASH: return "CASH";
+  }
+  return std::to_string(static_cast<std::int32_t>(type));
+}
+
+// --- set-up ---------------------------------------------------------------------------
+
+void RewardDialog::Setup(RewardDialogType type) {
+  currentRewardType = type;
+  setShown(giftBox, type == RewardDialogType::GIFT_BOX);
+  setShown(counterMachine,
+           type == RewardDialogType::COUNTER_MACHINE || type == RewardDialogType::CASH);
+  setShown(booster, type == RewardDialogType::BOOSTER);
+  setShown(rubyPanel, type == RewardDialogType::RUBY);
+  setShown(doubleButton, false);
+  setShown(claimButton, false);
+  setShown(claimAdsButton, false);
+  setShown(noThanksButton, false);
+  setShown(popupPanel, true);
+  setShown(rewardPanel, false);
+  ui_sound::Popup();
+}
+
+void RewardDialog::SetCounterMachine(int cash) {
+  setText(bonusText, "$" + std::to_string(cash));
+  _rewardNum = cash;
+}
+
+void RewardDialog::SetRuby(int ruby) {
+  setText(rubyText, std::to_string(ruby));
+  _rewardNum = ruby;
+}
+
+void RewardDialog::SetBooster(bool robot, int num) {
+  setShown(robotImg, robot);
+  setShown(goldTimeImg, !robot);
+  setText(valueText, "You got " + std::to_string(num));
+  _isRobot = robot;
+  _rewardNum = num;
+}
+
+void RewardDialog::SetGiftbox(int robotNum, int goldNum) {
+  setRowShown(robotNumText, robotNum != 0);
+  setRowShown(goldTimeNumText, goldNum != 0);
+  setText(robotNumText, "x" + std::to_string(robotNum));
+  setText(goldTimeNumText, "x" + std::to_string(goldNum));
+  _rewardNum = robotNum;
+}
+
+// --- buttons ----------------------------------------------------------------------------
+
+void RewardDialog::PressClaimButton() {
+  ui_sound::Tap();
+  onRewardEffect(_rewardNum);
+  // The completion comes at once when no interstitial is shown (no-ads, none loaded).
+  VantorGamePackage::AdsManager::Instance().ShowInterstitial(
+      [] { UIManager::Instance().ShowDialog(true, DialogType::StarterPackOffer); });
+}
+
+void RewardDialog::PressClaimAdsButton() {
+  ui_sound::Tap();
+  kx::engine::Ref<RewardDialog> self(this);
+  rewardVideo([self](bool watched) {
+    if (watched && self) self->onRewardEffect(self->_rewardNum);
+  });
+}
+
+void RewardDialog::PressDoubleButton() {
+  ui_sound::Tap();
+  kx::engine::Ref<RewardDialog> self(this);
+  rewardVideo([self](bool watched) {
+    if (watched && self) self->onRewardEffect(2 * self->_rewardNum);
+  });
+}
+
+void RewardDialog::PressNoThanksButton() {
+  ui_sound::Tap();
+  Close();
+  if (auto answerTo = callback) answerTo(0);
+}
+
+void RewardDialog::BindButtons() {
+  doubleBinding_.BindObject(doubleButton.get(), [this] { PressDoubleButton(); });
+  claimBinding_.BindObject(claimButton.get(), [this] { PressClaimButton(); });
+  claimAdsBinding_.BindObject(claimAdsButton.get(), [this] { PressClaimAdsButton(); });
+  noThanksBinding_.BindObject(noThanksButton.get(), [this] { PressNoThanksButton(); });
+}
+
+// --- the rewarded advert ------------------------------------------------------------------
+
+void RewardDialog::trackAdvertEvent(std::string_view prefix) const {
+  std::string name(prefix);
+  name += RewardDialogTypeName(currentRewardType);
+  VantorGamePackage::AnalyticsManager::Instance().TrackEvent(name);
+}
+
+void RewardDialog::rewardVideo(std::function<void(bool)> callbackNow) {
+  auto& ads = VantorGamePackage::AdsManager::Instance();
+  if (ads.IsRewardVideoLoaded()) {
+    trackAdvertEvent("Show_RewardAds_");
+    kx::engine::Ref<RewardDialog> self(this);
+    ads.ShowRewardVideo(
+        [self, callbackNow = std::move(callbackNow)](bool rewarded) {
+          // false comes only from the not-loaded path, already handled above.
+          if (!rewarded || !self) return;
+          AnimationHelper::playAfterDelay(self->waitHost(), kAfterAdvertSeconds,
+                                          [self, callbackNow] {
+                                            if (!self) return;
+                                            self->trackAdvertEvent("Show_RewardAds_Success_");
+                                            callbackNow(true);
+                                          });
+        },
+        VantorGamePackage::AdsPlacement::NONE);
+    return;
+  }
+  trackAdvertEvent("Show_RewardAds_Fail_");
+  UIManager& ui = UIManager::Instance();
+  if (auto* noti = ui.GetDialogComponent<NotificationDialog>(DialogType::Noti)) {
+    noti->Setup(std::string(kNoAdvertTitle), std::string(kNoAdvertMessage));
+    callbackNow(false);
+  }
+  ui.ShowDialog(true, DialogType::Noti);
+}
+
+// --- the reward effect ------------------------------------------------------------------
+
+kx::engine::Component& RewardDialog::waitHost() {
+  if (isActiveAndEnabled()) return *this;
+  return AnimationHelper::Instance();
+}
+
+void RewardDialog::onRewardEffect(int num) {
+  for (const auto& system : confetti)
+    if (kx::render::ParticleSystem* s = system.get()) s->Play();
+  ui_sound::Play(&AudioSettings::confetti);
+  setShown(rewardPanel, true);
+  setShown(popupPanel, false);
+
+  // The counter machine's and the gift box's bonus carry no kind (0): the cash picture.
+  RewardData reward{num, static_cast<RewardType>(0)};
+  switch (currentRewardType) {
+    case RewardDialogType::CASH: reward.rewardType = RewardType::MONEY; break;
+    case RewardDialogType::RUBY: reward.rewardType = RewardType::RUBY; break;
+    case RewardDialogType::BOOSTER:
+      reward.rewardType = _isRobot ? RewardType::ROBOT : RewardType::GOLD_TIME;
+      break;
+    case RewardDialogType::GIFT_BOX:
+    case RewardDialogType::COUNTER_MACHINE: break;
+  }
+
+  if (itemTemplate) {
+    kx::engine::GameObject* panel = rewardPanel.get();
+    kx::engine::GameObject& item = engine().Instantiate(
+        itemTemplate, panel, panel ? panel->transform.position() : kx::engine::Vec3(0.0f));
+    rewardItem_ = &item;
+    if (auto* giftItem = item.GetComponentInChildren<ItemGiftBox>(true)) {
+      const Configuration* config = Configuration::instance();
+      giftItem->Setup(RewardItemText(reward.rewardType, num),
+                      config ? config->GetSpriteSpinReward(reward.rewardType) : std::string());
+    }
+  }
+
+  kx::engine::Ref<RewardDialog> self(this);
+  AnimationHelper::playAfterDelay(waitHost(), kRewardEffectSeconds, [self, num] {
+    if (!self) return;
+    if (kx::engine::GameObject* item = self->rewardItem_.get()) self->engine().Destroy(*item);
+    self->rewardItem_.reset();
+    if (auto answerTo = self->callback) answerTo(num);
+    self->Close();
+  });
+}
+
+}  // namespace Kestrix
