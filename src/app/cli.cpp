@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/bot.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "platform/log/log.h"
@@ -25,6 +26,8 @@ int RunFromCommandLine(int argc, char** argv) {
                  "(default: $XDG_DATA_HOME/kestrix or ~/.local/share/kestrix)");
   app.add_option("--assets", assetsDir, "Folder of the authored data (default: the source tree's assets/)");
   app.add_option("--report", report, "Write a JSON report of the run to this file");
+  app.add_option("--bot", options.bot,
+                 "Let a bot play: tapper[:TAPS_PER_SECOND] (default 3 taps per second of game time)");
   app.add_flag("--dev", options.dev, "Enable the development keys");
   CLI11_PARSE(app, argc, argv);
 
@@ -33,6 +36,13 @@ int RunFromCommandLine(int argc, char** argv) {
   if (!assetsDir.empty()) options.assetsDir = assetsDir;
   if (!report.empty()) options.report = report;
 
+  if (!options.bot.empty()) {
+    std::string error;
+    if (!ParseBotSpec(options.bot, &error)) {
+      log::Error("--bot: " + error);
+      return 2;
+    }
+  }
   if (!options.headless) {
     log::Info("The game window is not part of this build yet; running headless instead.");
     options.headless = true;

@@ -2,14 +2,17 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
+#include "app/bot.h"
 #include "app/frame_stats.h"
 #include "app/session.h"
 #include "platform/log/log.h"
+#include "platform/render/screen_fit.h"
 #include "platform/storage/files.h"
+#include "scene/play_observer.h"
 
 namespace kx::app {
 namespace {
@@ -20,42 +23,88 @@ nlohmann::ordered_json SummaryJson(const FrameTimeSummary& s) {
           {"maxMs", s.maxMs}};
 }
 
+nlohmann::ordered_json PlayJson(const scene::PlayTally& t) {
+  return {{"notesSpawned", t.notesSpawned},
+          {"notesTapped", t.notesTapped},
+          {"notesPickedByRobot", t.notesPickedByRobot},
+          {"notesCollected", t.notesCollected},
+          {"cashEarned", t.cashEarned},
+          {"counterMachine",
+           {{"runs", t.counterMachineRuns},
+            {"payouts", t.counterMachinePayouts},
+            {"doubled", t.counterMachineDoubled},
+            {"cash", t.counterMachineCash}}},
+          {"giftBoxesOpened", t.giftBoxesOpened},
+          {"milestonesReached", t.milestonesReached},
+          {"currenciesOwned", t.currenciesOwned},
+          {"boostersUsed", {{"robotHand", t.robotHandsUsed}, {"goldTime", t.goldTimesUsed}}},
+          {"advertsShown",
+           {{"rewarded", t.rewardedAdvertsShown}, {"interstitial", t.interstitialsShown}}}};
+}
+
 }  // namespace
 
-int RunHeadless(const RunOptions& options) {
+std::optional<nlohmann::ordered_json> PlayHeadless(const RunOptions& options, std::string* error) {
   using Clock = std::chrono::steady_clock;
+  std::optional<BotSpec> botSpec;
+  if (!options.bot.empty()) {
+    botSpec = ParseBotSpec(options.bot, error);
+    if (!botSpec) return std::nullopt;
+  }
+
   const auto frames = static_cast<std::size_t>(std::ceil(options.seconds / options.frameSeconds));
   FrameStats stats(frames);
-
+  const int errorsBefore = log::ErrorCount();
   const auto wallStart = Clock::now();
+
   GameSession session(options);
   session.Start();
+  engine::Engine& engine = session.engine();
+  engine.input().SetScreenSize(render::kReferenceResolution);
+  std::unique_ptr<Bot> bot = botSpec ? MakeBot(*botSpec, session.seed()) : nullptr;
+
   std::size_t stepped = 0;
-  for (; stepped < frames && !session.engine().QuitRequested(); ++stepped) {
+  for (; stepped < frames && !engine.QuitRequested(); ++stepped) {
     const auto before = Clock::now();
+    if (bot) bot->BeforeFrame(engine);
     session.StepFrame(options.frameSeconds);
     stats.Record(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
   }
-  const double gameSeconds = session.engine().time().time;
+  const double gameSeconds = engine.time().time;
+  scene::PlayTally tally;
+  if (auto* observer = engine.FindObjectOfType<scene::PlayObserver>(true)) {
+    observer->Poll();  // what the last frame's routines did
+    tally = observer->tally();
+  }
   session.Quit();
   const double wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
-
-  const FrameTimeSummary summary = stats.Summarise();
+  const double speed = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
   log::Info(fmt::format("Headless run: {} frames, {:.2f} game seconds in {:.2f} s ({:.0f}x real time)",
-                        stepped, gameSeconds, wallSeconds,
-                        wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0));
-  if (!options.report) return 0;
+                        stepped, gameSeconds, wallSeconds, speed));
 
   nlohmann::ordered_json report;
-  report["version"] = 1;
+  report["version"] = 2;
   report["seed"] = session.seed();
   report["frames"] = stepped;
   report["gameSeconds"] = gameSeconds;
-  report["wallSeconds"] = wallSeconds;
-  report["errorLines"] = log::ErrorCount();
-  report["frameTime"] = SummaryJson(summary);
+  report["errorLines"] = log::ErrorCount() - errorsBefore;
+  report["bot"] = bot ? bot->Report() : nlohmann::ordered_json(nullptr);
+  report["play"] = PlayJson(tally);
+  report["timing"] = {{"wallSeconds", wallSeconds},
+                      {"realTimeFactor", speed},
+                      {"frameTime", SummaryJson(stats.Summarise())}};
+  return report;
+}
+
+int RunHeadless(const RunOptions& options) {
   std::string error;
-  if (!storage::WriteFileAtomically(*options.report, report.dump(2) + "\n", &error)) {
+  const std::optional<nlohmann::ordered_json> report = PlayHeadless(options, &error);
+  if (!report) {
+    log::Error("Cannot run headless: " + error);
+    return 2;
+  }
+  if (!options.report) return 0;
+  if (!storage::WriteFileAtomically(*options.report, report->dump(2) + "\n", &error)) {
     log::Error("Cannot write the report " + options.report->string() + ": " + error);
     return 1;
   }

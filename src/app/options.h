@@ -16,7 +16,7 @@ struct RunOptions {
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> assetsDir;
   std::optional<std::filesystem::path> report;
-  std::string bot;                  // "" = no bot
+  std::string bot;                  // "" = no bot; else "tapper[:TAPS_PER_SECOND]" (bot.h)
   bool dev = false;                 // development keys
   float frameSeconds = 1.0f / 60.0f;  // the headless runner's fixed frame time
 };

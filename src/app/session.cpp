@@ -14,9 +14,11 @@ GameSession::GameSession(const RunOptions& options) : options_(options) {}
 
 GameSession::~GameSession() {
   if (engine_ && !quit_) Quit();
-  // The scene goes before the services it runs on.
+  // The engine's physics goes first, then the scene, then the services it ran on.
+  if (services_) services_->DetachFromEngine();
   engine_.reset();
   services_.reset();
+  log::CloseFile();
 }
 
 void GameSession::Start() {
@@ -35,6 +37,7 @@ void GameSession::Start() {
   services_ = std::make_unique<scene::SceneServices>();
   engine::Engine& engine = *engine_;
   scene::SceneServices& services = *services_;
+  services.developmentKeys = options_.dev;
   services.Attach(engine);
   engine.LoadScene([&services](engine::Engine& e) { scene::BuildGameScene(e, services); });
 }
@@ -42,6 +45,8 @@ void GameSession::Start() {
 void GameSession::Quit() {
   if (quit_ || !engine_) return;
   quit_ = true;
+  // Closing the game takes the focus from it first, as on a phone: the record is saved then.
+  engine_->SendFocus(false);
   engine_->SendQuit();
   services_->Shutdown();
   storage::Settings().Flush();

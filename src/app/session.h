@@ -23,7 +23,9 @@ class GameSession {
   // Sets up folders, log file and seed, then builds the game scene.
   void Start();
   void StepFrame(float frameSeconds) { engine_->Step(frameSeconds); }
-  // The quit path: every component's quit hook, then the settings store and the log flushed.
+  // The quit path: the game loses the focus (the record is saved then), every component's
+  // quit hook runs, then the settings store and the log are flushed. The log file is closed
+  // when the session goes.
   void Quit();
 
   engine::Engine& engine() { return *engine_; }

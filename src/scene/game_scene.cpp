@@ -1,24 +1,38 @@
 #include "scene/game_scene.h"
 
-#include "core/animation_helper.h"
+#include <string>
+
 #include "device/audio_handler.h"
 #include "device/default_audio.h"
-#include "online/analytics_manager.h"
-#include "online/firebase_services_helper.h"
-#include "platform/audio/audio.h"
-#include "scene/record_keeper.h"
+#include "platform/log/log.h"
+#include "platform/storage/folders.h"
+#include "scene/play_observer.h"
+#include "scene/scene_build.h"
+#include "scene/scene_services_impl.h"
 
 namespace kx::scene {
 
-struct SceneServices::Impl {
-  audio::Mixer mixer;
-  std::unique_ptr<audio::AudioOutput> output;
-  std::unique_ptr<audio::AudioSystem> audioSystem;
-  Kestrix::AudioSettings sounds;  // the sound bank, synthesized once per run
-};
+namespace {
+
+sdk::AdNetworkBehaviour AuthoredAdNetwork() {
+  if (std::optional<std::string> text = storage::ReadTextResource("ads_config"))
+    return sdk::ParseAdNetworkBehaviour(*text);
+  log::Error("ads_config not found: the ad network keeps its defaults");
+  return {};
+}
+
+}  // namespace
+
+void SceneServices::Impl::ConfigureAudio(Kestrix::AudioHandler& handler) {
+  Kestrix::ConfigureAudioHandler(handler, mixer, sounds);
+}
 
 SceneServices::SceneServices() : impl(std::make_unique<Impl>()) {}
-SceneServices::~SceneServices() = default;
+
+SceneServices::~SceneServices() {
+  // The guard goes before the network it installed.
+  impl->adNetworkInstalled.reset();
+}
 
 void SceneServices::Attach(engine::Engine& engine, bool withAudioDevice) {
   Impl& s = *impl;
@@ -27,31 +41,29 @@ void SceneServices::Attach(engine::Engine& engine, bool withAudioDevice) {
   s.audioSystem = std::make_unique<audio::AudioSystem>(*s.output);
   engine.AddSystem(*s.audioSystem);
   s.sounds = Kestrix::MakeDefaultAudioSettings(s.mixer);
+  s.physics = std::make_unique<physics::PhysicsSystem>(engine);
+  s.adNetworkInstalled.reset();
+  s.adNetwork = std::make_unique<sdk::AdNetwork>(AuthoredAdNetwork());
+  s.adNetworkInstalled.emplace(*s.adNetwork);
 }
 
 void SceneServices::Shutdown() {}
 
-namespace {
-
-// The service managers survive scene loads: build them only once per run.
-void BuildServiceObjects(engine::Engine& engine) {
-  if (engine.FindObjectOfType<VantorGamePackage::AnalyticsManager>(true)) return;
-  auto& services = engine.CreateObject("Services");
-  services.AddComponent<VantorGamePackage::FirebaseServicesHelper>();
-  services.AddComponent<VantorGamePackage::AnalyticsManager>();
-}
-
-}  // namespace
+void SceneServices::DetachFromEngine() { impl->physics.reset(); }
 
 void BuildGameScene(engine::Engine& engine, SceneServices& services) {
-  BuildServiceObjects(engine);
-  engine.CreateObject("AnimationHelper").AddComponent<Kestrix::AnimationHelper>();
-
-  auto& audio = engine.CreateObject("AudioHandler");
-  auto& handler = audio.AddComponent<Kestrix::AudioHandler>(services.impl->mixer);
-  Kestrix::ConfigureAudioHandler(handler, services.impl->mixer, services.impl->sounds);
-
-  engine.CreateObject("PlayerRecord").AddComponent<PlayerRecordKeeper>();
+  SceneParts parts;
+  parts.developmentKeys = services.developmentKeys;
+  BuildServices(engine);
+  BuildManagers(engine, services, parts);
+  BuildCameraAndInput(engine);
+  BuildFloor(engine, parts);
+  BuildSlots(engine, parts);
+  BuildEffects(engine, parts);
+  BuildHud(engine, parts);
+  BuildCounterMachine(engine, parts);
+  BuildDialogs(engine, parts);
+  engine.CreateObject("PlayObserver").AddComponent<PlayObserver>();
 }
 
 }  // namespace kx::scene

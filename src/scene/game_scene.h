@@ -1,8 +1,21 @@
 // The game scene, as an editor's scene file would hold it: which objects exist, which
 // components they carry, how they are wired and what they look like.
 //
-// SceneServices are the platform services the scene runs on (audio output, analytics sink);
-// the runner owns them for the whole run and they outlive every scene load.
+// SceneServices are what the scene runs on for the whole run and what outlives every scene
+// load: the audio output and its sound bank, the physics of the engine, and the run's own
+// advert network (the stand-in behind the ads manager, with the behaviour "ads_config"
+// authors). The runner makes them once, attaches them to its engine before the first scene is
+// built, and releases the engine's physics before the engine goes:
+//
+//   SceneServices services;
+//   services.Attach(engine);                  // audio, physics, advert network
+//   engine.LoadScene([&](Engine& e) { BuildGameScene(e, services); });
+//   ... frames ...
+//   services.Shutdown();                      // the quit path
+//   services.DetachFromEngine();              // before the engine is destroyed
+//
+// The scene itself (game_scene.cpp and the area builders beside it) builds the service
+// managers only once per run, and every other object at each load.
 #pragma once
 
 #include <memory>
@@ -17,11 +30,17 @@ struct SceneServices {
   SceneServices(const SceneServices&) = delete;
   SceneServices& operator=(const SceneServices&) = delete;
 
-  // Makes the services (headless: no audio device) and registers them with the engine as
-  // systems stepped each frame.
+  // Makes the services (headless: no audio device) and registers them with the engine. The
+  // advert network made here is the one the game reaches (kx::sdk::Ads()) while these
+  // services live, so every run starts from a fresh network.
   void Attach(engine::Engine& engine, bool withAudioDevice = false);
   // Flushes what must reach the disk before the process ends.
   void Shutdown();
+  // Drops what must go before the engine (its physics); the rest lives until destruction.
+  void DetachFromEngine();
+
+  // The A key runs the counter machine (a development aid).
+  bool developmentKeys = false;
 
   struct Impl;
   std::unique_ptr<Impl> impl;

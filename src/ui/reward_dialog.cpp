@@ -48,6 +48,7 @@ std::string RewardDialogTypeName(RewardDialogType type) {
 
 void RewardDialog::Setup(RewardDialogType type) {
   currentRewardType = type;
+  _rewardPending = false;
   setShown(giftBox, type == RewardDialogType::GIFT_BOX);
   setShown(counterMachine,
            type == RewardDialogType::COUNTER_MACHINE || type == RewardDialogType::CASH);
@@ -91,6 +92,7 @@ void RewardDialog::SetGiftbox(int robotNum, int goldNum) {
 // --- buttons ----------------------------------------------------------------------------
 
 void RewardDialog::PressClaimButton() {
+  if (_rewardPending) return;
   ui_sound::Tap();
   onRewardEffect(_rewardNum);
   // The completion comes at once when no interstitial is shown (no-ads, none loaded).
@@ -99,6 +101,7 @@ void RewardDialog::PressClaimButton() {
 }
 
 void RewardDialog::PressClaimAdsButton() {
+  if (_rewardPending) return;
   ui_sound::Tap();
   kx::engine::Ref<RewardDialog> self(this);
   rewardVideo([self](bool watched) {
@@ -107,6 +110,7 @@ void RewardDialog::PressClaimAdsButton() {
 }
 
 void RewardDialog::PressDoubleButton() {
+  if (_rewardPending) return;
   ui_sound::Tap();
   kx::engine::Ref<RewardDialog> self(this);
   rewardVideo([self](bool watched) {
@@ -115,6 +119,7 @@ void RewardDialog::PressDoubleButton() {
 }
 
 void RewardDialog::PressNoThanksButton() {
+  if (_rewardPending) return;
   ui_sound::Tap();
   Close();
   if (auto answerTo = callback) answerTo(0);
@@ -144,6 +149,7 @@ void RewardDialog::rewardVideo(std::function<void(bool)> callbackNow) {
         [self, callbackNow = std::move(callbackNow)](bool rewarded) {
           // false comes only from the not-loaded path, already handled above.
           if (!rewarded || !self) return;
+          self->_rewardPending = true;
           AnimationHelper::playAfterDelay(self->waitHost(), kAfterAdvertSeconds,
                                           [self, callbackNow] {
                                             if (!self) return;

@@ -75,6 +75,9 @@ class RewardDialog : public Dialog {
   kx::engine::Prefab itemTemplate;         // one reward item (carries an ItemGiftBox)
   bool _isRobot = false;                   // the booster panel shows the robot hand
   std::int32_t _rewardNum = 0;             // the amount on offer
+  // A watched advert's reward is on its way (it lands a moment after the advert): the offer's
+  // buttons do nothing until the next opening, so the paid reward cannot be replaced.
+  bool _rewardPending = false;
   std::vector<kx::engine::Ref<kx::render::ParticleSystem>> confetti;
 
   // --- set-up by the opener, before it shows the dialog ----------------------------------

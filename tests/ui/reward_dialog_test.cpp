@@ -186,6 +186,19 @@ TEST_F(RewardDialogTest, DoublingWithAWatchedAdvertAnswersTwiceTheAmount) {
   EXPECT_FALSE(starterPack->activeSelf());  // only the plain claim opens it
 }
 
+// The doubled reward lands 0.1 s after the advert; a claim pressed in that moment must not
+// replace it with the plain amount.
+TEST_F(RewardDialogTest, AClaimPressedJustAfterTheAdvertKeepsTheDoubledReward) {
+  ads->rewardedLoaded = true;
+  Offer(RewardDialogType::COUNTER_MACHINE, 300);
+  ASSERT_TRUE(ClickOn(dialog->doubleButton.get()));
+  ads->WatchToEnd();
+  dialog->PressClaimButton();
+  Run(1.5);
+  EXPECT_EQ(answers, std::vector<int>{600});
+  EXPECT_FALSE(starterPack->activeSelf());
+}
+
 TEST_F(RewardDialogTest, ClaimingWithAnAdvertPaysTheAmountOnOffer) {
   ads->rewardedLoaded = true;
   dialog->SetBooster(true, 1);

@@ -1,0 +1,44 @@
+// The headless runner with the tapper bot: a minute of game time per iteration, from the
+// session's start to its quit path, in a fresh data folder each time. `realTimeFactor` is game
+// time over wall time (the target is at least 100).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/headless_runner.h"
+#include "platform/log/log.h"
+
+namespace {
+
+constexpr double kGameSeconds = 60.0;
+
+void BM_HeadlessTapperMinute(benchmark::State& state) {
+  kx::log::SetEcho(false);
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kx_headless_bench";
+  double gameSeconds = 0.0;
+  double wallSeconds = 0.0;
+  std::uint64_t seed = 1;
+  for (auto _ : state) {
+    std::filesystem::remove_all(folder);
+    kx::app::RunOptions options;
+    options.headless = true;
+    options.seconds = kGameSeconds;
+    options.seed = seed++;
+    options.seedGiven = true;
+    options.dataDir = folder;
+    options.bot = "tapper";
+    std::string error;
+    const auto report = kx::app::PlayHeadless(options, &error);
+    if (!report) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    gameSeconds += (*report)["gameSeconds"].get<double>();
+    wallSeconds += (*report)["timing"]["wallSeconds"].get<double>();
+  }
+  std::filesystem::remove_all(folder);
+  if (wallSeconds > 0.0) state.counters["realTimeFactor"] = gameSeconds / wallSeconds;
+}
+BENCHMARK(BM_HeadlessTapperMinute)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

@@ -1,0 +1,181 @@
+#include "app/bot_tapper.h"
+
+#include <glm/geometric.hpp>
+
+#include "app/bot_targets.h"
+#include "floor/banknote.h"
+#include "floor/kestrix_manager.h"
+#include "floor/wallet.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/sdk/ad_network.h"
+#include "store/ads_manager.h"
+#include "ui/gameplay_view.h"
+#include "ui/giftbox_dialog.h"
+#include "ui/noti_dialog.h"
+#include "ui/reward_dialog.h"
+#include "ui/ui_manager.h"
+
+namespace kx::app {
+
+using Kestrix::DialogType;
+
+namespace {
+
+// The bot's own sequence: another stream than the game's for the same run seed.
+constexpr std::uint64_t kBotStream = 0x746170706572ull;  // "tapper"
+// Notes slower than this (units per second) lie still enough to be hit where they are seen.
+constexpr float kRestingSpeed = 0.05f;
+constexpr int kNoteAttempts = 4;
+// After an advert (or a press that asks for one) the dialog under it needs a moment to show
+// what the advert paid; pressing its buttons meanwhile would ask twice.
+constexpr double kAfterAdvertSeconds = 1.0;
+
+ui::UIButton* ShownButton(const engine::Ref<engine::GameObject>& holder) {
+  engine::GameObject* object = holder.get();
+  if (!object || !object->activeInHierarchy()) return nullptr;
+  return object->GetComponentInChildren<ui::UIButton>();
+}
+
+}  // namespace
+
+TapperBot::TapperBot(double tapsPerSecond, std::uint64_t runSeed)
+    : interval_(1.0 / tapsPerSecond), random_(runSeed ^ kBotStream) {
+  resting_.reserve(Kestrix::Wallet::kMaxNotesOnFloor);
+  landed_.reserve(Kestrix::Wallet::kMaxNotesOnFloor);
+}
+
+bool TapperBot::findScene(engine::Engine& engine) {
+  // Looked up once, and again after a scene load replaced them.
+  if (!manager_) manager_ = engine.FindObjectOfType<Kestrix::KestrixManager>(true);
+  if (!ui_) ui_ = engine.FindObjectOfType<Kestrix::UIManager>(true);
+  if (!router_) router_ = engine.FindObjectOfType<ui::TapRouter>(true);
+  return manager_ && ui_ && router_;
+}
+
+void TapperBot::BeforeFrame(engine::Engine& engine) {
+  const double now = engine.time().time;
+  if (sdk::Ads().Overlay()) {
+    ++counts_.framesWaitingForAdverts;
+    dialogsQuietUntil_ = now + kAfterAdvertSeconds;
+    return;
+  }
+  if (now < nextTap_ || !findScene(engine)) return;
+  const std::optional<Choice> choice = choose(engine, now);
+  if (!choice) return;
+  engine.input().TapAt(choice->point);
+  count(choice->target);
+  if (choice->target == Target::Double) dialogsQuietUntil_ = now + kAfterAdvertSeconds;
+  nextTap_ = now + interval_;
+}
+
+std::optional<TapperBot::Choice> TapperBot::choose(engine::Engine& engine, double now) {
+  bool dialogOpen = false;
+  if (std::optional<Choice> button = dialogButton(engine, now >= dialogsQuietUntil_, dialogOpen))
+    return button;
+  if (dialogOpen) return std::nullopt;  // wait for the dialog's next page
+  if (std::optional<Choice> boost = booster(engine)) return boost;
+  return note(engine);
+}
+
+std::optional<TapperBot::Choice> TapperBot::dialogButton(engine::Engine& engine, bool mayPress,
+                                                         bool& dialogOpen) {
+  Kestrix::UIManager& ui = *ui_;
+  auto tap = [&](ui::UIButton* button, Target target) -> std::optional<Choice> {
+    if (!button || !mayPress) return std::nullopt;
+    if (std::optional<engine::Vec2> point = ButtonTapPoint(engine, *button, tester_))
+      return Choice{target, *point};
+    return std::nullopt;
+  };
+
+  // The notification lies over the reward dialog that may have opened it: first.
+  if (auto* noti = ui.GetDialogComponent<Kestrix::NotificationDialog>(DialogType::Noti);
+      noti && noti->IsShown()) {
+    dialogOpen = true;
+    return tap(noti->cancelButton.get(), Target::CloseNotification);
+  }
+  if (auto* reward = ui.GetDialogComponent<Kestrix::RewardDialog>(DialogType::Reward);
+      reward && reward->IsShown()) {
+    dialogOpen = true;
+    if (VantorGamePackage::AdsManager::Instance().IsRewardVideoLoaded())
+      if (auto choice = tap(ShownButton(reward->doubleButton), Target::Double)) return choice;
+    if (auto choice = tap(ShownButton(reward->claimButton), Target::Claim)) return choice;
+    return tap(ShownButton(reward->noThanksButton), Target::Decline);
+  }
+  if (auto* box = ui.GetDialogComponent<Kestrix::GiftBoxDialog>(DialogType::Giftbox);
+      box && box->IsShown()) {
+    dialogOpen = true;
+    return tap(ShownButton(box->claimBtn), Target::OpenGiftBox);
+  }
+  return std::nullopt;
+}
+
+std::optional<TapperBot::Choice> TapperBot::booster(engine::Engine& engine) {
+  const Kestrix::KestrixManager& manager = *manager_;
+  if (!manager.IsRecordLoaded() || manager.CurrentState != Kestrix::GameState::GAMEPLAY) return std::nullopt;
+  if (manager.IsRobotTime || manager.IsGoldTime) return std::nullopt;
+  const Kestrix::GamePlayView* hud = manager.gameplayView.get();
+  if (!hud) return std::nullopt;
+  auto tap = [&](ui::UIButton* button, Target target) -> std::optional<Choice> {
+    if (!button) return std::nullopt;
+    if (std::optional<engine::Vec2> point = ButtonTapPoint(engine, *button, tester_))
+      return Choice{target, *point};
+    return std::nullopt;
+  };
+  if (manager.playerData.robotNum > 0)
+    if (auto choice = tap(hud->robotButton.get(), Target::Robot)) return choice;
+  if (manager.playerData.goldNum > 0) return tap(hud->goldTimeButton.get(), Target::GoldTime);
+  return std::nullopt;
+}
+
+std::optional<TapperBot::Choice> TapperBot::note(engine::Engine& engine) {
+  const Kestrix::Wallet* wallet = manager_->wallet.get();
+  if (!wallet) return std::nullopt;
+  resting_.clear();
+  landed_.clear();
+  for (const engine::Ref<Kestrix::Dollar>& entry : wallet->listDollars) {
+    const Kestrix::Dollar* dollar = entry.get();
+    if (!dollar || dollar->CurrentState != Kestrix::DollarState::IDLE) continue;
+    const physics::Rigidbody* body = dollar->rigid.get();
+    const bool still = !body || glm::length(body->velocity()) < kRestingSpeed;
+    (still ? resting_ : landed_).push_back(dollar);
+  }
+  std::vector<const Kestrix::Dollar*>& pool = resting_.empty() ? landed_ : resting_;
+  for (int attempt = 0; attempt < kNoteAttempts && !pool.empty(); ++attempt) {
+    const auto index = static_cast<std::size_t>(random_.Range(0, static_cast<int>(pool.size())));
+    if (std::optional<engine::Vec2> point = NoteTapPoint(engine, *pool[index], *router_, tester_))
+      return Choice{Target::Note, *point};
+    pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+  return std::nullopt;
+}
+
+void TapperBot::count(Target target) {
+  ++counts_.taps;
+  switch (target) {
+    case Target::Note: ++counts_.notes; break;
+    case Target::Double: ++counts_.doubles; break;
+    case Target::Claim: ++counts_.claims; break;
+    case Target::Decline: ++counts_.declines; break;
+    case Target::CloseNotification: ++counts_.notificationsClosed; break;
+    case Target::OpenGiftBox: ++counts_.giftBoxesOpened; break;
+    case Target::Robot: ++counts_.robotHands; break;
+    case Target::GoldTime: ++counts_.goldTimes; break;
+  }
+}
+
+nlohmann::ordered_json TapperBot::Report() const {
+  return {{"name", "tapper"},
+          {"tapsPerSecond", 1.0 / interval_},
+          {"taps", counts_.taps},
+          {"tapsOnNotes", counts_.notes},
+          {"doubles", counts_.doubles},
+          {"claims", counts_.claims},
+          {"declines", counts_.declines},
+          {"notificationsClosed", counts_.notificationsClosed},
+          {"giftBoxesOpened", counts_.giftBoxesOpened},
+          {"robotHands", counts_.robotHands},
+          {"goldTimes", counts_.goldTimes},
+          {"framesWaitingForAdverts", counts_.framesWaitingForAdverts}};
+}
+
+}  // namespace kx::app

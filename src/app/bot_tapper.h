@@ -1,0 +1,86 @@
+// TapperBot: plays like a patient person at a steady pace of taps per second of game time.
+//
+// At each tap it looks at the screen and does the first of these that it can:
+//   1. while a full-screen advert plays, nothing: it waits the advert out;
+//   2. the notification dialog: its OK (cancel) button;
+//   3. the reward dialog: double with an advert when one is ready, else claim; an offer it
+//      did not ask for (a booster for an advert) it declines;
+//   4. the gift box: open it once its claim button shows;
+//   5. a booster from its stock, when the floor runs, no dialog is open and no booster runs
+//      (the robot hand first, then gold time);
+//   6. a note lying on the floor (one at rest if any), chosen at random.
+// When there is nothing to tap it looks again the next frame; after a tap it waits
+// 1 / rate seconds. After an advert, and after asking for one, it leaves the dialogs alone
+// for a second, so it sees what the advert paid before it presses anything there again. Each tap is a screen point fed to the engine's input before the frame,
+// checked first against the hit test and the router's pick (bot_targets.h).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "app/bot.h"
+#include "platform/device/random.h"
+#include "platform/ui/hit_test.h"
+#include "platform/ui/tap_router.h"
+
+namespace Kestrix {
+class Dollar;
+class KestrixManager;
+class UIManager;
+}  // namespace Kestrix
+
+namespace kx::app {
+
+class TapperBot : public Bot {
+ public:
+  TapperBot(double tapsPerSecond, std::uint64_t runSeed);
+
+  void BeforeFrame(engine::Engine& engine) override;
+  nlohmann::ordered_json Report() const override;
+
+  // What the taps went to, for the report and tests.
+  struct Counts {
+    int taps = 0;
+    int notes = 0;
+    int doubles = 0;   // reward dialog, double with an advert
+    int claims = 0;    // reward dialog, plain claim
+    int declines = 0;  // reward dialog, no thanks
+    int notificationsClosed = 0;
+    int giftBoxesOpened = 0;
+    int robotHands = 0;
+    int goldTimes = 0;
+    int framesWaitingForAdverts = 0;
+  };
+  const Counts& counts() const { return counts_; }
+
+ private:
+  enum class Target { Note, Double, Claim, Decline, CloseNotification, OpenGiftBox, Robot, GoldTime };
+  struct Choice {
+    Target target;
+    engine::Vec2 point;
+  };
+
+  bool findScene(engine::Engine& engine);
+  std::optional<Choice> choose(engine::Engine& engine, double now);
+  // The button to press in the open dialog, if any (`mayPress` false: none yet); sets
+  // `dialogOpen` when a dialog is open, pressable or not.
+  std::optional<Choice> dialogButton(engine::Engine& engine, bool mayPress, bool& dialogOpen);
+  std::optional<Choice> booster(engine::Engine& engine);
+  std::optional<Choice> note(engine::Engine& engine);
+  void count(Target target);
+
+  double interval_;
+  double nextTap_ = 0.0;            // game seconds
+  double dialogsQuietUntil_ = 0.0;  // game seconds
+  device::Random random_;
+  ui::HitTester tester_;
+  engine::Ref<Kestrix::KestrixManager> manager_;
+  engine::Ref<Kestrix::UIManager> ui_;
+  engine::Ref<ui::TapRouter> router_;
+  std::vector<const Kestrix::Dollar*> resting_;  // scratch: notes at rest
+  std::vector<const Kestrix::Dollar*> landed_;   // scratch: idle notes still sliding
+  Counts counts_;
+};
+
+}  // namespace kx::app

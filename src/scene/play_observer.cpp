@@ -1,0 +1,141 @@
+#include "scene/play_observer.h"
+
+#include <algorithm>
+
+#include "data/game_records.h"
+#include "floor/counter_machine.h"
+#include "floor/kestrix_manager.h"
+#include "floor/wallet.h"
+#include "platform/sdk/ad_network.h"
+#include "ui/giftbox_dialog.h"
+
+namespace kx::scene {
+
+using Kestrix::Dollar;
+using Kestrix::DollarState;
+
+bool PlayObserver::findScene() {
+  if (manager_) return true;
+  // The scene's objects are looked up once (again after a scene load replaced them).
+  manager_ = engine().FindObjectOfType<Kestrix::KestrixManager>(true);
+  if (!manager_) return false;
+  machine_ = manager_->machine;
+  giftbox_ = engine().FindObjectOfType<Kestrix::GiftBoxDialog>(true);
+  return true;
+}
+
+void PlayObserver::Poll() {
+  if (!findScene()) return;
+  if (!started_) {
+    if (!manager_->IsRecordLoaded()) return;
+    started_ = true;
+    startTotalMoney_ = manager_->playerData.totalMoney;
+    startMile_ = manager_->playerData.currentMile;
+  }
+  followNewNotes();
+  pollNotes();
+  pollRecord();
+  pollMachine();
+  pollBoosters();
+  pollGiftbox();
+  pollAdverts();
+}
+
+void PlayObserver::followNewNotes() {
+  const Kestrix::Wallet* wallet = manager_->wallet.get();
+  if (!wallet) return;
+  for (const engine::Ref<Dollar>& entry : wallet->listDollars) {
+    const Dollar* note = entry.get();
+    if (!note) continue;
+    const bool followed = std::any_of(notes_.begin(), notes_.end(),
+                                      [note](const FollowedNote& f) { return f.note.get() == note; });
+    if (followed) continue;
+    notes_.push_back({entry, DollarState::FLY_OUT});
+    ++tally_.notesSpawned;
+  }
+}
+
+void PlayObserver::pollNotes() {
+  auto keep = notes_.begin();
+  for (auto it = notes_.begin(); it != notes_.end(); ++it) {
+    const Dollar* note = it->note.get();
+    if (!note) {
+      // Gone while reserved for its slot: its slot destroyed it when the next note arrived,
+      // both within one frame, so it did land.
+      if (it->last == DollarState::ONDROP) ++tally_.notesCollected;
+      continue;
+    }
+    const DollarState now = note->CurrentState;
+    if (now != it->last) {
+      if (now == DollarState::ONTAP) ++tally_.notesTapped;
+      if (now == DollarState::ONDROP && it->last != DollarState::ONTAP) ++tally_.notesPickedByRobot;
+      it->last = now;
+    }
+    if (now == DollarState::IN_SLOT) {
+      ++tally_.notesCollected;
+      continue;
+    }
+    if (keep != it) *keep = std::move(*it);
+    ++keep;
+  }
+  notes_.erase(keep, notes_.end());
+}
+
+void PlayObserver::pollRecord() {
+  const Kestrix::PlayerData& player = manager_->playerData;
+  tally_.cashEarned = static_cast<double>(player.totalMoney) - static_cast<double>(startTotalMoney_);
+  tally_.milestonesReached = player.currentMile - startMile_;
+  if (tally_.currenciesOwned.size() == player.listOwn.size()) return;
+  tally_.currenciesOwned.clear();
+  for (const Kestrix::OwnedNote& owned : player.listOwn)
+    if (owned) tally_.currenciesOwned.push_back(Kestrix::DollarTypeName(owned->currency));
+}
+
+void PlayObserver::pollMachine() {
+  const Kestrix::CounterMachine* machine = machine_.get();
+  if (!machine) return;
+  const bool shown = machine->gameObject().activeSelf();
+  if (shown && !machineShown_) {
+    ++tally_.counterMachineRuns;
+    machineOffer_ = machine->_amount;
+  } else if (!shown && machineShown_ && machine->_amount > 0) {
+    ++tally_.counterMachinePayouts;
+    tally_.counterMachineCash += machine->_amount;
+    if (machine->_amount > machineOffer_) ++tally_.counterMachineDoubled;
+  }
+  machineShown_ = shown;
+}
+
+void PlayObserver::pollBoosters() {
+  if (manager_->IsRobotTime && !robotTime_) ++tally_.robotHandsUsed;
+  if (manager_->IsGoldTime && !goldTime_) ++tally_.goldTimesUsed;
+  robotTime_ = manager_->IsRobotTime;
+  goldTime_ = manager_->IsGoldTime;
+}
+
+void PlayObserver::pollGiftbox() {
+  const Kestrix::GiftBoxDialog* box = giftbox_.get();
+  if (!box) return;
+  const bool shown = box->IsShown();
+  if (shown && !giftboxShown_) ++tally_.giftBoxesOpened;
+  giftboxShown_ = shown;
+}
+
+void PlayObserver::pollAdverts() {
+  const sdk::AdOverlay* overlay = sdk::Ads().Overlay();
+  // One advert may end and the next open between two looks: a new one has another kind or
+  // has played less than the one seen before.
+  const bool fresh = overlay && (!advertOnScreen_ || overlay->kind != advertKind_ ||
+                                 overlay->elapsedSeconds < advertElapsed_);
+  if (fresh) {
+    if (overlay->kind == sdk::AdKind::Rewarded) ++tally_.rewardedAdvertsShown;
+    if (overlay->kind == sdk::AdKind::Interstitial) ++tally_.interstitialsShown;
+  }
+  advertOnScreen_ = overlay != nullptr;
+  if (overlay) {
+    advertKind_ = overlay->kind;
+    advertElapsed_ = overlay->elapsedSeconds;
+  }
+}
+
+}  // namespace kx::scene

@@ -1,0 +1,99 @@
+// PlayObserver: counts what happens on the floor, for the run report, by looking at the game
+// each frame rather than by hooks in the game's code.
+//
+// What it watches (all by polling, once per frame and once more when the runner asks):
+//   - the notes: every note the wallet lists is followed until it lands in its slot; its
+//     state tells thrown, tapped (ONTAP), picked by the robot hand (IDLE -> ONDROP) and
+//     collected (IN_SLOT). A note that goes before it was seen in its slot was collected too:
+//     only a slot destroys a note, when the next one arrives;
+//   - the player record: lifetime cash earned since it was loaded, milestones passed, the
+//     currencies owned;
+//   - the counter machine: a run starts when its object is shown and pays out when it is
+//     hidden again with a bonus above 0 (doubled when it pays more than it offered);
+//   - the boosters: each time a booster flag goes up;
+//   - the gift box: each time its dialog is shown;
+//   - the advert network: each full-screen advert that opens, by kind.
+// Counting starts when the game manager has loaded the record. Nothing here changes the game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "floor/banknote.h"
+#include "platform/engine/engine.h"
+#include "platform/sdk/ad_network.h"
+
+namespace Kestrix {
+class KestrixManager;
+class CounterMachine;
+class GiftBoxDialog;
+}  // namespace Kestrix
+
+namespace kx::scene {
+
+struct PlayTally {
+  int notesSpawned = 0;
+  int notesTapped = 0;          // by the player
+  int notesPickedByRobot = 0;
+  int notesCollected = 0;
+  double cashEarned = 0.0;      // lifetime cash gained since the record was loaded
+  int counterMachineRuns = 0;
+  int counterMachinePayouts = 0;
+  int counterMachineDoubled = 0;
+  std::int64_t counterMachineCash = 0;  // bonuses paid out
+  int giftBoxesOpened = 0;
+  int milestonesReached = 0;    // milestones collected since the record was loaded
+  std::vector<std::string> currenciesOwned;  // in the record's order
+  int robotHandsUsed = 0;
+  int goldTimesUsed = 0;
+  int rewardedAdvertsShown = 0;
+  int interstitialsShown = 0;
+};
+
+class PlayObserver : public engine::Component {
+ public:
+  const PlayTally& tally() const { return tally_; }
+  // Whether the game manager had loaded the record by the last poll.
+  bool started() const { return started_; }
+  // Looks at the game once; polling again without a change counts nothing.
+  void Poll();
+
+ protected:
+  void OnCreate() override { notes_.reserve(160); }
+  void OnFrame() override { Poll(); }
+
+ private:
+  struct FollowedNote {
+    engine::Ref<Kestrix::Dollar> note;
+    Kestrix::DollarState last = Kestrix::DollarState::FLY_OUT;
+  };
+
+  bool findScene();
+  void pollNotes();
+  void followNewNotes();
+  void pollRecord();
+  void pollMachine();
+  void pollBoosters();
+  void pollGiftbox();
+  void pollAdverts();
+
+  PlayTally tally_;
+  bool started_ = false;
+  float startTotalMoney_ = 0.0f;
+  int startMile_ = 0;
+  engine::Ref<Kestrix::KestrixManager> manager_;
+  engine::Ref<Kestrix::CounterMachine> machine_;
+  engine::Ref<Kestrix::GiftBoxDialog> giftbox_;
+  std::vector<FollowedNote> notes_;
+  bool machineShown_ = false;
+  int machineOffer_ = 0;
+  bool robotTime_ = false;
+  bool goldTime_ = false;
+  bool giftboxShown_ = false;
+  bool advertOnScreen_ = false;
+  sdk::AdKind advertKind_ = sdk::AdKind::Rewarded;
+  float advertElapsed_ = 0.0f;
+};
+
+}  // namespace kx::scene

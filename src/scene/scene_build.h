@@ -1,0 +1,60 @@
+// The areas of the game scene, each built by its own file, and what they hand each other
+// while the scene is built. Private to the scene; game_scene.cpp runs them in order:
+//   services (once per run) -> managers -> camera and input -> floor -> slots -> effects ->
+//   HUD -> counter machine -> dialogs -> observer.
+// Each builder makes its objects, gives them their look and wires the references of the
+// components it makes; references into another area go through SceneParts, filled by the
+// area that owns the target before a later area needs it.
+#pragma once
+
+#include "platform/engine/engine.h"
+
+namespace Kestrix {
+class KestrixManager;
+class UIManager;
+class DialogManager;
+class GamePlayView;
+}  // namespace Kestrix
+
+namespace kx::render {
+class MeshRenderer;
+}
+
+namespace kx::scene {
+
+struct SceneServices;
+
+struct SceneParts {
+  Kestrix::KestrixManager* manager = nullptr;
+  Kestrix::UIManager* ui = nullptr;
+  Kestrix::DialogManager* dialogs = nullptr;
+  Kestrix::GamePlayView* hud = nullptr;
+  engine::GameObject* hudCanvas = nullptr;     // the HUD's canvas
+  engine::GameObject* dialogCanvas = nullptr;  // drawn over the HUD
+  bool developmentKeys = false;
+};
+
+// The service managers and the render assets: made once per run, kept across scene loads.
+void BuildServices(engine::Engine& engine);
+// The animation helper, the audio handler, the game manager with its timers, the tab bar and
+// the daily-login manager.
+void BuildManagers(engine::Engine& engine, SceneServices& services, SceneParts& parts);
+// The main camera and the tap router.
+void BuildCameraAndInput(engine::Engine& engine);
+// The floor ("Ground") with its rails, and the wallet with its note template.
+void BuildFloor(engine::Engine& engine, SceneParts& parts);
+// The six slots along the near edge, USD to KRW.
+void BuildSlots(engine::Engine& engine, SceneParts& parts);
+// The counter machine, hidden until it runs; its overlay lies on the HUD canvas.
+void BuildCounterMachine(engine::Engine& engine, SceneParts& parts);
+// The boosters' particle effects.
+void BuildEffects(engine::Engine& engine, SceneParts& parts);
+// The canvases, the HUD and the "+$" popup template; the UI manager.
+void BuildHud(engine::Engine& engine, SceneParts& parts);
+// The dialogs of the floor (notification, reward, gift box), registered in the dialog manager.
+void BuildDialogs(engine::Engine& engine, SceneParts& parts);
+
+// The banknote as the wallet throws it.
+engine::GameObject& MakeBanknote(engine::Engine& engine, engine::GameObject* parent);
+
+}  // namespace kx::scene

@@ -1,0 +1,32 @@
+// What SceneServices hold (game_scene.h). Private to the scene.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "device/audio_content.h"
+#include "platform/audio/audio.h"
+#include "platform/physics/physics_system.h"
+#include "platform/sdk/ad_network.h"
+#include "scene/game_scene.h"
+
+namespace Kestrix {
+class AudioHandler;
+}
+
+namespace kx::scene {
+
+struct SceneServices::Impl {
+  audio::Mixer mixer;  // outlives every voice of the scene
+  std::unique_ptr<audio::AudioOutput> output;
+  std::unique_ptr<audio::AudioSystem> audioSystem;
+  Kestrix::AudioSettings sounds;  // the sound bank, synthesized once per run
+  std::unique_ptr<physics::PhysicsSystem> physics;
+  std::unique_ptr<sdk::AdNetwork> adNetwork;
+  std::optional<sdk::ScopedAdNetwork> adNetworkInstalled;
+
+  // Gives a new audio handler the sound list and the mixer groups.
+  void ConfigureAudio(Kestrix::AudioHandler& handler);
+};
+
+}  // namespace kx::scene

@@ -1,0 +1,56 @@
+// Small builders for the scene's UI objects and animations: boxes placed on a canvas, images,
+// labels, buttons, and the short clips the screens play. Private to the scene.
+//
+// Positions and sizes are reference units of the 1080 x 1920 canvas (origin bottom left, y
+// up), relative to the anchor point of the parent's rectangle.
+#pragma once
+
+#include <string>
+
+#include "platform/anim/animator.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/ui.h"
+
+namespace kx::scene {
+
+using engine::Vec2;
+
+// Anchors of a parent's rectangle.
+inline constexpr Vec2 kCentre{0.5f, 0.5f};
+inline constexpr Vec2 kTopCentre{0.5f, 1.0f};
+inline constexpr Vec2 kTopLeft{0.0f, 1.0f};
+inline constexpr Vec2 kTopRight{1.0f, 1.0f};
+inline constexpr Vec2 kBottomCentre{0.5f, 0.0f};
+inline constexpr Vec2 kLeft{0.0f, 0.5f};
+inline constexpr Vec2 kRight{1.0f, 0.5f};
+
+// An empty object of `size` placed at `position` from the `anchor` point of its parent.
+engine::GameObject& UiBox(engine::Engine& engine, engine::GameObject& parent, std::string name,
+                          Vec2 anchor, Vec2 position, Vec2 size);
+// An empty object stretched over its parent.
+engine::GameObject& UiFill(engine::Engine& engine, engine::GameObject& parent, std::string name);
+
+ui::UIImage& AddImage(engine::GameObject& object, std::string sprite, render::Color color,
+                      bool takesTaps = true);
+ui::UIText& AddText(engine::GameObject& object, std::string text, float fontSize,
+                    render::Color color);
+
+// A label in its own box.
+ui::UIText& UiLabel(engine::Engine& engine, engine::GameObject& parent, std::string name,
+                    Vec2 anchor, Vec2 position, Vec2 size, std::string text, float fontSize,
+                    render::Color color);
+// A button: a picture that takes the tap, with its caption as a child (empty: none).
+ui::UIButton& UiButton(engine::Engine& engine, engine::GameObject& parent, std::string name,
+                       Vec2 anchor, Vec2 position, Vec2 size, std::string sprite,
+                       render::Color color, std::string caption = {});
+
+// --- clips -------------------------------------------------------------------------------
+// A uniform scale from `from` to `to` over `seconds` (x and y; z too when `withZ`).
+anim::ClipRef ScaleClip(std::string name, float from, float to, float seconds, bool loop = false,
+                        bool withZ = false);
+// A scale that swells to `peak` and back to 1 over `seconds`.
+anim::ClipRef PulseClip(std::string name, float peak, float seconds, bool loop);
+// Holds the object at scale 1 (a resting state).
+anim::ClipRef RestClip(std::string name);
+
+}  // namespace kx::scene
