@@ -16,6 +16,7 @@
 #include "online/playfab_manager.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_assets.h"
+#include "platform/sdk/ad_network.h"
 #include "platform/ui/physics_picker.h"
 #include "platform/ui/tap_router.h"
 #include "scene/game_scene.h"
@@ -123,7 +124,9 @@ void BuildCameraAndInput(Engine& engine) {
   camera.farClipPlane = 50.0f;
 
   GameObject& events = engine.CreateObject("EventSystem");
-  events.AddComponent<ui::TapRouter>().picker = ui::PhysicsPicker(engine);
+  auto& router = events.AddComponent<ui::TapRouter>();
+  router.picker = ui::PhysicsPicker(engine);
+  router.inputBlocked = [] { return sdk::Ads().Overlay() != nullptr; };
 }
 
 }  // namespace kx::scene

@@ -9,6 +9,7 @@ void TapRouter::OnFrame() {
   for (std::size_t i = 0; i < count; ++i) {
     // A handler may have switched the router (or its object) off: the rest is not routed.
     if (!isActiveAndEnabled()) break;
+    if (inputBlocked && inputBlocked()) break;
     const Vec2 point = taps[i];
     Route(point);
   }

@@ -32,6 +32,9 @@ enum class TapOutcome {
 class TapRouter : public engine::Component {
  public:
   RayPicker picker;
+  // While it answers true (a full-screen advert is up), every tap is swallowed: nothing under
+  // the overlay can be tapped.
+  std::function<bool()> inputBlocked;
   float maxPickDistance = 1000.0f;  // units from the camera's near plane
 
   // Routes one tap at a screen point (window pixels, top-left origin) at once.

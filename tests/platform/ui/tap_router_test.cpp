@@ -80,6 +80,22 @@ TEST_F(TapRouting, ATapThatMissesTheUiReachesEveryEnabledComponentOfTheNote) {
   EXPECT_EQ(router->lastPicked(), note);
 }
 
+TEST_F(TapRouting, WhileInputIsBlockedNoTapReachesTheUiOrTheScene) {
+  int clicks = 0;
+  scene.Button("shop", {540, 300}, {200, 200}).onClick.AddListener([&] { ++clicks; });
+  bool blocked = true;
+  router->inputBlocked = [&] { return blocked; };
+  scene.engine.input().TapAt({540, 1620});
+  TapAndStep(NoteOnScreen());
+  EXPECT_EQ(clicks, 0);
+  EXPECT_THAT(log, ::testing::IsEmpty());
+  blocked = false;
+  TapAndStep(NoteOnScreen());
+  EXPECT_THAT(log, ElementsAre("note.a", "note.b"));
+  TapAndStep({540, 1620});
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(TapRouting, TheUiTakesTapsBeforeTheScene) {
   int clicks = 0;
   UIButton& button = scene.Button("shop", {540, 960}, {200, 200});  // over the note
