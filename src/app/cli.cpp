@@ -5,6 +5,7 @@
 #include "app/bot.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
+#include "app/window_play.h"
 #include "platform/log/log.h"
 
 namespace kx::app {
@@ -29,6 +30,8 @@ int RunFromCommandLine(int argc, char** argv) {
   app.add_option("--bot", options.bot,
                  "Let a bot play: tapper[:TAPS_PER_SECOND] (default 3 taps per second of game time)");
   app.add_flag("--dev", options.dev, "Enable the development keys");
+  app.add_option("--screenshot", options.screenshot,
+                 "Window: with --seconds N, write the frame at that moment to this PNG file");
   CLI11_PARSE(app, argc, argv);
 
   options.seedGiven = app.count("--seed") > 0;
@@ -44,7 +47,9 @@ int RunFromCommandLine(int argc, char** argv) {
     }
   }
   if (!options.headless) {
-    log::Info("The game window is not part of this build yet; running headless instead.");
+    const int code = PlayInWindow(options);
+    if (code != kNoWindow) return code;
+    log::Info("No display to open the game window on; running headless for 60 seconds instead.");
     options.headless = true;
     if (options.seconds <= 0.0) options.seconds = 60.0;
   }

@@ -18,6 +18,8 @@ struct RunOptions {
   std::optional<std::filesystem::path> report;
   std::string bot;                  // "" = no bot; else "tapper[:TAPS_PER_SECOND]" (bot.h)
   bool dev = false;                 // development keys
+  std::string screenshot;           // window: write the last frame here as a PNG
+  bool audioDevice = false;         // play through the sound card (the window); else silent
   float frameSeconds = 1.0f / 60.0f;  // the headless runner's fixed frame time
 };
 

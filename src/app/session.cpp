@@ -38,7 +38,7 @@ void GameSession::Start() {
   engine::Engine& engine = *engine_;
   scene::SceneServices& services = *services_;
   services.developmentKeys = options_.dev;
-  services.Attach(engine);
+  services.Attach(engine, options_.audioDevice);
   engine.LoadScene([&services](engine::Engine& e) { scene::BuildGameScene(e, services); });
 }
 

@@ -1,0 +1,95 @@
+#include "app/window_runner.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/log/log.h"
+#include "platform/render/gl/frame_png.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/window/event_pump.h"
+#include "platform/window/frame_pacer.h"
+
+namespace kx::app {
+namespace {
+
+double NowSeconds() {
+  using Clock = std::chrono::steady_clock;
+  return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+// Keeps the renderer registered only while the loop runs, whichever way it leaves.
+class SystemRegistration {
+ public:
+  SystemRegistration(engine::Engine& engine, engine::EngineSystem& system)
+      : engine_(engine), system_(system) {
+    engine_.AddSystem(system_);
+  }
+  ~SystemRegistration() { engine_.RemoveSystem(system_); }
+  SystemRegistration(const SystemRegistration&) = delete;
+  SystemRegistration& operator=(const SystemRegistration&) = delete;
+
+ private:
+  engine::Engine& engine_;
+  engine::EngineSystem& system_;
+};
+
+}  // namespace
+
+int RunWindow(const WindowRunOptions& options, engine::Engine& engine, const FrameStep& step,
+              const QuitPath& quit) {
+  window::WindowOpening opening = window::Window::Open(options.window);
+  if (!opening.window) {
+    log::Error("cannot open the game window: " + opening.error);
+    return kNoDisplay;
+  }
+  window::Window& win = *opening.window;
+
+  std::string error;
+  std::unique_ptr<render::gl::GlRenderer> renderer =
+      render::gl::GlRenderer::Create(engine, win.drawableSize(), {}, error);
+  if (!renderer) {
+    log::Error("cannot draw in the game window: " + error);
+    return kRendererFailed;
+  }
+  engine.input().SetScreenSize(win.drawableSize());
+
+  int exitCode = kWindowClosed;
+  {
+    SystemRegistration registration(engine, *renderer);
+    window::FramePacer pacer(options.targetFps);
+    std::uint64_t frames = 0;
+    for (;;) {
+      const window::PumpResult events = window::PumpEvents(win, engine);
+      if (events.resized) renderer->SetDrawableSize(win.drawableSize());
+      if (events.quit || engine.QuitRequested()) break;
+
+      step(pacer.BeginFrame(NowSeconds()));
+      win.Present();
+      ++frames;
+      if (options.maxFrames != 0 && frames >= options.maxFrames) break;
+      if (!win.vsyncOn()) {
+        const double wait = pacer.SleepBeforeNext(NowSeconds());
+        if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+      }
+    }
+
+    if (!options.screenshotPath.empty()) {
+      render::FrameImage frame;
+      if (!renderer->ReadFrame(frame) ||
+          !render::gl::WriteFramePng(frame, options.screenshotPath, error)) {
+        log::Error("screenshot not written: " + (error.empty() ? "no frame drawn" : error));
+        exitCode = kScreenshotFailed;
+      } else {
+        log::Info("screenshot written to " + options.screenshotPath);
+      }
+    }
+    // While the renderer is still registered: quit hooks may still look at the scene.
+    if (quit)
+      quit();
+    else
+      engine.SendQuit();
+  }
+  return exitCode;
+}
+
+}  // namespace kx::app

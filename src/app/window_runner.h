@@ -1,0 +1,48 @@
+// The window runner: the game in a desktop window, at real time, until the player closes it.
+//
+// RunWindow opens the window and its GL renderer, registers the renderer with the engine,
+// then loops: drain the window's events into the engine (taps, keys, focus, resize), take the
+// frame time from the wall clock through the pacer, call `step` (which runs Engine::Step and
+// whatever the session does around it), show the frame, and sleep off the rest of the frame
+// when the display does not pace the loop. When the window is closed (or the game asks to
+// quit) it runs the quit path once (the session's, or Engine::SendQuit), unregisters the
+// renderer and closes the window.
+//
+// The session is the caller's: it builds the scene before calling and owns the engine.
+// Without a display RunWindow logs why and answers kNoDisplay, so the caller can run
+// headless instead.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/window/window.h"
+
+namespace kx::app {
+
+struct WindowRunOptions {
+  window::WindowOptions window;
+  double targetFps = 60.0;
+  // Stop after this many frames (0: run until closed); with `screenshotPath` the last frame
+  // is written there as a PNG. For a quick look and for tests.
+  std::uint64_t maxFrames = 0;
+  std::string screenshotPath;
+};
+
+// Exit codes of RunWindow.
+inline constexpr int kWindowClosed = 0;
+inline constexpr int kNoDisplay = 2;        // no window could be opened
+inline constexpr int kRendererFailed = 3;   // the window opened but GL could not draw
+inline constexpr int kScreenshotFailed = 4; // the run ended but its screenshot was not written
+
+// One frame of the session: `frameSeconds` of real time, clamped by the pacer.
+using FrameStep = std::function<void(float frameSeconds)>;
+// The session's quit path, run once when the loop ends; empty: Engine::SendQuit alone.
+using QuitPath = std::function<void()>;
+
+int RunWindow(const WindowRunOptions& options, engine::Engine& engine, const FrameStep& step,
+              const QuitPath& quit = {});
+
+}  // namespace kx::app

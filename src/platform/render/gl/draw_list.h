@@ -1,0 +1,65 @@
+// DrawList: what one frame shows, gathered from the scene before any GL call.
+//
+// GatherScene walks the engine once per frame and fills a DrawList the GL renderer then
+// draws: the mesh renderers that are drawn (their world matrix and material), and the UI of
+// every canvas in drawing order (back to front: canvases by sort order, then scene order;
+// inside a canvas parents before children), laid out in drawable pixels with the origin at
+// the top left. Reading only: nothing in the scene changes. Plain data with no GL, so the
+// walk is tested headless.
+//
+// Pointers in a DrawList (materials, texts) are valid until the scene next changes; use the
+// list in the frame it was gathered in.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/render/color.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/text.h"
+
+namespace kx::render::gl {
+
+struct MeshDraw {
+  engine::Mat4 model{1.0f};
+  MeshKind mesh = MeshKind::Box;
+  Color color;                         // the material's colour, white without one
+  const Material* material = nullptr;  // nullptr: none assigned
+};
+
+// A rectangle in drawable pixels: `x`, `y` its top-left corner, y going down.
+struct PixelRect {
+  float x = 0.0f;
+  float y = 0.0f;
+  float width = 0.0f;
+  float height = 0.0f;
+};
+
+struct UIDraw {
+  enum class Kind { Image, Text };
+  Kind kind = Kind::Image;
+  PixelRect rect;  // images: the part drawn (after fill); texts: the layout box
+  Color color;     // with the groups' alpha applied
+  // Images
+  const std::string* sprite = nullptr;  // picture name; empty: a plain rectangle
+  // Texts
+  const ui::UIText* text = nullptr;
+  float pixelSize = 0.0f;  // font size in drawable pixels
+};
+
+struct DrawList {
+  std::vector<MeshDraw> meshes;
+  std::vector<UIDraw> ui;
+
+  void Clear() {
+    meshes.clear();
+    ui.clear();
+  }
+};
+
+// Fills `out` (cleared first) with what `engine`'s scene shows in a drawable of `pixels`.
+void GatherScene(const engine::Engine& engine, engine::Vec2 pixels, DrawList& out);
+
+}  // namespace kx::render::gl

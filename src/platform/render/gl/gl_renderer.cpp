@@ -1,0 +1,379 @@
+#include "platform/render/gl/gl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/log/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl/mesh_shapes.h"
+
+namespace kx::render::gl {
+namespace {
+
+constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+void main() {
+  vNormal = uNormalMatrix * aNormal;
+  gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+  float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+  vec3 lit = uColor.rgb * (uAmbient + uLightColor * diffuse);
+  fragColor = vec4(clamp(lit, 0.0, 1.0), uColor.a);
+}
+)";
+
+constexpr const char* kUIVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aTextured;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+out float vTextured;
+void main() {
+  vUV = aUV;
+  vColor = aColor;
+  vTextured = aTextured;
+  gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0,
+                     0.0, 1.0);
+}
+)";
+
+constexpr const char* kUIFragment = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+in float vTextured;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+  float coverage = vTextured > 0.5 ? texture(uAtlas, vUV).r : 1.0;
+  fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
+constexpr MeshKind kKinds[] = {MeshKind::Box, MeshKind::Quad, MeshKind::Note, MeshKind::Cylinder,
+                               MeshKind::Custom};
+
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+}  // namespace
+
+GlRenderer::GlRenderer(engine::Engine& engine, const GlRendererOptions& options)
+    : engine_(engine), options_(options) {}
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(engine::Engine& engine, engine::Vec2 drawableSize,
+                                               const GlRendererOptions& options,
+                                               std::string& error) {
+  std::unique_ptr<GlRenderer> renderer(new GlRenderer(engine, options));
+  if (!renderer->Init(drawableSize, error)) return nullptr;
+  return renderer;
+}
+
+bool GlRenderer::Init(engine::Vec2 drawableSize, std::string& error) {
+  if (epoxy_gl_version() < 33) {
+    error = "OpenGL 3.3 is needed, the context offers " +
+            std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
+    return false;
+  }
+  size_ = drawableSize;
+  meshProgram_ = GlProgram::Build(kMeshVertex, kMeshFragment, error);
+  if (!meshProgram_.valid()) return false;
+  uiProgram_ = GlProgram::Build(kUIVertex, kUIFragment, error);
+  if (!uiProgram_.valid()) return false;
+
+  for (const MeshKind kind : kKinds) {
+    const std::vector<MeshVertex> vertices = ShapeVertices(kind);
+    MeshBuffer& buffer = meshes_[static_cast<std::size_t>(kind)];
+    glGenVertexArrays(1, &buffer.vao);
+    glGenBuffers(1, &buffer.vbo);
+    glBindVertexArray(buffer.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    buffer.count = static_cast<GLsizei>(vertices.size());
+  }
+
+  glGenVertexArrays(1, &uiVao_);
+  glGenBuffers(1, &uiVbo_);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                        reinterpret_cast<void*>(offsetof(UIVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                        reinterpret_cast<void*>(offsetof(UIVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                        reinterpret_cast<void*>(offsetof(UIVertex, r)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                        reinterpret_cast<void*>(offsetof(UIVertex, textured)));
+  glBindVertexArray(0);
+
+  glGenTextures(1, &atlasTexture_);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+  std::string fontError;
+  if (atlas_.Open(options_.fontPath, fontError)) {
+    ui::UIText::SetMeasure([this](const std::string& text, float fontSize) {
+      // Reference units measured as pixels at the same size.
+      const int size = std::max(1, static_cast<int>(std::lround(fontSize)));
+      return atlas_.Measure(text, size) * (fontSize / static_cast<float>(size));
+    });
+  } else {
+    log::Error("texts are not drawn: " + fontError);
+  }
+
+  if (!EnsureTarget(static_cast<int>(size_.x), static_cast<int>(size_.y))) {
+    error = "cannot make the offscreen frame of " + std::to_string(static_cast<int>(size_.x)) +
+            "x" + std::to_string(static_cast<int>(size_.y)) + " pixels";
+    return false;
+  }
+  uiVertices_.reserve(4096);
+  glyphQuads_.reserve(256);
+  if (const GLenum code = glGetError(); code != GL_NO_ERROR) {
+    error = "OpenGL reported error " + std::to_string(code) + " while setting up";
+    return false;
+  }
+  return true;
+}
+
+GlRenderer::~GlRenderer() {
+  if (atlas_.isOpen()) ui::UIText::SetMeasure({});
+  ReleaseTarget();
+  for (MeshBuffer& buffer : meshes_) {
+    if (buffer.vbo) glDeleteBuffers(1, &buffer.vbo);
+    if (buffer.vao) glDeleteVertexArrays(1, &buffer.vao);
+  }
+  if (uiVbo_) glDeleteBuffers(1, &uiVbo_);
+  if (uiVao_) glDeleteVertexArrays(1, &uiVao_);
+  if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
+}
+
+bool GlRenderer::EnsureTarget(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  if (framebuffer_ && width == targetWidth_ && height == targetHeight_) return true;
+  ReleaseTarget();
+  glGenFramebuffers(1, &framebuffer_);
+  glGenRenderbuffers(1, &colorBuffer_);
+  glGenRenderbuffers(1, &depthBuffer_);
+  glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    ReleaseTarget();
+    return false;
+  }
+  targetWidth_ = width;
+  targetHeight_ = height;
+  hasFrame_ = false;
+  return true;
+}
+
+void GlRenderer::ReleaseTarget() {
+  if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+  if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
+  if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+  framebuffer_ = colorBuffer_ = depthBuffer_ = 0;
+  targetWidth_ = targetHeight_ = 0;
+  hasFrame_ = false;
+}
+
+void GlRenderer::Draw() {
+  ++frames_;
+  const int width = static_cast<int>(size_.x);
+  const int height = static_cast<int>(size_.y);
+  if (!EnsureTarget(width, height)) return;  // minimised: nothing to draw into
+
+  GatherScene(engine_, size_, drawList_);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  const Color& clear = options_.clearColor;
+  glClearColor(Clamp01(clear.r), Clamp01(clear.g), Clamp01(clear.b), 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Alpha is blended so it stays 1 over the opaque clear: screenshots come out opaque.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+  DrawMeshes();
+  DrawUI(width, height);
+
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  hasFrame_ = true;
+}
+
+void GlRenderer::DrawMeshes() {
+  const Camera* camera = Camera::MainOf(engine_);
+  if (!camera || drawList_.meshes.empty()) return;
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  // Shapes are drawn from both sides: a flipped scale or a quad seen from behind still shows.
+  glDisable(GL_CULL_FACE);
+  meshProgram_.Use();
+  glUniformMatrix4fv(meshProgram_.Uniform("uViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(camera->ViewProjectionMatrix()));
+  const LightSettings& light = options_.light;
+  const engine::Vec3 direction = glm::length(light.direction) > 0.0f
+                                     ? glm::normalize(light.direction)
+                                     : engine::Vec3(0.0f, -1.0f, 0.0f);
+  glUniform3f(meshProgram_.Uniform("uLightDirection"), direction.x, direction.y, direction.z);
+  glUniform3f(meshProgram_.Uniform("uLightColor"), light.color.r, light.color.g, light.color.b);
+  glUniform3f(meshProgram_.Uniform("uAmbient"), light.ambient.r, light.ambient.g,
+              light.ambient.b);
+  const GLint model = meshProgram_.Uniform("uModel");
+  const GLint normalMatrix = meshProgram_.Uniform("uNormalMatrix");
+  const GLint color = meshProgram_.Uniform("uColor");
+
+  auto drawOne = [&](const MeshDraw& draw) {
+    const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(draw.model)));
+    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(draw.model));
+    glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
+    glUniform4f(color, draw.color.r, draw.color.g, draw.color.b, Clamp01(draw.color.a));
+    const MeshBuffer& buffer = meshes_[static_cast<std::size_t>(draw.mesh)];
+    glBindVertexArray(buffer.vao);
+    glDrawArrays(GL_TRIANGLES, 0, buffer.count);
+  };
+
+  glDisable(GL_BLEND);
+  blended_.clear();
+  for (const MeshDraw& draw : drawList_.meshes) {
+    if (draw.mesh == MeshKind::Custom && !customMeshReported_) {
+      customMeshReported_ = true;
+      log::Error("named meshes are not loaded yet: a box stands in for each");
+    }
+    if (draw.color.a < 1.0f) {
+      if (draw.color.a > 0.0f) blended_.push_back(&draw);
+      continue;
+    }
+    drawOne(draw);
+  }
+  if (!blended_.empty()) {
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (const MeshDraw* draw : blended_) drawOne(*draw);
+    glDepthMask(GL_TRUE);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::AddUIQuad(const PixelRect& rect, const Color& color, float u0, float v0,
+                           float u1, float v1, bool textured) {
+  const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
+  const float r = Clamp01(color.r), g = Clamp01(color.g), b = Clamp01(color.b),
+              a = Clamp01(color.a), t = textured ? 1.0f : 0.0f;
+  const UIVertex corners[4] = {{x0, y0, u0, v0, r, g, b, a, t},
+                               {x1, y0, u1, v0, r, g, b, a, t},
+                               {x1, y1, u1, v1, r, g, b, a, t},
+                               {x0, y1, u0, v1, r, g, b, a, t}};
+  for (int i : {0, 1, 2, 0, 2, 3}) uiVertices_.push_back(corners[i]);
+}
+
+void GlRenderer::UploadAtlas() {
+  if (!atlas_.isOpen() || atlas_.version() == atlasVersion_) return;
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+               atlas_.pixels().data());
+  atlasVersion_ = atlas_.version();
+}
+
+void GlRenderer::DrawUI(int width, int height) {
+  uiVertices_.clear();
+  for (const UIDraw& draw : drawList_.ui) {
+    if (draw.kind == UIDraw::Kind::Image) {
+      AddUIQuad(draw.rect, draw.color, 0, 0, 0, 0, false);
+      continue;
+    }
+    glyphQuads_.clear();
+    atlas_.Layout(draw.text->text, static_cast<int>(std::lround(draw.pixelSize)), draw.rect,
+                  draw.text->alignment, glyphQuads_);
+    for (const GlyphQuad& q : glyphQuads_) AddUIQuad(q.rect, draw.color, q.u0, q.v0, q.u1, q.v1, true);
+  }
+  if (uiVertices_.empty()) return;
+  UploadAtlas();  // after layout: new glyphs are in the atlas now
+
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  uiProgram_.Use();
+  glUniform2f(uiProgram_.Uniform("uScreen"), static_cast<float>(width),
+              static_cast<float>(height));
+  glUniform1i(uiProgram_.Uniform("uAtlas"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  if (uiVertices_.size() > uiVboCapacity_) {
+    uiVboCapacity_ = std::max(uiVertices_.size(), uiVboCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVboCapacity_ * sizeof(UIVertex)),
+                 nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UIVertex)),
+                  uiVertices_.data());
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertices_.size()));
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+bool GlRenderer::ReadFrame(FrameImage& out) const {
+  if (!hasFrame_) return false;
+  const int width = targetWidth_;
+  const int height = targetHeight_;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // GL's rows start at the bottom; a FrameImage's at the top.
+  out.width = width;
+  out.height = height;
+  out.rgba.resize(pixels.size());
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(row * (height - 1 - y)), row,
+                out.rgba.begin() + static_cast<std::ptrdiff_t>(row * y));
+  return true;
+}
+
+}  // namespace kx::render::gl

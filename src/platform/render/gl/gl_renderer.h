@@ -1,0 +1,120 @@
+// GlRenderer: draws the scene with OpenGL 3.3 core, at the end of every engine frame.
+//
+// A frame: gather what the scene shows (draw_list.h); clear; draw every drawn mesh renderer
+// through the main camera with one directional light and an ambient term (opaque first, then
+// see-through materials blended, unsorted); then the UI canvases over it, back to front:
+// images as rectangles of their colour (fill applied), texts from the glyph atlas. Nothing
+// in the scene changes while drawing.
+//
+// The frame is drawn into an offscreen target of the drawable's size and copied to the
+// window, so ReadFrame can read the last frame whenever asked (screenshots, tests), before or
+// after the window shows it.
+//
+// Not drawn yet: pictures (sprites and material textures draw as their colour alone), sprite
+// renderers, 3D texts, particles, named meshes (a box stands in), radial fills (drawn whole).
+//
+// Lifetime: create with the window's GL context current and keep it current; destroy the
+// renderer before the context. Create installs the atlas's text measure for every UIText and
+// the destructor removes it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/render/color.h"
+#include "platform/render/gl/draw_list.h"
+#include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/text_atlas.h"
+#include "platform/render/renderer.h"
+
+namespace kx::render::gl {
+
+struct LightSettings {
+  engine::Vec3 direction{0.3f, -1.0f, 0.4f};  // the way the light travels, world space
+  Color color{0.85f, 0.85f, 0.85f, 1.0f};
+  Color ambient{0.4f, 0.4f, 0.42f, 1.0f};
+};
+
+struct GlRendererOptions {
+  std::string fontPath = kDefaultFontPath;
+  Color clearColor{0.12f, 0.13f, 0.16f, 1.0f};
+  LightSettings light;
+};
+
+class GlRenderer final : public Renderer {
+ public:
+  // The renderer, or nullptr with `error` filled (shaders, buffers or the offscreen target
+  // could not be made). A font that cannot be opened is logged; texts are then not drawn.
+  static std::unique_ptr<GlRenderer> Create(engine::Engine& engine, engine::Vec2 drawableSize,
+                                            const GlRendererOptions& options, std::string& error);
+  ~GlRenderer() override;
+
+  void Draw() override;
+
+  engine::Vec2 drawableSize() const override { return size_; }
+  void SetDrawableSize(engine::Vec2 pixels) override { size_ = pixels; }
+  TextureRegistry& textures() override { return textures_; }
+  const TextureRegistry& textures() const override { return textures_; }
+  std::uint64_t framesDrawn() const override { return frames_; }
+  bool ReadFrame(FrameImage& out) const override;
+  bool drawsPixels() const override { return true; }
+
+  LightSettings& light() { return options_.light; }
+  void SetClearColor(Color color) { options_.clearColor = color; }
+
+ private:
+  struct MeshBuffer {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLsizei count = 0;
+  };
+  struct UIVertex {
+    float x, y, u, v;
+    float r, g, b, a;
+    float textured;
+  };
+
+  GlRenderer(engine::Engine& engine, const GlRendererOptions& options);
+  bool Init(engine::Vec2 drawableSize, std::string& error);
+  bool EnsureTarget(int width, int height);
+  void ReleaseTarget();
+  void DrawMeshes();
+  void DrawUI(int width, int height);
+  void AddUIQuad(const PixelRect& rect, const Color& color, float u0, float v0, float u1, float v1,
+                 bool textured);
+  void UploadAtlas();
+
+  engine::Engine& engine_;
+  GlRendererOptions options_;
+  engine::Vec2 size_{0.0f};
+  TextureRegistry textures_;
+  std::uint64_t frames_ = 0;
+  bool hasFrame_ = false;
+  bool customMeshReported_ = false;
+
+  GlProgram meshProgram_;
+  GlProgram uiProgram_;
+  MeshBuffer meshes_[static_cast<std::size_t>(MeshKind::Custom) + 1];  // by MeshKind
+  GLuint uiVao_ = 0;
+  GLuint uiVbo_ = 0;
+  std::size_t uiVboCapacity_ = 0;  // vertices
+  GLuint atlasTexture_ = 0;
+  std::uint64_t atlasVersion_ = 0;
+
+  GLuint framebuffer_ = 0;
+  GLuint colorBuffer_ = 0;
+  GLuint depthBuffer_ = 0;
+  int targetWidth_ = 0;
+  int targetHeight_ = 0;
+
+  TextAtlas atlas_;
+  DrawList drawList_;                  // reused every frame
+  std::vector<UIVertex> uiVertices_;   // reused every frame
+  std::vector<GlyphQuad> glyphQuads_;  // reused every frame
+  std::vector<const MeshDraw*> blended_;
+};
+
+}  // namespace kx::render::gl

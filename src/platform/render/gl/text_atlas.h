@@ -1,0 +1,96 @@
+// TextAtlas: glyphs of one font rasterised on demand (SDL2_ttf) into one coverage image the
+// GL renderer uploads as a texture, and the layout of UTF-8 texts into glyph quads.
+//
+// Glyphs are keyed by code point and pixel size, packed in shelves into a square of
+// kAtlasSize pixels, one byte (coverage) a pixel, row 0 at the top. New glyphs mark the
+// image changed (`version()` goes up) so the renderer re-uploads it. When the atlas is full
+// a glyph is laid out by its advance but not drawn, with one error line: a visible gap, not a
+// crash. No GL here: the atlas works, and is tested, without a display.
+//
+// A code point the font lacks draws the font's own missing-glyph box. Byte sequences that are
+// not UTF-8 read as U+FFFD.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/gl/draw_list.h"
+#include "platform/ui/text.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace kx::render::gl {
+
+inline constexpr int kAtlasSize = 2048;
+
+// The packaged font covering the currencies' signs ($ ¥ € £ ₱ ₩).
+inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct AtlasGlyph {
+  int x = 0, y = 0;           // top-left in the atlas, pixels
+  int width = 0, height = 0;  // 0 for blanks and glyphs that did not fit
+  int bearingX = 0;           // pen to the image's left edge
+  int top = 0;                // baseline up to the image's top edge
+  int advance = 0;            // pen step to the next glyph
+};
+
+// One glyph placed on the screen: where (drawable pixels, y down) and which part of the atlas
+// (texture coordinates 0..1, v down).
+struct GlyphQuad {
+  PixelRect rect;
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+};
+
+// Decodes UTF-8 into code points (bad bytes become U+FFFD); the second form reuses `out`.
+std::u32string DecodeUtf8(std::string_view text);
+void DecodeUtf8(std::string_view text, std::u32string& out);
+
+class TextAtlas {
+ public:
+  TextAtlas() = default;
+  ~TextAtlas();
+  TextAtlas(const TextAtlas&) = delete;
+  TextAtlas& operator=(const TextAtlas&) = delete;
+
+  // Opens the font; false with `error` filled when it cannot (no file, not a font).
+  bool Open(const std::string& fontPath, std::string& error);
+  bool isOpen() const { return font_ != nullptr; }
+
+  // The glyph of `codePoint` at `pixelSize` (clamped to 1..512), rasterised on first use.
+  const AtlasGlyph& Glyph(char32_t codePoint, int pixelSize);
+  // Baseline-to-baseline distance and ascent at `pixelSize`.
+  int LineHeight(int pixelSize);
+  int Ascent(int pixelSize);
+  // Width in pixels of the widest line of `text` at `pixelSize`.
+  float Measure(std::string_view text, int pixelSize);
+
+  // Appends the quads of `text` laid out in `box` with `alignment`; lines break at '\n' only.
+  void Layout(std::string_view text, int pixelSize, const PixelRect& box,
+              ui::TextAlignment alignment, std::vector<GlyphQuad>& out);
+
+  // Coverage, kAtlasSize × kAtlasSize bytes, row 0 at the top.
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  std::uint64_t version() const { return version_; }
+
+ private:
+  void UseSize(int pixelSize);
+  AtlasGlyph Rasterise(char32_t codePoint);
+  bool Reserve(int width, int height, int& x, int& y);
+
+  TTF_Font* font_ = nullptr;
+  bool ttfStarted_ = false;
+  int currentSize_ = 0;
+  std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
+  std::vector<std::uint8_t> pixels_;
+  std::uint64_t version_ = 0;
+  int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;  // 1-pixel margins keep filtering clean
+  bool fullReported_ = false;
+  // Reused by every layout and measure, so drawing a frame's texts does not allocate.
+  std::u32string decoded_;
+  std::vector<std::u32string_view> lines_;
+};
+
+}  // namespace kx::render::gl

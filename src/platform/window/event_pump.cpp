@@ -1,0 +1,92 @@
+#include "platform/window/event_pump.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/window/window.h"
+
+namespace kx::window {
+namespace {
+
+using engine::Key;
+using engine::Vec2;
+
+Vec2 PointsToPixels(Vec2 points, const SurfaceSize& size) {
+  const Vec2 scale{size.windowPoints.x > 0.0f ? size.drawablePixels.x / size.windowPoints.x : 1.0f,
+                   size.windowPoints.y > 0.0f ? size.drawablePixels.y / size.windowPoints.y : 1.0f};
+  return points * scale;
+}
+
+SurfaceSize SizeOf(const Window& window) { return {window.size(), window.drawableSize()}; }
+
+}  // namespace
+
+Key KeyFromSdl(SDL_Keycode code) {
+  if ((code >= SDLK_a && code <= SDLK_z) || (code >= SDLK_0 && code <= SDLK_9) ||
+      code == SDLK_SPACE)
+    return static_cast<Key>(code);  // SDL codes these as their characters, as the engine does
+  if (code >= SDLK_F1 && code <= SDLK_F12)
+    return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
+  switch (code) {
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_AC_BACK: return Key::Escape;  // a phone's back button
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    default: return Key::Unknown;
+  }
+}
+
+void ApplyEvent(const SDL_Event& event, const SurfaceSize& size, engine::Engine& engine,
+                PumpResult& result) {
+  switch (event.type) {
+    case SDL_QUIT:
+      result.quit = true;
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+        engine.input().TapAt(PointsToPixels(
+            {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}, size));
+      break;
+    case SDL_FINGERUP:
+      // Finger positions are fractions of the window.
+      engine.input().TapAt(Vec2{event.tfinger.x, event.tfinger.y} * size.drawablePixels);
+      break;
+    case SDL_KEYDOWN:
+      if (!event.key.repeat) {
+        const Key key = KeyFromSdl(event.key.keysym.sym);
+        if (key != Key::Unknown) engine.input().PressKey(key);
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: engine.SendFocus(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SendFocus(true); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: result.resized = true; break;
+        default: break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+PumpResult PumpEvents(const Window& window, engine::Engine& engine) {
+  PumpResult result;
+  SurfaceSize size = SizeOf(window);
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    ApplyEvent(event, size, engine, result);
+    // Later taps in the same batch map with the new size.
+    if (event.type == SDL_WINDOWEVENT && result.resized) size = SizeOf(window);
+  }
+  if (result.resized) engine.input().SetScreenSize(size.drawablePixels);
+  return result;
+}
+
+}  // namespace kx::window

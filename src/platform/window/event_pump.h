@@ -1,0 +1,44 @@
+// Event pump: SDL's events turned into the engine's input and application events.
+//
+// Once per frame, before Engine::Step, the runner drains SDL's queue with PumpEvents:
+//   left mouse button released      a tap at the pointer (window points scaled to pixels)
+//   finger lifted                   a tap at the finger (SDL's mouse copy of a touch is
+//                                   ignored, so one touch is one tap)
+//   key pressed (not a repeat)      Input::PressKey for the keys the engine names
+//   focus lost / gained             Engine::SendFocus(false / true)
+//   window resized                  Input::SetScreenSize with the new drawable size
+//   quit (the window closed)        reported to the caller, which runs the quit path once
+// ApplyEvent handles one event and needs no display, so the mapping is testable headless.
+#pragma once
+
+#include <SDL2/SDL_events.h>
+
+#include "platform/engine/engine.h"
+
+namespace kx::window {
+
+class Window;
+
+// The window's sizes when an event is applied: taps arrive in points, the game's screen
+// points are drawable pixels.
+struct SurfaceSize {
+  engine::Vec2 windowPoints{1.0f};
+  engine::Vec2 drawablePixels{1.0f};
+};
+
+struct PumpResult {
+  bool quit = false;
+  bool resized = false;  // the drawable size may have changed
+};
+
+// The engine's key for an SDL key code, or Key::Unknown.
+engine::Key KeyFromSdl(SDL_Keycode code);
+
+// Applies one event to `engine` and records quit or resize in `result`.
+void ApplyEvent(const SDL_Event& event, const SurfaceSize& size, engine::Engine& engine,
+                PumpResult& result);
+
+// Drains SDL's queue into `engine`; after a resize the screen size is already updated.
+PumpResult PumpEvents(const Window& window, engine::Engine& engine);
+
+}  // namespace kx::window

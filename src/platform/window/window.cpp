@@ -1,0 +1,84 @@
+#include "platform/window/window.h"
+
+#include <SDL2/SDL.h>
+
+#include <string>
+
+namespace kx::window {
+namespace {
+
+std::string SdlError(const char* what) {
+  std::string message = what;
+  const char* detail = SDL_GetError();
+  if (detail && *detail) message += std::string(": ") + detail;
+  return message;
+}
+
+}  // namespace
+
+WindowOpening Window::Open(const WindowOptions& options) {
+  WindowOpening opening;
+  if (options.width <= 0 || options.height <= 0) {
+    opening.error = "cannot open a window of " + std::to_string(options.width) + "x" +
+                    std::to_string(options.height) + " points";
+    return opening;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    opening.error = SdlError("no display to open a window on (SDL video failed to start)");
+    return opening;
+  }
+  // From here the destructor undoes whatever was made, so each failure just returns.
+  std::unique_ptr<Window> window(new Window());
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  if (!window->window_) {
+    opening.error = SdlError("cannot create the window");
+    return opening;
+  }
+  window->context_ = SDL_GL_CreateContext(window->window_);
+  if (!window->context_) {
+    opening.error = SdlError("cannot create an OpenGL 3.3 core context");
+    return opening;
+  }
+  // Adaptive sync first (tears rather than stutters on a late frame), then plain vsync.
+  window->vsync_ = options.vsync &&
+                   (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
+  if (!window->vsync_) SDL_GL_SetSwapInterval(0);
+  opening.window = std::move(window);
+  return opening;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+engine::Vec2 Window::size() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+engine::Vec2 Window::drawableSize() const {
+  int w = 0;
+  int h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Window::Present() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace kx::window
