@@ -113,6 +113,19 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     m_ownsIslandManager = false;
   }
 
+  // The contacts Bullet predicts for swept bodies live in the dispatcher until the start of
+  // the next step, outside the broadphase pairs whose contacts go with a removed body: left
+  // there, they would name it after it is freed. They go with it.
+  void removeRigidBody(btRigidBody* body) override {
+    for (int i = m_predictiveManifolds.size() - 1; i >= 0; --i) {
+      btPersistentManifold* manifold = m_predictiveManifolds[i];
+      if (manifold->getBody0() != body && manifold->getBody1() != body) continue;
+      m_dispatcher1->releaseManifold(manifold);
+      m_predictiveManifolds.removeAtIndex(i);
+    }
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+  }
+
  private:
   ContactIslandManager islands_;
 };
@@ -227,6 +240,14 @@ struct PhysicsWorld::Impl {
   BodyHandle HandleOf(std::uint32_t index) const { return {index, bodies[index].generation}; }
   BodyHandle HandleOf(const btCollisionObject* object) const {
     return HandleOf(static_cast<std::uint32_t>(object->getUserIndex()));
+  }
+  // The live solid body a contact names, or nullptr when its slot no longer holds that
+  // object (so a stale contact can never reach a freed or reused slot).
+  Body* SolidOf(const btCollisionObject* object) {
+    const auto index = static_cast<std::uint32_t>(object->getUserIndex());
+    if (index >= bodies.size()) return nullptr;
+    Body& body = bodies[index];
+    return body.live && body.rigid.get() == object ? &body : nullptr;
   }
 
   std::uint32_t TakeSlot() {
@@ -385,12 +406,13 @@ struct PhysicsWorld::Impl {
     for (int i = 0; i < count; ++i) {
       const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
       if (manifold->getNumContacts() == 0) continue;
-      Body& a = bodies[HandleOf(manifold->getBody0()).index];
-      Body& b = bodies[HandleOf(manifold->getBody1()).index];
-      if (a.frozen && IsMoving(b))
-        WakeForAWhile(a);
-      else if (b.frozen && IsMoving(a))
-        WakeForAWhile(b);
+      Body* a = SolidOf(manifold->getBody0());
+      Body* b = SolidOf(manifold->getBody1());
+      if (!a || !b) continue;
+      if (a->frozen && IsMoving(*b))
+        WakeForAWhile(*a);
+      else if (b->frozen && IsMoving(*a))
+        WakeForAWhile(*b);
     }
   }
 
@@ -438,8 +460,8 @@ struct PhysicsWorld::Impl {
       else if (manifold->getBody1() == object)
         other = manifold->getBody0();
       if (!other) continue;
-      Body& neighbour = bodies[HandleOf(other).index];
-      if (neighbour.type == BodyType::Dynamic) WakeForAWhile(neighbour);
+      Body* neighbour = SolidOf(other);
+      if (neighbour && neighbour->type == BodyType::Dynamic) WakeForAWhile(*neighbour);
     }
   }
 

@@ -3,7 +3,10 @@
 // happens when objects go away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -221,6 +224,134 @@ TEST_F(PhysicsComponentsTest, HandlersMayDestroyObjectsWhileContactsAreHandedOut
   EXPECT_EQ(engine_.FindObject("first"), nullptr);
   EXPECT_EQ(engine_.FindObject("second"), nullptr);
   EXPECT_EQ(physics_.world().BodyCount(), 1u);  // the floor
+}
+
+// A scene reload or a cleared floor takes a whole pile of notes with it: the first notes
+// asleep at the bottom, the last ones still landing on them.
+constexpr int kPileNotes = 59;
+
+// Throws the notes at one spot, one every other frame, as the wallet does.
+template <typename MakeNote>
+std::vector<GameObject*> ThrowPile(Engine& engine, MakeNote makeNote) {
+  std::vector<GameObject*> pile;
+  for (int i = 0; i < kPileNotes; ++i) {
+    GameObject& note = makeNote("note " + std::to_string(i), Vec3{0.0f, 1.0f, 2.0f});
+    note.transform.localEulerAngles = {0.0f, 7.0f * i, 0.0f};
+    Rigidbody& body = *note.GetComponent<Rigidbody>();
+    body.AddForce({std::sin(i * 1.3f) * 40.0f, 0.0f, -20.0f - (i % 7) * 10.0f});
+    body.AddTorque({0.0f, std::cos(i * 0.7f) * 15.0f, 0.0f});
+    pile.push_back(&note);
+    for (int frame = 0; frame < 2; ++frame) engine.Step(kStep);
+  }
+  return pile;
+}
+
+std::size_t AsleepIn(const std::vector<GameObject*>& pile) {
+  return static_cast<std::size_t>(std::count_if(pile.begin(), pile.end(), [](GameObject* note) {
+    return note->GetComponent<Rigidbody>()->IsSleeping();
+  }));
+}
+
+// Destroys what it is given during its next frame, so all of it goes at that frame's end.
+class Sweeper : public engine::Component {
+ public:
+  std::vector<GameObject*> doomed;
+
+ protected:
+  void OnFrame() override {
+    for (GameObject* object : doomed) engine().Destroy(*object);
+    doomed.clear();
+  }
+};
+
+enum class PileTeardown { OneObjectAfterAnother, AllInOneFrame, SceneReload };
+
+class ScenePileTeardownTest : public PhysicsComponentsTest,
+                             public ::testing::WithParamInterface<PileTeardown> {};
+
+TEST_P(ScenePileTeardownTest, PileOfNotesGoesAwayWithItsBodiesAndTheFloorCarriesOn) {
+  std::vector<GameObject*> pile =
+      ThrowPile(engine_, [this](const std::string& name, const Vec3& at) -> GameObject& {
+        return Note(name, at);
+      });
+  ASSERT_GT(AsleepIn(pile), 0u);
+  ASSERT_EQ(physics_.world().BodyCount(), 1 + 2 * pile.size());
+
+  switch (GetParam()) {
+    case PileTeardown::OneObjectAfterAnother:
+      for (GameObject* note : pile) engine_.Destroy(*note);
+      break;
+    case PileTeardown::AllInOneFrame:
+      engine_.CreateObject("sweeper").AddComponent<Sweeper>().doomed = pile;
+      Run(1);
+      break;
+    case PileTeardown::SceneReload:
+      engine_.LoadScene([](Engine& engine) {
+        GameObject& floor = engine.CreateObject("floor");
+        floor.transform.localPosition = {0.0f, -0.5f, 0.0f};
+        floor.AddComponent<BoxCollider>().size = {10.0f, 1.0f, 10.0f};
+      });
+      Run(1);
+      break;
+  }
+  for (int i = 0; i < kPileNotes; ++i)
+    EXPECT_EQ(engine_.FindObject("note " + std::to_string(i)), nullptr) << i;
+  EXPECT_EQ(physics_.world().BodyCount(), 1u);  // the floor
+
+  // The next pile lands on the floor in the bodies' freed slots.
+  pile = ThrowPile(engine_, [this](const std::string& name, const Vec3& at) -> GameObject& {
+    return Note(name, at);
+  });
+  Run(100);
+  EXPECT_GT(AsleepIn(pile), 0u);
+  for (GameObject* note : pile) {
+    const float height = note->transform.position().y;
+    EXPECT_TRUE(height > 0.0f && height < 0.5f) << note->name() << " at " << height;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Piles, ScenePileTeardownTest,
+                         ::testing::Values(PileTeardown::OneObjectAfterAnother,
+                                           PileTeardown::AllInOneFrame, PileTeardown::SceneReload),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case PileTeardown::OneObjectAfterAnother:
+                               return std::string("OneObjectAfterAnother");
+                             case PileTeardown::AllInOneFrame:
+                               return std::string("AllInOneFrame");
+                             case PileTeardown::SceneReload:
+                               return std::string("SceneReload");
+                           }
+                           return std::string();
+                         });
+
+TEST(PhysicsTeardown, EngineGoesWithAPileInIt) {
+  for (const bool physicsFirst : {true, false}) {
+    SCOPED_TRACE(physicsFirst ? "physics goes first" : "notes go before the physics");
+    auto engine = std::make_unique<Engine>();
+    auto physics = std::make_unique<PhysicsSystem>(*engine);
+    GameObject& floor = engine->CreateObject("floor");
+    floor.transform.localPosition = {0.0f, -0.5f, 0.0f};
+    floor.AddComponent<BoxCollider>().size = {10.0f, 1.0f, 10.0f};
+    const std::vector<GameObject*> pile =
+        ThrowPile(*engine, [&](const std::string& name, const Vec3& at) -> GameObject& {
+          GameObject& note = engine->CreateObject(name);
+          note.transform.localPosition = at;
+          note.AddComponent<Rigidbody>().SetMass(NoteSetup::kMass);
+          note.AddComponent<BoxCollider>().size = NoteSetup::kHalfExtents * 2.0f;
+          BoxCollider& sensor = note.AddComponent<BoxCollider>();
+          sensor.size = NoteSetup::kTriggerHalfExtents * 2.0f;
+          sensor.isTrigger = true;
+          return note;
+        });
+    ASSERT_GT(AsleepIn(pile), 0u);
+    if (!physicsFirst) {
+      for (GameObject* root : engine->Roots()) engine->Destroy(*root);
+      EXPECT_EQ(physics->world().BodyCount(), 0u);
+    }
+    physics.reset();
+    engine.reset();
+  }
 }
 
 TEST_F(PhysicsComponentsTest, RayPickNamesTheColliderObjectAndItsBody) {

@@ -2,8 +2,10 @@
 // kinematic, sensing what they land on, picked by rays, and destroyed under late calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/physics/physics_world.h"
@@ -571,6 +573,79 @@ TEST_F(PhysicsWorldTest, BodiesDestroyedWhileHandingOutEventsEndTheirContactsSil
   EXPECT_TRUE(RunCollecting(5).empty());
   EXPECT_FALSE(world_.IsValid(sensor));
 }
+
+// A pile thrown at one spot, as the wallet makes one, torn down note by note between two
+// steps the way a scene reload does it: the first notes asleep at the bottom, the last ones
+// still landing on them.
+struct PileTeardown {
+  const char* name;
+  int settleSteps;   // stepped after the last throw before the teardown
+  bool newestFirst;  // order of destruction
+  bool withTriggers;
+};
+
+std::ostream& operator<<(std::ostream& out, const PileTeardown& teardown) {
+  return out << teardown.name;
+}
+
+class WorldPileTeardownTest : public PhysicsWorldTest,
+                             public ::testing::WithParamInterface<PileTeardown> {
+ protected:
+  static constexpr int kNotes = 59;
+
+  void ThrowPile(bool withTriggers) {
+    for (int i = 0; i < kNotes; ++i) {
+      const glm::vec3 from{0.0f, 1.0f, 2.0f};
+      const BodyHandle note = withTriggers ? NoteWithTrigger(from) : world_.CreateBody(Note(from));
+      world_.SetPose(note, Pose{from, glm::angleAxis(glm::radians(7.0f * i), glm::vec3(0, 1, 0))});
+      world_.AddForce(note, {std::sin(i * 1.3f) * 40.0f, 0.0f, -20.0f - (i % 7) * 10.0f});
+      world_.AddTorque(note, {0.0f, std::cos(i * 0.7f) * 15.0f, 0.0f});
+      pile_.push_back(note);
+      Run(2);
+    }
+  }
+
+  std::vector<BodyHandle> pile_;
+};
+
+TEST_P(WorldPileTeardownTest, DestroyingEveryNoteOfAPileOneAfterAnotherIsSafe) {
+  const PileTeardown& teardown = GetParam();
+  ThrowPile(teardown.withTriggers);
+  Run(teardown.settleSteps);
+  const auto asleep = std::count_if(pile_.begin(), pile_.end(),
+                                    [&](BodyHandle note) { return world_.IsSleeping(note); });
+  ASSERT_GT(asleep, 0);
+
+  if (teardown.newestFirst) std::reverse(pile_.begin(), pile_.end());
+  const std::size_t triggers = teardown.withTriggers ? pile_.size() : 0;
+  for (std::size_t i = 0; i < pile_.size(); ++i) {
+    ASSERT_TRUE(world_.DestroyBody(pile_[i])) << i;
+    EXPECT_FALSE(world_.IsValid(pile_[i]));
+    EXPECT_EQ(world_.BodyCount(), 1 + triggers + pile_.size() - i - 1);
+  }
+
+  // The reload throws a fresh pile into the slots just freed.
+  pile_.clear();
+  ThrowPile(false);
+  Run(StepsFor(2.0f));
+  for (BodyHandle note : pile_) {
+    const Pose pose = world_.GetPose(note);
+    ASSERT_TRUE(std::isfinite(pose.position.x) && std::isfinite(pose.position.y));
+    EXPECT_GT(pose.position.y, 0.0f);
+  }
+  for (BodyHandle note : pile_) ASSERT_TRUE(world_.DestroyBody(note));
+  Run(3);
+  EXPECT_EQ(world_.BodyCount(), 1 + triggers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Piles, WorldPileTeardownTest,
+    ::testing::Values(PileTeardown{"WhileTheLastNotesLand", 0, false, false},
+                      PileTeardown{"NewestFirstWhileLanding", 0, true, false},
+                      PileTeardown{"WithTriggersWhileLanding", 0, false, true},
+                      PileTeardown{"OnceSettled", StepsFor(2.0f), false, false},
+                      PileTeardown{"SettledNewestFirstWithTriggers", StepsFor(2.0f), true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsWorldTest, BadArgumentsAreRefusedOrClamped) {
   const BodyHandle cube = world_.CreateBody(Cube({0.0f, 3.0f, 0.0f}));
