@@ -92,6 +92,9 @@ class Engine {
   T* FindObjectOfType(bool includeInactive = false) const;
   template <typename T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  // The same into `out` (cleared first), so a per-frame caller reuses one vector.
+  template <typename T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
 
   // --- scenes --------------------------------------------------------------------------
   // Destroys every object not kept across scenes, then builds the scene. During a frame the
@@ -222,13 +225,19 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
 }
 
 template <typename T>
-std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
-  std::vector<T*> found;
+void Engine::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+  out.clear();
   for (Component* c : components_) {
     if (!c || c->destroying_) continue;
     if (!includeInactive && !c->object_->activeInHierarchy()) continue;
-    if (auto* typed = dynamic_cast<T*>(c)) found.push_back(typed);
+    if (auto* typed = dynamic_cast<T*>(c)) out.push_back(typed);
   }
+}
+
+template <typename T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> found;
+  FindObjectsOfType(found, includeInactive);
   return found;
 }
 

@@ -163,6 +163,9 @@ TEST(Scenes, FindingComponentsSeesActiveObjectsUnlessAskedOtherwise) {
   EXPECT_THAT(engine.FindObjectsOfType<Wallet>(), ElementsAre(&active));
   EXPECT_THAT(engine.FindObjectsOfType<Wallet>(true),
               ElementsAre(&inactive, &active, &underInactive));
+  std::vector<Wallet*> reused{&inactive};  // a per-frame caller's vector is cleared first
+  engine.FindObjectsOfType(reused);
+  EXPECT_THAT(reused, ElementsAre(&active));
   EXPECT_EQ(engine.FindObjectOfType<Slot>(true), nullptr);
   EXPECT_EQ(engine.FindObject("drawer"), nullptr);
   EXPECT_EQ(engine.FindObject("drawer", true), &underInactive.gameObject());
