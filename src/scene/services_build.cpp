@@ -15,10 +15,12 @@
 #include "online/firebase_services_helper.h"
 #include "online/playfab_manager.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/gl_texture.h"
 #include "platform/render/render_assets.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/ui/physics_picker.h"
 #include "platform/ui/tap_router.h"
+#include "scene/art/art.h"
 #include "scene/game_scene.h"
 #include "scene/scene_services_impl.h"
 #include "scene/scene_build.h"
@@ -86,6 +88,14 @@ void BuildServices(Engine& engine) {
   GameObject& assetsObject = engine.CreateObject("RenderAssets");
   engine.KeepAcrossScenes(assetsObject);
   DefineMaterials(assetsObject.AddComponent<render::RenderAssets>().materials);
+  // The pictures those materials and the UI name, painted once per run.
+  auto& pictures = assetsObject.AddComponent<render::gl::PictureBook>();
+  if (const Kestrix::Configuration* config = Kestrix::Configuration::instance()) {
+    art::PaintAll(pictures, *config);
+  } else {
+    art::Lettering lettering;
+    art::PaintSceneArt(pictures, lettering);
+  }
 }
 
 void BuildManagers(Engine& engine, SceneServices& services, SceneParts& parts) {

@@ -31,16 +31,26 @@ PixelRect ToPixels(const ui::Rect& reference, const ScreenFit& fit) {
   return {topLeft.x, topLeft.y, reference.size.x * fit.scale, reference.size.y * fit.scale};
 }
 
-// The part of an image's rectangle its fill shows.
-PixelRect Filled(PixelRect rect, const ui::UIImage& image) {
+// The part of an image's rectangle its fill shows, and the same part of its picture.
+PixelRect Filled(PixelRect rect, const ui::UIImage& image, UIDraw& draw) {
   const float fill = image.fillAmount();
   switch (image.fillMethod) {
     case ui::FillMethod::Horizontal:
-      if (image.fillReversed) rect.x += rect.width * (1.0f - fill);
+      if (image.fillReversed) {
+        rect.x += rect.width * (1.0f - fill);
+        draw.u0 = 1.0f - fill;
+      } else {
+        draw.u1 = fill;
+      }
       rect.width *= fill;
       break;
     case ui::FillMethod::Vertical:
-      if (!image.fillReversed) rect.y += rect.height * (1.0f - fill);  // from the bottom up
+      if (!image.fillReversed) {  // from the bottom up
+        rect.y += rect.height * (1.0f - fill);
+        draw.v0 = 1.0f - fill;
+      } else {
+        draw.v1 = fill;
+      }
       rect.height *= fill;
       break;
     case ui::FillMethod::None:
@@ -63,7 +73,7 @@ void GatherWidgets(const GameObject& object, const ScreenFit& fit, float alpha, 
   if (const auto* image = object.GetComponent<ui::UIImage>(); image && image->enabled()) {
     UIDraw draw;
     draw.kind = UIDraw::Kind::Image;
-    draw.rect = Filled(ToPixels(reference, fit), *image);
+    draw.rect = Filled(ToPixels(reference, fit), *image, draw);
     draw.color = image->color.WithAlpha(image->color.a * alpha);
     draw.sprite = &image->sprite;
     if (draw.color.a > 0.0f && draw.rect.width > 0.0f && draw.rect.height > 0.0f)

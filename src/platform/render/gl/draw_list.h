@@ -44,6 +44,8 @@ struct UIDraw {
   Color color;     // with the groups' alpha applied
   // Images
   const std::string* sprite = nullptr;  // picture name; empty: a plain rectangle
+  // The part of the picture shown (after fill), 0..1 from its top-left corner.
+  float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
   // Texts
   const ui::UIText* text = nullptr;
   float pixelSize = 0.0f;  // font size in drawable pixels

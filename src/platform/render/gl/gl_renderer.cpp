@@ -19,23 +19,40 @@ layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+// The built-in shapes carry no texture coordinates: the picture is laid flat over the
+// shape's face, from above (x right, +z up the picture) or, for the quad, from its front.
+uniform vec2 uUVScale;
+uniform int uUVFront;
 out vec3 vNormal;
+out vec2 vUV;
 void main() {
   vNormal = uNormalMatrix * aNormal;
+  vec2 across = uUVFront == 1 ? aPosition.xy : aPosition.xz;
+  // The underside gets the picture turned over, so a note landing face down reads upside
+  // down rather than mirrored.
+  if (uUVFront == 0 && aNormal.y < -0.5) across.x = -across.x;
+  vUV = vec2(0.5 + across.x * uUVScale.x, 0.5 - across.y * uUVScale.y);
   gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
 }
 )";
 
 constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
+in vec2 vUV;
 uniform vec4 uColor;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform int uTextured;
+uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
+  vec4 texel = uTextured == 1 ? texture(uTexture, vUV) : vec4(1.0);
+  // The picture's see-through parts cut the surface out (a star on its quad).
+  if (texel.a < 0.5) discard;
+  vec4 base = uColor * texel;
   float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-  vec3 lit = uColor.rgb * (uAmbient + uLightColor * diffuse);
+  vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
   fragColor = vec4(clamp(lit, 0.0, 1.0), uColor.a);
 }
 )";
@@ -63,8 +80,14 @@ in vec2 vUV;
 in vec4 vColor;
 in float vTextured;
 uniform sampler2D uAtlas;
+uniform sampler2D uPicture;
 out vec4 fragColor;
 void main() {
+  // vTextured: 0 a plain rectangle, 1 a glyph (atlas coverage), 2 a picture tinted.
+  if (vTextured > 1.5) {
+    fragColor = vColor * texture(uPicture, vUV);
+    return;
+  }
   float coverage = vTextured > 0.5 ? texture(uAtlas, vUV).r : 1.0;
   fragColor = vec4(vColor.rgb, vColor.a * coverage);
 }
@@ -75,10 +98,27 @@ constexpr MeshKind kKinds[] = {MeshKind::Box, MeshKind::Quad, MeshKind::Note, Me
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+// What the flat picture mapping needs of each built-in shape (see the mesh vertex shader).
+struct UVMapping {
+  engine::Vec2 scale;  // 1 / the face's extent
+  int front;           // 1: the XY plane (the quad), 0: the XZ plane, seen from above
+};
+
+UVMapping MappingOf(MeshKind kind) {
+  switch (kind) {
+    case MeshKind::Quad: return {{1.0f, 1.0f}, 1};
+    case MeshKind::Note: return {{1.0f, 2.0f}, 0};  // 1 wide, 0.5 deep
+    case MeshKind::Box:
+    case MeshKind::Cylinder:
+    case MeshKind::Custom: return {{1.0f, 1.0f}, 0};
+  }
+  return {{1.0f, 1.0f}, 0};
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer(engine::Engine& engine, const GlRendererOptions& options)
-    : engine_(engine), options_(options) {}
+    : engine_(engine), options_(options), pictures_(textures_) {}
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(engine::Engine& engine, engine::Vec2 drawableSize,
                                                const GlRendererOptions& options,
@@ -178,6 +218,7 @@ GlRenderer::~GlRenderer() {
   if (uiVbo_) glDeleteBuffers(1, &uiVbo_);
   if (uiVao_) glDeleteVertexArrays(1, &uiVao_);
   if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
+  pictures_.Release();
 }
 
 bool GlRenderer::EnsureTarget(int width, int height) {
@@ -222,6 +263,7 @@ void GlRenderer::Draw() {
   if (!EnsureTarget(width, height)) return;  // minimised: nothing to draw into
 
   GatherScene(engine_, size_, drawList_);
+  book_ = PictureBook::Find(engine_);
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, width, height);
@@ -264,12 +306,26 @@ void GlRenderer::DrawMeshes() {
   const GLint model = meshProgram_.Uniform("uModel");
   const GLint normalMatrix = meshProgram_.Uniform("uNormalMatrix");
   const GLint color = meshProgram_.Uniform("uColor");
+  const GLint textured = meshProgram_.Uniform("uTextured");
+  const GLint uvScale = meshProgram_.Uniform("uUVScale");
+  const GLint uvFront = meshProgram_.Uniform("uUVFront");
+  glUniform1i(meshProgram_.Uniform("uTexture"), 0);
+  glActiveTexture(GL_TEXTURE0);
 
   auto drawOne = [&](const MeshDraw& draw) {
     const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(draw.model)));
     glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(draw.model));
     glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
     glUniform4f(color, draw.color.r, draw.color.g, draw.color.b, Clamp01(draw.color.a));
+    const std::uint32_t texture =
+        draw.material ? pictures_.Lookup(draw.material->mainTexture.name, book_) : 0;
+    glUniform1i(textured, texture ? 1 : 0);
+    if (texture) {
+      glBindTexture(GL_TEXTURE_2D, texture);
+      const UVMapping mapping = MappingOf(draw.mesh);
+      glUniform2f(uvScale, mapping.scale.x, mapping.scale.y);
+      glUniform1i(uvFront, mapping.front);
+    }
     const MeshBuffer& buffer = meshes_[static_cast<std::size_t>(draw.mesh)];
     glBindVertexArray(buffer.vao);
     glDrawArrays(GL_TRIANGLES, 0, buffer.count);
@@ -299,10 +355,10 @@ void GlRenderer::DrawMeshes() {
 }
 
 void GlRenderer::AddUIQuad(const PixelRect& rect, const Color& color, float u0, float v0,
-                           float u1, float v1, bool textured) {
+                           float u1, float v1, UIFill fill) {
   const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
   const float r = Clamp01(color.r), g = Clamp01(color.g), b = Clamp01(color.b),
-              a = Clamp01(color.a), t = textured ? 1.0f : 0.0f;
+              a = Clamp01(color.a), t = static_cast<float>(fill);
   const UIVertex corners[4] = {{x0, y0, u0, v0, r, g, b, a, t},
                                {x1, y0, u1, v0, r, g, b, a, t},
                                {x1, y1, u1, v1, r, g, b, a, t},
@@ -321,15 +377,30 @@ void GlRenderer::UploadAtlas() {
 
 void GlRenderer::DrawUI(int width, int height) {
   uiVertices_.clear();
+  uiBatches_.clear();
+  // One draw call per run of quads sharing a picture; plain and glyph quads join any run.
+  auto usePicture = [this](std::uint32_t texture) {
+    const bool clash = !uiBatches_.empty() && texture && uiBatches_.back().picture &&
+                       uiBatches_.back().picture != texture;
+    if (uiBatches_.empty() || clash)
+      uiBatches_.push_back({uiVertices_.size(), texture});
+    else if (texture)
+      uiBatches_.back().picture = texture;
+  };
   for (const UIDraw& draw : drawList_.ui) {
     if (draw.kind == UIDraw::Kind::Image) {
-      AddUIQuad(draw.rect, draw.color, 0, 0, 0, 0, false);
+      const std::uint32_t texture = draw.sprite ? pictures_.Lookup(*draw.sprite, book_) : 0;
+      usePicture(texture);
+      AddUIQuad(draw.rect, draw.color, draw.u0, draw.v0, draw.u1, draw.v1,
+                texture ? UIFill::Picture : UIFill::Plain);
       continue;
     }
+    usePicture(0);
     glyphQuads_.clear();
     atlas_.Layout(draw.text->text, static_cast<int>(std::lround(draw.pixelSize)), draw.rect,
                   draw.text->alignment, glyphQuads_);
-    for (const GlyphQuad& q : glyphQuads_) AddUIQuad(q.rect, draw.color, q.u0, q.v0, q.u1, q.v1, true);
+    for (const GlyphQuad& q : glyphQuads_)
+      AddUIQuad(q.rect, draw.color, q.u0, q.v0, q.u1, q.v1, UIFill::Glyph);
   }
   if (uiVertices_.empty()) return;
   UploadAtlas();  // after layout: new glyphs are in the atlas now
@@ -340,6 +411,7 @@ void GlRenderer::DrawUI(int width, int height) {
   glUniform2f(uiProgram_.Uniform("uScreen"), static_cast<float>(width),
               static_cast<float>(height));
   glUniform1i(uiProgram_.Uniform("uAtlas"), 0);
+  glUniform1i(uiProgram_.Uniform("uPicture"), 1);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glBindVertexArray(uiVao_);
@@ -351,7 +423,17 @@ void GlRenderer::DrawUI(int width, int height) {
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UIVertex)),
                   uiVertices_.data());
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertices_.size()));
+  glActiveTexture(GL_TEXTURE1);
+  for (std::size_t i = 0; i < uiBatches_.size(); ++i) {
+    const std::size_t first = uiBatches_[i].first;
+    const std::size_t end =
+        i + 1 < uiBatches_.size() ? uiBatches_[i + 1].first : uiVertices_.size();
+    if (end == first) continue;
+    glBindTexture(GL_TEXTURE_2D, uiBatches_[i].picture);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(end - first));
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
 }

@@ -10,8 +10,12 @@
 // window, so ReadFrame can read the last frame whenever asked (screenshots, tests), before or
 // after the window shows it.
 //
-// Not drawn yet: pictures (sprites and material textures draw as their colour alone), sprite
-// renderers, 3D texts, particles, named meshes (a box stands in), radial fills (drawn whole).
+// Pictures: a mesh's material main texture and a UI image's picture are sampled from the
+// scene's PictureBook (gl_texture.h), tinted by their colour; a name the book lacks draws as
+// the colour alone. The built-in shapes have no texture coordinates: the picture lies flat
+// over the shape seen from above (the quad: from its front).
+//
+// Not drawn yet: sprite renderers, 3D texts, particles, named meshes (a box stands in), radial fills (drawn whole).
 //
 // Lifetime: create with the window's GL context current and keep it current; destroy the
 // renderer before the context. Create installs the atlas's text measure for every UIText and
@@ -27,6 +31,7 @@
 #include "platform/render/color.h"
 #include "platform/render/gl/draw_list.h"
 #include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/gl_texture.h"
 #include "platform/render/gl/text_atlas.h"
 #include "platform/render/renderer.h"
 
@@ -74,7 +79,12 @@ class GlRenderer final : public Renderer {
   struct UIVertex {
     float x, y, u, v;
     float r, g, b, a;
-    float textured;
+    float textured;  // a UIFill
+  };
+  enum class UIFill { Plain = 0, Glyph = 1, Picture = 2 };
+  struct UIBatch {
+    std::size_t first = 0;      // vertex
+    std::uint32_t picture = 0;  // GL texture; 0: none in this run
   };
 
   GlRenderer(engine::Engine& engine, const GlRendererOptions& options);
@@ -84,13 +94,15 @@ class GlRenderer final : public Renderer {
   void DrawMeshes();
   void DrawUI(int width, int height);
   void AddUIQuad(const PixelRect& rect, const Color& color, float u0, float v0, float u1, float v1,
-                 bool textured);
+                 UIFill fill);
   void UploadAtlas();
 
   engine::Engine& engine_;
   GlRendererOptions options_;
   engine::Vec2 size_{0.0f};
   TextureRegistry textures_;
+  GlTextureCache pictures_;                // fills textures_
+  const PictureBook* book_ = nullptr;      // the scene's, found each frame
   std::uint64_t frames_ = 0;
   bool hasFrame_ = false;
   bool customMeshReported_ = false;
@@ -113,6 +125,7 @@ class GlRenderer final : public Renderer {
   TextAtlas atlas_;
   DrawList drawList_;                  // reused every frame
   std::vector<UIVertex> uiVertices_;   // reused every frame
+  std::vector<UIBatch> uiBatches_;     // reused every frame
   std::vector<GlyphQuad> glyphQuads_;  // reused every frame
   std::vector<const MeshDraw*> blended_;
 };

@@ -1,0 +1,75 @@
+#include "platform/render/gl/gl_texture.h"
+
+#include <epoxy/gl.h>
+
+namespace kx::render::gl {
+
+bool PictureBook::Add(std::string name, Picture picture) {
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.rgba.size() != static_cast<std::size_t>(picture.width) * picture.height * 4)
+    return false;
+  pictures_.insert_or_assign(std::move(name), std::move(picture));
+  ++version_;
+  return true;
+}
+
+const Picture* PictureBook::Find(std::string_view name) const {
+  const auto found = pictures_.find(name);
+  return found == pictures_.end() ? nullptr : &found->second;
+}
+
+std::uint32_t UploadPicture(const Picture& picture) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  if (!texture) return 0;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Row 0 of the picture is its top; it lands at t = 0, and the shaders read it so.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, picture.rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return texture;
+}
+
+std::uint32_t GlTextureCache::Lookup(std::string_view name, const PictureBook* book) {
+  if (name.empty()) return 0;
+  auto found = entries_.find(name);
+  if (found != entries_.end()) {
+    Entry& entry = found->second;
+    const bool sameBook = entry.book == book && (!book || entry.bookVersion == book->version());
+    if (sameBook) return entry.texture;
+    // The book changed: a texture made from an older picture may be stale.
+    if (entry.texture) {
+      GLuint old = entry.texture;
+      glDeleteTextures(1, &old);
+    }
+    registry_.Remove(name);
+    entries_.erase(found);
+  }
+  Entry entry;
+  entry.book = book;
+  entry.bookVersion = book ? book->version() : 0;
+  if (const Picture* picture = book ? book->Find(name) : nullptr) {
+    entry.texture = UploadPicture(*picture);
+    if (entry.texture)
+      registry_.Register(std::string(name), {picture->width, picture->height, entry.texture});
+  }
+  entries_.emplace(std::string(name), entry);
+  return entry.texture;
+}
+
+void GlTextureCache::Release() {
+  for (auto& [name, entry] : entries_) {
+    if (!entry.texture) continue;
+    GLuint texture = entry.texture;
+    glDeleteTextures(1, &texture);
+    registry_.Remove(name);
+  }
+  entries_.clear();
+}
+
+}  // namespace kx::render::gl

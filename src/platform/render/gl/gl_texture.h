@@ -1,0 +1,86 @@
+// Pictures made in memory and the GL textures they become.
+//
+// PictureBook: the pictures the game paints for itself (RGBA, 8 bits a channel, rows from the
+// top), by the names materials and UI images use ("note_usd_1", "icon_robot"). The scene keeps
+// one on a scene object kept across loads; the renderer finds it there. Plain data, no GL, so
+// painting is tested headless.
+//
+// GlTextureCache: the GL side. Asked for a name, it answers the texture already made from the
+// book's picture, or uploads it on first use and records it in the renderer's TextureRegistry
+// (size and GL handle). A name the book lacks answers 0 (drawn as its colour alone) and is
+// looked up again only once the book changes, so a missing picture costs nothing a frame.
+// Needs the GL context current for Lookup and Release; the header itself carries no GL.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/engine/engine.h"
+#include "platform/render/renderer.h"
+#include "platform/render/texture.h"
+
+namespace kx::render::gl {
+
+using Picture = FrameImage;  // RGBA8, rows from the top
+
+class PictureBook : public engine::Component {
+ public:
+  // Adds (or replaces) the picture of `name`. A picture whose pixels do not match its size
+  // is refused (false): it would read past its end when uploaded.
+  bool Add(std::string name, Picture picture);
+  const Picture* Find(std::string_view name) const;
+  bool Contains(std::string_view name) const { return Find(name) != nullptr; }
+  std::size_t size() const { return pictures_.size(); }
+  // Goes up with every change, so caches know to look again.
+  std::uint64_t version() const { return version_; }
+  template <typename Visit>
+  void ForEach(Visit&& visit) const {
+    for (const auto& [name, picture] : pictures_) visit(name, picture);
+  }
+
+  // The first book of the scene (inactive objects included), or nullptr.
+  static const PictureBook* Find(const engine::Engine& engine) {
+    return engine.FindObjectOfType<PictureBook>(/*includeInactive=*/true);
+  }
+
+ private:
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, Picture, NameHash, std::equal_to<>> pictures_;
+  std::uint64_t version_ = 0;
+};
+
+class GlTextureCache {
+ public:
+  explicit GlTextureCache(TextureRegistry& registry) : registry_(registry) {}
+  ~GlTextureCache() = default;  // Release() first, with the context current
+  GlTextureCache(const GlTextureCache&) = delete;
+  GlTextureCache& operator=(const GlTextureCache&) = delete;
+
+  // The GL texture of `name` (0: none). `book` may be null (no pictures in this scene).
+  std::uint32_t Lookup(std::string_view name, const PictureBook* book);
+  // Deletes every texture made and forgets them (also from the registry).
+  void Release();
+
+ private:
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  struct Entry {
+    std::uint32_t texture = 0;      // 0: the book had no such picture
+    std::uint64_t bookVersion = 0;  // the book's version when looked up
+    const PictureBook* book = nullptr;
+  };
+  TextureRegistry& registry_;
+  std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> entries_;
+};
+
+// Makes a GL texture of `picture` (linear filtering, mipmaps, edges clamped); 0 on failure.
+std::uint32_t UploadPicture(const Picture& picture);
+
+}  // namespace kx::render::gl

@@ -1,0 +1,56 @@
+// The game's own pictures, painted in code once per run: banknote faces for every currency
+// and denomination, the reward and booster icons, the currency signs, the closed slot's lock,
+// the floor tiles and the plain UI shapes (panels, buttons, bars), each under the name the
+// materials, the UI and the balance data use.
+//
+// Usage (the scene, once, where it sets up its render assets):
+//   art::PaintAll(assetsObject.AddComponent<render::gl::PictureBook>(), *config);
+// Painting is deterministic: the same configuration paints the same bytes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "data/configuration.h"
+#include "platform/render/gl/gl_texture.h"
+#include "platform/render/paint/canvas.h"
+#include "platform/render/paint/lettering.h"
+
+namespace kx::scene::art {
+
+// Painting itself (pixels, shapes, SDL2_ttf lettering) is a platform service.
+using render::paint::Canvas;
+using render::paint::Lettering;
+using render::paint::Mix;
+using render::paint::Scaled;
+using render::paint::kArtFontPath;
+using engine::Vec2;
+using render::Color;
+
+// Paints every picture the scene and `config` name into `book` (replacing any there).
+void PaintAll(render::gl::PictureBook& book, const Kestrix::Configuration& config);
+// The scene's own pictures alone (no configuration at hand).
+void PaintSceneArt(render::gl::PictureBook& book, Lettering& lettering);
+
+// --- the painters (one picture each; sizes in pixels) --------------------------------------
+struct NoteLook {
+  std::string sign;    // "$"
+  std::string figure;  // "100"
+  Color light;         // the paper
+  Color dark;          // the ink
+  int rank = 0;        // the denomination's place in its table: shifts the paper a little
+};
+render::gl::Picture PaintBanknote(const NoteLook& look, Lettering& lettering);
+render::gl::Picture PaintSign(std::string_view sign, Color light, Color dark, Lettering& lettering);
+// The face of a currency's slot: white paper with the sign faint (tinted by the material).
+render::gl::Picture PaintCurrencyPlate(std::string_view sign, Lettering& lettering);
+
+render::gl::Picture PaintGoldStar();
+render::gl::Picture PaintRobotHand();
+render::gl::Picture PaintCash(Lettering& lettering);
+render::gl::Picture PaintRuby();
+render::gl::Picture PaintGift();
+render::gl::Picture PaintLock();
+render::gl::Picture PaintFloorTile(int level);
+
+}  // namespace kx::scene::art

@@ -1,0 +1,231 @@
+// Every picture of the game under its name, and the plain shapes the UI and the scene's
+// surfaces stretch and tint (panels, buttons, bars, the wallet, the counter machine).
+#include <cctype>
+#include <cmath>
+
+#include "platform/log/log.h"
+#include "scene/art/art.h"
+
+namespace kx::scene::art {
+namespace {
+
+using render::gl::Picture;
+using render::gl::PictureBook;
+
+Color FromData(const Kestrix::ColorData& c) { return {c.r, c.g, c.b, c.a}; }
+
+// A white rounded plate with a soft darker rim at its foot: buttons, panels, bars.
+Picture Plate(int width, int height, float radius, float rim) {
+  Canvas canvas(width, height);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  canvas.RoundRect(0.0f, 0.0f, w, h, radius, Color{0.78f, 0.78f, 0.78f, 1.0f});
+  canvas.RoundRect(0.0f, 0.0f, w, h - rim, radius, Color::White());
+  canvas.RoundFrame(0.0f, 0.0f, w, h, radius, 2.0f, Color{0.6f, 0.6f, 0.6f, 0.6f});
+  return std::move(canvas).Take();
+}
+
+Picture Flat(int width, int height) {
+  return std::move(Canvas(width, height, Color::White())).Take();
+}
+
+Picture TopStrip() {
+  Canvas canvas(8, 64);
+  canvas.Shade([](float, float y) { return Color::White().WithAlpha(1.0f - 0.5f * y / 64.0f); });
+  return std::move(canvas).Take();
+}
+
+Picture Badge() {
+  Canvas canvas(128, 128);
+  canvas.Disc(64.0f, 64.0f, 62.0f, Color{0.7f, 0.7f, 0.7f, 1.0f});
+  canvas.Disc(64.0f, 64.0f, 56.0f, Color::White());
+  return std::move(canvas).Take();
+}
+
+Picture RingFill() {
+  Canvas canvas(256, 256);
+  canvas.Ring(128.0f, 128.0f, 126.0f, 16.0f, Color::White());
+  return std::move(canvas).Take();
+}
+
+Picture Gear() {
+  Canvas canvas(256, 256);
+  const Color steel{0.9f, 0.92f, 0.95f, 1.0f};
+  const Color edge{0.3f, 0.33f, 0.38f, 1.0f};
+  for (int i = 0; i < 8; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / 8.0f;
+    const Vec2 from{128.0f + 60.0f * std::cos(a), 128.0f + 60.0f * std::sin(a)};
+    const Vec2 to{128.0f + 108.0f * std::cos(a), 128.0f + 108.0f * std::sin(a)};
+    canvas.Line(from, to, 42.0f, edge);
+    canvas.Line(from, to, 32.0f, steel);
+  }
+  canvas.Disc(128.0f, 128.0f, 84.0f, edge);
+  canvas.Disc(128.0f, 128.0f, 78.0f, steel);
+  canvas.Disc(128.0f, 128.0f, 32.0f, edge);
+  return std::move(canvas).Take();
+}
+
+Picture Cart() {
+  Canvas canvas(256, 256);
+  const Color ink{0.2f, 0.22f, 0.28f, 1.0f};
+  const Color fill{1.0f, 0.75f, 0.2f, 1.0f};
+  canvas.Polygon({{56.0f, 70.0f}, {236.0f, 70.0f}, {208.0f, 170.0f}, {78.0f, 170.0f}}, ink);
+  canvas.Polygon({{66.0f, 80.0f}, {222.0f, 80.0f}, {200.0f, 160.0f}, {86.0f, 160.0f}}, fill);
+  canvas.Line({14.0f, 40.0f}, {50.0f, 40.0f}, 14.0f, ink);
+  canvas.Line({50.0f, 40.0f}, {82.0f, 196.0f}, 14.0f, ink);
+  canvas.Line({82.0f, 196.0f}, {214.0f, 196.0f}, 14.0f, ink);
+  canvas.Disc(96.0f, 226.0f, 18.0f, ink);
+  canvas.Disc(196.0f, 226.0f, 18.0f, ink);
+  return std::move(canvas).Take();
+}
+
+Picture UpgradePin() {
+  Canvas canvas(256, 256);
+  canvas.Disc(128.0f, 128.0f, 120.0f, Color{0.75f, 0.75f, 0.75f, 1.0f});
+  canvas.Disc(128.0f, 128.0f, 110.0f, Color::White());
+  canvas.Polygon({{128.0f, 40.0f},
+                  {206.0f, 130.0f},
+                  {160.0f, 130.0f},
+                  {160.0f, 210.0f},
+                  {96.0f, 210.0f},
+                  {96.0f, 130.0f},
+                  {50.0f, 130.0f}},
+                 Color{0.4f, 0.4f, 0.4f, 1.0f});
+  return std::move(canvas).Take();
+}
+
+Picture Wallet() {
+  Canvas canvas(256, 128, Color::White());
+  // Stitching round the edge and a flap line: leather once the material tints it.
+  for (int i = 0; i < 24; ++i) {
+    const float x = 12.0f + 10.0f * static_cast<float>(i);
+    canvas.Line({x, 10.0f}, {x + 5.0f, 10.0f}, 2.5f, Color{0.55f, 0.55f, 0.55f, 1.0f});
+    canvas.Line({x, 118.0f}, {x + 5.0f, 118.0f}, 2.5f, Color{0.55f, 0.55f, 0.55f, 1.0f});
+  }
+  canvas.RoundRect(0.0f, 40.0f, 256.0f, 46.0f, 2.0f, Color{0.7f, 0.7f, 0.7f, 1.0f});
+  canvas.Disc(200.0f, 64.0f, 12.0f, Color{0.85f, 0.85f, 0.85f, 1.0f});
+  return std::move(canvas).Take();
+}
+
+Picture CounterMachine() {
+  Canvas canvas(256, 256, Color::White());
+  canvas.RoundRect(28.0f, 28.0f, 228.0f, 110.0f, 10.0f, Color{0.2f, 0.2f, 0.2f, 1.0f});
+  canvas.RoundRect(36.0f, 36.0f, 220.0f, 102.0f, 6.0f, Color{0.55f, 0.95f, 0.6f, 1.0f});
+  canvas.RoundRect(40.0f, 160.0f, 216.0f, 176.0f, 8.0f, Color{0.15f, 0.15f, 0.15f, 1.0f});
+  for (int i = 0; i < 3; ++i)
+    canvas.Disc(80.0f + 48.0f * static_cast<float>(i), 216.0f, 14.0f,
+                Color{0.6f, 0.6f, 0.6f, 1.0f});
+  return std::move(canvas).Take();
+}
+
+Picture Sparkle() {
+  Canvas canvas(64, 64);
+  canvas.Shade([](float x, float y) {
+    const float dx = std::abs(x - 32.0f) / 32.0f, dy = std::abs(y - 32.0f) / 32.0f;
+    const float cross = std::max(0.0f, 1.0f - 6.0f * dx * dy - std::hypot(dx, dy));
+    return Color::White().WithAlpha(std::min(1.0f, cross * 1.5f));
+  });
+  return std::move(canvas).Take();
+}
+
+Picture Confetti() {
+  Canvas canvas(64, 64);
+  const Color colours[] = {{0.95f, 0.3f, 0.3f, 1.0f},
+                           {0.3f, 0.7f, 0.95f, 1.0f},
+                           {1.0f, 0.85f, 0.2f, 1.0f},
+                           {0.4f, 0.85f, 0.4f, 1.0f}};
+  for (int i = 0; i < 4; ++i) {
+    const float x = 6.0f + 14.0f * static_cast<float>(i);
+    const float y = 8.0f + 11.0f * static_cast<float>((i * 3) % 4);
+    canvas.Polygon({{x, y}, {x + 10.0f, y + 3.0f}, {x + 7.0f, y + 16.0f}, {x - 3.0f, y + 13.0f}},
+                   colours[i]);
+  }
+  return std::move(canvas).Take();
+}
+
+// The number a note texture shows: its table's denomination, else the digits its name ends
+// with ("note_usd_100").
+std::string FigureOf(const Kestrix::Configuration& config, const Kestrix::DollarData& currency,
+                     std::size_t index, const std::string& name) {
+  if (const auto* notes = config.GetListNote(currency.currency); notes && index < notes->size())
+    return std::to_string((*notes)[index].num);
+  std::size_t start = name.size();
+  while (start > 0 && std::isdigit(static_cast<unsigned char>(name[start - 1]))) --start;
+  return name.substr(start);
+}
+
+void Put(PictureBook& book, const std::string& name, Picture picture) {
+  if (name.empty()) return;
+  if (!book.Add(name, std::move(picture))) log::Error("picture " + name + " could not be kept");
+}
+
+}  // namespace
+
+void PaintSceneArt(PictureBook& book, Lettering& lettering) {
+  // UI shapes, stretched and tinted by the widgets.
+  Put(book, "panel", Plate(256, 256, 28.0f, 0.0f));
+  Put(book, "button", Plate(256, 128, 36.0f, 10.0f));
+  Put(book, "button_wallet", Plate(256, 128, 36.0f, 10.0f));
+  Put(book, "button_booster", Plate(256, 256, 60.0f, 14.0f));
+  Put(book, "bar_back", Plate(256, 64, 30.0f, 0.0f));
+  Put(book, "bar_fill", Plate(256, 64, 30.0f, 6.0f));
+  Put(book, "badge", Badge());
+  Put(book, "ring_fill", RingFill());
+  Put(book, "hud_top", TopStrip());
+  Put(book, "backdrop", Flat(8, 8));
+  Put(book, "icon_settings", Gear());
+  Put(book, "icon_shop", Cart());
+
+  // Icons in their own colours; each painted once, kept under every name that shows it.
+  const Picture star = PaintGoldStar();
+  const Picture hand = PaintRobotHand();
+  const Picture gift = PaintGift();
+  for (const char* name : {"icon_robot", "reward_robot"}) Put(book, name, hand);
+  for (const char* name : {"icon_gold_time", "reward_gold_time", "star"}) Put(book, name, star);
+  for (const char* name : {"icon_gift", "gift_box"}) Put(book, name, gift);
+  Put(book, "reward_cash", PaintCash(lettering));
+  Put(book, "reward_ruby", PaintRuby());
+
+  // Surfaces of the scene's materials, tinted by them.
+  const Picture lock = PaintLock();
+  Put(book, "lock", lock);
+  Put(book, "pin_upgrade", UpgradePin());
+  Put(book, "wallet", Wallet());
+  Put(book, "counter_machine", CounterMachine());
+  Put(book, "sparkle", Sparkle());
+  Put(book, "confetti", Confetti());
+  Put(book, "slot_open", Plate(256, 256, 24.0f, 0.0f));
+  Put(book, "slot_closed", lock);
+}
+
+void PaintAll(PictureBook& book, const Kestrix::Configuration& config) {
+  Lettering lettering;
+  PaintSceneArt(book, lettering);
+
+  // The balance data's own names (they may differ from the scene's defaults).
+  auto alias = [&book](const std::string& name, const char* painted) {
+    if (name.empty() || name == painted) return;
+    if (const Picture* picture = book.Find(painted)) Put(book, name, *picture);
+  };
+  alias(config.slotMat, "slot_open");
+  alias(config.slotEmptyMat, "slot_closed");
+  alias(config.goldTimeSprite, "reward_gold_time");
+  alias(config.robotSprite, "reward_robot");
+  alias(config.rubySprite, "reward_ruby");
+  alias(config.moneySprite, "reward_cash");
+  for (std::size_t i = 0; i < config.listTiles.size(); ++i)
+    Put(book, config.listTiles[i], PaintFloorTile(static_cast<int>(i)));
+
+  for (const Kestrix::DollarData& currency : config.listCurrency) {
+    const Color light = FromData(currency.light);
+    const Color dark = FromData(currency.dark);
+    Put(book, currency.mat, PaintCurrencyPlate(currency.symbol, lettering));
+    Put(book, currency.spSymbol, PaintSign(currency.symbol, light, dark, lettering));
+    for (std::size_t i = 0; i < currency.sp.size(); ++i) {
+      NoteLook look{currency.symbol, FigureOf(config, currency, i, currency.sp[i]), light, dark,
+                    static_cast<int>(i)};
+      Put(book, currency.sp[i], PaintBanknote(look, lettering));
+    }
+  }
+}
+
+}  // namespace kx::scene::art

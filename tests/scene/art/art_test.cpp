@@ -1,0 +1,159 @@
+#include "scene/art/art.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/configuration.h"
+#include "platform/log/log.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/storage/files.h"
+#include "platform/ui/image.h"
+#include "scene/scene_fixture.h"
+
+namespace kx::scene::art {
+namespace {
+
+using render::gl::Picture;
+using render::gl::PictureBook;
+
+Kestrix::Configuration ShippedConfiguration() {
+  const auto path = std::filesystem::path(KESTRIX_SOURCE_DIR) / "assets" / "Configuration.json";
+  const auto text = storage::ReadWholeFile(path);
+  EXPECT_TRUE(text) << path;
+  std::string error;
+  auto config = Kestrix::Configuration::Parse(text ? *text : "", &error);
+  EXPECT_TRUE(config) << error;
+  return config ? *config : Kestrix::Configuration{};
+}
+
+// Every picture name the balance data uses.
+std::vector<std::string> ConfigurationNames(const Kestrix::Configuration& config) {
+  std::vector<std::string> names{config.slotMat,     config.slotEmptyMat, config.goldTimeSprite,
+                                 config.robotSprite, config.rubySprite,   config.moneySprite};
+  names.insert(names.end(), config.listTiles.begin(), config.listTiles.end());
+  for (const auto& currency : config.listCurrency) {
+    names.push_back(currency.mat);
+    names.push_back(currency.spSymbol);
+    names.insert(names.end(), currency.sp.begin(), currency.sp.end());
+  }
+  return names;
+}
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb At(const Picture& p, int x, int y) {
+  const std::size_t i = (static_cast<std::size_t>(y) * p.width + x) * 4;
+  return {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]};
+}
+int Distance(Rgb a, const Kestrix::ColorData& c) {
+  return std::abs(a.r - static_cast<int>(c.r * 255)) + std::abs(a.g - static_cast<int>(c.g * 255)) +
+         std::abs(a.b - static_cast<int>(c.b * 255));
+}
+
+class Art : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    config_ = new Kestrix::Configuration(ShippedConfiguration());
+    book_ = new PictureBook;
+    PaintAll(*book_, *config_);
+  }
+  static void TearDownTestSuite() {
+    delete book_;
+    delete config_;
+  }
+  static Kestrix::Configuration* config_;
+  static PictureBook* book_;
+};
+Kestrix::Configuration* Art::config_ = nullptr;
+PictureBook* Art::book_ = nullptr;
+
+TEST_F(Art, PaintsEveryPictureTheBalanceDataNames) {
+  for (const std::string& name : ConfigurationNames(*config_))
+    EXPECT_TRUE(book_->Contains(name)) << name;
+}
+
+TEST_F(Art, PaintsTheSamePixelsEveryTime) {
+  PictureBook again;
+  PaintAll(again, *config_);
+  ASSERT_EQ(again.size(), book_->size());
+  book_->ForEach([&](const std::string& name, const Picture& picture) {
+    const Picture* other = again.Find(name);
+    ASSERT_NE(other, nullptr) << name;
+    EXPECT_EQ(other->width, picture.width) << name;
+    EXPECT_TRUE(other->rgba == picture.rgba) << name << " differs between two runs";
+  });
+}
+
+TEST_F(Art, NotesWearTheirCurrencysColoursAndTheirOwnFigure) {
+  for (const auto& currency : config_->listCurrency) {
+    const Picture* first = book_->Find(currency.sp.front());
+    const Picture* last = book_->Find(currency.sp.back());
+    ASSERT_TRUE(first && last) << currency.mat;
+    EXPECT_EQ(first->width, 2 * first->height) << "the note mesh's face is two to one";
+    // Much of the face is paper near the light colour; the frame is in the dark ink.
+    int paper = 0;
+    for (int y = 0; y < first->height; ++y)
+      for (int x = 0; x < first->width; ++x)
+        paper += Distance(At(*first, x, y), currency.light) < 60;
+    EXPECT_GT(paper, first->width * first->height / 5) << currency.sp.front();
+    EXPECT_LT(Distance(At(*first, 10, 128), currency.dark), 60) << currency.sp.front();
+    // The figure is written in ink: a fair share of the right half is dark.
+    int inked = 0;
+    for (int y = 70; y < 190; ++y)
+      for (int x = 260; x < 500; ++x) inked += Distance(At(*first, x, y), currency.dark) < 60;
+    EXPECT_GT(inked, 1500) << currency.sp.front() << ": no figure written";
+    EXPECT_FALSE(first->rgba == last->rgba) << "two denominations look alike";
+  }
+  EXPECT_FALSE(book_->Find("note_usd_1")->rgba == book_->Find("note_eur_5")->rgba);
+}
+
+TEST_F(Art, IconsLeaveTheirGroundClearAndTheirMiddleSolid) {
+  for (const char* name : {"reward_gold_time", "reward_robot", "reward_ruby", "gift_box", "lock"}) {
+    const Picture* icon = book_->Find(name);
+    ASSERT_NE(icon, nullptr) << name;
+    EXPECT_EQ(icon->rgba[3], 0) << name << ": the corner is see-through";
+    const std::size_t middle =
+        (static_cast<std::size_t>(icon->height / 2) * icon->width + icon->width / 2) * 4;
+    EXPECT_EQ(icon->rgba[middle + 3], 255) << name;
+  }
+}
+
+TEST(ArtLettering, AMissingFontLeavesTheTextsOutAndSaysSo) {
+  log::Capture capture;
+  Lettering lettering("/nonexistent/font.ttf");
+  EXPECT_FALSE(lettering.isOpen());
+  Canvas canvas(64, 64);
+  EXPECT_FALSE(lettering.Write(canvas, "5", {32, 32}, {40, 40}, Color::White()));
+  EXPECT_EQ(canvas.At(32, 32).a, 0.0f);
+  EXPECT_TRUE(capture.HasPiece("cannot open the font"));
+}
+
+// The built scene: every picture its widgets and surfaces name has been painted.
+using SceneArt = testing_scene::SceneTest;
+
+TEST_F(SceneArt, EveryPictureTheSceneNamesIsPainted) {
+  const auto* book = PictureBook::Find(engine);
+  ASSERT_NE(book, nullptr);
+  std::vector<std::string> names;
+  for (const auto* image : engine.FindObjectsOfType<ui::UIImage>(true))
+    if (!image->sprite.empty()) names.push_back(image->sprite);
+  for (const auto* mesh : engine.FindObjectsOfType<render::MeshRenderer>(true))
+    if (mesh->sharedMaterial()) names.push_back(mesh->sharedMaterial()->mainTexture.name);
+  for (const auto* sprite : engine.FindObjectsOfType<render::SpriteRenderer>(true))
+    if (sprite->sharedMaterial()) names.push_back(sprite->sharedMaterial()->mainTexture.name);
+  ASSERT_GT(names.size(), 20u);
+  for (const std::string& name : names) {
+    if (!name.empty()) {
+      EXPECT_TRUE(book->Contains(name)) << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kx::scene::art
