@@ -14,7 +14,8 @@ using engine::GameObject;
 using engine::Vec2;
 
 void GatherMeshes(const engine::Engine& engine, DrawList& out) {
-  for (const MeshRenderer* renderer : engine.FindObjectsOfType<MeshRenderer>()) {
+  engine.FindObjectsOfType(out.foundRenderers);
+  for (const MeshRenderer* renderer : out.foundRenderers) {
     if (!renderer->IsDrawn()) continue;
     MeshDraw draw;
     draw.model = renderer->transform().localToWorld();
@@ -105,7 +106,8 @@ void GatherTree(const GameObject& object, const ScreenFit& fit, float alpha, Dra
 }
 
 void GatherCanvases(const engine::Engine& engine, Vec2 pixels, DrawList& out) {
-  std::vector<ui::Canvas*> canvases = engine.FindObjectsOfType<ui::Canvas>();
+  std::vector<ui::Canvas*>& canvases = out.foundCanvases;
+  engine.FindObjectsOfType(canvases);
   std::erase_if(canvases, [](const ui::Canvas* c) { return !c->enabled(); });
   // Scene order breaks ties: the later canvas lies on top.
   std::stable_sort(canvases.begin(), canvases.end(),

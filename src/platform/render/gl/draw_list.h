@@ -18,6 +18,7 @@
 #include "platform/render/color.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 
 namespace kx::render::gl {
@@ -54,6 +55,9 @@ struct UIDraw {
 struct DrawList {
   std::vector<MeshDraw> meshes;
   std::vector<UIDraw> ui;
+  // The walk's own lists, kept between frames so gathering does not allocate once warm.
+  std::vector<MeshRenderer*> foundRenderers;
+  std::vector<ui::Canvas*> foundCanvases;
 
   void Clear() {
     meshes.clear();
