@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/bot.h"
 #include "app/session.h"
 #include "app/window_runner.h"
 
@@ -28,8 +29,19 @@ int PlayInWindow(RunOptions options) {
   if (options.seconds > 0.0)
     window.maxFrames = static_cast<std::uint64_t>(std::ceil(options.seconds * window.targetFps));
   window.screenshotPath = options.screenshot;
+  // A bot may play in the window too (to watch it, or for screenshots); the mouse still works.
+  std::unique_ptr<Bot> bot;
+  if (!options.bot.empty()) {
+    std::string error;
+    if (const std::optional<BotSpec> spec = ParseBotSpec(options.bot, &error))
+      bot = MakeBot(*spec, session.seed());
+  }
   const int code = RunWindow(
-      window, session.engine(), [&session](float seconds) { session.StepFrame(seconds); },
+      window, session.engine(),
+      [&session, &bot](float seconds) {
+        if (bot) bot->BeforeFrame(session.engine());
+        session.StepFrame(seconds);
+      },
       [&session] { session.Quit(); });
   if (code == kNoDisplay) return kNoWindow;
   return code;
