@@ -1,8 +1,14 @@
-// Input events of one frame: keys pressed and taps at screen points.
+// Input events of one frame: keys pressed and taps at screen points; and the pointer's state.
 //
 // The runner feeds events before Engine::Step; game code reads them during that frame; the
 // engine clears them when the frame ends. Screen points are in pixels of the window, origin at
 // the top left (the UI maps them to its reference resolution).
+//
+// The pointer (the mouse's left button, or a finger) is state, not a frame event: it stays
+// down across frames until released. Each PointerDown starts a new press (`Pointer().press`
+// counts them); PointerUp ends it and adds the tap at the release point, marked with the
+// press it ended, so the UI can tell a tap that began on a button from one dragged onto it.
+// TapAt adds a tap of no press (bots, tests, the dev keys), which acts as it always has.
 #pragma once
 
 #include <algorithm>
@@ -22,20 +28,47 @@ enum class Key : int {
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
 };
 
+// The pointer now.
+struct PointerState {
+  bool down = false;
+  Vec2 position{0.0f};      // where it is (or was last seen)
+  Vec2 downPosition{0.0f};  // where the current (or last) press began
+  unsigned press = 0;       // presses so far; 0: none yet
+};
+
 class Input {
  public:
   Input() {
     keys_.reserve(16);
     taps_.reserve(16);
+    tapPresses_.reserve(16);
   }
   // Whether `key` went down during this frame.
   bool KeyDown(Key key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
   // Taps (a click or a finger lifted) of this frame, in order.
   const std::vector<Vec2>& Taps() const { return taps_; }
+  // The press the tap Taps()[i] ended (PointerState::press), or 0 for a tap fed by TapAt.
+  unsigned TapPress(std::size_t i) const { return i < tapPresses_.size() ? tapPresses_[i] : 0; }
+  const PointerState& Pointer() const { return pointer_; }
 
   // Feeding, by the runner or a test.
   void PressKey(Key key) { keys_.push_back(key); }
-  void TapAt(Vec2 screenPoint) { taps_.push_back(screenPoint); }
+  void TapAt(Vec2 screenPoint) { AddTap(screenPoint, 0); }
+  void PointerDown(Vec2 screenPoint) {
+    pointer_.down = true;
+    pointer_.position = pointer_.downPosition = screenPoint;
+    ++pointer_.press;
+  }
+  void PointerMove(Vec2 screenPoint) { pointer_.position = screenPoint; }
+  // Ends the press with a tap at `screenPoint`. A release with no press down (its press was
+  // cancelled, or went down before the window saw it) is still a tap, of no press.
+  void PointerUp(Vec2 screenPoint) {
+    pointer_.position = screenPoint;
+    AddTap(screenPoint, pointer_.down ? pointer_.press : 0);
+    pointer_.down = false;
+  }
+  // Drops a held press without a tap (the window lost focus mid-press).
+  void CancelPointer() { pointer_.down = false; }
   // The screen size in pixels, for mapping taps (set by the runner).
   void SetScreenSize(Vec2 size) { screenSize_ = size; }
   Vec2 ScreenSize() const { return screenSize_; }
@@ -43,11 +76,19 @@ class Input {
   void ClearFrameEvents() {
     keys_.clear();
     taps_.clear();
+    tapPresses_.clear();
   }
 
  private:
+  void AddTap(Vec2 screenPoint, unsigned press) {
+    taps_.push_back(screenPoint);
+    tapPresses_.push_back(press);
+  }
+
   std::vector<Key> keys_;
   std::vector<Vec2> taps_;
+  std::vector<unsigned> tapPresses_;  // by tap
+  PointerState pointer_;
   Vec2 screenSize_{1080.0f, 1920.0f};
 };
 

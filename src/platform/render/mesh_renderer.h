@@ -17,7 +17,8 @@ namespace kx::render {
 enum class MeshKind {
   Box,       // 1 x 1 x 1 cube
   Quad,      // 1 x 1 square in the XY plane, facing -Z
-  Note,      // a banknote: a thin box, 1 wide (X), 0.01 thick (Y), 0.5 deep (Z)
+  Note,      // a banknote: a thin sheet, 1 wide (X), 0.01 thick (Y), 0.5 deep (Z), its
+             // ends curled up a little (the paper's bend, drawn only; colliders stay boxes)
   Cylinder,  // diameter 1 (X, Z), height 1 (Y)
   Custom,    // the mesh named by `customMesh`
 };

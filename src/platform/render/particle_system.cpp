@@ -33,7 +33,14 @@ void ParticleSystem::Stop(bool withChildren) {
 }
 
 void ParticleSystem::PlaySelf() {
-  if (state_ == State::Stopped) time_ = 0.0f;
+  if (state_ == State::Stopped) {
+    time_ = 0.0f;
+    cycle_ = 0;
+    // FNV-1a of the name, then the start count, so each start looks different.
+    std::uint32_t hash = 2166136261u;
+    for (const char c : gameObject().name()) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    seed_ = (hash ^ starts_++) * 16777619u;
+  }
   state_ = State::Playing;
 }
 
@@ -44,6 +51,7 @@ void ParticleSystem::PauseSelf() {
 void ParticleSystem::StopSelf() {
   state_ = State::Stopped;
   time_ = 0.0f;
+  cycle_ = 0;
 }
 
 void ParticleSystem::OnEnable() {
@@ -56,9 +64,10 @@ void ParticleSystem::OnFrame() {
   if (state_ != State::Playing) return;
   time_ += engine().time().deltaTime;
   if (time_ < duration) return;
-  if (loop && duration > 0.0f)
+  if (loop && duration > 0.0f) {
+    cycle_ += static_cast<std::uint32_t>(time_ / duration);
     time_ = std::fmod(time_, duration);
-  else
+  } else
     StopSelf();
 }
 

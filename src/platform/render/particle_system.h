@@ -9,8 +9,12 @@
 //
 // Look: `emission` says how the renderer spawns and moves the particles over the effect's
 // clock; the material (MaterialSlot) gives their picture and tint, so an effect can show a
-// banknote by setting `material().mainTexture` on its own instance.
+// banknote by setting `material().mainTexture` on its own instance. The renderer keeps no
+// particles: it recomputes every particle from `time()`, `cycle()` and `seed()` each frame,
+// so the same clock always draws the same picture.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/engine/engine.h"
 #include "platform/render/color.h"
@@ -29,6 +33,9 @@ struct ParticleEmission {
   float spreadDegrees = 25.0f;  // half-angle of the cone particles leave in
   float startSize = 0.1f;       // world units
   float gravity = 0.0f;         // world units per second squared, pulling down
+  // The box particles are born in, centred on the emitter and turned with it (a rain over
+  // the whole floor); zero: all from the emitter's point. World units.
+  engine::Vec3 emitterSize{0.0f};
   Color startColor = Color::White();
   Color endColor = Color::White();  // the tint a particle fades to by the end of its life
 };
@@ -48,6 +55,12 @@ class ParticleSystem : public engine::Component, public MaterialSlot {
   bool isPaused() const { return state_ == State::Paused; }
   // Seconds of game time into the current cycle.
   float time() const { return time_; }
+  // Cycles completed since the effect last started from stopped (a loop's count).
+  std::uint32_t cycle() const { return cycle_; }
+  // Varies the particles' random look between effects and between plays of one effect;
+  // fixed while it plays. Made from the object's name and how often it was started, so a
+  // replayed run draws the same particles.
+  std::uint32_t seed() const { return seed_; }
 
  protected:
   void OnEnable() override;
@@ -63,6 +76,9 @@ class ParticleSystem : public engine::Component, public MaterialSlot {
 
   State state_ = State::Stopped;
   float time_ = 0.0f;
+  std::uint32_t cycle_ = 0;
+  std::uint32_t seed_ = 0;
+  std::uint32_t starts_ = 0;
   bool awoken_ = false;
 };
 

@@ -7,11 +7,13 @@
 //   sprite_renderer.h     flat pictures in the scene
 //   text_mesh.h           3D texts
 //   particle_system.h     particle effects: clock, emission, material
+//   blob_shadow.h         soft shadows on the ground under moving things
 //   render_assets.h       the scene's named materials
 //   renderer.h            the drawing system interface and the null renderer
 // The camera is in camera.h; screen_fit.h fits the reference canvas into a window.
 #pragma once
 
+#include "platform/render/blob_shadow.h"
 #include "platform/render/color.h"
 #include "platform/render/color_ops.h"
 #include "platform/render/material.h"

@@ -5,6 +5,7 @@
 #include "platform/ui/group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/ui/text.h"
 
 namespace kx::ui {
@@ -50,6 +51,10 @@ struct Walk {
     if (&object != root && object.GetComponent<Canvas>()) return false;
     ApplyGroups(object, groups);
     if (!groups.TakesTaps()) return false;
+    // What a mask cuts off is not there to tap.
+    if (const auto* mask = object.GetComponent<UIRectMask>();
+        mask && mask->enabled() && !frame.World().Contains(point))
+      return false;
     const auto& children = object.children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
       if (Visit(**it, detail::ChildFrame(frame, **it), groups)) return true;

@@ -7,7 +7,8 @@
 //   - an enabled UIImage with raycastTarget, an enabled UIText with raycastTarget, or an
 //     enabled selectable (button, toggle, drop-down: its own rectangle is its hit area);
 //   - on an object active in the hierarchy, in a subtree whose groups take taps (GroupState);
-//   - and whose rectangle, as drawn, contains the point.
+//   - and whose rectangle, as drawn, contains the point, as do the rectangles of the enabled
+//     UIRectMasks on it and above it (rect_mask.h).
 // The widget that handles the tap is the nearest enabled selectable on the winning object or
 // above it (up to its canvas); when that selectable is not interactable, or there is none,
 // the tap is swallowed: it goes to nothing else, UI or 3D.

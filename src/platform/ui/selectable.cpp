@@ -9,7 +9,9 @@ bool UISelectable::IsInteractable() const {
          GroupStateOf(gameObject()).interactable;
 }
 
-bool UISelectable::isPressed() const { return engine().time().unscaledTime < pressedUntil_; }
+bool UISelectable::isPressed() const {
+  return held_ || engine().time().unscaledTime < pressedUntil_;
+}
 
 Color UISelectable::CurrentTint() const {
   if (!IsInteractable()) return disabledTint;

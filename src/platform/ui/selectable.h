@@ -7,9 +7,15 @@
 // A tap on a selectable that is not interactable is still swallowed when something of it
 // takes taps (nothing behind it is tapped), the way a greyed-out button behaves.
 //
-// Pressed visual: for `pressedSeconds` of real (unscaled) time after a tap the selectable
-// reports itself pressed; the renderer multiplies `CurrentTint()` into the target graphic's
-// colour (pressed, disabled or normal tint), so authored colours are never overwritten.
+// Pressed visual: the selectable reports itself pressed while the pointer is held down on it
+// (the tap router sets that: pressed on it and not yet released, and still over it; dragged
+// off, the look comes back, and dragged back on, it shows pressed again), and for
+// `pressedSeconds` of real (unscaled) time after a tap (so a bot's tap, or a click too quick
+// to see, still flashes). The renderer multiplies `CurrentTint()` into the target graphic's
+// colour (pressed, disabled or normal tint), so authored colours are never overwritten, and
+// while pressed draws the selectable's whole subtree scaled by `pressedScale` about its
+// rectangle's centre (drawing only: layout and hit testing keep the unscaled rectangle, so
+// a finger at the edge does not slip off a button that shrinks under it).
 #pragma once
 
 #include "platform/engine/engine.h"
@@ -27,10 +33,17 @@ class UISelectable : public engine::Component {
   Color pressedTint{0.78f, 0.78f, 0.78f, 1.0f};
   Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
   float pressedSeconds = 0.1f;  // real seconds the pressed look lasts after a tap
+  float pressedScale = 1.0f;    // drawn scale while pressed (0.95: the button sinks in)
 
   // Whether a tap now would act (see above).
   bool IsInteractable() const;
+  // Held down now, or tapped within the last `pressedSeconds`.
   bool isPressed() const;
+  // Whether the pointer is held down on it now (see above).
+  bool isHeld() const { return held_; }
+  // Set by the tap router's press tracking (and tests); a selectable that stops being
+  // interactable does not show held.
+  void SetHeld(bool held) { held_ = held; }
   Color CurrentTint() const;
 
   // A tap on this widget, as the tap router delivers it: acts only when interactable and
@@ -43,6 +56,7 @@ class UISelectable : public engine::Component {
 
  private:
   double pressedUntil_ = -1.0;  // unscaled engine time
+  bool held_ = false;
 };
 
 }  // namespace kx::ui

@@ -2,7 +2,33 @@
 
 namespace kx::ui {
 
+UISelectable* TapRouter::SelectableAt(Vec2 screenPoint) {
+  const UIHit hit = tester_.Test(engine(), screenPoint, engine().input().ScreenSize());
+  if (hit.openDropdown || !hit.selectable || !hit.selectable->IsInteractable()) return nullptr;
+  return hit.selectable;
+}
+
+void TapRouter::ShowHeld(UISelectable* selectable) {
+  UISelectable* shown = shownHeld_.get();
+  if (shown == selectable) return;
+  if (shown) shown->SetHeld(false);
+  if (selectable) selectable->SetHeld(true);
+  shownHeld_ = selectable;
+}
+
+void TapRouter::FollowPointer() {
+  const engine::PointerState& pointer = engine().input().Pointer();
+  const bool blocked = inputBlocked && inputBlocked();
+  if (pointer.press != press_.press())
+    press_.Press(pointer.press, blocked ? nullptr : SelectableAt(pointer.downPosition));
+  const bool down = pointer.down && !blocked;
+  // Only a press that began on a selectable needs the walk under the pointer.
+  press_.Hover(down, down && press_.origin() ? SelectableAt(pointer.position) : nullptr);
+  ShowHeld(press_.held());
+}
+
 void TapRouter::OnFrame() {
+  FollowPointer();
   const std::vector<Vec2>& taps = engine().input().Taps();
   // Taps fed while these are handled (a bot reacting) wait for the next frame's router.
   const std::size_t count = taps.size();
@@ -11,15 +37,15 @@ void TapRouter::OnFrame() {
     if (!isActiveAndEnabled()) break;
     if (inputBlocked && inputBlocked()) break;
     const Vec2 point = taps[i];
-    Route(point);
+    Route(point, engine().input().TapPress(i));
   }
 }
 
-TapOutcome TapRouter::Route(Vec2 screenPoint) {
+TapOutcome TapRouter::Route(Vec2 screenPoint, unsigned press) {
   lastPicked_.reset();
   const UIHit hit = tester_.Test(engine(), screenPoint, engine().input().ScreenSize());
   if (hit.taken()) {
-    Deliver(hit);
+    if (hit.openDropdown || press_.MayClick(press, hit.selectable)) Deliver(hit);
     return TapOutcome::UI;
   }
   const render::Camera* camera = render::Camera::MainOf(engine());

@@ -9,6 +9,13 @@
 //      wired by the scene); every enabled component of that object gets DeliverTap(), in the
 //      order they were added. No camera or no picker: the tap goes nowhere.
 // Delivery happens during the router's frame hook, so handlers run inside that frame.
+//
+// Pressing: before the taps, the router follows the pointer (Input::Pointer) with a
+// PressTracker (press_tracker.h): the interactable selectable a press began on shows held
+// (UISelectable::isHeld) while the pointer stays down over it. A tap that ends a press acts
+// on a selectable only if the press began on it (dragged onto a button, nothing clicks; the
+// tap is swallowed). Taps of no press (bots, tests) route exactly as described above. While
+// `inputBlocked` answers true no press shows held.
 #pragma once
 
 #include <functional>
@@ -17,6 +24,7 @@
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/ui/hit_test.h"
+#include "platform/ui/press_tracker.h"
 
 namespace kx::ui {
 
@@ -37,8 +45,9 @@ class TapRouter : public engine::Component {
   std::function<bool()> inputBlocked;
   float maxPickDistance = 1000.0f;  // units from the camera's near plane
 
-  // Routes one tap at a screen point (window pixels, top-left origin) at once.
-  TapOutcome Route(Vec2 screenPoint);
+  // Routes one tap at a screen point (window pixels, top-left origin) at once; `press` is the
+  // pointer press it ended (Input::TapPress), 0 for none.
+  TapOutcome Route(Vec2 screenPoint, unsigned press = 0);
   // The object the last routed tap was delivered to (nullptr when it went to the UI or to
   // nothing); for tests and the bot's log.
   engine::GameObject* lastPicked() const { return lastPicked_.get(); }
@@ -46,9 +55,17 @@ class TapRouter : public engine::Component {
  protected:
   void OnCreate() override { scratch_.reserve(8); }
   void OnFrame() override;
+  void OnDisable() override { ShowHeld(nullptr); press_.Cancel(); }
 
  private:
+  void FollowPointer();
+  // The interactable selectable a tap at `screenPoint` would act on, or nullptr.
+  UISelectable* SelectableAt(Vec2 screenPoint);
+  void ShowHeld(UISelectable* selectable);
+
   HitTester tester_;
+  PressTracker press_;
+  engine::Ref<UISelectable> shownHeld_;
   std::vector<engine::Ref<engine::Component>> scratch_;  // the picked object's components
   engine::Ref<engine::GameObject> lastPicked_;
 };

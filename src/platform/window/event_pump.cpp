@@ -47,15 +47,32 @@ void ApplyEvent(const SDL_Event& event, const SurfaceSize& size, engine::Engine&
     case SDL_QUIT:
       result.quit = true;
       break;
-    case SDL_MOUSEBUTTONUP:
-      if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
-        engine.input().TapAt(PointsToPixels(
-            {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}, size));
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
+      const Vec2 at = PointsToPixels(
+          {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}, size);
+      if (event.type == SDL_MOUSEBUTTONDOWN)
+        engine.input().PointerDown(at);
+      else
+        engine.input().PointerUp(at);
       break;
-    case SDL_FINGERUP:
+    }
+    case SDL_MOUSEMOTION:
+      if (event.motion.which != SDL_TOUCH_MOUSEID)
+        engine.input().PointerMove(PointsToPixels(
+            {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}, size));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
       // Finger positions are fractions of the window.
-      engine.input().TapAt(Vec2{event.tfinger.x, event.tfinger.y} * size.drawablePixels);
+      const Vec2 at = Vec2{event.tfinger.x, event.tfinger.y} * size.drawablePixels;
+      if (event.type == SDL_FINGERDOWN) engine.input().PointerDown(at);
+      if (event.type == SDL_FINGERMOTION) engine.input().PointerMove(at);
+      if (event.type == SDL_FINGERUP) engine.input().PointerUp(at);
       break;
+    }
     case SDL_KEYDOWN:
       if (!event.key.repeat) {
         const Key key = KeyFromSdl(event.key.keysym.sym);
@@ -64,7 +81,11 @@ void ApplyEvent(const SDL_Event& event, const SurfaceSize& size, engine::Engine&
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: engine.SendFocus(false); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // The release may never come to this window: no button stays pressed meanwhile.
+          engine.input().CancelPointer();
+          engine.SendFocus(false);
+          break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SendFocus(true); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: result.resized = true; break;

@@ -1,9 +1,14 @@
 // Event pump: SDL's events turned into the engine's input and application events.
 //
 // Once per frame, before Engine::Step, the runner drains SDL's queue with PumpEvents:
-//   left mouse button released      a tap at the pointer (window points scaled to pixels)
-//   finger lifted                   a tap at the finger (SDL's mouse copy of a touch is
-//                                   ignored, so one touch is one tap)
+//   left mouse button pressed       Input::PointerDown at the pointer (window points scaled
+//                                   to pixels)
+//   mouse moved                     Input::PointerMove
+//   left mouse button released      Input::PointerUp: the press ends with a tap there
+//   finger down / moved / lifted    the same at the finger (SDL's mouse copy of a touch is
+//                                   ignored, so one touch is one press and one tap); there
+//                                   is one pointer: a second finger down takes the press over
+//   focus lost                      also Input::CancelPointer (the release may never come)
 //   key pressed (not a repeat)      Input::PressKey for the keys the engine names
 //   focus lost / gained             Engine::SendFocus(false / true)
 //   window resized                  Input::SetScreenSize with the new drawable size

@@ -83,6 +83,64 @@ TEST_F(EventPump, ALiftedFingerTapsAtItsPlaceOnTheWindow) {
   EXPECT_EQ(engine.input().Taps()[0], Vec2(270.0f, 960.0f));
 }
 
+TEST_F(EventPump, TheMouseAndAFingerDriveThePointerAndTheReleaseTapsForThatPress) {
+  struct Step {
+    Uint32 type;
+    float x, y;  // mouse: window points; finger: fractions of the window
+    bool down;
+    Vec2 position;
+    std::size_t taps;
+  };
+  const Step steps[] = {
+      {SDL_MOUSEBUTTONDOWN, 100, 300, true, {200, 600}, 0},
+      {SDL_MOUSEMOTION, 110, 310, true, {220, 620}, 0},
+      {SDL_MOUSEBUTTONUP, 120, 320, false, {240, 640}, 1},
+      {SDL_FINGERDOWN, 0.5f, 0.25f, true, {540, 480}, 1},
+      {SDL_FINGERMOTION, 0.5f, 0.5f, true, {540, 960}, 1},
+      {SDL_FINGERUP, 0.25f, 0.5f, false, {270, 960}, 2},
+  };
+  for (const Step& step : steps) {
+    SDL_Event e{};
+    e.type = step.type;
+    if (step.type == SDL_MOUSEMOTION) {
+      e.motion.x = static_cast<Sint32>(step.x);
+      e.motion.y = static_cast<Sint32>(step.y);
+    } else if (step.type == SDL_MOUSEBUTTONDOWN || step.type == SDL_MOUSEBUTTONUP) {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = static_cast<Sint32>(step.x);
+      e.button.y = static_cast<Sint32>(step.y);
+    } else {
+      e.tfinger.x = step.x;
+      e.tfinger.y = step.y;
+    }
+    Apply(e);
+    const engine::PointerState& pointer = engine.input().Pointer();
+    EXPECT_EQ(pointer.down, step.down) << step.type;
+    EXPECT_EQ(pointer.position, step.position) << step.type;
+    EXPECT_EQ(engine.input().Taps().size(), step.taps) << step.type;
+  }
+  EXPECT_EQ(engine.input().Pointer().press, 2u);
+  EXPECT_EQ(engine.input().TapPress(0), 1u) << "the mouse's tap ends the first press";
+  EXPECT_EQ(engine.input().TapPress(1), 2u);
+  EXPECT_EQ(engine.input().Taps()[1], Vec2(270.0f, 960.0f));
+}
+
+TEST_F(EventPump, LosingFocusLetsGoOfAHeldPressWithoutATap) {
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  Apply(down);
+  SDL_Event copy{};
+  copy.type = SDL_MOUSEMOTION;
+  copy.motion.which = SDL_TOUCH_MOUSEID;  // SDL's mouse copy of a touch moves nothing
+  copy.motion.x = 300;
+  Apply(copy);
+  EXPECT_EQ(engine.input().Pointer().position, Vec2(0.0f));
+  Apply(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_FALSE(engine.input().Pointer().down);
+  EXPECT_TRUE(engine.input().Taps().empty());
+}
+
 TEST_F(EventPump, KeysPressedReachInputButRepeatsAndUnnamedKeysDoNot) {
   Apply(KeyDown(SDLK_ESCAPE));
   Apply(KeyDown(SDLK_b));

@@ -7,6 +7,11 @@
 // the top left. Reading only: nothing in the scene changes. Plain data with no GL, so the
 // walk is tested headless.
 //
+// The UI as drawn: colours carry the groups' alpha and, on a selectable's target graphic,
+// its tint; a pressed selectable's subtree is scaled about its centre by its pressedScale;
+// under a UIRectMask every draw carries the mask's rectangle (nested masks: the overlap) as
+// its clip.
+//
 // Pointers in a DrawList (materials, texts) are valid until the scene next changes; use the
 // list in the frame it was gathered in.
 #pragma once
@@ -19,6 +24,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace kx::render::gl {
@@ -41,15 +47,27 @@ struct PixelRect {
 struct UIDraw {
   enum class Kind { Image, Text };
   Kind kind = Kind::Image;
-  PixelRect rect;  // images: the part drawn (after fill); texts: the layout box
-  Color color;     // with the groups' alpha applied
+  PixelRect rect;  // images: the part drawn (after a straight fill); texts: the layout box
+  Color color;     // with the groups' alpha and a selectable's tint applied
+  bool clipped = false;
+  PixelRect clip;  // when clipped: nothing is drawn outside it
   // Images
   const std::string* sprite = nullptr;  // picture name; empty: a plain rectangle
   // The part of the picture shown (after fill), 0..1 from its top-left corner.
   float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+  bool sliced = false;          // nine-slice over `rect`, the whole picture
+  ui::SliceBorder border;       // sliced: picture pixels
+  float borderPixels = 1.0f;    // sliced: drawable pixels per picture pixel of the border
+  bool radial = false;          // a pie over `rect` of `radialFill` of a turn
+  float radialFill = 1.0f;
+  bool anticlockwise = false;
   // Texts
   const ui::UIText* text = nullptr;
-  float pixelSize = 0.0f;  // font size in drawable pixels
+  float pixelSize = 0.0f;     // font size in drawable pixels
+  float minPixelSize = 0.0f;  // best fit's smallest size; 0: no best fit
+  Color effectColor;          // outline or shadow, the groups' alpha applied
+  float effectX = 0.0f;       // effect distance in drawable pixels, x right
+  float effectY = 0.0f;       // and y down
 };
 
 struct DrawList {

@@ -57,42 +57,6 @@ void main() {
 }
 )";
 
-constexpr const char* kUIVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUV;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aTextured;
-uniform vec2 uScreen;
-out vec2 vUV;
-out vec4 vColor;
-out float vTextured;
-void main() {
-  vUV = aUV;
-  vColor = aColor;
-  vTextured = aTextured;
-  gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0,
-                     0.0, 1.0);
-}
-)";
-
-constexpr const char* kUIFragment = R"(#version 330 core
-in vec2 vUV;
-in vec4 vColor;
-in float vTextured;
-uniform sampler2D uAtlas;
-uniform sampler2D uPicture;
-out vec4 fragColor;
-void main() {
-  // vTextured: 0 a plain rectangle, 1 a glyph (atlas coverage), 2 a picture tinted.
-  if (vTextured > 1.5) {
-    fragColor = vColor * texture(uPicture, vUV);
-    return;
-  }
-  float coverage = vTextured > 0.5 ? texture(uAtlas, vUV).r : 1.0;
-  fragColor = vec4(vColor.rgb, vColor.a * coverage);
-}
-)";
-
 constexpr MeshKind kKinds[] = {MeshKind::Box, MeshKind::Quad, MeshKind::Note, MeshKind::Cylinder,
                                MeshKind::Custom};
 
@@ -137,8 +101,6 @@ bool GlRenderer::Init(engine::Vec2 drawableSize, std::string& error) {
   size_ = drawableSize;
   meshProgram_ = GlProgram::Build(kMeshVertex, kMeshFragment, error);
   if (!meshProgram_.valid()) return false;
-  uiProgram_ = GlProgram::Build(kUIVertex, kUIFragment, error);
-  if (!uiProgram_.valid()) return false;
 
   for (const MeshKind kind : kKinds) {
     const std::vector<MeshVertex> vertices = ShapeVertices(kind);
@@ -158,49 +120,13 @@ bool GlRenderer::Init(engine::Vec2 drawableSize, std::string& error) {
     buffer.count = static_cast<GLsizei>(vertices.size());
   }
 
-  glGenVertexArrays(1, &uiVao_);
-  glGenBuffers(1, &uiVbo_);
-  glBindVertexArray(uiVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
-                        reinterpret_cast<void*>(offsetof(UIVertex, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
-                        reinterpret_cast<void*>(offsetof(UIVertex, u)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
-                        reinterpret_cast<void*>(offsetof(UIVertex, r)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
-                        reinterpret_cast<void*>(offsetof(UIVertex, textured)));
-  glBindVertexArray(0);
-
-  glGenTextures(1, &atlasTexture_);
-  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-
-  std::string fontError;
-  if (atlas_.Open(options_.fontPath, fontError)) {
-    ui::UIText::SetMeasure([this](const std::string& text, float fontSize) {
-      // Reference units measured as pixels at the same size.
-      const int size = std::max(1, static_cast<int>(std::lround(fontSize)));
-      return atlas_.Measure(text, size) * (fontSize / static_cast<float>(size));
-    });
-  } else {
-    log::Error("texts are not drawn: " + fontError);
-  }
-
   if (!EnsureTarget(static_cast<int>(size_.x), static_cast<int>(size_.y))) {
     error = "cannot make the offscreen frame of " + std::to_string(static_cast<int>(size_.x)) +
             "x" + std::to_string(static_cast<int>(size_.y)) + " pixels";
     return false;
   }
-  uiVertices_.reserve(4096);
-  glyphQuads_.reserve(256);
+  if (!uiPass_.Init(options_.fontPath, error)) return false;
+  if (!worldPass_.Init(options_.fontPath, error)) return false;
   if (const GLenum code = glGetError(); code != GL_NO_ERROR) {
     error = "OpenGL reported error " + std::to_string(code) + " while setting up";
     return false;
@@ -209,15 +135,11 @@ bool GlRenderer::Init(engine::Vec2 drawableSize, std::string& error) {
 }
 
 GlRenderer::~GlRenderer() {
-  if (atlas_.isOpen()) ui::UIText::SetMeasure({});
   ReleaseTarget();
   for (MeshBuffer& buffer : meshes_) {
     if (buffer.vbo) glDeleteBuffers(1, &buffer.vbo);
     if (buffer.vao) glDeleteVertexArrays(1, &buffer.vao);
   }
-  if (uiVbo_) glDeleteBuffers(1, &uiVbo_);
-  if (uiVao_) glDeleteVertexArrays(1, &uiVao_);
-  if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
   pictures_.Release();
 }
 
@@ -275,7 +197,10 @@ void GlRenderer::Draw() {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
   DrawMeshes();
-  DrawUI(width, height);
+  const WorldPass::Pictures pictures{pictures_, book_, textures_};
+  worldPass_.Draw(engine_, size_, pictures);
+  uiPass_.Draw(drawList_.ui, pictures_, book_, width, height);
+  worldPass_.DrawOverlay(size_, pictures);
 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -352,90 +277,6 @@ void GlRenderer::DrawMeshes() {
   }
   glBindVertexArray(0);
   glDisable(GL_DEPTH_TEST);
-}
-
-void GlRenderer::AddUIQuad(const PixelRect& rect, const Color& color, float u0, float v0,
-                           float u1, float v1, UIFill fill) {
-  const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
-  const float r = Clamp01(color.r), g = Clamp01(color.g), b = Clamp01(color.b),
-              a = Clamp01(color.a), t = static_cast<float>(fill);
-  const UIVertex corners[4] = {{x0, y0, u0, v0, r, g, b, a, t},
-                               {x1, y0, u1, v0, r, g, b, a, t},
-                               {x1, y1, u1, v1, r, g, b, a, t},
-                               {x0, y1, u0, v1, r, g, b, a, t}};
-  for (int i : {0, 1, 2, 0, 2, 3}) uiVertices_.push_back(corners[i]);
-}
-
-void GlRenderer::UploadAtlas() {
-  if (!atlas_.isOpen() || atlas_.version() == atlasVersion_) return;
-  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-               atlas_.pixels().data());
-  atlasVersion_ = atlas_.version();
-}
-
-void GlRenderer::DrawUI(int width, int height) {
-  uiVertices_.clear();
-  uiBatches_.clear();
-  // One draw call per run of quads sharing a picture; plain and glyph quads join any run.
-  auto usePicture = [this](std::uint32_t texture) {
-    const bool clash = !uiBatches_.empty() && texture && uiBatches_.back().picture &&
-                       uiBatches_.back().picture != texture;
-    if (uiBatches_.empty() || clash)
-      uiBatches_.push_back({uiVertices_.size(), texture});
-    else if (texture)
-      uiBatches_.back().picture = texture;
-  };
-  for (const UIDraw& draw : drawList_.ui) {
-    if (draw.kind == UIDraw::Kind::Image) {
-      const std::uint32_t texture = draw.sprite ? pictures_.Lookup(*draw.sprite, book_) : 0;
-      usePicture(texture);
-      AddUIQuad(draw.rect, draw.color, draw.u0, draw.v0, draw.u1, draw.v1,
-                texture ? UIFill::Picture : UIFill::Plain);
-      continue;
-    }
-    usePicture(0);
-    glyphQuads_.clear();
-    atlas_.Layout(draw.text->text, static_cast<int>(std::lround(draw.pixelSize)), draw.rect,
-                  draw.text->alignment, glyphQuads_);
-    for (const GlyphQuad& q : glyphQuads_)
-      AddUIQuad(q.rect, draw.color, q.u0, q.v0, q.u1, q.v1, UIFill::Glyph);
-  }
-  if (uiVertices_.empty()) return;
-  UploadAtlas();  // after layout: new glyphs are in the atlas now
-
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  uiProgram_.Use();
-  glUniform2f(uiProgram_.Uniform("uScreen"), static_cast<float>(width),
-              static_cast<float>(height));
-  glUniform1i(uiProgram_.Uniform("uAtlas"), 0);
-  glUniform1i(uiProgram_.Uniform("uPicture"), 1);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  glBindVertexArray(uiVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  if (uiVertices_.size() > uiVboCapacity_) {
-    uiVboCapacity_ = std::max(uiVertices_.size(), uiVboCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVboCapacity_ * sizeof(UIVertex)),
-                 nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UIVertex)),
-                  uiVertices_.data());
-  glActiveTexture(GL_TEXTURE1);
-  for (std::size_t i = 0; i < uiBatches_.size(); ++i) {
-    const std::size_t first = uiBatches_[i].first;
-    const std::size_t end =
-        i + 1 < uiBatches_.size() ? uiBatches_[i + 1].first : uiVertices_.size();
-    if (end == first) continue;
-    glBindTexture(GL_TEXTURE_2D, uiBatches_[i].picture);
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(end - first));
-  }
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(0);
-  glDisable(GL_BLEND);
 }
 
 bool GlRenderer::ReadFrame(FrameImage& out) const {

@@ -2,9 +2,11 @@
 //
 // A frame: gather what the scene shows (draw_list.h); clear; draw every drawn mesh renderer
 // through the main camera with one directional light and an ambient term (opaque first, then
-// see-through materials blended, unsorted); then the UI canvases over it, back to front:
-// images as rectangles of their colour (fill applied), texts from the glyph atlas. Nothing
-// in the scene changes while drawing.
+// see-through materials blended, unsorted); then the world pass (world_pass.h): blob
+// shadows on their ground, then sprites, 3D texts and particle effects back to front,
+// depth-tested against the meshes and blended; then the UI canvases over it, back to front
+// (ui_pass.h); last the particle effects placed on UI objects (a dialog's confetti), over the
+// canvases. Nothing in the scene changes while drawing.
 //
 // The frame is drawn into an offscreen target of the drawable's size and copied to the
 // window, so ReadFrame can read the last frame whenever asked (screenshots, tests), before or
@@ -15,7 +17,7 @@
 // the colour alone. The built-in shapes have no texture coordinates: the picture lies flat
 // over the shape seen from above (the quad: from its front).
 //
-// Not drawn yet: sprite renderers, 3D texts, particles, named meshes (a box stands in), radial fills (drawn whole).
+// Not drawn yet: named meshes (a box stands in; the scene names none).
 //
 // Lifetime: create with the window's GL context current and keep it current; destroy the
 // renderer before the context. Create installs the atlas's text measure for every UIText and
@@ -33,6 +35,8 @@
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_texture.h"
 #include "platform/render/gl/text_atlas.h"
+#include "platform/render/gl/ui_pass.h"
+#include "platform/render/gl/world_pass.h"
 #include "platform/render/renderer.h"
 
 namespace kx::render::gl {
@@ -76,26 +80,11 @@ class GlRenderer final : public Renderer {
     GLuint vbo = 0;
     GLsizei count = 0;
   };
-  struct UIVertex {
-    float x, y, u, v;
-    float r, g, b, a;
-    float textured;  // a UIFill
-  };
-  enum class UIFill { Plain = 0, Glyph = 1, Picture = 2 };
-  struct UIBatch {
-    std::size_t first = 0;      // vertex
-    std::uint32_t picture = 0;  // GL texture; 0: none in this run
-  };
-
   GlRenderer(engine::Engine& engine, const GlRendererOptions& options);
   bool Init(engine::Vec2 drawableSize, std::string& error);
   bool EnsureTarget(int width, int height);
   void ReleaseTarget();
   void DrawMeshes();
-  void DrawUI(int width, int height);
-  void AddUIQuad(const PixelRect& rect, const Color& color, float u0, float v0, float u1, float v1,
-                 UIFill fill);
-  void UploadAtlas();
 
   engine::Engine& engine_;
   GlRendererOptions options_;
@@ -108,13 +97,7 @@ class GlRenderer final : public Renderer {
   bool customMeshReported_ = false;
 
   GlProgram meshProgram_;
-  GlProgram uiProgram_;
   MeshBuffer meshes_[static_cast<std::size_t>(MeshKind::Custom) + 1];  // by MeshKind
-  GLuint uiVao_ = 0;
-  GLuint uiVbo_ = 0;
-  std::size_t uiVboCapacity_ = 0;  // vertices
-  GLuint atlasTexture_ = 0;
-  std::uint64_t atlasVersion_ = 0;
 
   GLuint framebuffer_ = 0;
   GLuint colorBuffer_ = 0;
@@ -122,11 +105,9 @@ class GlRenderer final : public Renderer {
   int targetWidth_ = 0;
   int targetHeight_ = 0;
 
-  TextAtlas atlas_;
+  UIPass uiPass_;                      // after pictures_: released before the cache
+  WorldPass worldPass_;                // sprites, 3D texts, particles, shadows
   DrawList drawList_;                  // reused every frame
-  std::vector<UIVertex> uiVertices_;   // reused every frame
-  std::vector<UIBatch> uiBatches_;     // reused every frame
-  std::vector<GlyphQuad> glyphQuads_;  // reused every frame
   std::vector<const MeshDraw*> blended_;
 };
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/log/log.h"
+#include "platform/render/paint/font_library.h"
 
 namespace kx::render::gl {
 namespace {
@@ -84,11 +85,13 @@ void DecodeUtf8(std::string_view text, std::u32string& out) {
 }
 
 TextAtlas::~TextAtlas() {
+  std::lock_guard lock(paint::FontLibraryMutex());
   if (font_) TTF_CloseFont(font_);
   if (ttfStarted_) TTF_Quit();
 }
 
 bool TextAtlas::Open(const std::string& fontPath, std::string& error) {
+  std::lock_guard lock(paint::FontLibraryMutex());
   if (!ttfStarted_) {
     if (TTF_Init() != 0) {
       error = std::string("cannot start the font library: ") + TTF_GetError();
@@ -105,6 +108,7 @@ bool TextAtlas::Open(const std::string& fontPath, std::string& error) {
   font_ = font;
   currentSize_ = 32;
   glyphs_.clear();
+  advances_.clear();
   pixels_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
   shelfX_ = shelfY_ = 1;
   shelfHeight_ = 0;
@@ -223,16 +227,54 @@ float TextAtlas::Measure(std::string_view text, int pixelSize) {
   return widest;
 }
 
+int TextAtlas::Advance(char32_t codePoint, int pixelSize) {
+  if (!font_) return 0;
+  pixelSize = ClampSize(pixelSize);
+  const std::uint64_t key = KeyOf(codePoint, pixelSize);
+  if (auto found = glyphs_.find(key); found != glyphs_.end()) return found->second.advance;
+  if (auto found = advances_.find(key); found != advances_.end()) return found->second;
+  UseSize(pixelSize);
+  int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+  if (TTF_GlyphMetrics32(font_, codePoint, &minX, &maxX, &minY, &maxY, &advance) != 0)
+    advance = 0;
+  advances_.emplace(key, advance);
+  return advance;
+}
+
+void TextAtlas::BreakDecoded(int pixelSize, float maxWidth) {
+  lineAdvances_.clear();
+  for (const char32_t cp : decoded_)
+    lineAdvances_.push_back(static_cast<float>(Advance(cp, pixelSize)));
+  BreakLines(decoded_, lineAdvances_, maxWidth, textLines_);
+}
+
 void TextAtlas::Layout(std::string_view text, int pixelSize, const PixelRect& box,
                        ui::TextAlignment alignment, std::vector<GlyphQuad>& out) {
-  if (!font_) return;
-  pixelSize = ClampSize(pixelSize);
+  Layout(text, TextStyle{pixelSize, 0, false}, box, alignment, out);
+}
+
+int TextAtlas::Layout(std::string_view text, const TextStyle& style, const PixelRect& box,
+                      ui::TextAlignment alignment, std::vector<GlyphQuad>& out) {
+  if (!font_) return 0;
+  const int largest = ClampSize(style.pixelSize);
+  const float maxWidth = style.wrap ? std::max(box.width, 1.0f) : 0.0f;
   DecodeUtf8(text, decoded_);
-  SplitLines(decoded_, lines_);
-  const std::vector<std::u32string_view>& lines = lines_;
+  int pixelSize = largest;
+  if (style.minPixelSize > 0) {
+    constexpr float kSlack = 0.01f;
+    pixelSize = BestFitSize(largest, ClampSize(std::min(style.minPixelSize, largest)), [&](int size) {
+      BreakDecoded(size, maxWidth);
+      const float height = static_cast<float>(LineHeight(size)) * static_cast<float>(textLines_.size());
+      if (height > box.height + kSlack) return false;
+      for (const TextLine& line : textLines_)
+        if (line.width > box.width + kSlack) return false;
+      return true;
+    });
+  }
+  BreakDecoded(pixelSize, maxWidth);
   const float lineHeight = static_cast<float>(LineHeight(pixelSize));
   const float ascent = static_cast<float>(Ascent(pixelSize));
-  const float blockHeight = lineHeight * static_cast<float>(lines.size());
+  const float blockHeight = lineHeight * static_cast<float>(textLines_.size());
 
   const int column = static_cast<int>(alignment) % 3;  // left, centre, right
   const int row = static_cast<int>(alignment) / 3;     // upper, middle, lower
@@ -241,17 +283,16 @@ void TextAtlas::Layout(std::string_view text, int pixelSize, const PixelRect& bo
   if (row == 2) top = box.y + box.height - blockHeight;
 
   constexpr float kInverse = 1.0f / static_cast<float>(kAtlasSize);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    float width = 0.0f;
-    for (const char32_t cp : lines[i]) width += static_cast<float>(Glyph(cp, pixelSize).advance);
+  for (std::size_t i = 0; i < textLines_.size(); ++i) {
+    const TextLine& line = textLines_[i];
     float pen = box.x;
-    if (column == 1) pen = box.x + (box.width - width) * 0.5f;
-    if (column == 2) pen = box.x + box.width - width;
+    if (column == 1) pen = box.x + (box.width - line.width) * 0.5f;
+    if (column == 2) pen = box.x + box.width - line.width;
     // Whole pixels keep the glyphs crisp (the atlas is drawn one to one).
     pen = std::round(pen);
     const float baseline = std::round(top + lineHeight * static_cast<float>(i) + ascent);
-    for (const char32_t cp : lines[i]) {
-      const AtlasGlyph& g = Glyph(cp, pixelSize);
+    for (std::size_t c = line.begin; c < line.end; ++c) {
+      const AtlasGlyph& g = Glyph(decoded_[c], pixelSize);
       if (g.width > 0) {
         GlyphQuad quad;
         quad.rect = {pen + static_cast<float>(g.bearingX), baseline - static_cast<float>(g.top),
@@ -265,6 +306,7 @@ void TextAtlas::Layout(std::string_view text, int pixelSize, const PixelRect& bo
       pen += static_cast<float>(g.advance);
     }
   }
+  return pixelSize;
 }
 
 }  // namespace kx::render::gl

@@ -1,5 +1,6 @@
 // TextAtlas: glyphs of one font rasterised on demand (SDL2_ttf) into one coverage image the
-// GL renderer uploads as a texture, and the layout of UTF-8 texts into glyph quads.
+// GL renderer uploads as a texture, and the layout of UTF-8 texts into glyph quads (lines
+// broken at '\n' and, when asked, wrapped to the box's width; best fit; see text_layout.h).
 //
 // Glyphs are keyed by code point and pixel size, packed in shelves into a square of
 // kAtlasSize pixels, one byte (coverage) a pixel, row 0 at the top. New glyphs mark the
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/render/gl/draw_list.h"
+#include "platform/render/gl/text_layout.h"
 #include "platform/ui/text.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -44,6 +46,14 @@ struct GlyphQuad {
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
 };
 
+// How a text is set: its size in drawable pixels, whether it wraps to the box's width, and
+// for best fit the smallest size it may shrink to (0: no best fit, always `pixelSize`).
+struct TextStyle {
+  int pixelSize = 0;
+  int minPixelSize = 0;
+  bool wrap = false;
+};
+
 // Decodes UTF-8 into code points (bad bytes become U+FFFD); the second form reuses `out`.
 std::u32string DecodeUtf8(std::string_view text);
 void DecodeUtf8(std::string_view text, std::u32string& out);
@@ -66,10 +76,16 @@ class TextAtlas {
   int Ascent(int pixelSize);
   // Width in pixels of the widest line of `text` at `pixelSize`.
   float Measure(std::string_view text, int pixelSize);
+  // The pen step of `codePoint` at `pixelSize`, without rasterising it (best fit tries sizes
+  // it never draws).
+  int Advance(char32_t codePoint, int pixelSize);
 
   // Appends the quads of `text` laid out in `box` with `alignment`; lines break at '\n' only.
   void Layout(std::string_view text, int pixelSize, const PixelRect& box,
               ui::TextAlignment alignment, std::vector<GlyphQuad>& out);
+  // The same with wrapping and best fit as `style` says; answers the pixel size used.
+  int Layout(std::string_view text, const TextStyle& style, const PixelRect& box,
+             ui::TextAlignment alignment, std::vector<GlyphQuad>& out);
 
   // Coverage, kAtlasSize × kAtlasSize bytes, row 0 at the top.
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
@@ -77,6 +93,8 @@ class TextAtlas {
 
  private:
   void UseSize(int pixelSize);
+  // Breaks decoded_ into textLines_ at `pixelSize` (wrapped to `maxWidth` when > 0).
+  void BreakDecoded(int pixelSize, float maxWidth);
   AtlasGlyph Rasterise(char32_t codePoint);
   bool Reserve(int width, int height, int& x, int& y);
 
@@ -91,6 +109,9 @@ class TextAtlas {
   // Reused by every layout and measure, so drawing a frame's texts does not allocate.
   std::u32string decoded_;
   std::vector<std::u32string_view> lines_;
+  std::unordered_map<std::uint64_t, int> advances_;  // of sizes not rasterised, by KeyOf
+  std::vector<float> lineAdvances_;
+  std::vector<TextLine> textLines_;
 };
 
 }  // namespace kx::render::gl

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/log/log.h"
+#include "platform/render/paint/font_library.h"
 
 namespace kx::render::paint {
 namespace {
@@ -13,7 +14,7 @@ constexpr int kProbeSize = 128;  // measured once at this size, then scaled to f
 }
 
 Lettering::Lettering(std::string fontPath) : path_(std::move(fontPath)) {
-  if (TTF_Init() != 0) {
+  if (std::lock_guard lock(FontLibraryMutex()); TTF_Init() != 0) {
     log::Error(std::string("painted texts are left out: the font library did not start: ") +
                TTF_GetError());
     return;
@@ -24,6 +25,7 @@ Lettering::Lettering(std::string fontPath) : path_(std::move(fontPath)) {
 }
 
 Lettering::~Lettering() {
+  std::lock_guard lock(FontLibraryMutex());
   for (auto& [size, font] : fonts_)
     if (font) TTF_CloseFont(font);
   if (started_) TTF_Quit();
@@ -32,7 +34,11 @@ Lettering::~Lettering() {
 TTF_Font* Lettering::FontOfSize(int size) {
   size = std::clamp(size, 4, 1024);
   if (auto found = fonts_.find(size); found != fonts_.end()) return found->second;
-  TTF_Font* font = TTF_OpenFont(path_.c_str(), size);
+  TTF_Font* font = nullptr;
+  {
+    std::lock_guard lock(FontLibraryMutex());
+    font = TTF_OpenFont(path_.c_str(), size);
+  }
   fonts_.emplace(size, font);
   return font;
 }

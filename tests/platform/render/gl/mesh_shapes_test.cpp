@@ -1,6 +1,8 @@
 // The built-in shapes: whole triangles, outward faces and the sizes the mesh kinds promise.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/glm.hpp>
 
 #include "platform/render/gl/mesh_shapes.h"
@@ -13,12 +15,15 @@ using engine::Vec3;
 TEST(MeshShapes, EveryKindIsWholeOutwardTrianglesOfItsSize) {
   struct Case {
     MeshKind kind;
-    Vec3 size;
+    Vec3 low, high;  // the bounds
   };
   const Case cases[] = {
-      {MeshKind::Box, {1, 1, 1}},         {MeshKind::Quad, {1, 1, 0}},
-      {MeshKind::Note, {1, 0.01f, 0.5f}}, {MeshKind::Cylinder, {1, 1, 1}},
-      {MeshKind::Custom, {1, 1, 1}},  // the stand-in box
+      {MeshKind::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {MeshKind::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
+      // The underside of its middle where a flat note's would be; the ends curl up.
+      {MeshKind::Note, {-0.5f, -0.005f, -0.25f}, {0.5f, 0.005f + kNoteCurl, 0.25f}},
+      {MeshKind::Cylinder, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {MeshKind::Custom, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},  // the stand-in box
   };
   for (const Case& c : cases) {
     const std::vector<MeshVertex> v = ShapeVertices(c.kind);
@@ -39,9 +44,25 @@ TEST(MeshShapes, EveryKindIsWholeOutwardTrianglesOfItsSize) {
       }
     }
     for (int axis = 0; axis < 3; ++axis) {
-      EXPECT_NEAR(high[axis] - low[axis], c.size[axis], 1e-5f) << "axis " << axis;
-      EXPECT_NEAR(high[axis] + low[axis], 0.0f, 1e-5f) << "centred, axis " << axis;
+      EXPECT_NEAR(low[axis], c.low[axis], 1e-5f) << "kind " << static_cast<int>(c.kind) << " axis " << axis;
+      EXPECT_NEAR(high[axis], c.high[axis], 1e-5f) << "kind " << static_cast<int>(c.kind) << " axis " << axis;
     }
+  }
+}
+
+TEST(MeshShapes, TheNoteStaysAsThickAsAFlatNoteAlongItsCurl) {
+  // A curl that thinned or thickened the sheet would show as a crease or a lump.
+  const std::vector<MeshVertex> v = ShapeVertices(MeshKind::Note);
+  for (const MeshVertex& top : v) {
+    if (top.normal.y < 0.5f) continue;
+    bool paired = false;
+    for (const MeshVertex& bottom : v)
+      if (bottom.normal.y < -0.5f && std::abs(bottom.position.x - top.position.x) < 1e-6f &&
+          std::abs(bottom.position.z - top.position.z) < 1e-6f) {
+        EXPECT_NEAR(top.position.y - bottom.position.y, 0.01f, 1e-6f);
+        paired = true;
+      }
+    EXPECT_TRUE(paired);
   }
 }
 
