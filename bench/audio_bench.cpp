@@ -2,7 +2,11 @@
 // the start-up cost of making the sound bank.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <vector>
+
+#include "device/audio_content.h"
 
 #include "platform/audio/mixer.h"
 #include "platform/audio/synth.h"
@@ -56,7 +60,26 @@ BENCHMARK(BM_SilentSkipFrame);
 
 void BM_SynthesizeSoundBank(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(SynthesizeSoundBank());
+  double bytes = 0.0;
+  for (const ClipRef& clip : Bank()) bytes += static_cast<double>(clip->samples.size() * sizeof(float));
+  state.counters["bank_MiB"] = bytes / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_SynthesizeSoundBank)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+// The game makes its clips side by side at start, so the longest single clip is what the
+// start waits for.
+void BM_SynthesizeLongestClip(benchmark::State& state) {
+  for (auto _ : state) {
+    double longest = 0.0;
+    for (const auto& [name, field] : Kestrix::kAudioSettingsFields) {
+      const auto start = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(SynthesizeClip(name));
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["longest_ms"] = longest;
+  }
+}
+BENCHMARK(BM_SynthesizeLongestClip)->Unit(benchmark::kMillisecond)->Iterations(3);

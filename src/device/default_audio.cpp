@@ -1,6 +1,7 @@
 #include "device/default_audio.h"
 
 #include <array>
+#include <future>
 #include <string>
 #include <utility>
 
@@ -62,11 +63,18 @@ GameMixerGroups SetUpGameMixer(kx::audio::Mixer& mixer) {
 AudioSettings MakeDefaultAudioSettings(kx::audio::Mixer& mixer) {
   const GameMixerGroups groups = SetUpGameMixer(mixer);
   AudioSettings settings;
+  // Every clip is synthesised from its own recipe and its own noise source, so they are made
+  // side by side: the start of the game waits for the longest one instead of all of them.
+  std::array<std::future<kx::audio::ClipRef>, kAudioSettingsFields.size()> clips;
+  for (std::size_t i = 0; i < clips.size(); ++i)
+    clips[i] = std::async(std::launch::async, [name = kAudioSettingsFields[i].first] {
+      return kx::audio::SynthesizeClip(name);
+    });
   for (std::size_t i = 0; i < kAudioSettingsFields.size(); ++i) {
     const auto& [name, field] = kAudioSettingsFields[i];
     const Authored& authored = kAuthored[i];
     AudioContent& entry = settings.*field;
-    entry.clip = kx::audio::SynthesizeClip(name);
+    entry.clip = clips[i].get();
     if (!entry.clip) kx::log::Error("Audio: the sound bank has no clip \"" + std::string(name) + "\"");
     entry.volume = authored.volume;
     entry.output = authored.music ? groups.music : groups.sfx;

@@ -10,11 +10,13 @@ namespace kx::audio {
 
 class AudioSystem final : public kx::engine::EngineSystem {
  public:
-  explicit AudioSystem(AudioOutput& output) : output_(output) {}
-  void Frame(float unscaledSeconds) override { output_.Advance(unscaledSeconds); }
+  explicit AudioSystem(AudioOutput& output) : output_(&output) {}
+  void Frame(float unscaledSeconds) override { output_->Advance(unscaledSeconds); }
+  // Moves the game's sound to another output (the sound card opened after the first frame).
+  void SetOutput(AudioOutput& output) { output_ = &output; }
 
  private:
-  AudioOutput& output_;
+  AudioOutput* output_;
 };
 
 }  // namespace kx::audio

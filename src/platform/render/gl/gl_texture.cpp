@@ -2,6 +2,11 @@
 
 #include <epoxy/gl.h>
 
+#include <chrono>
+#include <exception>
+
+#include "platform/log/log.h"
+
 namespace kx::render::gl {
 
 bool PictureBook::Add(std::string name, Picture picture) {
@@ -11,6 +16,40 @@ bool PictureBook::Add(std::string name, Picture picture) {
   pictures_.insert_or_assign(std::move(name), std::move(picture));
   ++version_;
   return true;
+}
+
+PictureBook::~PictureBook() {
+  if (job_.valid()) job_.wait();
+}
+
+void PictureBook::PaintInBackground(std::function<void(PictureBook&)> paint) {
+  WaitForPainting();
+  painted_ = std::make_unique<PictureBook>();
+  job_ = std::async(std::launch::async,
+                    [paint = std::move(paint), into = painted_.get()] { paint(*into); });
+}
+
+void PictureBook::WaitForPainting() {
+  if (!job_.valid()) return;
+  job_.wait();
+  TakePainted();
+}
+
+void PictureBook::OnFrame() {
+  if (job_.valid() && job_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    TakePainted();
+}
+
+void PictureBook::TakePainted() {
+  try {
+    job_.get();
+  } catch (const std::exception& e) {
+    // What it painted before failing is still worth showing; the rest draw in their colour.
+    log::Error(std::string("Painting the pictures failed: ") + e.what());
+  }
+  for (auto& [name, picture] : painted_->pictures_) pictures_.insert_or_assign(name, std::move(picture));
+  painted_.reset();
+  ++version_;
 }
 
 const Picture* PictureBook::Find(std::string_view name) const {

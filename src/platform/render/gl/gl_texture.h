@@ -5,6 +5,12 @@
 // one on a scene object kept across loads; the renderer finds it there. Plain data, no GL, so
 // painting is tested headless.
 //
+// Painting every picture takes a good part of a second, longer than a player should wait for
+// the window to show anything, so the book can have them painted on a worker thread: the
+// window shows its first frames at once (things without their picture draw in their colour)
+// and the pictures join the book at the first frame after the worker is done. The worker only
+// writes into a book of its own; the job it is given must not touch the scene.
+//
 // GlTextureCache: the GL side. Asked for a name, it answers the texture already made from the
 // book's picture, or uploads it on first use and records it in the renderer's TextureRegistry
 // (size and GL handle). A name the book lacks answers 0 (drawn as its colour alone) and is
@@ -13,6 +19,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,6 +36,11 @@ using Picture = FrameImage;  // RGBA8, rows from the top
 
 class PictureBook : public engine::Component {
  public:
+  PictureBook() = default;
+  ~PictureBook() override;  // waits for a background job still painting
+  PictureBook(const PictureBook&) = delete;
+  PictureBook& operator=(const PictureBook&) = delete;
+
   // Adds (or replaces) the picture of `name`. A picture whose pixels do not match its size
   // is refused (false): it would read past its end when uploaded.
   bool Add(std::string name, Picture picture);
@@ -40,6 +54,14 @@ class PictureBook : public engine::Component {
     for (const auto& [name, picture] : pictures_) visit(name, picture);
   }
 
+  // Starts `paint` on a worker thread, filling a book of its own; its pictures are added to
+  // this one (replacing any of the same name) at the first frame after it is done. A job
+  // already running is waited for first.
+  void PaintInBackground(std::function<void(PictureBook&)> paint);
+  bool painting() const { return job_.valid(); }
+  // Blocks until the background job (if any) is done and takes its pictures in.
+  void WaitForPainting();
+
   // The first book of the scene (inactive objects included), or nullptr.
   static const PictureBook* Find(const engine::Engine& engine) {
     return engine.FindObjectOfType<PictureBook>(/*includeInactive=*/true);
@@ -50,8 +72,13 @@ class PictureBook : public engine::Component {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
+  void OnFrame() override;
+  void TakePainted();
+
   std::unordered_map<std::string, Picture, NameHash, std::equal_to<>> pictures_;
   std::uint64_t version_ = 0;
+  std::unique_ptr<PictureBook> painted_;  // the worker's book while it paints
+  std::future<void> job_;
 };
 
 class GlTextureCache {
