@@ -4,6 +4,7 @@
 #include "floor/banknote.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/physics.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_assets.h"
@@ -74,6 +75,13 @@ GameObject& MakeBanknote(Engine& engine, GameObject* parent) {
   anim.AddState("Idle", nullptr);
   anim.AddState("Hold", HoldClip());
   anim.defaultState = "Idle";
+
+  // A soft shadow on the floor tells how high the note flies; it fades out at the top of a
+  // throw.
+  auto& shadow = object.AddComponent<render::BlobShadow>();
+  shadow.radius = 0.3f;
+  shadow.opacity = 0.45f;
+  shadow.fadeHeight = 2.0f;
 
   GameObject& star = engine.CreateObject("Star", &object);
   star.transform.localPosition = Vec3(0.22f, 0.03f, 0.08f);

@@ -1,7 +1,12 @@
-// The counter machine: a body standing over the floor with an input stack on its left and an
-// output stack on its right, a three-digit counter, the bonus caption, wheels and confetti.
-// Its object stays hidden until a full slot runs it; while it runs a clear overlay on the HUD
-// canvas keeps taps off the paused floor and the HUD.
+// The counter machine: a cream counting machine standing over the floor, a feed tray with the
+// input stack on its left, an output tray on its right, two rollers turning between them, a
+// green three-digit counter in its front window and the bonus caption on a ribbon above it;
+// confetti bursts from its sides. Its object stays hidden until a full slot runs it; while it
+// runs a clear overlay on the HUD canvas keeps taps off the paused floor and the HUD.
+//
+// Everything but the confetti hangs under the body, so the machine leaves the screen whole
+// while the reward dialog offers its bonus. Nothing is rotated above the stacks: the machine
+// builds them along the notes' own up and forward axes.
 #include "floor/counter_machine.h"
 #include "floor/kestrix_manager.h"
 #include "platform/anim/animator.h"
@@ -25,14 +30,30 @@ using render::Color;
 
 namespace {
 
-constexpr Vec3 kFlat{90.0f, 0.0f, 0.0f};
-constexpr Vec3 kBodySize{2.2f, 1.0f, 1.4f};
+constexpr Vec3 kCaseSize{2.2f, 1.0f, 1.4f};
+constexpr float kTop = kCaseSize.y * 0.5f;
 constexpr Vec3 kStackNoteScale{0.6f, 2.0f, 0.6f};  // the note mesh at the floor's note size
 constexpr float kFlipSeconds = 0.25f;
+constexpr float kTrayX = 0.61f;                // the trays' centres, left and right
+constexpr float kTrayZ = 0.03f;
+constexpr float kDisplayZ = -0.5f;             // the counter's window, at the front
+constexpr float kRollerSeconds = 0.5f;         // one turn
+constexpr Color kDigits{0.35f, 1.0f, 0.45f, 1.0f};
 
 render::MaterialRef Material(Engine& engine, std::string_view name) {
   auto* assets = render::RenderAssets::Find(engine);
   return assets ? assets->materials.Get(name) : nullptr;
+}
+
+GameObject& Part(Engine& engine, GameObject& parent, std::string name, Vec3 at, Vec3 size,
+                 std::string_view material, render::MeshKind mesh = render::MeshKind::Box) {
+  GameObject& object = engine.CreateObject(std::move(name), &parent);
+  object.transform.localPosition = at;
+  object.transform.localScale = size;
+  auto& renderer = object.AddComponent<render::MeshRenderer>();
+  renderer.mesh = mesh;
+  renderer.SetSharedMaterial(Material(engine, material));
+  return object;
 }
 
 GameObject& StackNote(Engine& engine, GameObject* parent, std::string name) {
@@ -56,32 +77,63 @@ engine::Prefab OutputNoteTemplate() {
   };
 }
 
-render::TextMesh& FlatText(Engine& engine, GameObject& parent, std::string name, Vec3 at,
-                           float size, Color colour) {
+render::TextMesh& Text(Engine& engine, GameObject& parent, std::string name, Vec3 at, Vec3 euler,
+                       float size, Color colour) {
   GameObject& object = engine.CreateObject(std::move(name), &parent);
   object.transform.localPosition = at;
-  object.transform.localEulerAngles = kFlat;
+  object.transform.localEulerAngles = euler;
   auto& text = object.AddComponent<render::TextMesh>();
   text.characterSize = size;
   text.color = colour;
   return text;
 }
 
-render::ParticleSystem& Confetti(Engine& engine, GameObject& parent, std::string name, Vec3 at) {
+render::ParticleSystem& Confetti(Engine& engine, GameObject& parent, std::string name, Vec3 at,
+                                 Vec3 euler) {
   GameObject& object = engine.CreateObject(std::move(name), &parent);
   object.transform.localPosition = at;
+  object.transform.localEulerAngles = euler;
   auto& confetti = object.AddComponent<render::ParticleSystem>();
+  // The run shows the counted note on every piece (it sets each burst's picture).
   confetti.SetSharedMaterial(Material(engine, "confetti"));
-  confetti.duration = 1.5f;
+  confetti.duration = 1.6f;
   confetti.emission.ratePerSecond = 0.0f;
-  confetti.emission.burstCount = 60;
-  confetti.emission.maxParticles = 60;
-  confetti.emission.lifetime = 1.4f;
-  confetti.emission.startSpeed = 3.0f;
-  confetti.emission.spreadDegrees = 50.0f;
-  confetti.emission.startSize = 0.12f;
-  confetti.emission.gravity = 4.0f;
+  confetti.emission.burstCount = 22;
+  confetti.emission.maxParticles = 22;
+  confetti.emission.lifetime = 1.6f;
+  confetti.emission.startSpeed = 3.6f;
+  confetti.emission.spreadDegrees = 40.0f;
+  confetti.emission.startSize = 0.18f;
+  confetti.emission.gravity = 4.5f;
+  confetti.emission.endColor = Color::White().WithAlpha(0.3f);
   return confetti;
+}
+
+// Two rollers between the trays, lying along the feed's width; "Rotation" turns them the
+// way a feed turns, opposite ways.
+anim::Animator& Rollers(Engine& engine, GameObject& body) {
+  GameObject& wheels = engine.CreateObject("Wheels", &body);
+  wheels.transform.localPosition = Vec3(0.0f, kTop, kTrayZ);
+  for (const auto& [name, x] : {std::pair{"A", -0.09f}, std::pair{"B", 0.09f}}) {
+    // The holder lays the roller's axis along z; the roller turns about its own axis.
+    GameObject& holder = engine.CreateObject(std::string("Roller") + name, &wheels);
+    holder.transform.localPosition = Vec3(x, 0.0f, 0.0f);
+    holder.transform.localEulerAngles = Vec3(90.0f, 0.0f, 0.0f);
+    Part(engine, holder, std::string("Spin") + name, Vec3(0.0f), Vec3(0.16f, 0.62f, 0.16f),
+         "machine_roller", render::MeshKind::Cylinder);
+  }
+  auto& animator = wheels.AddComponent<anim::Animator>();
+  animator.AddState("Idle", nullptr);
+  animator.AddState(
+      "Rotation",
+      anim::MakeClip(
+          Clip("Rotation", kRollerSeconds, true)
+              .Track(ClipProperty::RotationY, Curve::Line(0.0f, 0.0f, kRollerSeconds, 360.0f),
+                     "RollerA/SpinA")
+              .Track(ClipProperty::RotationY, Curve::Line(0.0f, 0.0f, kRollerSeconds, -360.0f),
+                     "RollerB/SpinB")));
+  animator.defaultState = "Idle";
+  return animator;
 }
 
 }  // namespace
@@ -92,47 +144,54 @@ void BuildCounterMachine(Engine& engine, SceneParts& parts) {
   auto& machine = object.AddComponent<Kestrix::CounterMachine>();
 
   GameObject& body = engine.CreateObject("Body", &object);
-  body.transform.localScale = kBodySize;
-  body.AddComponent<render::MeshRenderer>().SetSharedMaterial(Material(engine, "machine"));
   machine.pivot = &body;
+  Part(engine, body, "Case", Vec3(0.0f), kCaseSize, "machine_case");
+  for (const float x : {-0.9f, 0.9f})
+    for (const float z : {-0.55f, 0.55f})
+      Part(engine, body, "Foot", Vec3(x, -kTop - 0.05f, z), Vec3(0.24f, 0.1f, 0.2f), "machine_foot");
+  Part(engine, body, "Display", Vec3(0.0f, kTop + 0.05f, kDisplayZ), Vec3(0.86f, 0.1f, 0.28f),
+       "machine_display");
 
-  GameObject& input = engine.CreateObject("Input", &object);
-  input.transform.localPosition = Vec3(-0.7f, 0.55f, 0.0f);
+  GameObject& input = engine.CreateObject("Input", &body);
+  input.transform.localPosition = Vec3(-kTrayX, kTop + 0.02f, kTrayZ);
   machine.inputPivot = &input;
-  GameObject& output = engine.CreateObject("Output", &object);
-  output.transform.localPosition = Vec3(0.7f, 0.55f, 0.0f);
+  GameObject& output = engine.CreateObject("Output", &body);
+  output.transform.localPosition = Vec3(kTrayX, kTop + 0.02f, kTrayZ - 0.1f);
   machine.outputPivot = &output;
   machine.inputDollar = [](Engine& e, GameObject* parent) -> GameObject& {
     return StackNote(e, parent, "InputNote");
   };
   machine.outputDollar = OutputNoteTemplate();
 
-  machine.counterNum = &FlatText(engine, object, "Counter", Vec3(0.0f, 0.52f, -0.45f), 0.3f,
-                                 Color{0.3f, 1.0f, 0.4f, 1.0f});
+  machine.counterNum = &Text(engine, body, "Counter", Vec3(0.0f, kTop + 0.11f, kDisplayZ),
+                             look::kLyingFlat, 0.24f, kDigits);
   machine.counterNum->text = "000";
 
-  render::TextMesh& bonus = FlatText(engine, object, "Bonus", Vec3(0.0f, 1.0f, 0.1f), 0.34f, look::kGold);
+  // The bonus caption hangs in front of the machine, under its counter, facing the camera on
+  // its ribbon (the screen's title stands above the machine).
+  render::TextMesh& bonus = Text(engine, body, "Bonus", Vec3(0.0f, -0.6f, -1.05f),
+                                 look::kFacingCamera, 0.3f, look::kGold);
+  GameObject& ribbon = engine.CreateObject("Ribbon", &bonus.gameObject());
+  ribbon.transform.localPosition = Vec3(0.0f, 0.0f, 0.03f);  // just behind the letters
+  ribbon.transform.localScale = Vec3(1.7f, 0.85f, 1.0f);
+  auto& ribbonMesh = ribbon.AddComponent<render::MeshRenderer>();
+  ribbonMesh.mesh = render::MeshKind::Quad;
+  ribbonMesh.SetSharedMaterial(Material(engine, "caption_plate"));
   auto& plusAnim = bonus.gameObject().AddComponent<anim::Animator>();
   plusAnim.AddState("Fly", ScaleClip("Fly", 0.4f, 1.0f, 0.35f, false, true));
   machine.plus = &bonus;
   machine.plusAnim = &plusAnim;
   bonus.gameObject().SetActive(false);
 
-  GameObject& wheels = engine.CreateObject("Wheels", &object);
-  wheels.transform.localPosition = Vec3(0.0f, 0.5f, 0.45f);
-  wheels.AddComponent<render::MeshRenderer>().mesh = render::MeshKind::Cylinder;
-  wheels.transform.localScale = Vec3(0.4f, 0.1f, 0.4f);
-  auto& wheelAnim = wheels.AddComponent<anim::Animator>();
-  wheelAnim.AddState("Idle", nullptr);
-  wheelAnim.AddState(
-      "Rotation",
-      anim::MakeClip(Clip("Rotation", 0.5f, true)
-                         .Track(ClipProperty::RotationY, Curve::Line(0.0f, 0.0f, 0.5f, 360.0f))));
-  wheelAnim.defaultState = "Idle";
-  machine.wheelAnim = &wheelAnim;
+  machine.wheelAnim = &Rollers(engine, body);
 
-  machine.confetti.emplace_back(Confetti(engine, object, "ConfettiLeft", Vec3(-0.9f, 0.6f, 0.0f)));
-  machine.confetti.emplace_back(Confetti(engine, object, "ConfettiRight", Vec3(0.9f, 0.6f, 0.0f)));
+  // Bursts up and out from both sides and one straight up from the middle.
+  machine.confetti.emplace_back(
+      Confetti(engine, object, "ConfettiLeft", Vec3(-1.0f, kTop, 0.0f), Vec3(0.0f, 0.0f, 30.0f)));
+  machine.confetti.emplace_back(
+      Confetti(engine, object, "ConfettiRight", Vec3(1.0f, kTop, 0.0f), Vec3(0.0f, 0.0f, -30.0f)));
+  machine.confetti.emplace_back(
+      Confetti(engine, object, "ConfettiMiddle", Vec3(0.0f, kTop, 0.3f), Vec3(0.0f)));
 
   GameObject& overlay = UiFill(engine, *parts.hudCanvas, "CounterMachineOverlay");
   AddImage(overlay, "", Color::Clear());

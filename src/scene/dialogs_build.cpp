@@ -1,14 +1,18 @@
 // The dialogs of the floor on their own canvas over the HUD: the notification, the reward
-// dialog and the gift box, registered in the dialog manager, and the busy overlay on top.
+// dialog and the gift box, registered in the dialog manager, and the busy overlay on top;
+// then the advert layer (advert_view.h) over all of them.
 //
 // Every dialog root is hidden from the start and carries a full-screen backdrop that takes
-// taps, so nothing under an open dialog (the floor, the HUD) can be tapped. Buttons are named
+// taps, so nothing under an open dialog (the floor, the HUD) can be tapped. The look: a cream
+// panel that springs in, a ribbon with the title, the reward in a well with light rays behind
+// it, the advert button (green, with the film) above the plain one. Buttons are named
 // for what they do ("ClaimButton", "DoubleButton", ...): players and the bot find them so.
 #include "platform/anim/animator.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_assets.h"
 #include "scene/scene_build.h"
-#include "scene/scene_look.h"
+#include "scene/advert_view.h"
+#include "scene/pop_in.h"
 #include "scene/scene_widgets.h"
 #include "ui/giftbox_dialog.h"
 #include "ui/item_gift_box.h"
@@ -27,10 +31,13 @@ using render::Color;
 
 namespace {
 
-constexpr Vec2 kLeftButton{-200.0f, 90.0f};
-constexpr Vec2 kRightButton{200.0f, 90.0f};
-constexpr Vec2 kButtonSize{340.0f, 120.0f};
+// Buttons along a panel's foot: the advert button above, the plain way below it.
+constexpr Vec2 kAdvertButtonPlace{0.0f, 262.0f};
+constexpr Vec2 kAdvertButtonSize{600.0f, 150.0f};
+constexpr Vec2 kPlainButtonPlace{0.0f, 104.0f};
+constexpr Vec2 kPlainButtonSize{420.0f, 112.0f};
 constexpr Vec2 kItemSize{200.0f, 220.0f};
+constexpr Vec2 kRibbonSize{700.0f, 132.0f};
 
 // A hidden dialog root with its backdrop, registered under `type`; the caller adds the
 // dialog's own component and content.
@@ -39,17 +46,28 @@ GameObject& DialogRoot(Engine& engine, SceneParts& parts, std::string name, Kest
   // Hidden before anything is added: no dialog runs its opening work at scene start.
   root.SetActive(false);
   root.AddComponent<ui::UIRect>().Stretch();
-  AddImage(root, "backdrop", look::kBackdrop);
+  AddImage(root, "backdrop", ui_look::kBackdrop);
   auto& view = root.AddComponent<Kestrix::ViewBase>();
   view.dialogType = type;
   parts.dialogs->listDialogs.emplace_back(view);
   return root;
 }
 
-GameObject& Panel(Engine& engine, GameObject& parent, std::string name, Vec2 size) {
-  GameObject& panel = UiBox(engine, parent, std::move(name), kCentre, {0.0f, 0.0f}, size);
-  AddImage(panel, "panel", look::kPanel);
+// A cream panel that springs in each time it is shown.
+GameObject& Panel(Engine& engine, GameObject& parent, std::string name, Vec2 size, Vec2 position = {}) {
+  GameObject& panel = UiBox(engine, parent, std::move(name), kCentre, position, size);
+  AddPlate(panel, art::slice::kPanel, Color::White());
+  PopIn::AddTo(panel);
   return panel;
+}
+
+// Light rays that turn slowly behind a reward (a gentle breathing, as UI objects do not turn).
+GameObject& Rays(Engine& engine, GameObject& parent, Vec2 position, float size) {
+  GameObject& rays = UiBox(engine, parent, "Rays", kCentre, position, {size, size});
+  AddImage(rays, "ui_rays", ui_look::kRays, false);
+  auto& breathe = rays.AddComponent<anim::Animator>();
+  breathe.AddState("Breathe", PulseClip("Breathe", 1.08f, 2.4f, true));
+  return rays;
 }
 
 render::ParticleSystem& Confetti(Engine& engine, GameObject& parent) {
@@ -68,18 +86,25 @@ render::ParticleSystem& Confetti(Engine& engine, GameObject& parent) {
   return confetti;
 }
 
-// One reward item (a picture over its count). Items made under the same parent line up from
-// `firstX` in steps of `spacing`, so a box of two rewards shows them side by side.
-engine::Prefab RewardItemTemplate(float firstX, float spacing) {
-  return [firstX, spacing](Engine& engine, GameObject* parent) -> GameObject& {
+// One reward item: its picture on a tile, the count under it, `scale` times the size of a
+// gift box's items. Items made under the same parent line up from `firstX` in steps of
+// `spacing`, so a box of two rewards shows them side by side.
+engine::Prefab RewardItemTemplate(float firstX, float spacing, float scale = 1.0f) {
+  return [firstX, spacing, scale](Engine& engine, GameObject* parent) -> GameObject& {
     GameObject& item = engine.CreateObject("RewardItem", parent);
     const std::size_t index = parent ? parent->children().size() - 1 : 0;
     item.AddComponent<ui::UIRect>().Place(kCentre, {firstX + spacing * static_cast<float>(index), 0.0f},
-                                          kItemSize);
-    GameObject& picture = UiBox(engine, item, "Picture", kTopCentre, {0.0f, -75.0f}, {150.0f, 150.0f});
+                                          kItemSize * scale);
+    AddImage(item, "ui_tile", Color::White(), false);
+    PopIn::AddTo(item);
+    GameObject& picture = UiBox(engine, item, "Picture", kTopCentre, Vec2(0.0f, -82.0f) * scale,
+                                Vec2(140.0f) * scale);
     ui::UIImage& image = AddImage(picture, "", Color::White(), false);
-    ui::UIText& count = UiLabel(engine, item, "Count", kBottomCentre, {0.0f, 30.0f},
-                                {200.0f, 60.0f}, "", 48.0f, look::kInk);
+    ui::UIText& count = UiLabel(engine, item, "Count", kBottomCentre, Vec2(0.0f, 34.0f) * scale,
+                                Vec2(190.0f, 60.0f) * scale, "", 50.0f * scale, ui_look::kLight);
+    count.bestFit = true;
+    count.minFontSize = 28.0f;
+    Outline(count);
     auto& gift = item.AddComponent<Kestrix::ItemGiftBox>();
     gift.itemImg = &image;
     gift.numText = &count;
@@ -89,26 +114,42 @@ engine::Prefab RewardItemTemplate(float firstX, float spacing) {
 
 GameObject& IconRow(Engine& engine, GameObject& parent, std::string name, Vec2 position,
                     std::string icon, ui::UIText*& count) {
-  GameObject& row = UiBox(engine, parent, std::move(name), kCentre, position, {420.0f, 140.0f});
-  GameObject& picture = UiBox(engine, row, "Icon", kLeft, {70.0f, 0.0f}, {120.0f, 120.0f});
+  GameObject& row = UiBox(engine, parent, std::move(name), kCentre, position, {460.0f, 170.0f});
+  GameObject& picture = UiBox(engine, row, "Icon", kLeft, {90.0f, 0.0f}, {150.0f, 150.0f});
   AddImage(picture, std::move(icon), Color::White(), false);
-  count = &UiLabel(engine, row, "Count", kRight, {-120.0f, 0.0f}, {220.0f, 100.0f}, "x0", 64.0f,
-                   look::kInk);
+  count = &Outline(UiLabel(engine, row, "Count", kRight, {-130.0f, 0.0f}, {240.0f, 110.0f}, "x0",
+                           84.0f, ui_look::kLight));
   return row;
+}
+
+// A big picture with a figure under it: the cash, ruby and booster pages of the offer.
+ui::UIText& PictureWithAmount(Engine& engine, GameObject& panel, GameObject*& picture,
+                              std::string sprite, Color amountColour) {
+  picture = &UiBox(engine, panel, "Picture", kTopCentre, {0.0f, -150.0f}, {250.0f, 250.0f});
+  AddImage(*picture, std::move(sprite), Color::White(), false);
+  ui::UIText& amount = UiLabel(engine, panel, "Amount", kBottomCentre, {0.0f, 70.0f},
+                               {640.0f, 110.0f}, "", 88.0f, amountColour);
+  amount.bestFit = true;
+  amount.minFontSize = 40.0f;
+  return Outline(amount);
 }
 
 void BuildNotification(Engine& engine, SceneParts& parts) {
   GameObject& root = DialogRoot(engine, parts, "NotiDialog", Kestrix::DialogType::Noti);
   auto& noti = root.AddComponent<Kestrix::NotificationDialog>();
-  GameObject& panel = Panel(engine, root, "Panel", {860.0f, 620.0f});
-  noti.title = &UiLabel(engine, panel, "Title", kTopCentre, {0.0f, -80.0f}, {760.0f, 90.0f}, "",
-                        64.0f, look::kInk);
-  noti.content = &UiLabel(engine, panel, "Message", kCentre, {0.0f, 30.0f}, {760.0f, 240.0f}, "",
-                          40.0f, look::kInk);
-  noti.watchAdsButton = &UiButton(engine, panel, "WatchAdsButton", kBottomCentre, kLeftButton,
-                                  kButtonSize, "button", look::kAdvertButton, "WATCH AD");
-  noti.cancelButton = &UiButton(engine, panel, "CancelButton", kBottomCentre, kRightButton,
-                                kButtonSize, "button", look::kQuietButton, "OK");
+  GameObject& panel = Panel(engine, root, "Panel", {880.0f, 700.0f});
+  noti.title = &UiRibbon(engine, panel, kRibbonSize, "");
+  ui::UIText& message = UiLabel(engine, panel, "Message", kCentre, {0.0f, 60.0f}, {740.0f, 280.0f},
+                                "", ui_look::kBodySize + 4.0f, ui_look::kInk);
+  message.wrap = true;
+  message.bestFit = true;
+  message.minFontSize = 28.0f;
+  noti.content = &message;
+  noti.watchAdsButton = &UiPlateButton(engine, panel, "WatchAdsButton", kBottomCentre,
+                                       {-200.0f, 110.0f}, {370.0f, 130.0f},
+                                       ui_look::kAdvertButton, "WATCH", "icon_film");
+  noti.cancelButton = &UiPlateButton(engine, panel, "CancelButton", kBottomCentre,
+                                     {200.0f, 110.0f}, {330.0f, 130.0f}, ui_look::kMainButton, "OK");
 }
 
 void BuildReward(Engine& engine, SceneParts& parts) {
@@ -117,68 +158,72 @@ void BuildReward(Engine& engine, SceneParts& parts) {
 
   // The offer page holds the four buttons, so the reward effect (which hides the page) leaves
   // nothing to press twice.
-  GameObject& offer = Panel(engine, root, "OfferPage", {860.0f, 900.0f});
+  GameObject& offer = Panel(engine, root, "OfferPage", {880.0f, 1040.0f});
   reward.popupPanel = &offer;
-  UiLabel(engine, offer, "Title", kTopCentre, {0.0f, -80.0f}, {760.0f, 100.0f}, "REWARD", 72.0f,
-          look::kInk);
+  UiRibbon(engine, offer, kRibbonSize, "REWARD");
+  GameObject& well = UiBox(engine, offer, "Well", kCentre, {0.0f, 110.0f}, {760.0f, 500.0f});
+  AddPlate(well, art::slice::kWell, Color::White(), false);
+  Rays(engine, well, {0.0f, 0.0f}, 560.0f);
 
-  GameObject& giftBox = UiBox(engine, offer, "GiftBoxPanel", kCentre, {0.0f, 60.0f}, {760.0f, 420.0f});
+  GameObject& giftBox = UiBox(engine, well, "GiftBoxPanel", kCentre, {0.0f, 0.0f}, {760.0f, 500.0f});
   ui::UIText* robotCount = nullptr;
   ui::UIText* goldCount = nullptr;
-  IconRow(engine, giftBox, "RobotRow", {0.0f, 80.0f}, "reward_robot", robotCount);
-  IconRow(engine, giftBox, "GoldTimeRow", {0.0f, -80.0f}, "reward_gold_time", goldCount);
+  IconRow(engine, giftBox, "RobotRow", {0.0f, 95.0f}, "reward_robot", robotCount);
+  IconRow(engine, giftBox, "GoldTimeRow", {0.0f, -95.0f}, "reward_gold_time", goldCount);
   reward.giftBox = &giftBox;
   reward.robotNumText = robotCount;
   reward.goldTimeNumText = goldCount;
 
-  GameObject& cash = UiBox(engine, offer, "CashPanel", kCentre, {0.0f, 60.0f}, {760.0f, 420.0f});
-  AddImage(UiBox(engine, cash, "Icon", kTopCentre, {0.0f, -110.0f}, {200.0f, 200.0f}),
-           "reward_cash", Color::White(), false);
-  reward.bonusText = &UiLabel(engine, cash, "Amount", kBottomCentre, {0.0f, 80.0f},
-                              {600.0f, 110.0f}, "", 80.0f, look::kCash);
+  GameObject* picture = nullptr;
+  GameObject& cash = UiBox(engine, well, "CashPanel", kCentre, {0.0f, 0.0f}, {760.0f, 500.0f});
+  reward.bonusText = &PictureWithAmount(engine, cash, picture, "reward_cash", ui_look::kCashText);
   reward.counterMachine = &cash;
 
-  GameObject& ruby = UiBox(engine, offer, "RubyPanel", kCentre, {0.0f, 60.0f}, {760.0f, 420.0f});
-  AddImage(UiBox(engine, ruby, "Icon", kTopCentre, {0.0f, -110.0f}, {200.0f, 200.0f}),
-           "reward_ruby", Color::White(), false);
-  reward.rubyText = &UiLabel(engine, ruby, "Amount", kBottomCentre, {0.0f, 80.0f},
-                             {600.0f, 110.0f}, "", 80.0f, look::kInk);
+  GameObject& ruby = UiBox(engine, well, "RubyPanel", kCentre, {0.0f, 0.0f}, {760.0f, 500.0f});
+  reward.rubyText = &PictureWithAmount(engine, ruby, picture, "reward_ruby", ui_look::kLight);
   reward.rubyPanel = &ruby;
 
-  GameObject& booster = UiBox(engine, offer, "BoosterPanel", kCentre, {0.0f, 60.0f}, {760.0f, 420.0f});
-  GameObject& robotPicture = UiBox(engine, booster, "RobotPicture", kTopCentre, {0.0f, -120.0f},
-                                   {220.0f, 220.0f});
-  AddImage(robotPicture, "reward_robot", Color::White(), false);
-  GameObject& goldPicture = UiBox(engine, booster, "GoldTimePicture", kTopCentre, {0.0f, -120.0f},
-                                  {220.0f, 220.0f});
+  GameObject& booster = UiBox(engine, well, "BoosterPanel", kCentre, {0.0f, 0.0f}, {760.0f, 500.0f});
+  GameObject* robotPicture = nullptr;
+  reward.valueText = &PictureWithAmount(engine, booster, robotPicture, "reward_robot", ui_look::kLight);
+  robotPicture->SetName("RobotPicture");
+  GameObject& goldPicture = UiBox(engine, booster, "GoldTimePicture", kTopCentre, {0.0f, -150.0f},
+                                  {250.0f, 250.0f});
   AddImage(goldPicture, "reward_gold_time", Color::White(), false);
-  reward.robotImg = &robotPicture;
+  reward.robotImg = robotPicture;
   reward.goldTimeImg = &goldPicture;
-  reward.valueText = &UiLabel(engine, booster, "Amount", kBottomCentre, {0.0f, 70.0f},
-                              {600.0f, 90.0f}, "", 56.0f, look::kInk);
   reward.booster = &booster;
 
-  // Two places for buttons; each opener offers one button of each pair.
-  reward.doubleButton = &UiButton(engine, offer, "DoubleButton", kBottomCentre, kLeftButton,
-                                  kButtonSize, "button", look::kAdvertButton, "x2 WATCH AD")
+  // One place for the advert button and one for the plain way; each opener offers one of
+  // each pair.
+  reward.doubleButton = &UiPlateButton(engine, offer, "DoubleButton", kBottomCentre,
+                                       kAdvertButtonPlace, kAdvertButtonSize,
+                                       ui_look::kAdvertButton, "x2 REWARD", "icon_film")
                              .gameObject();
-  reward.claimAdsButton = &UiButton(engine, offer, "ClaimAdsButton", kBottomCentre, kLeftButton,
-                                    kButtonSize, "button", look::kAdvertButton, "WATCH AD")
+  reward.claimAdsButton = &UiPlateButton(engine, offer, "ClaimAdsButton", kBottomCentre,
+                                         kAdvertButtonPlace, kAdvertButtonSize,
+                                         ui_look::kAdvertButton, "GET IT FREE", "icon_film")
                                .gameObject();
-  reward.claimButton = &UiButton(engine, offer, "ClaimButton", kBottomCentre, kRightButton,
-                                 kButtonSize, "button", look::kButton, "CLAIM")
+  reward.claimButton = &UiPlateButton(engine, offer, "ClaimButton", kBottomCentre,
+                                      kPlainButtonPlace, kPlainButtonSize, ui_look::kMainButton,
+                                      "CLAIM")
                             .gameObject();
-  reward.noThanksButton = &UiButton(engine, offer, "NoThanksButton", kBottomCentre, kRightButton,
-                                    kButtonSize, "button", look::kQuietButton, "NO THANKS")
+  reward.noThanksButton = &UiPlateButton(engine, offer, "NoThanksButton", kBottomCentre,
+                                         kPlainButtonPlace, kPlainButtonSize,
+                                         ui_look::kQuietButton, "NO THANKS")
                                .gameObject();
   for (GameObject* button : {reward.doubleButton.get(), reward.claimAdsButton.get(),
                              reward.claimButton.get(), reward.noThanksButton.get()})
     button->SetActive(false);
 
-  GameObject& effect = UiBox(engine, root, "RewardPage", kCentre, {0.0f, 0.0f}, {860.0f, 600.0f});
+  // The reward effect: the item the dialog makes here, in a burst of light.
+  GameObject& effect = UiBox(engine, root, "RewardPage", kCentre, {0.0f, 0.0f}, {860.0f, 700.0f});
   effect.SetActive(false);
+  Rays(engine, effect, {0.0f, 0.0f}, 720.0f);
+  Outline(UiLabel(engine, effect, "Title", kTopCentre, {0.0f, -20.0f}, {760.0f, 100.0f},
+                  "YOU GOT", ui_look::kTitleSize + 8.0f, ui_look::kGoldText));
   reward.rewardPanel = &effect;
-  reward.itemTemplate = RewardItemTemplate(0.0f, 0.0f);
+  reward.itemTemplate = RewardItemTemplate(0.0f, 0.0f, 1.5f);
   reward.confetti.emplace_back(Confetti(engine, root));
 }
 
@@ -187,7 +232,12 @@ void BuildGiftbox(Engine& engine, SceneParts& parts) {
   auto& box = root.AddComponent<Kestrix::GiftBoxDialog>();
   box.bg = root.GetComponent<ui::UIImage>();
 
-  GameObject& present = UiBox(engine, root, "Box", kCentre, {0.0f, 120.0f}, {420.0f, 420.0f});
+  GameObject& header = UiBox(engine, root, "Header", kCentre, {0.0f, 520.0f}, kRibbonSize);
+  UiRibbon(engine, header, kRibbonSize, "A GIFT FOR YOU!");
+  PopIn::AddTo(header);
+  Rays(engine, root, {0.0f, 120.0f}, 820.0f);
+
+  GameObject& present = UiBox(engine, root, "Box", kCentre, {0.0f, 120.0f}, {440.0f, 440.0f});
   AddImage(present, "gift_box", Color::White(), false);
   auto& boxAnim = present.AddComponent<anim::Animator>();
   boxAnim.AddState("SlideIn", ScaleClip("SlideIn", 0.0f, 1.0f, Kestrix::GiftBoxDialog::kSlideInSeconds));
@@ -196,22 +246,24 @@ void BuildGiftbox(Engine& engine, SceneParts& parts) {
   boxAnim.defaultState = "SlideIn";
   box.giftBox = &boxAnim;
 
-  GameObject& claim = UiButton(engine, root, "ClaimButton", kBottomCentre, {0.0f, 420.0f},
-                               kButtonSize, "button", look::kButton, "OPEN")
+  GameObject& claim = UiPlateButton(engine, root, "ClaimButton", kBottomCentre, {0.0f, 420.0f},
+                                    {460.0f, 150.0f}, ui_look::kMainButton, "OPEN")
                           .gameObject();
+  PopIn::AddTo(claim);
   claim.SetActive(false);
   box.claimBtn = &claim;
 
-  box.itemRewardPivot = &UiBox(engine, root, "Rewards", kCentre, {0.0f, -260.0f}, {900.0f, 240.0f});
+  // Only the items go under the pivot: each opening clears every child it has.
+  box.itemRewardPivot = &UiBox(engine, root, "Rewards", kCentre, {0.0f, -330.0f}, {900.0f, 240.0f});
   box.itemRewardTemplate = RewardItemTemplate(-115.0f, 230.0f);
   box.confetti.emplace_back(Confetti(engine, root));
 }
 
 void BuildLoadingOverlay(Engine& engine, SceneParts& parts) {
   GameObject& loading = UiFill(engine, *parts.dialogCanvas, "Loading");
-  AddImage(loading, "", look::kBackdrop);
-  UiLabel(engine, loading, "Text", kCentre, {0.0f, 0.0f}, {600.0f, 100.0f}, "Loading...", 56.0f,
-          Color::White());
+  AddImage(loading, "", ui_look::kBackdrop);
+  Outline(UiLabel(engine, loading, "Text", kCentre, {0.0f, 0.0f}, {600.0f, 100.0f}, "Loading...",
+                  ui_look::kTitleSize, ui_look::kLight));
   loading.SetActive(false);
   parts.ui->goLoading = &loading;
 }
@@ -224,6 +276,8 @@ void BuildDialogs(Engine& engine, SceneParts& parts) {
   // Last, so it lies over a reward dialog that opens it (no advert ready).
   BuildNotification(engine, parts);
   BuildLoadingOverlay(engine, parts);
+  // The stand-in adverts lie over everything, dialogs included.
+  BuildAdvertLayer(engine);
 }
 
 }  // namespace kx::scene

@@ -47,6 +47,15 @@ void SceneServices::Attach(engine::Engine& engine, bool withAudioDevice) {
   s.adNetworkInstalled.emplace(*s.adNetwork);
 }
 
+void SceneServices::OpenSoundDevice() {
+  Impl& s = *impl;
+  if (s.output && s.output->HasDevice()) return;
+  std::unique_ptr<audio::AudioOutput> device = audio::OpenDeviceOutput(s.mixer);
+  if (!device->HasDevice()) return;  // keeps the silent output, whose time is already right
+  if (s.audioSystem) s.audioSystem->SetOutput(*device);
+  s.output = std::move(device);
+}
+
 void SceneServices::Shutdown() {}
 
 void SceneServices::DetachFromEngine() { impl->physics.reset(); }
@@ -54,7 +63,7 @@ void SceneServices::DetachFromEngine() { impl->physics.reset(); }
 void BuildGameScene(engine::Engine& engine, SceneServices& services) {
   SceneParts parts;
   parts.developmentKeys = services.developmentKeys;
-  BuildServices(engine);
+  BuildServices(engine, services.artPainting);
   BuildManagers(engine, services, parts);
   BuildCameraAndInput(engine);
   BuildFloor(engine, parts);

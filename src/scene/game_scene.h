@@ -34,6 +34,9 @@ struct SceneServices {
   // advert network made here is the one the game reaches (kx::sdk::Ads()) while these
   // services live, so every run starts from a fresh network.
   void Attach(engine::Engine& engine, bool withAudioDevice = false);
+  // Moves the sound from the silent output to the sound card, when one opens (a window
+  // opens it after its first frame is shown: the card can take a tenth of a second to open).
+  void OpenSoundDevice();
   // Flushes what must reach the disk before the process ends.
   void Shutdown();
   // Drops what must go before the engine (its physics); the rest lives until destruction.
@@ -41,6 +44,12 @@ struct SceneServices {
 
   // The A key runs the counter machine (a development aid).
   bool developmentKeys = false;
+
+  // When the game's pictures are painted (see PictureBook): not at all for a run nobody
+  // looks at, on a worker thread behind the first frames of a window, or at once, before the
+  // scene's first frame (screenshots and tests that look at the picture).
+  enum class ArtPainting { Skip, InBackground, Now };
+  ArtPainting artPainting = ArtPainting::Now;
 
   struct Impl;
   std::unique_ptr<Impl> impl;

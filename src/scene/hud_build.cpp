@@ -1,14 +1,14 @@
 // The canvases, the HUD over the floor, the "+$" popup template and the UI manager.
 //
-// HUD layout (reference units): a top strip with the settings and shop buttons, the cash, the
-// wallet speed and the milestone bar with its gift icon, and the wallet button under it; the
-// two booster buttons at the sides of the floor, clear of where notes land; a scrolling tip
-// along the bottom edge below the slots.
+// HUD layout (reference units): a shaded top strip with the round settings and shop buttons in
+// its corners, the cash in a pill with the wallet speed under it, the milestone bar with its
+// gift, and the wallet button under those; the two round booster buttons at the sides of the
+// floor, clear of where notes land, each ringed by its remaining time; a scrolling tip along
+// the bottom edge below the slots. Figures over the floor are white with a dark outline.
 #include "floor/kestrix_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/render/text_mesh.h"
 #include "scene/scene_build.h"
-#include "scene/scene_look.h"
 #include "scene/scene_widgets.h"
 #include "ui/banner_text.h"
 #include "ui/gameplay_view.h"
@@ -27,11 +27,14 @@ using render::Color;
 
 namespace {
 
-constexpr float kTopStripHeight = 340.0f;
-constexpr Vec2 kBoosterButtonSize{160.0f, 160.0f};
+constexpr float kTopStripHeight = 360.0f;
+constexpr float kBoosterDiameter = 170.0f;
 constexpr float kBoosterButtonY = 1220.0f;  // from the bottom; beside the notes' landing area
 constexpr float kPopupRise = 1.0f;          // world units the "+$" rises
 constexpr float kPopupSeconds = 0.8f;
+// Deep enough to read on the pale floor tiles.
+constexpr Color kPopupCash{0.08f, 0.5f, 0.16f, 1.0f};
+constexpr Color kPopupGold{0.92f, 0.55f, 0.02f, 1.0f};
 
 GameObject& MakeCanvas(Engine& engine, std::string name, int sortOrder) {
   GameObject& object = engine.CreateObject(std::move(name));
@@ -39,45 +42,65 @@ GameObject& MakeCanvas(Engine& engine, std::string name, int sortOrder) {
   return object;
 }
 
-void BuildTopStrip(Engine& engine, GameObject& root, Kestrix::GamePlayView& hud) {
-  using namespace look;
-  GameObject& strip = UiBox(engine, root, "TopBar", kTopCentre, {0.0f, -kTopStripHeight * 0.5f},
-                            {1080.0f, kTopStripHeight});
-  AddImage(strip, "hud_top", Color{0.1f, 0.1f, 0.12f, 0.55f});
+// The cash in its pill, the wallet speed under it.
+void BuildCash(Engine& engine, GameObject& strip, Kestrix::GamePlayView& hud) {
+  GameObject& pill = UiBox(engine, strip, "CashPill", kTopCentre, {0.0f, -82.0f}, {600.0f, 116.0f});
+  AddPlate(pill, art::slice::kPill, Color::White(), false);
+  AddImage(UiBox(engine, pill, "Icon", kLeft, {62.0f, 2.0f}, {112.0f, 112.0f}), "reward_cash",
+           Color::White(), false);
+  ui::UIText& cash = UiLabel(engine, pill, "Cash", kCentre, {44.0f, 0.0f}, {460.0f, 100.0f}, "$0",
+                             78.0f, ui_look::kLight);
+  cash.bestFit = true;
+  cash.minFontSize = 44.0f;
+  hud.currentMoneyText = &Outline(cash);
 
-  hud.settingsButton = &UiButton(engine, strip, "SettingsButton", kTopLeft, {80.0f, -80.0f},
-                                 {110.0f, 110.0f}, "icon_settings", Color::White());
-  hud.shopButton = &UiButton(engine, strip, "ShopButton", kTopRight, {-80.0f, -80.0f},
-                             {110.0f, 110.0f}, "icon_shop", Color::White());
-  hud.currentMoneyText = &UiLabel(engine, strip, "Cash", kTopCentre, {0.0f, -70.0f},
-                                  {620.0f, 90.0f}, "$0", 68.0f, Color::White());
-  hud.currentNotePerSecText = &UiLabel(engine, strip, "NotesPerSecond", kTopCentre,
-                                       {0.0f, -140.0f}, {420.0f, 50.0f}, "", 36.0f, kGold);
+  ui::UIText& speed = UiLabel(engine, strip, "NotesPerSecond", kTopCentre, {0.0f, -170.0f},
+                              {460.0f, 50.0f}, "", 40.0f, ui_look::kGoldText);
+  hud.currentNotePerSecText = &Outline(speed, ui_look::kThinOutline);
+}
 
-  GameObject& bar = UiBox(engine, strip, "CashBar", kTopCentre, {-40.0f, -210.0f}, {720.0f, 46.0f});
-  AddImage(bar, "bar_back", Color{0.2f, 0.2f, 0.22f, 1.0f});
-  GameObject& fill = UiFill(engine, bar, "Fill");
-  ui::UIImage& fillImage = AddImage(fill, "bar_fill", kCash, false);
+// The milestone bar: a track, the cash fill with both round ends, the cash still needed on
+// it, and the gift at its end that swells when the milestone is reached.
+void BuildCashBar(Engine& engine, GameObject& strip, Kestrix::GamePlayView& hud) {
+  GameObject& bar = UiBox(engine, strip, "CashBar", kTopCentre, {-36.0f, -232.0f}, {700.0f, 60.0f});
+  AddPlate(bar, art::slice::kBarBack, Color::White(), false);
+  GameObject& fill = UiBox(engine, bar, "Fill", kCentre, {0.0f, 0.0f}, {688.0f, 50.0f});
+  ui::UIImage& fillImage = AddPlate(fill, art::slice::kBar, ui_look::kCashBar, false);
   fillImage.fillMethod = ui::FillMethod::Horizontal;
   fillImage.SetFillAmount(0.0f);
   hud.sliderMoney = &fillImage;
   GameObject& need = UiFill(engine, bar, "Need");
-  hud.sliderText = &AddText(need, "", 30.0f, Color::White());
+  hud.sliderText = &Outline(AddText(need, "", 34.0f, ui_look::kLight), ui_look::kThinOutline);
 
-  GameObject& gift = UiBox(engine, strip, "Gift", kTopCentre, {370.0f, -210.0f}, {100.0f, 100.0f});
-  AddImage(gift, "icon_gift", Color::White(), false);
+  GameObject& gift = UiBox(engine, strip, "Gift", kTopCentre, {350.0f, -226.0f}, {130.0f, 130.0f});
+  AddImage(UiBox(engine, gift, "Glow", kCentre, {0.0f, 0.0f}, {190.0f, 190.0f}), "ui_glow",
+           ui_look::kGoldText.WithAlpha(0.7f), false);
+  AddImage(UiBox(engine, gift, "Picture", kCentre, {0.0f, 0.0f}, {120.0f, 120.0f}), "icon_gift",
+           Color::White(), false);
   auto& giftAnim = gift.AddComponent<anim::Animator>();
   giftAnim.AddState("Idle", RestClip("Idle"));
   giftAnim.AddState("Reward", PulseClip("Reward", 1.25f, 0.6f, true));
   giftAnim.defaultState = "Idle";
   hud.giftAnim = &giftAnim;
-
-  hud.walletButton = &UiButton(engine, strip, "WalletButton", kTopCentre, {0.0f, -290.0f},
-                               {260.0f, 70.0f}, "button_wallet", kButton, "WALLET");
 }
 
-// One booster button: the icon, its figure, the stock badge, the countdown and the
-// remaining-time ring.
+void BuildTopStrip(Engine& engine, GameObject& root, Kestrix::GamePlayView& hud) {
+  GameObject& strip = UiBox(engine, root, "TopBar", kTopCentre, {0.0f, -kTopStripHeight * 0.5f},
+                            {1080.0f, kTopStripHeight});
+  AddImage(strip, "ui_top_shade", ui_look::kTopShade);
+
+  hud.settingsButton = &UiRoundButton(engine, strip, "SettingsButton", kTopLeft, {86.0f, -86.0f},
+                                      124.0f, ui_look::kSettingsButton, "icon_settings");
+  hud.shopButton = &UiRoundButton(engine, strip, "ShopButton", kTopRight, {-86.0f, -86.0f}, 124.0f,
+                                  ui_look::kShopButton, "icon_shop");
+  BuildCash(engine, strip, hud);
+  BuildCashBar(engine, strip, hud);
+  hud.walletButton = &UiPlateButton(engine, strip, "WalletButton", kTopCentre, {0.0f, -318.0f},
+                                    {280.0f, 92.0f}, ui_look::kMainButton, "WALLET");
+}
+
+// One booster button: the round plate, the remaining-time ring round it, its figure, the
+// stock badge and the countdown under it.
 struct BoosterWidgets {
   ui::UIButton* button = nullptr;
   ui::UIText* stock = nullptr;
@@ -91,18 +114,21 @@ BoosterWidgets BuildBooster(Engine& engine, GameObject& root, std::string name, 
                             float x, std::string icon, Color colour,
                             const std::string& workParameter) {
   BoosterWidgets w;
-  w.button = &UiButton(engine, root, name + "Button", anchor, {x, 0.0f}, kBoosterButtonSize,
-                       "button_booster", colour);
+  w.button = &UiButton(engine, root, name + "Button", anchor, {x, 0.0f},
+                       {kBoosterDiameter, kBoosterDiameter}, "ui_round", colour);
   ui::UIRect* rect = w.button->gameObject().GetComponent<ui::UIRect>();
   rect->anchorMin = rect->anchorMax = Vec2(anchor.x, kBoosterButtonY / 1920.0f);
   GameObject& button = w.button->gameObject();
 
-  GameObject& ring = UiFill(engine, button, "Remaining");
-  w.remaining = &AddImage(ring, "ring_fill", Color{1.0f, 1.0f, 1.0f, 0.7f}, false);
+  const Vec2 ringSize{kBoosterDiameter * 1.16f, kBoosterDiameter * 1.16f};
+  AddImage(UiBox(engine, button, "Track", kCentre, {0.0f, 0.0f}, ringSize), "ui_ring_track",
+           Color::White(), false);
+  GameObject& ring = UiBox(engine, button, "Remaining", kCentre, {0.0f, 0.0f}, ringSize);
+  w.remaining = &AddImage(ring, "ui_ring", ui_look::kLight, false);
   w.remaining->fillMethod = ui::FillMethod::Radial360;
   w.remaining->SetFillAmount(0.0f);
 
-  GameObject& figureObject = UiBox(engine, button, "Figure", kCentre, {0.0f, 0.0f}, {110.0f, 110.0f});
+  GameObject& figureObject = UiBox(engine, button, "Figure", kCentre, {0.0f, 4.0f}, {112.0f, 112.0f});
   AddImage(figureObject, std::move(icon), Color::White(), false);
   auto& figure = figureObject.AddComponent<anim::Animator>();
   figure.AddState("Idle", RestClip("Idle"));
@@ -114,25 +140,25 @@ BoosterWidgets BuildBooster(Engine& engine, GameObject& root, std::string name, 
   figure.defaultState = "Idle";
   w.figure = &figure;
 
-  GameObject& badge = UiBox(engine, button, "Stock", kTopRight, {-10.0f, -10.0f}, {64.0f, 64.0f});
-  AddImage(badge, "badge", Color{0.9f, 0.2f, 0.2f, 1.0f}, false);
-  w.stock = &AddText(badge, "00", 32.0f, Color::White());
-  w.countdown = &UiLabel(engine, button, "Countdown", kBottomCentre, {0.0f, -30.0f},
-                         {180.0f, 50.0f}, "", 36.0f, Color::White());
+  GameObject& badge = UiBox(engine, button, "Stock", kTopRight, {-6.0f, -6.0f}, {74.0f, 74.0f});
+  AddImage(badge, "ui_badge", Color::White(), false);
+  w.stock = &Outline(AddText(badge, "00", 34.0f, ui_look::kLight), ui_look::kThinOutline);
+  w.countdown = &Outline(UiLabel(engine, button, "Countdown", kBottomCentre, {0.0f, -44.0f},
+                                 {200.0f, 56.0f}, "", 42.0f, ui_look::kLight));
   return w;
 }
 
 void BuildBoosters(Engine& engine, GameObject& root, Kestrix::GamePlayView& hud) {
-  const BoosterWidgets robot = BuildBooster(engine, root, "Robot", kLeft, 100.0f, "icon_robot",
-                                            look::kRobot, "Robot");
+  const BoosterWidgets robot = BuildBooster(engine, root, "Robot", kLeft, 110.0f, "icon_robot",
+                                            ui_look::kRobot, "Robot");
   hud.robotButton = robot.button;
   hud.robotIndicator = robot.stock;
   hud.timerRobot = robot.countdown;
   hud.sliderRobot = robot.remaining;
   hud.robotAnim = robot.figure;
 
-  const BoosterWidgets gold = BuildBooster(engine, root, "GoldTime", kRight, -100.0f,
-                                           "icon_gold_time", look::kGold, "");
+  const BoosterWidgets gold = BuildBooster(engine, root, "GoldTime", kRight, -110.0f,
+                                           "icon_gold_time", ui_look::kGoldTime, "");
   hud.goldTimeButton = gold.button;
   hud.goldTimeIndicator = gold.stock;
   hud.timerGoldTime = gold.countdown;
@@ -140,15 +166,17 @@ void BuildBoosters(Engine& engine, GameObject& root, Kestrix::GamePlayView& hud)
 }
 
 void BuildBanner(Engine& engine, GameObject& root) {
-  GameObject& strip = UiBox(engine, root, "Tips", kBottomCentre, {0.0f, 34.0f}, {1080.0f, 60.0f});
+  GameObject& strip = UiBox(engine, root, "Tips", kBottomCentre, {0.0f, 36.0f}, {1080.0f, 72.0f});
+  AddImage(strip, "", ui_look::kTopShade.WithAlpha(0.6f), false);
   GameObject& textObject = engine.CreateObject("Text", &strip);
   auto& rect = textObject.AddComponent<ui::UIRect>();
   rect.Place(Vec2(0.0f, 0.5f), Vec2(0.0f), Vec2(1600.0f, 60.0f), Vec2(0.0f, 0.5f));
   ui::UIText& text = AddText(textObject,
                              "Tap a note to send it to its slot. Every 20 notes in a slot run the "
                              "counter machine!",
-                             34.0f, Color::White());
+                             36.0f, ui_look::kLight);
   text.alignment = ui::TextAlignment::MiddleLeft;
+  Shadow(text);
   textObject.AddComponent<Kestrix::BannerText>().bannerText = &text;
 }
 
@@ -174,13 +202,13 @@ engine::Prefab PlusMoneyTemplate() {
     GameObject& textObject = engine.CreateObject("Text", &object);
     textObject.transform.localEulerAngles = Vec3(90.0f, 0.0f, 0.0f);  // faces the camera
     auto& text = textObject.AddComponent<render::TextMesh>();
-    text.characterSize = 0.28f;
-    text.color = look::kCash;
+    text.characterSize = 0.34f;
+    text.color = kPopupCash;
     GameObject& goldObject = engine.CreateObject("Gold", &textObject);
     goldObject.transform.localPosition = Vec3(0.45f, 0.0f, 0.0f);
     auto& gold = goldObject.AddComponent<render::TextMesh>();
-    gold.characterSize = 0.22f;
-    gold.color = look::kGold;
+    gold.characterSize = 0.26f;
+    gold.color = kPopupGold;
     gold.alignment = render::TextAlignment::Left;
 
     auto& animator = object.AddComponent<anim::Animator>();

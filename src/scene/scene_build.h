@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/engine/engine.h"
+#include "scene/game_scene.h"
 
 namespace Kestrix {
 class KestrixManager;
@@ -35,7 +36,7 @@ struct SceneParts {
 };
 
 // The service managers and the render assets: made once per run, kept across scene loads.
-void BuildServices(engine::Engine& engine);
+void BuildServices(engine::Engine& engine, SceneServices::ArtPainting art);
 // The animation helper, the audio handler, the game manager with its timers, the tab bar and
 // the daily-login manager.
 void BuildManagers(engine::Engine& engine, SceneServices& services, SceneParts& parts);

@@ -3,8 +3,9 @@
 //
 // World layout (units; the game treats one unit as a metre): the floor's top is y = 0; +z is
 // the far end, where the wallet throws from, -z the near edge with the six slots. The camera
-// looks straight down with +z at the top of the portrait screen, so the HUD's top strip lies
-// over the floor behind the wallet, where no note lands.
+// stands over the near edge and looks down at the floor, tilted toward the far end, with +z up
+// the portrait screen: the slots are seen large at the bottom, the floor recedes a little,
+// and the HUD's top strip lies over the floor behind the wallet, where no note lands.
 #pragma once
 
 #include "platform/engine/engine.h"
@@ -29,7 +30,8 @@ inline constexpr float kRailThickness = 0.1f;
 // --- the wallet ------------------------------------------------------------------------
 // Its world position is where every note is thrown from (one unit above the floor).
 inline constexpr Vec3 kWalletPosition{0.0f, 1.0f, 3.55f};
-inline constexpr Vec3 kWalletBodySize{1.4f, 0.5f, 0.7f};
+// The wallet leans back on the floor under that point, its open top where the notes come out.
+inline constexpr float kWalletLean = 55.0f;  // degrees up from the floor
 
 // --- the slots -------------------------------------------------------------------------
 inline constexpr float kSlotZ = -3.35f;
@@ -37,13 +39,20 @@ inline constexpr float kSlotSpacing = 0.78f;  // centre to centre, along x
 inline constexpr Vec3 kTraySize{0.68f, 0.06f, 1.0f};
 
 // --- the camera ------------------------------------------------------------------------
-inline constexpr Vec3 kCameraPosition{0.0f, 8.7f, 0.5f};
-inline constexpr Vec3 kCameraEuler{90.0f, 0.0f, 0.0f};  // straight down, +z up the screen
-inline constexpr float kCameraFieldOfView = 60.0f;       // vertical, degrees
+// Pitch 90 would look straight down; 70 leans the view toward the far end.
+inline constexpr float kCameraPitch = 70.0f;
+inline constexpr Vec3 kCameraPosition{0.0f, 9.6f, -3.2f};
+inline constexpr Vec3 kCameraEuler{kCameraPitch, 0.0f, 0.0f};  // +z up the screen
+inline constexpr float kCameraFieldOfView = 56.0f;              // vertical, degrees
+// Rotations that turn a flat thing toward the camera: a quad or a 3D text (both face their
+// local -Z) standing up at this angle, a face (its local +Y) leaning back by the rest.
+inline constexpr Vec3 kFacingCamera{kCameraPitch, 0.0f, 0.0f};
+inline constexpr Vec3 kLyingFlat{90.0f, 0.0f, 0.0f};  // a quad or text on the floor, read from above
 
 // --- the counter machine ---------------------------------------------------------------
-// Stands over the middle of the floor, between the camera and the notes.
-inline constexpr Vec3 kMachinePosition{0.0f, 3.0f, 0.6f};
+// Stands over the floor on the camera's line of sight, a little above the screen's middle,
+// between the camera and the notes.
+inline constexpr Vec3 kMachinePosition{0.0f, 3.6f, -0.55f};
 
 // --- colours ---------------------------------------------------------------------------
 inline constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.8f};

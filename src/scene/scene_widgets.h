@@ -10,6 +10,8 @@
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/ui.h"
+#include "scene/art/ui_slices.h"
+#include "scene/ui_look.h"
 
 namespace kx::scene {
 
@@ -39,10 +41,34 @@ ui::UIText& AddText(engine::GameObject& object, std::string text, float fontSize
 ui::UIText& UiLabel(engine::Engine& engine, engine::GameObject& parent, std::string name,
                     Vec2 anchor, Vec2 position, Vec2 size, std::string text, float fontSize,
                     render::Color color);
-// A button: a picture that takes the tap, with its caption as a child (empty: none).
+// A button: a picture that takes the tap, with its caption as a child (empty: none). It sinks
+// a little while pressed.
 ui::UIButton& UiButton(engine::Engine& engine, engine::GameObject& parent, std::string name,
                        Vec2 anchor, Vec2 position, Vec2 size, std::string sprite,
                        render::Color color, std::string caption = {});
+
+// --- the interface's styled pieces (ui_look.h, art/ui_slices.h) -----------------------------
+// A nine-sliced plate: its corners keep their size whatever the box's size.
+ui::UIImage& AddPlate(engine::GameObject& object, const art::slice::Slice& slice,
+                      render::Color color, bool takesTaps = true);
+// Light text with a dark outline round its letters, readable over any floor.
+ui::UIText& Outline(ui::UIText& text, float width = ui_look::kThickOutline,
+                    render::Color color = ui_look::kOutline);
+// A soft drop shadow under the text.
+ui::UIText& Shadow(ui::UIText& text, float distance = 4.0f);
+// A big rounded button with an outlined caption and, when `icon` names one, that picture
+// before the caption (the film of an advert button). It sinks a little while pressed.
+ui::UIButton& UiPlateButton(engine::Engine& engine, engine::GameObject& parent, std::string name,
+                            Vec2 anchor, Vec2 position, Vec2 size, render::Color color,
+                            std::string caption, std::string icon = {});
+// A title ribbon across the top edge of a panel, `size` its band and tails; answers the
+// title's text.
+ui::UIText& UiRibbon(engine::Engine& engine, engine::GameObject& panel, Vec2 size,
+                     std::string title);
+// A round button: a tinted glossy disc with `icon` on it.
+ui::UIButton& UiRoundButton(engine::Engine& engine, engine::GameObject& parent, std::string name,
+                            Vec2 anchor, Vec2 position, float diameter, render::Color color,
+                            std::string icon);
 
 // --- clips -------------------------------------------------------------------------------
 // A uniform scale from `from` to `to` over `seconds` (x and y; z too when `withZ`).

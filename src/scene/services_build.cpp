@@ -1,6 +1,7 @@
 // The services of the scene: the managers kept across scene loads, the named materials, the
 // managers of the floor, the camera and the tap router.
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "core/animation_helper.h"
@@ -20,6 +21,7 @@
 #include "platform/sdk/ad_network.h"
 #include "platform/ui/physics_picker.h"
 #include "platform/ui/tap_router.h"
+#include "scene/advert_view.h"
 #include "scene/art/art.h"
 #include "scene/game_scene.h"
 #include "scene/scene_services_impl.h"
@@ -37,42 +39,51 @@ namespace {
 
 Color FromData(const Kestrix::ColorData& c) { return {c.r, c.g, c.b, c.a}; }
 
-// A floor look per wallet level: the tile picture of the same name over a tint that warms as
-// the wallet gets faster.
-Color TileTint(std::size_t level, std::size_t levels) {
-  const float t = levels > 1 ? static_cast<float>(level) / static_cast<float>(levels - 1) : 0.0f;
-  return {0.78f + 0.2f * t, 0.84f - 0.1f * t, 0.8f - 0.3f * t, 1.0f};
-}
-
 void DefineMaterials(render::MaterialLibrary& materials) {
-  // The scene's own surfaces.
+  // The scene's own surfaces. Their pictures carry their colours; a tint is given where one
+  // picture serves several looks.
   materials.Define("note", render::Texture{"note_usd_1"});
-  materials.Define("wallet", render::Texture{"wallet"}, Color{0.45f, 0.3f, 0.18f, 1.0f});
-  materials.Define("lock", render::Texture{"lock"}, Color{0.55f, 0.55f, 0.6f, 1.0f});
   materials.Define("pin", render::Texture{"pin_upgrade"}, Color{0.95f, 0.3f, 0.2f, 1.0f});
-  materials.Define("star", render::Texture{"star"}, look::kGold);
-  materials.Define("machine", render::Texture{"counter_machine"}, Color{0.3f, 0.32f, 0.36f, 1.0f});
+  materials.Define("star", render::Texture{"star"});
   materials.Define("sparkle", render::Texture{"sparkle"}, look::kGold);
   materials.Define("confetti", render::Texture{"confetti"});
   materials.Define("money_rain", render::Texture{"note_usd_1"});
+  materials.Define("floor_rim", {}, Color{0.46f, 0.31f, 0.2f, 1.0f});
+  materials.Define("wallet_shell", render::Texture{"wallet_shell"});
+  materials.Define("wallet_pocket", render::Texture{"wallet_pocket"});
+  materials.Define("wallet_strap", render::Texture{"wallet_strap"});
+  materials.Define("brass", render::Texture{"brass_disc"});
+  materials.Define("tray_rim", {}, Color{0.93f, 0.92f, 0.88f, 1.0f});
+  materials.Define("padlock", render::Texture{"slot_padlock"});
+  materials.Define("machine_case", render::Texture{"machine_case"});
+  materials.Define("machine_display", render::Texture{"machine_display"});
+  materials.Define("machine_roller", render::Texture{"machine_roller"});
+  materials.Define("machine_foot", {}, Color{0.2f, 0.22f, 0.26f, 1.0f});
+  materials.Define("caption_plate", render::Texture{"caption_plate"});
 
   // The names the balance configuration uses.
   const Kestrix::Configuration* config = Kestrix::Configuration::instance();
   if (!config) return;  // already reported by the configuration itself
   materials.Define(config->slotMat, render::Texture{config->slotMat});
   materials.Define(config->slotEmptyMat, render::Texture{config->slotEmptyMat},
-                   Color{0.55f, 0.55f, 0.55f, 1.0f});
-  for (std::size_t i = 0; i < config->listTiles.size(); ++i)
-    materials.Define(config->listTiles[i], render::Texture{config->listTiles[i]},
-                     TileTint(i, config->listTiles.size()));
-  for (const Kestrix::DollarData& currency : config->listCurrency)
+                   Color{0.78f, 0.78f, 0.8f, 1.0f});
+  // One painted look per wallet level, shown as painted.
+  for (const std::string& tile : config->listTiles) materials.Define(tile, render::Texture{tile});
+  // The wallet shows the top notes of the first currencies sticking out of its pocket.
+  for (std::size_t i = 0; i < 3 && i < config->listCurrency.size(); ++i)
+    if (const auto& notes = config->listCurrency[i].sp; !notes.empty())
+      materials.Define("wallet_note_" + std::to_string(i), render::Texture{notes.back()});
+  for (const Kestrix::DollarData& currency : config->listCurrency) {
     if (!currency.mat.empty())
       materials.Define(currency.mat, render::Texture{currency.mat}, FromData(currency.light));
+    const std::string rain = art::RainNoteName(currency.currency);
+    materials.Define(rain, render::Texture{rain});
+  }
 }
 
 }  // namespace
 
-void BuildServices(Engine& engine) {
+void BuildServices(Engine& engine, SceneServices::ArtPainting art) {
   // Every object here keeps itself (or is kept) across scene loads: build them once.
   if (engine.FindObjectOfType<VantorGamePackage::AnalyticsManager>(true)) return;
 
@@ -90,12 +101,21 @@ void BuildServices(Engine& engine) {
   DefineMaterials(assetsObject.AddComponent<render::RenderAssets>().materials);
   // The pictures those materials and the UI name, painted once per run.
   auto& pictures = assetsObject.AddComponent<render::gl::PictureBook>();
+  if (art == SceneServices::ArtPainting::Skip) return;
+  // The painter works on its own copy of the balance table: the game may change its own.
+  std::function<void(render::gl::PictureBook&)> paint;
   if (const Kestrix::Configuration* config = Kestrix::Configuration::instance()) {
-    art::PaintAll(pictures, *config);
+    paint = [config = *config](render::gl::PictureBook& book) { art::PaintAll(book, config); };
   } else {
-    art::Lettering lettering;
-    art::PaintSceneArt(pictures, lettering);
+    paint = [](render::gl::PictureBook& book) {
+      art::Lettering lettering;
+      art::PaintSceneArt(book, lettering);
+    };
   }
+  if (art == SceneServices::ArtPainting::InBackground)
+    pictures.PaintInBackground(std::move(paint));
+  else
+    paint(pictures);
 }
 
 void BuildManagers(Engine& engine, SceneServices& services, SceneParts& parts) {
@@ -135,8 +155,12 @@ void BuildCameraAndInput(Engine& engine) {
 
   GameObject& events = engine.CreateObject("EventSystem");
   auto& router = events.AddComponent<ui::TapRouter>();
-  router.picker = ui::PhysicsPicker(engine);
-  router.inputBlocked = [] { return sdk::Ads().Overlay() != nullptr; };
+  // While an advert plays its card takes the taps (advert_view.h); nothing in the 3D scene is
+  // picked meanwhile, not even beside a letterboxed card.
+  router.picker = [pick = ui::PhysicsPicker(engine)](const render::Ray& ray, float distance) {
+    return sdk::Ads().Overlay() ? nullptr : pick(ray, distance);
+  };
+  router.inputBlocked = [&engine] { return TapsHeldForAdvert(engine); };
 }
 
 }  // namespace kx::scene

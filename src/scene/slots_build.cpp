@@ -1,4 +1,6 @@
 // The six currency slots along the near edge of the floor, USD on the left to KRW on the right.
+// Each is a tray with a low rim, the currency's sign large in its bed and its denomination on
+// the pale label painted at its near end; a closed slot shows a brass padlock over a hatched tray.
 #include "data/game_records.h"
 #include "floor/kestrix_manager.h"
 #include "floor/slot.h"
@@ -20,7 +22,15 @@ using engine::Vec3;
 namespace {
 
 // Texts lie flat on the tray, read from the camera above.
-constexpr Vec3 kFlat{90.0f, 0.0f, 0.0f};
+constexpr Vec3 kFlat = look::kLyingFlat;
+constexpr float kRimHeight = 0.1f;
+constexpr float kRimThickness = 0.04f;
+constexpr float kLabelZ = -0.36f;  // the denomination's label (painted on the tray), near end
+
+render::MaterialRef Material(Engine& engine, std::string_view name) {
+  auto* assets = render::RenderAssets::Find(engine);
+  return assets ? assets->materials.Get(name) : nullptr;
+}
 
 render::TextMesh& FlatText(Engine& engine, GameObject& slot, std::string name, Vec3 at, float size) {
   GameObject& object = engine.CreateObject(std::move(name), &slot);
@@ -29,6 +39,27 @@ render::TextMesh& FlatText(Engine& engine, GameObject& slot, std::string name, V
   auto& text = object.AddComponent<render::TextMesh>();
   text.characterSize = size;
   return text;
+}
+
+// A shown box on `parent`: the unit box scaled to `size`, centred at `at`.
+GameObject& Part(Engine& engine, GameObject& parent, std::string name, Vec3 at, Vec3 size,
+                 const render::MaterialRef& material) {
+  GameObject& object = engine.CreateObject(std::move(name), &parent);
+  object.transform.localPosition = at;
+  object.transform.localScale = size;
+  object.AddComponent<render::MeshRenderer>().SetSharedMaterial(material);
+  return object;
+}
+
+void BuildRim(Engine& engine, GameObject& slot) {
+  using look::kTraySize;
+  const render::MaterialRef rim = Material(engine, "tray_rim");
+  const float y = kRimHeight * 0.5f, t = kRimThickness;
+  const float sideX = kTraySize.x * 0.5f + t * 0.5f, endZ = kTraySize.z * 0.5f + t * 0.5f;
+  Part(engine, slot, "RimLeft", {-sideX, y, 0.0f}, {t, kRimHeight, kTraySize.z + 2 * t}, rim);
+  Part(engine, slot, "RimRight", {sideX, y, 0.0f}, {t, kRimHeight, kTraySize.z + 2 * t}, rim);
+  Part(engine, slot, "RimFar", {0.0f, y, endZ}, {kTraySize.x, kRimHeight, t}, rim);
+  Part(engine, slot, "RimNear", {0.0f, y, -endZ}, {kTraySize.x, kRimHeight, t}, rim);
 }
 
 render::ParticleSystem& Burst(Engine& engine, GameObject& slot, std::string name,
@@ -65,15 +96,20 @@ Kestrix::Slot& MakeSlot(Engine& engine, Kestrix::DollarType currency, float x) {
   tray.transform.localScale = kTraySize;
   auto& trayRenderer = tray.AddComponent<render::MeshRenderer>();
 
+  BuildRim(engine, object);
+
+  // The padlock lies over the closed tray, seen from the camera almost straight above.
   GameObject& lock = engine.CreateObject("Lock", &object);
-  lock.transform.localPosition = Vec3(0.0f, 0.2f, 0.0f);
-  lock.transform.localScale = Vec3(0.3f, 0.3f, 0.3f);
+  lock.transform.localPosition = Vec3(0.0f, 0.14f, 0.02f);
+  lock.transform.localEulerAngles = kFlat;
+  lock.transform.localScale = Vec3(0.44f, 0.55f, 1.0f);
   auto& lockRenderer = lock.AddComponent<render::MeshRenderer>();
-  if (assets) lockRenderer.SetSharedMaterial(assets->materials.Get("lock"));
+  lockRenderer.mesh = render::MeshKind::Quad;
+  lockRenderer.SetSharedMaterial(Material(engine, "padlock"));
   lock.SetActive(false);  // slots are authored open; the game start closes the unowned ones
 
   GameObject& pin = engine.CreateObject("UpgradePin", &object);
-  pin.transform.localPosition = Vec3(0.26f, 0.12f, 0.42f);
+  pin.transform.localPosition = Vec3(0.27f, 0.14f, 0.44f);
   pin.transform.localEulerAngles = kFlat;
   auto& pinSprite = pin.AddComponent<render::SpriteRenderer>();
   if (assets) pinSprite.SetSharedMaterial(assets->materials.Get("pin"));
@@ -82,8 +118,8 @@ Kestrix::Slot& MakeSlot(Engine& engine, Kestrix::DollarType currency, float x) {
   pin.SetActive(false);
 
   auto& slot = object.AddComponent<Kestrix::Slot>();
-  slot.slotText = &FlatText(engine, object, "Denomination", Vec3(0.0f, 0.08f, -0.4f), 0.16f);
-  slot.symbolText = &FlatText(engine, object, "Symbol", Vec3(0.0f, 0.07f, 0.1f), 0.42f);
+  slot.slotText = &FlatText(engine, object, "Denomination", Vec3(0.0f, 0.08f, kLabelZ), 0.15f);
+  slot.symbolText = &FlatText(engine, object, "Symbol", Vec3(0.0f, 0.075f, 0.12f), 0.44f);
   slot.mesh = &trayRenderer;
   slot.locker = &lock;
   slot.upgradePin = &pin;

@@ -53,4 +53,24 @@ render::gl::Picture PaintGift();
 render::gl::Picture PaintLock();
 render::gl::Picture PaintFloorTile(int level);
 
+// --- the floor and the things on it (floor_art.cpp, floor_things_art.cpp) ----------------
+// One look per wallet level, each covering the whole play floor at its proportions (about 52
+// pixels to a unit); levels
+// past the last start the looks over.
+inline constexpr int kFloorLookCount = 16;
+inline constexpr int kFloorPictureWidth = 256;
+inline constexpr int kFloorPictureHeight = 448;
+render::gl::Picture PaintFloorLook(int level);
+// The surfaces and effect pictures of the 3D floor, under the names its materials use: the
+// wallet's leather, the slot trays and padlock, the counter machine, sparkle and confetti.
+void PaintFloorThings(render::gl::PictureBook& book);
+// A banknote tumbling in a currency's money rain: a small note on a clear square.
+render::gl::Picture PaintRainNote(std::string_view sign, Color light, Color dark,
+                                  Lettering& lettering);
+// The name of a currency's money-rain picture ("rain_usd").
+std::string RainNoteName(Kestrix::DollarType currency);
+
+// The interface's plates, badges, rays and icons, and the stand-in adverts' pictures.
+void PaintInterfaceArt(render::gl::PictureBook& book, Lettering& lettering);
+
 }  // namespace kx::scene::art

@@ -93,55 +93,6 @@ Picture UpgradePin() {
   return std::move(canvas).Take();
 }
 
-Picture Wallet() {
-  Canvas canvas(256, 128, Color::White());
-  // Stitching round the edge and a flap line: leather once the material tints it.
-  for (int i = 0; i < 24; ++i) {
-    const float x = 12.0f + 10.0f * static_cast<float>(i);
-    canvas.Line({x, 10.0f}, {x + 5.0f, 10.0f}, 2.5f, Color{0.55f, 0.55f, 0.55f, 1.0f});
-    canvas.Line({x, 118.0f}, {x + 5.0f, 118.0f}, 2.5f, Color{0.55f, 0.55f, 0.55f, 1.0f});
-  }
-  canvas.RoundRect(0.0f, 40.0f, 256.0f, 46.0f, 2.0f, Color{0.7f, 0.7f, 0.7f, 1.0f});
-  canvas.Disc(200.0f, 64.0f, 12.0f, Color{0.85f, 0.85f, 0.85f, 1.0f});
-  return std::move(canvas).Take();
-}
-
-Picture CounterMachine() {
-  Canvas canvas(256, 256, Color::White());
-  canvas.RoundRect(28.0f, 28.0f, 228.0f, 110.0f, 10.0f, Color{0.2f, 0.2f, 0.2f, 1.0f});
-  canvas.RoundRect(36.0f, 36.0f, 220.0f, 102.0f, 6.0f, Color{0.55f, 0.95f, 0.6f, 1.0f});
-  canvas.RoundRect(40.0f, 160.0f, 216.0f, 176.0f, 8.0f, Color{0.15f, 0.15f, 0.15f, 1.0f});
-  for (int i = 0; i < 3; ++i)
-    canvas.Disc(80.0f + 48.0f * static_cast<float>(i), 216.0f, 14.0f,
-                Color{0.6f, 0.6f, 0.6f, 1.0f});
-  return std::move(canvas).Take();
-}
-
-Picture Sparkle() {
-  Canvas canvas(64, 64);
-  canvas.Shade([](float x, float y) {
-    const float dx = std::abs(x - 32.0f) / 32.0f, dy = std::abs(y - 32.0f) / 32.0f;
-    const float cross = std::max(0.0f, 1.0f - 6.0f * dx * dy - std::hypot(dx, dy));
-    return Color::White().WithAlpha(std::min(1.0f, cross * 1.5f));
-  });
-  return std::move(canvas).Take();
-}
-
-Picture Confetti() {
-  Canvas canvas(64, 64);
-  const Color colours[] = {{0.95f, 0.3f, 0.3f, 1.0f},
-                           {0.3f, 0.7f, 0.95f, 1.0f},
-                           {1.0f, 0.85f, 0.2f, 1.0f},
-                           {0.4f, 0.85f, 0.4f, 1.0f}};
-  for (int i = 0; i < 4; ++i) {
-    const float x = 6.0f + 14.0f * static_cast<float>(i);
-    const float y = 8.0f + 11.0f * static_cast<float>((i * 3) % 4);
-    canvas.Polygon({{x, y}, {x + 10.0f, y + 3.0f}, {x + 7.0f, y + 16.0f}, {x - 3.0f, y + 13.0f}},
-                   colours[i]);
-  }
-  return std::move(canvas).Take();
-}
-
 // The number a note texture shows: its table's denomination, else the digits its name ends
 // with ("note_usd_100").
 std::string FigureOf(const Kestrix::Configuration& config, const Kestrix::DollarData& currency,
@@ -174,6 +125,7 @@ void PaintSceneArt(PictureBook& book, Lettering& lettering) {
   Put(book, "backdrop", Flat(8, 8));
   Put(book, "icon_settings", Gear());
   Put(book, "icon_shop", Cart());
+  PaintInterfaceArt(book, lettering);
 
   // Icons in their own colours; each painted once, kept under every name that shows it.
   const Picture star = PaintGoldStar();
@@ -189,12 +141,8 @@ void PaintSceneArt(PictureBook& book, Lettering& lettering) {
   const Picture lock = PaintLock();
   Put(book, "lock", lock);
   Put(book, "pin_upgrade", UpgradePin());
-  Put(book, "wallet", Wallet());
-  Put(book, "counter_machine", CounterMachine());
-  Put(book, "sparkle", Sparkle());
-  Put(book, "confetti", Confetti());
-  Put(book, "slot_open", Plate(256, 256, 24.0f, 0.0f));
-  Put(book, "slot_closed", lock);
+  // The wallet, the slot trays, the counter machine and the effects (floor_things_art.cpp).
+  PaintFloorThings(book);
 }
 
 void PaintAll(PictureBook& book, const Kestrix::Configuration& config) {
@@ -213,13 +161,14 @@ void PaintAll(PictureBook& book, const Kestrix::Configuration& config) {
   alias(config.rubySprite, "reward_ruby");
   alias(config.moneySprite, "reward_cash");
   for (std::size_t i = 0; i < config.listTiles.size(); ++i)
-    Put(book, config.listTiles[i], PaintFloorTile(static_cast<int>(i)));
+    Put(book, config.listTiles[i], PaintFloorLook(static_cast<int>(i)));
 
   for (const Kestrix::DollarData& currency : config.listCurrency) {
     const Color light = FromData(currency.light);
     const Color dark = FromData(currency.dark);
     Put(book, currency.mat, PaintCurrencyPlate(currency.symbol, lettering));
     Put(book, currency.spSymbol, PaintSign(currency.symbol, light, dark, lettering));
+    Put(book, RainNoteName(currency.currency), PaintRainNote(currency.symbol, light, dark, lettering));
     for (std::size_t i = 0; i < currency.sp.size(); ++i) {
       NoteLook look{currency.symbol, FigureOf(config, currency, i, currency.sp[i]), light, dark,
                     static_cast<int>(i)};

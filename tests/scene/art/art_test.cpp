@@ -10,6 +10,7 @@
 #include "data/configuration.h"
 #include "platform/log/log.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/storage/files.h"
 #include "platform/ui/image.h"
@@ -124,6 +125,32 @@ TEST_F(Art, IconsLeaveTheirGroundClearAndTheirMiddleSolid) {
   }
 }
 
+TEST_F(Art, EveryWalletLevelHasAFloorOfItsOwnCoveringTheFloorsShape) {
+  std::vector<const Picture*> looks;
+  for (const std::string& name : config_->listTiles) {
+    const Picture* look = book_->Find(name);
+    ASSERT_NE(look, nullptr) << name;
+    EXPECT_EQ(look->width * 7, look->height * 4) << name << ": the floor is 4.9 by 8.6 units";
+    for (std::size_t i = 3; i < look->rgba.size(); i += 4)
+      ASSERT_EQ(look->rgba[i], 255) << name << ": a floor shows no hole";
+    for (const Picture* earlier : looks)
+      EXPECT_FALSE(earlier->rgba == look->rgba) << name << " looks like an earlier level";
+    looks.push_back(look);
+  }
+  EXPECT_EQ(PaintFloorLook(kFloorLookCount).rgba, PaintFloorLook(0).rgba)
+      << "levels past the last start the looks over";
+}
+
+TEST_F(Art, EachCurrencyRainsNotesInItsOwnColours) {
+  for (const auto& currency : config_->listCurrency) {
+    const Picture* rain = book_->Find(RainNoteName(currency.currency));
+    ASSERT_NE(rain, nullptr) << currency.mat;
+    EXPECT_EQ(rain->rgba[3], 0) << "the note sits on a clear ground";
+    const int middle = rain->height / 2;
+    EXPECT_LT(Distance(At(*rain, rain->width / 2 - 20, middle), currency.light), 60) << currency.mat;
+  }
+}
+
 TEST(ArtLettering, AMissingFontLeavesTheTextsOutAndSaysSo) {
   log::Capture capture;
   Lettering lettering("/nonexistent/font.ttf");
@@ -147,6 +174,8 @@ TEST_F(SceneArt, EveryPictureTheSceneNamesIsPainted) {
     if (mesh->sharedMaterial()) names.push_back(mesh->sharedMaterial()->mainTexture.name);
   for (const auto* sprite : engine.FindObjectsOfType<render::SpriteRenderer>(true))
     if (sprite->sharedMaterial()) names.push_back(sprite->sharedMaterial()->mainTexture.name);
+  for (const auto* effect : engine.FindObjectsOfType<render::ParticleSystem>(true))
+    if (effect->sharedMaterial()) names.push_back(effect->sharedMaterial()->mainTexture.name);
   ASSERT_GT(names.size(), 20u);
   for (const std::string& name : names) {
     if (!name.empty()) {
