@@ -5,12 +5,14 @@
 #include "app/bot.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
+#include "app/run_report.h"
 #include "app/window_play.h"
 #include "platform/log/log.h"
 
 namespace kx::app {
 
 int RunFromCommandLine(int argc, char** argv) {
+  ProgramStart();  // first thing: the first frame's time is counted from here
   CLI::App app{"Kestrix: a money-sorting idle game.\n"
                "Without --headless the game opens its window."};
   app.set_version_flag("--version", KESTRIX_VERSION);

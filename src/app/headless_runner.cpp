@@ -8,42 +8,13 @@
 
 #include "app/bot.h"
 #include "app/frame_stats.h"
+#include "app/run_report.h"
 #include "app/session.h"
 #include "platform/log/log.h"
 #include "platform/render/screen_fit.h"
-#include "platform/storage/files.h"
 #include "scene/play_observer.h"
 
 namespace kx::app {
-namespace {
-
-nlohmann::ordered_json SummaryJson(const FrameTimeSummary& s) {
-  return {{"frames", s.frames}, {"meanMs", s.meanMs},     {"minMs", s.minMs},
-          {"medianMs", s.medianMs}, {"p95Ms", s.p95Ms}, {"p99Ms", s.p99Ms},
-          {"maxMs", s.maxMs}};
-}
-
-nlohmann::ordered_json PlayJson(const scene::PlayTally& t) {
-  return {{"notesSpawned", t.notesSpawned},
-          {"notesTapped", t.notesTapped},
-          {"notesPickedByRobot", t.notesPickedByRobot},
-          {"notesCollected", t.notesCollected},
-          {"cashEarned", t.cashEarned},
-          {"counterMachine",
-           {{"runs", t.counterMachineRuns},
-            {"payouts", t.counterMachinePayouts},
-            {"doubled", t.counterMachineDoubled},
-            {"cash", t.counterMachineCash}}},
-          {"giftBoxesOpened", t.giftBoxesOpened},
-          {"milestonesReached", t.milestonesReached},
-          {"currenciesOwned", t.currenciesOwned},
-          {"boostersUsed", {{"robotHand", t.robotHandsUsed}, {"goldTime", t.goldTimesUsed}}},
-          {"advertsShown",
-           {{"rewarded", t.rewardedAdvertsShown}, {"interstitial", t.interstitialsShown}}}};
-}
-
-}  // namespace
-
 std::optional<nlohmann::ordered_json> PlayHeadless(const RunOptions& options, std::string* error) {
   using Clock = std::chrono::steady_clock;
   std::optional<BotSpec> botSpec;
@@ -57,7 +28,9 @@ std::optional<nlohmann::ordered_json> PlayHeadless(const RunOptions& options, st
   const int errorsBefore = log::ErrorCount();
   const auto wallStart = Clock::now();
 
-  GameSession session(options);
+  RunOptions unseen = options;
+  unseen.art = RunOptions::Art::Skip;  // nothing is drawn
+  GameSession session(unseen);
   session.Start();
   engine::Engine& engine = session.engine();
   engine.input().SetScreenSize(render::kReferenceResolution);
@@ -92,7 +65,8 @@ std::optional<nlohmann::ordered_json> PlayHeadless(const RunOptions& options, st
   report["play"] = PlayJson(tally);
   report["timing"] = {{"wallSeconds", wallSeconds},
                       {"realTimeFactor", speed},
-                      {"frameTime", SummaryJson(stats.Summarise())}};
+                      {"frameTime", SummaryJson(stats.Summarise())},
+                      {"peakResidentMiB", PeakResidentMebibytes()}};
   return report;
 }
 
@@ -104,11 +78,7 @@ int RunHeadless(const RunOptions& options) {
     return 2;
   }
   if (!options.report) return 0;
-  if (!storage::WriteFileAtomically(*options.report, report->dump(2) + "\n", &error)) {
-    log::Error("Cannot write the report " + options.report->string() + ": " + error);
-    return 1;
-  }
-  return 0;
+  return WriteReport(*options.report, *report);
 }
 
 }  // namespace kx::app

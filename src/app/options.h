@@ -21,6 +21,10 @@ struct RunOptions {
   std::string screenshot;           // window: write the last frame here as a PNG
   bool audioDevice = false;         // play through the sound card (the window); else silent
   float frameSeconds = 1.0f / 60.0f;  // the headless runner's fixed frame time
+  // When the pictures are painted: a run nobody sees needs none; a window paints them behind
+  // its first frames; screenshots and picture tests want them before the first frame.
+  enum class Art { Skip, InBackground, BeforeFirstFrame };
+  Art art = Art::BeforeFirstFrame;
 };
 
 }  // namespace kx::app

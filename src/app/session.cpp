@@ -38,8 +38,18 @@ void GameSession::Start() {
   engine::Engine& engine = *engine_;
   scene::SceneServices& services = *services_;
   services.developmentKeys = options_.dev;
+  using Painting = scene::SceneServices::ArtPainting;
+  switch (options_.art) {
+    case RunOptions::Art::Skip: services.artPainting = Painting::Skip; break;
+    case RunOptions::Art::InBackground: services.artPainting = Painting::InBackground; break;
+    case RunOptions::Art::BeforeFirstFrame: services.artPainting = Painting::Now; break;
+  }
   services.Attach(engine, options_.audioDevice);
   engine.LoadScene([&services](engine::Engine& e) { scene::BuildGameScene(e, services); });
+}
+
+void GameSession::OpenSoundDevice() {
+  if (services_) services_->OpenSoundDevice();
 }
 
 void GameSession::Quit() {

@@ -23,6 +23,8 @@ class GameSession {
   // Sets up folders, log file and seed, then builds the game scene.
   void Start();
   void StepFrame(float frameSeconds) { engine_->Step(frameSeconds); }
+  // Starts playing through the sound card (a session starts silent unless asked otherwise).
+  void OpenSoundDevice();
   // The quit path: the game loses the focus (the record is saved then), every component's
   // quit hook runs, then the settings store and the log are flushed. The log file is closed
   // when the session goes.

@@ -3,9 +3,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <fmt/format.h>
+
 #include "app/bot.h"
+#include "app/run_report.h"
 #include "app/session.h"
 #include "app/window_runner.h"
+#include "platform/log/log.h"
+#include "scene/play_observer.h"
 
 namespace kx::app {
 namespace {
@@ -21,7 +26,10 @@ bool HasDisplay() {
 int PlayInWindow(RunOptions options) {
   // Decide before the session starts, so a missing display does not load the record twice.
   if (!HasDisplay()) return kNoWindow;
-  options.audioDevice = true;
+  options.audioDevice = false;  // the sound card opens once the first frame is shown
+  // A screenshot is of the finished picture; a player sees the window at once instead.
+  options.art = options.screenshot.empty() ? RunOptions::Art::InBackground
+                                           : RunOptions::Art::BeforeFirstFrame;
   GameSession session(options);
   session.Start();
 
@@ -29,8 +37,12 @@ int PlayInWindow(RunOptions options) {
   if (options.seconds > 0.0)
     window.maxFrames = static_cast<std::uint64_t>(std::ceil(options.seconds * window.targetFps));
   window.screenshotPath = options.screenshot;
+  WindowRunStats stats;
+  window.stats = &stats;
+  window.afterFirstFrame = [&session] { session.OpenSoundDevice(); };
   // A bot may play in the window too (to watch it, or for screenshots); the mouse still works.
   std::unique_ptr<Bot> bot;
+  scene::PlayTally tally;
   if (!options.bot.empty()) {
     std::string error;
     if (const std::optional<BotSpec> spec = ParseBotSpec(options.bot, &error))
@@ -42,9 +54,32 @@ int PlayInWindow(RunOptions options) {
         if (bot) bot->BeforeFrame(session.engine());
         session.StepFrame(seconds);
       },
-      [&session] { session.Quit(); });
+      [&session, &tally] {
+        if (auto* observer = session.engine().FindObjectOfType<scene::PlayObserver>(true)) {
+          observer->Poll();
+          tally = observer->tally();
+        }
+        session.Quit();
+      });
   if (code == kNoDisplay) return kNoWindow;
-  return code;
+  log::Info(fmt::format("Window run: {} frames; first frame shown {:.0f} ms after start; "
+                        "peak resident memory {:.0f} MiB",
+                        stats.frames, stats.firstFrameMs, PeakResidentMebibytes()));
+  if (!options.report || code != kWindowClosed) return code;
+  nlohmann::ordered_json report;
+  report["version"] = 2;
+  report["mode"] = "window";
+  report["seed"] = session.seed();
+  report["frames"] = stats.frames;
+  report["gameSeconds"] = session.engine().time().time;
+  report["bot"] = bot ? bot->Report() : nlohmann::ordered_json(nullptr);
+  report["play"] = PlayJson(tally);
+  report["timing"] = {{"firstFrameMs", stats.firstFrameMs},
+                      {"frameWorkMs", SummaryJson(stats.frameMs.Summarise())},
+                      {"frameWorkCpuMs", SummaryJson(stats.frameCpuMs.Summarise())},
+                      {"presentMs", SummaryJson(stats.presentMs.Summarise())},
+                      {"peakResidentMiB", PeakResidentMebibytes()}};
+  return WriteReport(*options.report, report);
 }
 
 }  // namespace kx::app

@@ -1,8 +1,11 @@
 #include "app/window_runner.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <thread>
 
+#include "app/run_report.h"
 #include "platform/log/log.h"
 #include "platform/render/gl/frame_png.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -15,6 +18,12 @@ namespace {
 double NowSeconds() {
   using Clock = std::chrono::steady_clock;
   return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 // Keeps the renderer registered only while the loop runs, whichever way it leaves.
@@ -63,9 +72,26 @@ int RunWindow(const WindowRunOptions& options, engine::Engine& engine, const Fra
       if (events.resized) renderer->SetDrawableSize(win.drawableSize());
       if (events.quit || engine.QuitRequested()) break;
 
-      step(pacer.BeginFrame(NowSeconds()));
+      const double frameStart = NowSeconds();
+      const double cpuStart = ThreadCpuSeconds();
+      step(pacer.BeginFrame(frameStart));
+      const double workEnd = NowSeconds();
+      const double cpuEnd = ThreadCpuSeconds();
       win.Present();
       ++frames;
+      if (options.stats) {
+        WindowRunStats& stats = *options.stats;
+        const double shown = NowSeconds();
+        if (frames == 1)
+          stats.firstFrameMs =
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ProgramStart())
+                  .count();
+        stats.frames = frames;
+        stats.frameMs.Record(1000.0 * (workEnd - frameStart));
+        stats.frameCpuMs.Record(1000.0 * (cpuEnd - cpuStart));
+        stats.presentMs.Record(1000.0 * (shown - workEnd));
+      }
+      if (frames == 1 && options.afterFirstFrame) options.afterFirstFrame();
       if (options.maxFrames != 0 && frames >= options.maxFrames) break;
       if (!win.vsyncOn()) {
         const double wait = pacer.SleepBeforeNext(NowSeconds());

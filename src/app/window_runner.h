@@ -17,10 +17,20 @@
 #include <functional>
 #include <string>
 
+#include "app/frame_stats.h"
 #include "platform/engine/engine.h"
 #include "platform/window/window.h"
 
 namespace kx::app {
+
+// What a window run measured, for its report.
+struct WindowRunStats {
+  std::uint64_t frames = 0;
+  double firstFrameMs = 0.0;  // from the program's start to the first frame shown
+  FrameStats frameMs;         // wall time of each frame's work (game step and drawing)
+  FrameStats frameCpuMs;      // the main thread's CPU time of the same
+  FrameStats presentMs;       // handing the frame to the display (vsync waits included)
+};
 
 struct WindowRunOptions {
   window::WindowOptions window;
@@ -29,6 +39,9 @@ struct WindowRunOptions {
   // is written there as a PNG. For a quick look and for tests.
   std::uint64_t maxFrames = 0;
   std::string screenshotPath;
+  WindowRunStats* stats = nullptr;  // filled while running when given
+  // Runs once the first frame is shown: start-up work the first frame need not wait for.
+  std::function<void()> afterFirstFrame;
 };
 
 // Exit codes of RunWindow.

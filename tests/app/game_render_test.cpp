@@ -21,10 +21,12 @@
 #include <utility>
 #include <vector>
 
+#include <SDL2/SDL.h>
 #include <unistd.h>
 
 #include "../data/temp_folder.h"
 #include "app/bot.h"
+#include "app/bot_targets.h"
 #include "app/session.h"
 #include "floor/banknote.h"
 #include "platform/render/camera.h"
@@ -36,12 +38,14 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect.h"
+#include "platform/ui/tap_router.h"
 #include "platform/ui/text.h"
 #include "platform/window/event_pump.h"
 #include "platform/window/window.h"
 #include "ui/gameplay_view.h"
 #include "ui/noti_dialog.h"
 #include "ui/ui_manager.h"
+#include "scene/play_observer.h"
 
 namespace kx::app {
 namespace {
@@ -232,6 +236,20 @@ class GameInAWindow {
   engine::Engine& engine() { return session_->engine(); }
   render::gl::GlRenderer& renderer() { return *renderer_; }
 
+  // A click as the player makes it: the mouse button pressed and released at a point of
+  // the window, put in SDL's queue for the next frame's event pump.
+  static void Click(Vec2 windowPoint) {
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event event{};
+      event.type = type;
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      event.button.x = static_cast<Sint32>(std::lround(windowPoint.x));
+      event.button.y = static_cast<Sint32>(std::lround(windowPoint.y));
+      ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+  }
+
  private:
   std::filesystem::path previousFolder_;
   Kestrix::testing_support::TempFolder folder_;
@@ -402,6 +420,42 @@ TEST(WindowRunner, TheGameAfterAFewSecondsOfTheTapperShowsFloorNotesCashAndDialo
     return bareLight == 0 || p.r + p.g + p.b < bareLight;
   });
   EXPECT_EQ(dimmedPixels, outside.ClippedTo(withDialog).area()) << "the backdrop dims the rest";
+}
+
+// The player's own way in: mouse clicks through SDL's queue, the event pump, the tap router
+// and the ray pick, on the notes the wallet throws. A clicked note flies to its slot and its
+// cash is collected.
+TEST(WindowRunner, MouseClicksOnNotesSortThemAndEarnCash) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  GameInAWindow game;
+  std::string error;
+  ASSERT_TRUE(game.Start(11, error)) << error;
+  game.Play(300, false);  // five seconds: the game has started and the wallet has thrown
+
+  engine::Engine& engine = game.engine();
+  auto* observer = engine.FindObjectOfType<scene::PlayObserver>(true);
+  auto* router = engine.FindObjectOfType<ui::TapRouter>(true);
+  ASSERT_NE(observer, nullptr);
+  ASSERT_NE(router, nullptr);
+  ui::HitTester tester;
+  int clicks = 0;
+  for (int round = 0; round < 20 && clicks < 5; ++round) {
+    for (Kestrix::Dollar* note : engine.FindObjectsOfType<Kestrix::Dollar>()) {
+      // The hidden window is not high-DPI: its points are its drawable pixels.
+      if (const std::optional<Vec2> point = NoteTapPoint(engine, *note, *router, tester)) {
+        GameInAWindow::Click(*point);
+        ++clicks;
+        break;
+      }
+    }
+    game.Play(30, false);
+  }
+  ASSERT_GT(clicks, 0) << "a note lay where the mouse could reach it";
+  game.Play(180, false);  // the flights land and the slots collect
+  observer->Poll();
+  EXPECT_GE(observer->tally().notesTapped, clicks);
+  EXPECT_GT(observer->tally().notesCollected, 0);
+  EXPECT_GT(observer->tally().cashEarned, 0.0);
 }
 
 }  // namespace

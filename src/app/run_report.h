@@ -1,0 +1,31 @@
+// Pieces of the run report both runners write: frame-time summaries, the play tally, the
+// process's peak resident memory, and writing the report file.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "app/frame_stats.h"
+
+namespace kx::scene {
+struct PlayTally;
+}
+
+namespace kx::app {
+
+nlohmann::ordered_json SummaryJson(const FrameTimeSummary& summary);
+nlohmann::ordered_json PlayJson(const scene::PlayTally& tally);
+
+// The most memory the process has held resident so far, in mebibytes (0 when unknown).
+double PeakResidentMebibytes();
+
+// The moment the program started running (the first call, made first thing in main).
+std::chrono::steady_clock::time_point ProgramStart();
+
+// Writes `report` to `path` atomically; answers the process exit code (0, or 1 with an error
+// line when it cannot be written).
+int WriteReport(const std::filesystem::path& path, const nlohmann::ordered_json& report);
+
+}  // namespace kx::app
