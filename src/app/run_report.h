@@ -18,8 +18,10 @@ namespace kx::app {
 nlohmann::ordered_json SummaryJson(const FrameTimeSummary& summary);
 nlohmann::ordered_json PlayJson(const scene::PlayTally& tally);
 
-// The most memory the process has held resident so far, in mebibytes (0 when unknown).
+// The most memory the process has held resident so far, and what it holds now, in mebibytes
+// (0 when unknown).
 double PeakResidentMebibytes();
+double ResidentMebibytes();
 
 // The moment the program started running (the first call, made first thing in main).
 std::chrono::steady_clock::time_point ProgramStart();

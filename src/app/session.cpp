@@ -21,7 +21,7 @@ GameSession::~GameSession() {
   log::CloseFile();
 }
 
-void GameSession::Start() {
+void GameSession::Begin() {
   storage::SetDataFolder(options_.dataDir.value_or(storage::DefaultDataFolder()));
   if (options_.assetsDir) storage::SetAssetsFolder(*options_.assetsDir);
   storage::ReopenSettings();
@@ -35,6 +35,10 @@ void GameSession::Start() {
 
   engine_ = std::make_unique<engine::Engine>();
   services_ = std::make_unique<scene::SceneServices>();
+  services_->StartSounds();
+}
+
+void GameSession::BuildScene() {
   engine::Engine& engine = *engine_;
   scene::SceneServices& services = *services_;
   services.developmentKeys = options_.dev;

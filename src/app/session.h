@@ -21,7 +21,15 @@ class GameSession {
   GameSession& operator=(const GameSession&) = delete;
 
   // Sets up folders, log file and seed, then builds the game scene.
-  void Start();
+  void Start() {
+    Begin();
+    BuildScene();
+  }
+  // The two halves of Start, for a window that opens in between: Begin sets up folders, log
+  // file, seed and the engine and starts making the sound bank on worker threads; BuildScene
+  // attaches the services (waiting for the sounds) and builds the game scene.
+  void Begin();
+  void BuildScene();
   void StepFrame(float frameSeconds) { engine_->Step(frameSeconds); }
   // Starts playing through the sound card (a session starts silent unless asked otherwise).
   void OpenSoundDevice();

@@ -31,7 +31,9 @@ int PlayInWindow(RunOptions options) {
   options.art = options.screenshot.empty() ? RunOptions::Art::InBackground
                                            : RunOptions::Art::BeforeFirstFrame;
   GameSession session(options);
-  session.Start();
+  // The sound bank is made on worker threads while the window and its GL renderer open; the
+  // scene is built once they are up.
+  session.Begin();
 
   WindowRunOptions window;
   if (options.seconds > 0.0)
@@ -40,9 +42,11 @@ int PlayInWindow(RunOptions options) {
   WindowRunStats stats;
   window.stats = &stats;
   window.afterFirstFrame = [&session] { session.OpenSoundDevice(); };
+  window.beforeFirstFrame = [&session] { session.BuildScene(); };
   // A bot may play in the window too (to watch it, or for screenshots); the mouse still works.
   std::unique_ptr<Bot> bot;
   scene::PlayTally tally;
+  double residentAtEnd = 0.0;
   if (!options.bot.empty()) {
     std::string error;
     if (const std::optional<BotSpec> spec = ParseBotSpec(options.bot, &error))
@@ -54,7 +58,8 @@ int PlayInWindow(RunOptions options) {
         if (bot) bot->BeforeFrame(session.engine());
         session.StepFrame(seconds);
       },
-      [&session, &tally] {
+      [&session, &tally, &residentAtEnd] {
+        residentAtEnd = ResidentMebibytes();
         if (auto* observer = session.engine().FindObjectOfType<scene::PlayObserver>(true)) {
           observer->Poll();
           tally = observer->tally();
@@ -63,8 +68,8 @@ int PlayInWindow(RunOptions options) {
       });
   if (code == kNoDisplay) return kNoWindow;
   log::Info(fmt::format("Window run: {} frames; first frame shown {:.0f} ms after start; "
-                        "peak resident memory {:.0f} MiB",
-                        stats.frames, stats.firstFrameMs, PeakResidentMebibytes()));
+                        "resident memory {:.0f} MiB at the end, {:.0f} MiB at the most",
+                        stats.frames, stats.firstFrameMs, residentAtEnd, PeakResidentMebibytes()));
   if (!options.report || code != kWindowClosed) return code;
   nlohmann::ordered_json report;
   report["version"] = 2;
@@ -78,6 +83,7 @@ int PlayInWindow(RunOptions options) {
                       {"frameWorkMs", SummaryJson(stats.frameMs.Summarise())},
                       {"frameWorkCpuMs", SummaryJson(stats.frameCpuMs.Summarise())},
                       {"presentMs", SummaryJson(stats.presentMs.Summarise())},
+                      {"residentMiBAtEnd", residentAtEnd},
                       {"peakResidentMiB", PeakResidentMebibytes()}};
   return WriteReport(*options.report, report);
 }

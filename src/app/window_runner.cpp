@@ -61,6 +61,7 @@ int RunWindow(const WindowRunOptions& options, engine::Engine& engine, const Fra
     return kRendererFailed;
   }
   engine.input().SetScreenSize(win.drawableSize());
+  if (options.beforeFirstFrame) options.beforeFirstFrame();
 
   int exitCode = kWindowClosed;
   {

@@ -40,6 +40,9 @@ struct WindowRunOptions {
   std::uint64_t maxFrames = 0;
   std::string screenshotPath;
   WindowRunStats* stats = nullptr;  // filled while running when given
+  // Runs once the window and its renderer are up, before the first frame: start-up work that
+  // can wait for the window (building the scene).
+  std::function<void()> beforeFirstFrame;
   // Runs once the first frame is shown: start-up work the first frame need not wait for.
   std::function<void()> afterFirstFrame;
 };

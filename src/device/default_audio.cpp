@@ -60,16 +60,25 @@ GameMixerGroups SetUpGameMixer(kx::audio::Mixer& mixer) {
   return groups;
 }
 
-AudioSettings MakeDefaultAudioSettings(kx::audio::Mixer& mixer) {
-  const GameMixerGroups groups = SetUpGameMixer(mixer);
-  AudioSettings settings;
+SoundBankJob StartSoundBank() {
   // Every clip is synthesised from its own recipe and its own noise source, so they are made
   // side by side: the start of the game waits for the longest one instead of all of them.
-  std::array<std::future<kx::audio::ClipRef>, kAudioSettingsFields.size()> clips;
-  for (std::size_t i = 0; i < clips.size(); ++i)
-    clips[i] = std::async(std::launch::async, [name = kAudioSettingsFields[i].first] {
+  SoundBankJob job;
+  for (std::size_t i = 0; i < job.clips.size(); ++i)
+    job.clips[i] = std::async(std::launch::async, [name = kAudioSettingsFields[i].first] {
       return kx::audio::SynthesizeClip(name);
     });
+  return job;
+}
+
+AudioSettings MakeDefaultAudioSettings(kx::audio::Mixer& mixer) {
+  return MakeDefaultAudioSettings(mixer, StartSoundBank());
+}
+
+AudioSettings MakeDefaultAudioSettings(kx::audio::Mixer& mixer, SoundBankJob job) {
+  const GameMixerGroups groups = SetUpGameMixer(mixer);
+  AudioSettings settings;
+  auto& clips = job.clips;
   for (std::size_t i = 0; i < kAudioSettingsFields.size(); ++i) {
     const auto& [name, field] = kAudioSettingsFields[i];
     const Authored& authored = kAuthored[i];

@@ -34,13 +34,19 @@ SceneServices::~SceneServices() {
   impl->adNetworkInstalled.reset();
 }
 
+void SceneServices::StartSounds() {
+  if (!impl->soundBank) impl->soundBank = Kestrix::StartSoundBank();
+}
+
 void SceneServices::Attach(engine::Engine& engine, bool withAudioDevice) {
   Impl& s = *impl;
   s.output = withAudioDevice ? audio::OpenDeviceOutput(s.mixer)
                              : std::make_unique<audio::SilentOutput>(s.mixer);
   s.audioSystem = std::make_unique<audio::AudioSystem>(*s.output);
   engine.AddSystem(*s.audioSystem);
-  s.sounds = Kestrix::MakeDefaultAudioSettings(s.mixer);
+  if (!s.soundBank) StartSounds();
+  s.sounds = Kestrix::MakeDefaultAudioSettings(s.mixer, std::move(*s.soundBank));
+  s.soundBank.reset();
   s.physics = std::make_unique<physics::PhysicsSystem>(engine);
   s.adNetworkInstalled.reset();
   s.adNetwork = std::make_unique<sdk::AdNetwork>(AuthoredAdNetwork());

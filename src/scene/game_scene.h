@@ -34,6 +34,9 @@ struct SceneServices {
   // advert network made here is the one the game reaches (kx::sdk::Ads()) while these
   // services live, so every run starts from a fresh network.
   void Attach(engine::Engine& engine, bool withAudioDevice = false);
+  // Starts synthesising the sound bank on worker threads (Attach waits for it, and starts it
+  // itself when nobody did), so a window can open while the clips are made.
+  void StartSounds();
   // Moves the sound from the silent output to the sound card, when one opens (a window
   // opens it after its first frame is shown: the card can take a tenth of a second to open).
   void OpenSoundDevice();

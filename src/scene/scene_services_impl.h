@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "device/audio_content.h"
+#include "device/default_audio.h"
 #include "platform/audio/audio.h"
 #include "platform/physics/physics_system.h"
 #include "platform/sdk/ad_network.h"
@@ -21,6 +22,7 @@ struct SceneServices::Impl {
   std::unique_ptr<audio::AudioOutput> output;
   std::unique_ptr<audio::AudioSystem> audioSystem;
   Kestrix::AudioSettings sounds;  // the sound bank, synthesized once per run
+  std::optional<Kestrix::SoundBankJob> soundBank;  // started early, taken by Attach
   std::unique_ptr<physics::PhysicsSystem> physics;
   std::unique_ptr<sdk::AdNetwork> adNetwork;
   std::optional<sdk::ScopedAdNetwork> adNetworkInstalled;

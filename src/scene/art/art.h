@@ -51,7 +51,6 @@ render::gl::Picture PaintCash(Lettering& lettering);
 render::gl::Picture PaintRuby();
 render::gl::Picture PaintGift();
 render::gl::Picture PaintLock();
-render::gl::Picture PaintFloorTile(int level);
 
 // --- the floor and the things on it (floor_art.cpp, floor_things_art.cpp) ----------------
 // One look per wallet level, each covering the whole play floor at its proportions (about 52

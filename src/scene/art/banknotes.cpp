@@ -1,6 +1,7 @@
 // Banknote faces: the currency's paper colour, a guilloche of fine waves and two rosettes, a
 // double border, the sign in a medallion on the left and the denomination large on the right,
-// small figures in the corners. 512 x 256, the note mesh's two-to-one face.
+// small figures in the corners. Painted at 512 x 256 and kept at 256 x 128, the note mesh's
+// two-to-one face.
 #include <cmath>
 #include <vector>
 
@@ -94,7 +95,8 @@ render::gl::Picture PaintBanknote(const NoteLook& look, Lettering& lettering) {
   lettering.Write(canvas, look.figure, {332.0f, 128.0f}, {236.0f, 116.0f}, ink, 5.0f, paper);
   for (const float y : {44.0f, 212.0f})
     lettering.Write(canvas, look.figure, {438.0f, y}, {86.0f, 24.0f}, ink);
-  return std::move(canvas).Take();
+  // Painted at twice the size a note is ever seen at, then halved: smooth and light.
+  return render::paint::HalfSize(std::move(canvas).Take());
 }
 
 render::gl::Picture PaintSign(std::string_view sign, Color light, Color dark,

@@ -148,19 +148,4 @@ render::gl::Picture PaintLock() {
   return std::move(canvas).Take();
 }
 
-render::gl::Picture PaintFloorTile(int level) {
-  // Light tiles the material tints per wallet level; the tiling grows finer as levels rise.
-  const int across = 4 + level % 3;
-  Canvas canvas(256, 256, Color{0.93f, 0.93f, 0.93f, 1.0f});
-  const float step = 256.0f / static_cast<float>(across);
-  for (int row = 0; row < across; ++row)
-    for (int col = 0; col < across; ++col) {
-      const float x = static_cast<float>(col) * step, y = static_cast<float>(row) * step;
-      const float tone = (row + col) % 2 == 0 ? 0.98f : 0.88f;
-      canvas.RoundRect(x + 3.0f, y + 3.0f, x + step - 3.0f, y + step - 3.0f, step * 0.08f,
-                       Color{tone, tone, tone, 1.0f});
-    }
-  return std::move(canvas).Take();
-}
-
 }  // namespace kx::scene::art

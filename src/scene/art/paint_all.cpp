@@ -1,5 +1,5 @@
-// Every picture of the game under its name, and the plain shapes the UI and the scene's
-// surfaces stretch and tint (panels, buttons, bars, the wallet, the counter machine).
+// Every picture of the game under its name: icons, signs, notes, floors, the things on the
+// floor and the shapes of the UI.
 #include <cctype>
 #include <cmath>
 
@@ -14,37 +14,8 @@ using render::gl::PictureBook;
 
 Color FromData(const Kestrix::ColorData& c) { return {c.r, c.g, c.b, c.a}; }
 
-// A white rounded plate with a soft darker rim at its foot: buttons, panels, bars.
-Picture Plate(int width, int height, float radius, float rim) {
-  Canvas canvas(width, height);
-  const float w = static_cast<float>(width), h = static_cast<float>(height);
-  canvas.RoundRect(0.0f, 0.0f, w, h, radius, Color{0.78f, 0.78f, 0.78f, 1.0f});
-  canvas.RoundRect(0.0f, 0.0f, w, h - rim, radius, Color::White());
-  canvas.RoundFrame(0.0f, 0.0f, w, h, radius, 2.0f, Color{0.6f, 0.6f, 0.6f, 0.6f});
-  return std::move(canvas).Take();
-}
-
 Picture Flat(int width, int height) {
   return std::move(Canvas(width, height, Color::White())).Take();
-}
-
-Picture TopStrip() {
-  Canvas canvas(8, 64);
-  canvas.Shade([](float, float y) { return Color::White().WithAlpha(1.0f - 0.5f * y / 64.0f); });
-  return std::move(canvas).Take();
-}
-
-Picture Badge() {
-  Canvas canvas(128, 128);
-  canvas.Disc(64.0f, 64.0f, 62.0f, Color{0.7f, 0.7f, 0.7f, 1.0f});
-  canvas.Disc(64.0f, 64.0f, 56.0f, Color::White());
-  return std::move(canvas).Take();
-}
-
-Picture RingFill() {
-  Canvas canvas(256, 256);
-  canvas.Ring(128.0f, 128.0f, 126.0f, 16.0f, Color::White());
-  return std::move(canvas).Take();
 }
 
 Picture Gear() {
@@ -113,15 +84,6 @@ void Put(PictureBook& book, const std::string& name, Picture picture) {
 
 void PaintSceneArt(PictureBook& book, Lettering& lettering) {
   // UI shapes, stretched and tinted by the widgets.
-  Put(book, "panel", Plate(256, 256, 28.0f, 0.0f));
-  Put(book, "button", Plate(256, 128, 36.0f, 10.0f));
-  Put(book, "button_wallet", Plate(256, 128, 36.0f, 10.0f));
-  Put(book, "button_booster", Plate(256, 256, 60.0f, 14.0f));
-  Put(book, "bar_back", Plate(256, 64, 30.0f, 0.0f));
-  Put(book, "bar_fill", Plate(256, 64, 30.0f, 6.0f));
-  Put(book, "badge", Badge());
-  Put(book, "ring_fill", RingFill());
-  Put(book, "hud_top", TopStrip());
   Put(book, "backdrop", Flat(8, 8));
   Put(book, "icon_settings", Gear());
   Put(book, "icon_shop", Cart());

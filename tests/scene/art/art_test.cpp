@@ -103,12 +103,16 @@ TEST_F(Art, NotesWearTheirCurrencysColoursAndTheirOwnFigure) {
       for (int x = 0; x < first->width; ++x)
         paper += Distance(At(*first, x, y), currency.light) < 60;
     EXPECT_GT(paper, first->width * first->height / 5) << currency.sp.front();
-    EXPECT_LT(Distance(At(*first, 10, 128), currency.dark), 60) << currency.sp.front();
+    // Places on the face in fractions of it, whatever size the face is kept at.
+    const auto X = [&](float f) { return static_cast<int>(f * static_cast<float>(first->width)); };
+    const auto Y = [&](float f) { return static_cast<int>(f * static_cast<float>(first->height)); };
+    EXPECT_LT(Distance(At(*first, X(0.02f), Y(0.5f)), currency.dark), 60) << currency.sp.front();
     // The figure is written in ink: a fair share of the right half is dark.
     int inked = 0;
-    for (int y = 70; y < 190; ++y)
-      for (int x = 260; x < 500; ++x) inked += Distance(At(*first, x, y), currency.dark) < 60;
-    EXPECT_GT(inked, 1500) << currency.sp.front() << ": no figure written";
+    for (int y = Y(0.27f); y < Y(0.74f); ++y)
+      for (int x = X(0.51f); x < X(0.98f); ++x) inked += Distance(At(*first, x, y), currency.dark) < 60;
+    EXPECT_GT(inked, (X(0.98f) - X(0.51f)) * (Y(0.74f) - Y(0.27f)) / 20)
+        << currency.sp.front() << ": no figure written";
     EXPECT_FALSE(first->rgba == last->rgba) << "two denominations look alike";
   }
   EXPECT_FALSE(book_->Find("note_usd_1")->rgba == book_->Find("note_eur_5")->rgba);

@@ -3,6 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <exception>
 
 #include "platform/log/log.h"
@@ -50,6 +53,11 @@ void PictureBook::TakePainted() {
   for (auto& [name, picture] : painted_->pictures_) pictures_.insert_or_assign(name, std::move(picture));
   painted_.reset();
   ++version_;
+#ifdef __GLIBC__
+  // The worker's scratch canvases are freed by now, but its allocator arena keeps the pages;
+  // hand them back, or the game holds the painting's peak for the whole run.
+  malloc_trim(0);
+#endif
 }
 
 const Picture* PictureBook::Find(std::string_view name) const {

@@ -176,4 +176,29 @@ render::gl::Picture Canvas::Take() && {
   return picture;
 }
 
+render::gl::Picture HalfSize(const render::gl::Picture& picture) {
+  render::gl::Picture half;
+  half.width = picture.width / 2;
+  half.height = picture.height / 2;
+  half.rgba.resize(static_cast<std::size_t>(half.width) * half.height * 4);
+  const auto at = [&](int x, int y) {
+    return picture.rgba.data() + (static_cast<std::size_t>(y) * picture.width + x) * 4;
+  };
+  for (int y = 0; y < half.height; ++y)
+    for (int x = 0; x < half.width; ++x) {
+      const std::uint8_t* quad[4] = {at(2 * x, 2 * y), at(2 * x + 1, 2 * y), at(2 * x, 2 * y + 1),
+                                     at(2 * x + 1, 2 * y + 1)};
+      int alpha = 0;
+      int colour[3] = {0, 0, 0};
+      for (const std::uint8_t* p : quad) {
+        alpha += p[3];
+        for (int c = 0; c < 3; ++c) colour[c] += p[c] * p[3];
+      }
+      std::uint8_t* out = half.rgba.data() + (static_cast<std::size_t>(y) * half.width + x) * 4;
+      for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>(alpha ? (colour[c] + alpha / 2) / alpha : 0);
+      out[3] = static_cast<std::uint8_t>((alpha + 2) / 4);
+    }
+  return half;
+}
+
 }  // namespace kx::render::paint

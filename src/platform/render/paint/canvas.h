@@ -58,6 +58,11 @@ class Canvas {
   std::vector<float> rgba_;  // straight (not premultiplied) colour, 0..1
 };
 
+// The picture at half its width and height (odd edges dropped), each pixel the mean of the
+// four it covers, weighted by their opacity so clear pixels do not darken edges: a face
+// painted at twice the size it is shown at comes out smooth in a quarter of the memory.
+render::gl::Picture HalfSize(const render::gl::Picture& picture);
+
 // Colour helpers for painting.
 Color Mix(Color a, Color b, float t);
 Color Scaled(Color c, float factor);  // rgb times `factor`, alpha kept
