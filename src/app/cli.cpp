@@ -33,7 +33,8 @@ int RunFromCommandLine(int argc, char** argv) {
                  "Let a bot play: tapper[:TAPS_PER_SECOND] (default 3 taps per second of game time)");
   app.add_flag("--dev", options.dev, "Enable the development keys");
   app.add_option("--screenshot", options.screenshot,
-                 "Window: with --seconds N, write the frame at that moment to this PNG file");
+                 "Window: with --seconds N, write the frame at that moment to this PNG file "
+                 "(frames then step a fixed 1/60 s, so a seeded run shows the same picture)");
   CLI11_PARSE(app, argc, argv);
 
   options.seedGiven = app.count("--seed") > 0;

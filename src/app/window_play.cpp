@@ -39,6 +39,7 @@ int PlayInWindow(RunOptions options) {
   if (options.seconds > 0.0)
     window.maxFrames = static_cast<std::uint64_t>(std::ceil(options.seconds * window.targetFps));
   window.screenshotPath = options.screenshot;
+  if (!options.screenshot.empty()) window.fixedFrameSeconds = options.frameSeconds;
   WindowRunStats stats;
   window.stats = &stats;
   window.afterFirstFrame = [&session] { session.OpenSoundDevice(); };

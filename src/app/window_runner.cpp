@@ -75,7 +75,8 @@ int RunWindow(const WindowRunOptions& options, engine::Engine& engine, const Fra
 
       const double frameStart = NowSeconds();
       const double cpuStart = ThreadCpuSeconds();
-      step(pacer.BeginFrame(frameStart));
+      const float frameSeconds = pacer.BeginFrame(frameStart);
+      step(options.fixedFrameSeconds > 0.0f ? options.fixedFrameSeconds : frameSeconds);
       const double workEnd = NowSeconds();
       const double cpuEnd = ThreadCpuSeconds();
       win.Present();

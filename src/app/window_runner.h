@@ -39,6 +39,9 @@ struct WindowRunOptions {
   // is written there as a PNG. For a quick look and for tests.
   std::uint64_t maxFrames = 0;
   std::string screenshotPath;
+  // When above 0, every frame steps exactly this much game time whatever the clock says, so a
+  // seeded run with a bot shows the same picture at the same frame (screenshots).
+  float fixedFrameSeconds = 0.0f;
   WindowRunStats* stats = nullptr;  // filled while running when given
   // Runs once the window and its renderer are up, before the first frame: start-up work that
   // can wait for the window (building the scene).

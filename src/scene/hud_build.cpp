@@ -168,6 +168,7 @@ void BuildBoosters(Engine& engine, GameObject& root, Kestrix::GamePlayView& hud)
 void BuildBanner(Engine& engine, GameObject& root) {
   GameObject& strip = UiBox(engine, root, "Tips", kBottomCentre, {0.0f, 36.0f}, {1080.0f, 72.0f});
   AddImage(strip, "", ui_look::kTopShade.WithAlpha(0.6f), false);
+  strip.AddComponent<ui::UIRectMask>();  // the scrolling text shows only on its strip
   GameObject& textObject = engine.CreateObject("Text", &strip);
   auto& rect = textObject.AddComponent<ui::UIRect>();
   rect.Place(Vec2(0.0f, 0.5f), Vec2(0.0f), Vec2(1600.0f, 60.0f), Vec2(0.0f, 0.5f));
