@@ -62,7 +62,10 @@ void TapperBot::BeforeFrame(engine::Engine& engine) {
   if (now < nextTap_ || !findScene(engine)) return;
   const std::optional<Choice> choice = choose(engine, now);
   if (!choice) return;
-  engine.input().TapAt(choice->point);
+  if (tapSink_)
+    tapSink_(engine, choice->point);
+  else
+    engine.input().TapAt(choice->point);
   count(choice->target);
   if (choice->target == Target::Double) dialogsQuietUntil_ = now + kAfterAdvertSeconds;
   nextTap_ = now + interval_;

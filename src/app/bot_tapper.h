@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,11 @@ namespace kx::app {
 class TapperBot : public Bot {
  public:
   TapperBot(double tapsPerSecond, std::uint64_t runSeed);
+
+  // Where the bot's taps go: by default straight into the engine's input (Input::TapAt); a
+  // window test can send them as mouse clicks through the window's event queue instead.
+  using TapSink = std::function<void(engine::Engine& engine, engine::Vec2 screenPoint)>;
+  void SetTapSink(TapSink sink) { tapSink_ = std::move(sink); }
 
   void BeforeFrame(engine::Engine& engine) override;
   nlohmann::ordered_json Report() const override;
@@ -81,6 +87,7 @@ class TapperBot : public Bot {
   std::vector<const Kestrix::Dollar*> resting_;  // scratch: notes at rest
   std::vector<const Kestrix::Dollar*> landed_;   // scratch: idle notes still sliding
   Counts counts_;
+  TapSink tapSink_;
 };
 
 }  // namespace kx::app

@@ -27,6 +27,7 @@
 #include "../data/temp_folder.h"
 #include "app/bot.h"
 #include "app/bot_targets.h"
+#include "app/bot_tapper.h"
 #include "app/session.h"
 #include "floor/banknote.h"
 #include "platform/render/camera.h"
@@ -198,12 +199,15 @@ class GameInAWindow {
     return true;
   }
 
-  void Play(int frames, bool withBot) {
+  void Play(int frames, bool withBot) { PlayWith(withBot ? bot_.get() : nullptr, frames); }
+  // Steps frames with `bot` (may be null) choosing its taps before each frame's events.
+  template <typename Done = bool (*)()>
+  void PlayWith(Bot* bot, int frames, Done done = [] { return false; }) {
     engine::Engine& engine = session_->engine();
-    for (int i = 0; i < frames && !engine.QuitRequested(); ++i) {
+    for (int i = 0; i < frames && !engine.QuitRequested() && !done(); ++i) {
+      if (bot) bot->BeforeFrame(engine);
       const window::PumpResult events = window::PumpEvents(*window_, engine);
       if (events.resized) renderer_->SetDrawableSize(window_->drawableSize());
-      if (withBot) bot_->BeforeFrame(engine);
       session_->StepFrame(kFrameSeconds);
       window_->Present();
     }
@@ -456,6 +460,37 @@ TEST(WindowRunner, MouseClicksOnNotesSortThemAndEarnCash) {
   EXPECT_GE(observer->tally().notesTapped, clicks);
   EXPECT_GT(observer->tally().notesCollected, 0);
   EXPECT_GT(observer->tally().cashEarned, 0.0);
+}
+
+// What the game promises a player at a desk: from a new record, with nothing but mouse clicks
+// (the tapper choosing where, every click going through SDL's queue, the event pump, the press
+// tracking and the tap router), the first counter machine runs and pays, and the first
+// milestone's gift box opens.
+TEST(WindowRunner, ANewPlayerWithTheMouseReachesTheCounterMachineAndTheFirstGiftBox) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  GameInAWindow game;
+  std::string error;
+  ASSERT_TRUE(game.Start(5, error)) << error;
+  TapperBot player(3.0, 5);
+  player.SetTapSink([](engine::Engine&, Vec2 point) { GameInAWindow::Click(point); });
+
+  auto* observer = game.engine().FindObjectOfType<scene::PlayObserver>(true);
+  ASSERT_NE(observer, nullptr);
+  const auto reachedBoth = [observer] {
+    observer->Poll();
+    return observer->tally().counterMachinePayouts > 0 && observer->tally().giftBoxesOpened > 0;
+  };
+  game.PlayWith(&player, 60 * 240, reachedBoth);  // four minutes of game time at the most
+  game.PlayWith(&player, 60 * 10);                 // the gift box's rewards are taken
+  observer->Poll();
+
+  const scene::PlayTally& tally = observer->tally();
+  EXPECT_GT(tally.counterMachinePayouts, 0) << "the first counter machine paid";
+  EXPECT_GT(tally.giftBoxesOpened, 0) << "the first gift box opened";
+  EXPECT_GT(tally.milestonesReached, 0);
+  EXPECT_GE(tally.currenciesOwned.size(), 2u) << "the milestone unlocked a second currency";
+  EXPECT_GT(player.counts().notes, 0);
+  EXPECT_GE(tally.notesTapped, player.counts().notes / 2) << "the clicks reached the notes";
 }
 
 }  // namespace
