@@ -45,7 +45,7 @@ void BM_WorldPassVerticesWithEveryRain(benchmark::State& state) {
   const kx::engine::Vec2 pixels{540.0f, 960.0f};
   const auto view = kx::render::gl::WorldView::Of(*camera, pixels.y);
   for (auto _ : state) {
-    kx::render::gl::GatherWorld(floor.engine, pixels, list);
+    kx::render::gl::GatherWorld(floor.engine, list);
     batch.Build(list, view, atlas, pictures);
     benchmark::DoNotOptimize(batch.vertices().data());
   }

@@ -39,6 +39,11 @@ constexpr float kTrayZ = 0.03f;
 constexpr float kDisplayZ = -0.5f;             // the counter's window, at the front
 constexpr float kRollerSeconds = 0.5f;         // one turn
 constexpr Color kDigits{0.35f, 1.0f, 0.45f, 1.0f};
+// The machine stands a little nearer than the floor's middle, so that on the screen a band
+// of floor stays open between it and the wallet for the "BONUS TIME!" caption.
+constexpr Vec3 kStandPoint = look::kMachinePosition + Vec3(0.0f, 0.0f, -0.4f);
+// The caption's middle, reference units down from the top of the HUD: in that band.
+constexpr float kCaptionFromTop = 625.0f;
 
 render::MaterialRef Material(Engine& engine, std::string_view name) {
   auto* assets = render::RenderAssets::Find(engine);
@@ -140,7 +145,7 @@ anim::Animator& Rollers(Engine& engine, GameObject& body) {
 
 void BuildCounterMachine(Engine& engine, SceneParts& parts) {
   GameObject& object = engine.CreateObject("CounterMachine");
-  object.transform.localPosition = look::kMachinePosition;
+  object.transform.localPosition = kStandPoint;
   auto& machine = object.AddComponent<Kestrix::CounterMachine>();
 
   GameObject& body = engine.CreateObject("Body", &object);
@@ -195,8 +200,8 @@ void BuildCounterMachine(Engine& engine, SceneParts& parts) {
 
   GameObject& overlay = UiFill(engine, *parts.hudCanvas, "CounterMachineOverlay");
   AddImage(overlay, "", Color::Clear());
-  UiLabel(engine, overlay, "Title", kTopCentre, {0.0f, -420.0f}, {900.0f, 100.0f}, "BONUS TIME!",
-          72.0f, look::kGold);
+  Outline(UiLabel(engine, overlay, "Title", kTopCentre, {0.0f, -kCaptionFromTop},
+                  {900.0f, 100.0f}, "BONUS TIME!", 72.0f, look::kGold));
   overlay.SetActive(false);
   machine.overlayUI = &overlay;
 

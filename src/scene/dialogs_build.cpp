@@ -70,19 +70,38 @@ GameObject& Rays(Engine& engine, GameObject& parent, Vec2 position, float size) 
   return rays;
 }
 
-render::ParticleSystem& Confetti(Engine& engine, GameObject& parent) {
-  GameObject& object = engine.CreateObject("Confetti", &parent);
+// Party colours of the confetti chips, one emitter each.
+constexpr Color kConfettiColours[] = {{0.96f, 0.26f, 0.33f, 1.0f}, {0.22f, 0.6f, 0.98f, 1.0f},
+                                      {1.0f, 0.84f, 0.16f, 1.0f},  {0.3f, 0.82f, 0.38f, 1.0f},
+                                      {0.78f, 0.4f, 0.96f, 1.0f},  {1.0f, 0.55f, 0.15f, 1.0f}};
+
+// A burst of paper chips thrown up from across the middle of the dialog, falling and
+// fading over two seconds. The returned effect is a quiet parent: playing it plays one
+// emitter per colour (a chip's colour is its effect's tint).
+render::ParticleSystem& Confetti(Engine& engine, GameObject& parent, Vec2 position) {
+  GameObject& object = UiBox(engine, parent, "Confetti", kCentre, position, {10.0f, 10.0f});
   auto& confetti = object.AddComponent<render::ParticleSystem>();
-  if (auto* assets = render::RenderAssets::Find(engine))
-    confetti.SetSharedMaterial(assets->materials.Get("confetti"));
-  confetti.duration = 1.5f;
+  confetti.duration = 2.2f;
   confetti.emission.ratePerSecond = 0.0f;
-  confetti.emission.burstCount = 80;
-  confetti.emission.maxParticles = 80;
-  confetti.emission.lifetime = 1.4f;
-  confetti.emission.startSpeed = 4.0f;
-  confetti.emission.spreadDegrees = 70.0f;
-  confetti.emission.gravity = 5.0f;
+  confetti.emission.maxParticles = 0;
+  int index = 0;
+  for (const Color& colour : kConfettiColours) {
+    GameObject& child = engine.CreateObject("Chips_" + std::to_string(index++), &object);
+    auto& chips = child.AddComponent<render::ParticleSystem>();
+    chips.SetSharedMaterial(render::MakeMaterial("confetti_chip", render::Texture{"confetti_chip"},
+                                                 colour));
+    chips.duration = 2.2f;
+    chips.emission.ratePerSecond = 0.0f;
+    chips.emission.burstCount = 16;
+    chips.emission.maxParticles = 16;
+    chips.emission.lifetime = 2.1f;
+    chips.emission.startSpeed = 7.5f;     // world units a second: 600 reference units
+    chips.emission.spreadDegrees = 55.0f;
+    chips.emission.startSize = 0.2f;      // 32 reference units tall, wider by the chip's shape
+    chips.emission.gravity = 8.0f;
+    chips.emission.emitterSize = {3.0f, 0.4f, 0.0f};
+    chips.emission.endColor = Color::White().WithAlpha(0.3f);
+  }
   return confetti;
 }
 
@@ -224,7 +243,7 @@ void BuildReward(Engine& engine, SceneParts& parts) {
                   "YOU GOT", ui_look::kTitleSize + 8.0f, ui_look::kGoldText));
   reward.rewardPanel = &effect;
   reward.itemTemplate = RewardItemTemplate(0.0f, 0.0f, 1.5f);
-  reward.confetti.emplace_back(Confetti(engine, root));
+  reward.confetti.emplace_back(Confetti(engine, root, {0.0f, -120.0f}));
 }
 
 void BuildGiftbox(Engine& engine, SceneParts& parts) {
@@ -256,7 +275,7 @@ void BuildGiftbox(Engine& engine, SceneParts& parts) {
   // Only the items go under the pivot: each opening clears every child it has.
   box.itemRewardPivot = &UiBox(engine, root, "Rewards", kCentre, {0.0f, -330.0f}, {900.0f, 240.0f});
   box.itemRewardTemplate = RewardItemTemplate(-115.0f, 230.0f);
-  box.confetti.emplace_back(Confetti(engine, root));
+  box.confetti.emplace_back(Confetti(engine, root, {0.0f, 120.0f}));  // from the box
 }
 
 void BuildLoadingOverlay(Engine& engine, SceneParts& parts) {

@@ -61,7 +61,8 @@ inline constexpr int kFloorPictureWidth = 256;
 inline constexpr int kFloorPictureHeight = 448;
 render::gl::Picture PaintFloorLook(int level);
 // The surfaces and effect pictures of the 3D floor, under the names its materials use: the
-// wallet's leather, the slot trays and padlock, the counter machine, sparkle and confetti.
+// wallet's leather, the slot trays and padlock, the counter machine, sparkle, confetti and the
+// dialogs' confetti chip ("confetti_chip", white, tinted by its effect).
 void PaintFloorThings(render::gl::PictureBook& book);
 // A banknote tumbling in a currency's money rain: a small note on a clear square.
 render::gl::Picture PaintRainNote(std::string_view sign, Color light, Color dark,

@@ -262,6 +262,17 @@ Picture Confetti() {
   return std::move(canvas).Take();
 }
 
+// One paper chip of a dialog's confetti, white so each emitter tints it its own colour: a
+// rectangle folded across its middle, the far half a shade darker, with a clear margin so
+// its edges stay soft when it turns.
+Picture ConfettiChip() {
+  Canvas canvas(40, 24);
+  const Color shade{0.8f, 0.8f, 0.8f, 1.0f};
+  canvas.RoundRect(2.0f, 2.0f, 38.0f, 22.0f, 2.0f, Color::White());
+  canvas.Polygon({{21.0f, 2.0f}, {38.0f, 2.0f}, {38.0f, 22.0f}, {17.0f, 22.0f}}, shade);
+  return std::move(canvas).Take();
+}
+
 }  // namespace
 
 Picture PaintRainNote(std::string_view sign, Color light, Color dark, Lettering& lettering) {
@@ -298,6 +309,7 @@ void PaintFloorThings(PictureBook& book) {
   Put(book, "caption_plate", CaptionPlate());
   Put(book, "sparkle", Sparkle());
   Put(book, "confetti", Confetti());
+  Put(book, "confetti_chip", ConfettiChip());
 }
 
 }  // namespace kx::scene::art

@@ -202,7 +202,36 @@ void GatherTree(const GameObject& object, const Context& parent, DrawList& out) 
   }
 }
 
+// The playing effects placed under a canvas, each with the nearest canvas above it.
+void FindCanvasEffects(const engine::Engine& engine, DrawList& out) {
+  out.canvasEffects.clear();
+  engine.FindObjectsOfType(out.foundParticles);
+  for (const ParticleSystem* system : out.foundParticles) {
+    if (!system->enabled() || !(system->isPlaying() || system->isPaused())) continue;
+    if (const auto* canvas = system->gameObject().GetComponentInParent<ui::Canvas>())
+      out.canvasEffects.push_back({canvas, system});
+  }
+}
+
+void GatherEffects(const ui::Canvas& canvas, const ScreenFit& fit, DrawList& out) {
+  for (const DrawList::CanvasEffect& found : out.canvasEffects) {
+    if (found.canvas != &canvas) continue;
+    const GameObject& object = found.effect->gameObject();
+    // The groups from the effect up to the scene's root, the canvas's among them.
+    const float alpha = std::clamp(ui::GroupStateOf(object).alpha, 0.0f, 1.0f);
+    if (alpha <= 0.0f) continue;
+    UIDraw draw;
+    draw.kind = UIDraw::Kind::Particles;
+    draw.color = Color::White().WithAlpha(alpha);
+    draw.particles = found.effect;
+    draw.emitter = fit.ReferenceToScreen(ui::WorldRectOf(object).center());
+    draw.pixelsPerUnit = kReferenceUnitsPerWorldUnit * fit.scale;
+    out.ui.push_back(draw);
+  }
+}
+
 void GatherCanvases(const engine::Engine& engine, Vec2 pixels, DrawList& out) {
+  FindCanvasEffects(engine, out);
   std::vector<ui::Canvas*>& canvases = out.foundCanvases;
   engine.FindObjectsOfType(canvases);
   std::erase_if(canvases, [](const ui::Canvas* c) { return !c->enabled(); });
@@ -215,6 +244,7 @@ void GatherCanvases(const engine::Engine& engine, Vec2 pixels, DrawList& out) {
     if (context.alpha <= 0.0f) continue;
     context.fit = canvas->FitTo(pixels);
     GatherTree(canvas->gameObject(), context, out);
+    GatherEffects(*canvas, context.fit, out);
   }
 }
 

@@ -12,6 +12,12 @@
 // under a UIRectMask every draw carries the mask's rectangle (nested masks: the overlap) as
 // its clip.
 //
+// Particle effects placed on UI objects (a dialog's confetti) are drawn with their canvas:
+// each playing (or paused) effect comes right after the widgets of the nearest canvas above
+// it, so a canvas sorted higher (an advert card over the dialogs) covers it. Its emitter is
+// the middle of its object's rectangle, one world unit drawn as kReferenceUnitsPerWorldUnit
+// reference units of its canvas; its colour carries its groups' alpha. Masks do not clip it.
+//
 // Pointers in a DrawList (materials, texts) are valid until the scene next changes; use the
 // list in the frame it was gathered in.
 #pragma once
@@ -23,11 +29,15 @@
 #include "platform/render/color.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace kx::render::gl {
+
+// How large a UI effect's world units are drawn: reference units of its canvas per unit.
+inline constexpr float kReferenceUnitsPerWorldUnit = 160.0f;
 
 struct MeshDraw {
   engine::Mat4 model{1.0f};
@@ -45,10 +55,10 @@ struct PixelRect {
 };
 
 struct UIDraw {
-  enum class Kind { Image, Text };
+  enum class Kind { Image, Text, Particles };
   Kind kind = Kind::Image;
   PixelRect rect;  // images: the part drawn (after a straight fill); texts: the layout box
-  Color color;     // with the groups' alpha and a selectable's tint applied
+  Color color;     // with the groups' alpha and a selectable's tint applied (effects: the alpha)
   bool clipped = false;
   PixelRect clip;  // when clipped: nothing is drawn outside it
   // Images
@@ -68,6 +78,10 @@ struct UIDraw {
   Color effectColor;          // outline or shadow, the groups' alpha applied
   float effectX = 0.0f;       // effect distance in drawable pixels, x right
   float effectY = 0.0f;       // and y down
+  // Particle effects
+  const ParticleSystem* particles = nullptr;
+  engine::Vec2 emitter{0.0f};  // drawable pixels
+  float pixelsPerUnit = 1.0f;  // drawable pixels per world unit of the effect
 };
 
 struct DrawList {
@@ -76,6 +90,12 @@ struct DrawList {
   // The walk's own lists, kept between frames so gathering does not allocate once warm.
   std::vector<MeshRenderer*> foundRenderers;
   std::vector<ui::Canvas*> foundCanvases;
+  std::vector<ParticleSystem*> foundParticles;
+  struct CanvasEffect {
+    const ui::Canvas* canvas = nullptr;
+    const ParticleSystem* effect = nullptr;
+  };
+  std::vector<CanvasEffect> canvasEffects;
 
   void Clear() {
     meshes.clear();

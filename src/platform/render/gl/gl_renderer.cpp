@@ -200,7 +200,6 @@ void GlRenderer::Draw() {
   const WorldPass::Pictures pictures{pictures_, book_, textures_};
   worldPass_.Draw(engine_, size_, pictures);
   uiPass_.Draw(drawList_.ui, pictures_, book_, width, height);
-  worldPass_.DrawOverlay(size_, pictures);
 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

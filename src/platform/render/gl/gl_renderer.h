@@ -5,8 +5,8 @@
 // see-through materials blended, unsorted); then the world pass (world_pass.h): blob
 // shadows on their ground, then sprites, 3D texts and particle effects back to front,
 // depth-tested against the meshes and blended; then the UI canvases over it, back to front
-// (ui_pass.h); last the particle effects placed on UI objects (a dialog's confetti), over the
-// canvases. Nothing in the scene changes while drawing.
+// (ui_pass.h), each with the particle effects placed on its objects (a dialog's confetti)
+// over its widgets and under the canvases above. Nothing in the scene changes while drawing.
 //
 // The frame is drawn into an offscreen target of the drawable's size and copied to the
 // window, so ReadFrame can read the last frame whenever asked (screenshots, tests), before or

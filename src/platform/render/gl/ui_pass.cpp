@@ -34,7 +34,13 @@ uniform sampler2D uAtlas;
 uniform sampler2D uPicture;
 out vec4 fragColor;
 void main() {
-  // vTextured: 0 a plain rectangle, 1 a glyph (atlas coverage), 2 a picture tinted.
+  // vTextured: 0 a plain rectangle, 1 a glyph (atlas coverage), 2 a picture tinted, 3 a soft
+  // round disc (u, v 0..1 across it).
+  if (vTextured > 2.5) {
+    float d = length(vUV * 2.0 - 1.0);
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.25, 1.0, d)));
+    return;
+  }
   if (vTextured > 1.5) {
     fragColor = vColor * texture(uPicture, vUV);
     return;
@@ -183,6 +189,33 @@ void UIPass::AddText(const UIDraw& draw) {
   copies(0.0f, 0.0f, draw.color);
 }
 
+void UIPass::AddParticles(const UIDraw& draw, std::uint32_t texture, float aspect) {
+  const ParticleSystem& system = *draw.particles;
+  const Material* material = system.sharedMaterial().get();
+  const Color tint = (material ? material->color : Color::White()) * draw.color;
+  particles_.clear();
+  // The emitter is not turned: its up is the screen's up.
+  ComputeParticles(system.emission, ParticleClock::Of(system),
+                   engine::Quat(1.0f, 0.0f, 0.0f, 0.0f), particles_);
+  const Fill fill = texture ? Fill::Picture : Fill::SoftDisc;
+  const float k = draw.pixelsPerUnit;
+  for (const Particle& p : particles_) {
+    const Color color = p.color * tint;
+    if (color.a <= 0.004f) continue;
+    // The effect's y runs up, the screen's down; depth is not seen on the screen.
+    const float cx = draw.emitter.x + p.offset.x * k, cy = draw.emitter.y - p.offset.y * k;
+    const float h = p.size * k * 0.5f, w = h * aspect;
+    const float c = std::cos(p.spin), s = std::sin(p.spin);
+    // Half the quad's width and height as screen vectors, turned by the spin.
+    const float ax = c * w, ay = -s * w, bx = s * h, by = c * h;
+    const UIPoint corners[4] = {{cx - ax - bx, cy - ay - by, 0.0f, 0.0f},
+                                {cx + ax - bx, cy + ay - by, 1.0f, 0.0f},
+                                {cx + ax + bx, cy + ay + by, 1.0f, 1.0f},
+                                {cx - ax + bx, cy - ay + by, 0.0f, 1.0f}};
+    for (const int i : {0, 1, 2, 0, 2, 3}) AddPoint(corners[i], color, fill);
+  }
+}
+
 void UIPass::UploadAtlas() {
   if (!atlas_.isOpen() || atlas_.version() == atlasVersion_) return;
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
@@ -201,6 +234,19 @@ void UIPass::Draw(const std::vector<UIDraw>& draws, GlTextureCache& pictures,
       const std::uint32_t texture = draw.sprite ? pictures.Lookup(*draw.sprite, book) : 0;
       Begin(texture, draw);
       AddImage(draw, texture, book);
+    } else if (draw.kind == UIDraw::Kind::Particles) {
+      const Material* material = draw.particles->sharedMaterial().get();
+      const std::string* name =
+          material && !material->mainTexture.empty() ? &material->mainTexture.name : nullptr;
+      const std::uint32_t texture = name ? pictures.Lookup(*name, book) : 0;
+      const Picture* picture = texture && book ? book->Find(*name) : nullptr;
+      const float aspect = picture && picture->height > 0
+                               ? std::clamp(static_cast<float>(picture->width) /
+                                                static_cast<float>(picture->height),
+                                            0.1f, 10.0f)
+                               : 1.0f;
+      Begin(texture, draw);
+      AddParticles(draw, texture, aspect);
     } else {
       Begin(0, draw);
       AddText(draw);

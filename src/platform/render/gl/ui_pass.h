@@ -5,7 +5,10 @@
 //   images   a tinted rectangle of their picture; sliced: its nine parts (ui_geometry.h);
 //            radial fills: the pie's fan of triangles;
 //   texts    glyph quads from the atlas, wrapped and best-fitted as the text asks, with their
-//            outline or shadow copies first (under the text) in the effect colour.
+//            outline or shadow copies first (under the text) in the effect colour;
+//   effects  the particles of a UI-placed effect (particle_motion.h) where its canvas's
+//            turn puts them: quads facing the screen, as wide as their picture is for their
+//            height, turned by their spin; soft round dots without a picture.
 // It draws the list in as few calls as pictures and clips allow: one call per run of
 // triangles sharing a picture and a clip (plain and glyph triangles join any run); a clipped
 // run is drawn with the scissor set to its clip.
@@ -26,6 +29,7 @@
 #include "platform/render/gl/draw_list.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_texture.h"
+#include "platform/render/gl/particle_motion.h"
 #include "platform/render/gl/text_atlas.h"
 #include "platform/render/gl/ui_geometry.h"
 
@@ -53,7 +57,7 @@ class UIPass {
     float r, g, b, a;
     float textured;  // a Fill
   };
-  enum class Fill { Plain = 0, Glyph = 1, Picture = 2 };
+  enum class Fill { Plain = 0, Glyph = 1, Picture = 2, SoftDisc = 3 };
   struct Batch {
     std::size_t first = 0;      // vertex
     std::uint32_t picture = 0;  // GL texture; 0: none in this run
@@ -64,6 +68,7 @@ class UIPass {
   void Begin(std::uint32_t picture, const UIDraw& draw);
   void AddImage(const UIDraw& draw, std::uint32_t texture, const PictureBook* book);
   void AddText(const UIDraw& draw);
+  void AddParticles(const UIDraw& draw, std::uint32_t texture, float aspect);
   void AddQuad(const PixelRect& rect, const Color& color, float u0, float v0, float u1, float v1,
                Fill fill);
   void AddPoint(const UIPoint& p, const Color& color, Fill fill);
@@ -82,6 +87,7 @@ class UIPass {
   std::vector<GlyphQuad> glyphQuads_;  // reused every frame
   std::vector<UIQuad> quads_;          // reused every frame
   std::vector<UIPoint> fan_;           // reused every frame
+  std::vector<Particle> particles_;    // reused every frame
 };
 
 }  // namespace kx::render::gl

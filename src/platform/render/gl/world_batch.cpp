@@ -16,6 +16,14 @@ constexpr float kShadowLift = 0.004f;
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+// The corners of an octagon whose sides touch the unit circle.
+constexpr float kOctagonReach = 1.0823922f;  // 1 / cos(22.5 degrees)
+constexpr float kOctagonCos = 0.9238795f * kOctagonReach, kOctagonSin = 0.3826834f * kOctagonReach;
+constexpr engine::Vec2 kOctagon[8] = {
+    {kOctagonCos, kOctagonSin},   {kOctagonSin, kOctagonCos},   {-kOctagonSin, kOctagonCos},
+    {-kOctagonCos, kOctagonSin},  {-kOctagonCos, -kOctagonSin}, {-kOctagonSin, -kOctagonCos},
+    {kOctagonSin, -kOctagonCos},  {kOctagonCos, -kOctagonSin}};
+
 Vec3 Transformed(const engine::Mat4& model, float x, float y) {
   return Vec3(model * Vec4(x, y, 0.0f, 1.0f));
 }
@@ -78,11 +86,25 @@ void WorldBatch::AddShadow(const ShadowDraw& draw) {
   const BlobShadow& shadow = *draw.shadow;
   const BlobShadowShape shape = BlobShadowAt(shadow, draw.position.y - shadow.groundHeight);
   if (shape.opacity <= 0.0f || shape.radius <= 0.0f) return;
-  const float x = draw.position.x, z = draw.position.z, r = shape.radius;
+  const float x = draw.position.x, z = draw.position.z;
   const float y = shadow.groundHeight + kShadowLift;
   UsePicture(0);
-  AddQuad({{{x - r, y, z + r}, {x + r, y, z + r}, {x + r, y, z - r}, {x - r, y, z - r}}},
-          Color{0.0f, 0.0f, 0.0f, shape.opacity}, 0.0f, 0.0f, 1.0f, 1.0f, WorldFill::SoftDisc);
+  // An octagon round the disc instead of a square: the square's corners are clear yet cost
+  // the rasteriser as much as the disc, and ninety notes' shadows cover much of the floor.
+  // The octagon's sides touch the disc's edge, where it has faded out.
+  const float a = Clamp01(shape.opacity);
+  const float f = static_cast<float>(WorldFill::SoftDisc);
+  auto corner = [&](int i) {
+    const engine::Vec2 k = kOctagon[static_cast<std::size_t>(i % 8)];
+    return WorldVertex{x + k.x * shape.radius, y, z + k.y * shape.radius, 0.5f + 0.5f * k.x,
+                       0.5f + 0.5f * k.y, 0.0f, 0.0f, 0.0f, a, f};
+  };
+  const WorldVertex first = corner(0);
+  for (int i = 1; i < 7; ++i) {
+    vertices_.push_back(first);
+    vertices_.push_back(corner(i));
+    vertices_.push_back(corner(i + 1));
+  }
 }
 
 void WorldBatch::AddSprite(const SpriteDraw& draw, PictureSource& pictures) {
@@ -122,7 +144,7 @@ void WorldBatch::AddText(const TextDraw& draw, const WorldView& view, TextAtlas&
             text.color, g.u0, g.v0, g.u1, g.v1, WorldFill::Glyph);
 }
 
-void WorldBatch::AddParticles(const ParticleDraw& draw, Vec3 right, Vec3 up, bool onScreen,
+void WorldBatch::AddParticles(const ParticleDraw& draw, Vec3 right, Vec3 up,
                               PictureSource& pictures) {
   const ParticleSystem& system = *draw.system;
   const Material* material = system.sharedMaterial().get();
@@ -138,10 +160,8 @@ void WorldBatch::AddParticles(const ParticleDraw& draw, Vec3 right, Vec3 up, boo
   for (const Particle& p : particles_) {
     const Color color = p.color * tint;
     if (color.a <= 0.004f) continue;
-    // On the screen y runs down while the effect's y runs up; depth is not seen there.
-    const Vec3 offset = onScreen ? Vec3(p.offset.x, -p.offset.y, 0.0f) : p.offset;
-    const Vec3 centre = draw.position + offset * draw.unitScale;
-    const float h = p.size * draw.unitScale * 0.5f, w = h * aspect;
+    const Vec3 centre = draw.position + p.offset;
+    const float h = p.size * 0.5f, w = h * aspect;
     const float c = std::cos(p.spin), s = std::sin(p.spin);
     const Vec3 across = (right * c + up * s) * w;
     const Vec3 along = (up * c - right * s) * h;
@@ -176,18 +196,12 @@ void WorldBatch::Build(const WorldList& list, const WorldView& view, TextAtlas& 
       case Kind::Sprite: AddSprite(list.sprites[item.index], pictures); break;
       case Kind::Text: AddText(list.texts[item.index], view, atlas); break;
       case Kind::Particles:
-        AddParticles(list.particles[item.index], view.right, view.up, false, pictures);
+        AddParticles(list.particles[item.index], view.right, view.up, pictures);
         break;
     }
   }
   Finish();
 }
 
-void WorldBatch::BuildOverlay(const WorldList& list, PictureSource& pictures) {
-  Begin();
-  for (const ParticleDraw& draw : list.overlayParticles)
-    AddParticles(draw, Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), true, pictures);
-  Finish();
-}
 
 }  // namespace kx::render::gl

@@ -8,8 +8,7 @@
 // Sprites are quads of `size` in their object's XY plane (the face a built-in quad shows);
 // texts follow world_text.h; particles (particle_motion.h) are quads facing the camera, as
 // wide as their picture is for their height, turned by their spin; an effect without a
-// picture shows soft round dots. Overlay effects (world_list.h) are built the same way in
-// drawable pixels by BuildOverlay.
+// picture shows soft round dots.
 //
 // Colours are clamped to 0..1 here. No GL: the pass uploads what this builds; headless tests
 // and the bench drive it with a PictureSource of their own.
@@ -75,8 +74,6 @@ class WorldBatch {
   // Builds the 3D part (shadows, sprites, texts, particles) of `list` seen from `view`.
   void Build(const WorldList& list, const WorldView& view, TextAtlas& atlas,
              PictureSource& pictures);
-  // Builds the overlay effects of `list`, in drawable pixels (y down).
-  void BuildOverlay(const WorldList& list, PictureSource& pictures);
 
   const std::vector<WorldVertex>& vertices() const { return vertices_; }
   const std::vector<WorldBatchRun>& runs() const { return runs_; }
@@ -103,7 +100,7 @@ class WorldBatch {
   void AddSprite(const SpriteDraw& draw, PictureSource& pictures);
   void AddText(const TextDraw& draw, const WorldView& view, TextAtlas& atlas);
   void AddParticles(const ParticleDraw& draw, engine::Vec3 right, engine::Vec3 up,
-                    bool onScreen, PictureSource& pictures);
+                    PictureSource& pictures);
 
   std::vector<WorldVertex> vertices_;
   std::vector<WorldBatchRun> runs_;

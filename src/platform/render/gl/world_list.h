@@ -3,9 +3,7 @@
 // its world placement.
 //
 // A particle effect placed on a UI object (under a Canvas, say a dialog's confetti) has no
-// place in the 3D world: it is gathered as an overlay effect instead, at the middle of its
-// object's rectangle in drawable pixels, and drawn over the canvases with one world unit
-// shown as kReferenceUnitsPerWorldUnit reference units of its canvas.
+// place in the 3D world: it is left out here and drawn with its canvas (draw_list.h).
 //
 // Reading only; pointers are valid until the scene next changes. Plain data with no GL, so
 // the walk is tested headless.
@@ -21,9 +19,6 @@
 
 namespace kx::render::gl {
 
-// How large a UI effect's world units are drawn: reference units of its canvas per unit.
-inline constexpr float kReferenceUnitsPerWorldUnit = 160.0f;
-
 struct SpriteDraw {
   engine::Mat4 model{1.0f};
   const SpriteRenderer* sprite = nullptr;
@@ -35,9 +30,8 @@ struct TextDraw {
 };
 
 struct ParticleDraw {
-  engine::Vec3 position{0.0f};  // the emitter: world units, or drawable pixels for an overlay
+  engine::Vec3 position{0.0f};  // the emitter, world units
   engine::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  float unitScale = 1.0f;       // drawn units per world unit (pixels per unit for an overlay)
   const ParticleSystem* system = nullptr;
 };
 
@@ -50,7 +44,6 @@ struct WorldList {
   std::vector<SpriteDraw> sprites;
   std::vector<TextDraw> texts;
   std::vector<ParticleDraw> particles;
-  std::vector<ParticleDraw> overlayParticles;
   std::vector<ShadowDraw> shadows;
   // The walk's own lists, kept between frames so gathering does not allocate once warm.
   std::vector<SpriteRenderer*> foundSprites;
@@ -62,12 +55,11 @@ struct WorldList {
     sprites.clear();
     texts.clear();
     particles.clear();
-    overlayParticles.clear();
     shadows.clear();
   }
 };
 
-// Fills `out` (cleared first) with what `engine`'s scene shows, for a drawable of `pixels`.
-void GatherWorld(const engine::Engine& engine, engine::Vec2 pixels, WorldList& out);
+// Fills `out` (cleared first) with what `engine`'s scene shows.
+void GatherWorld(const engine::Engine& engine, WorldList& out);
 
 }  // namespace kx::render::gl

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/log/log.h"
@@ -146,7 +145,7 @@ void WorldPass::Submit(const engine::Mat4& viewProjection) {
 }
 
 void WorldPass::Draw(const engine::Engine& engine, engine::Vec2 pixels, const Pictures& pictures) {
-  GatherWorld(engine, pixels, list_);
+  GatherWorld(engine, list_);
   const Camera* camera = Camera::MainOf(engine);
   if (!camera) return;
   CachePictures source(pictures);
@@ -165,16 +164,5 @@ void WorldPass::Draw(const engine::Engine& engine, engine::Vec2 pixels, const Pi
   glDisable(GL_DEPTH_TEST);
 }
 
-void WorldPass::DrawOverlay(engine::Vec2 pixels, const Pictures& pictures) {
-  if (list_.overlayParticles.empty()) return;
-  CachePictures source(pictures);
-  batch_.BuildOverlay(list_, source);
-  if (batch_.empty()) return;
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  // Drawable pixels, y down, onto clip space.
-  Submit(glm::ortho(0.0f, pixels.x, pixels.y, 0.0f, -1.0f, 1.0f));
-  glDisable(GL_BLEND);
-}
 
 }  // namespace kx::render::gl

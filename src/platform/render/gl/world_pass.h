@@ -4,8 +4,7 @@
 // sprites, 3D texts, particle effects and blob shadows (world_list.h), builds their vertices
 // (world_batch.h), uploads them in one buffer update and draws them through the main camera
 // in one call per run of quads sharing a picture: depth-tested against the meshes, blended,
-// writing no depth. DrawOverlay runs after the UI: the effects placed on UI objects, drawn
-// over the canvases in drawable pixels, from the list the last Draw gathered.
+// writing no depth. Effects placed on UI objects are left to the UI pass (draw_list.h).
 //
 // Its glyphs come from an atlas of its own (text_atlas.h), sized to what the camera sees,
 // apart from the UI's so the two passes never wait on each other's glyphs.
@@ -50,8 +49,6 @@ class WorldPass {
 
   // Draws the 3D part into the bound framebuffer of `pixels` (nothing without a main camera).
   void Draw(const engine::Engine& engine, engine::Vec2 pixels, const Pictures& pictures);
-  // Draws the overlay effects gathered by the last Draw.
-  void DrawOverlay(engine::Vec2 pixels, const Pictures& pictures);
 
  private:
   void Submit(const engine::Mat4& viewProjection);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/gl/draw_list.h"
+#include "platform/render/particle_system.h"
 #include "platform/ui/ui.h"
 
 namespace kx::render::gl {
@@ -179,6 +180,41 @@ TEST_F(DrawListUi, TextEffectsAndBestFitComeInDrawablePixels) {
   EXPECT_FLOAT_EQ(draw.effectColor.a, 0.4f) << "the group's fade reaches the shadow";
   text.bestFit = false;
   EXPECT_EQ(Only(Gather()).minPixelSize, 0.0f);
+}
+
+TEST_F(DrawListUi, AUiEffectComesRightAfterItsOwnCanvasAndUnderTheCanvasesAbove) {
+  Image("panel", {0, 0}, {1080, 1920});
+  // Reference (490, 860) 100 × 200 on a half-size drawable: the middle is pixel (270, 480).
+  GameObject& dialog = Box("dialog", {490, 860}, {100, 200});
+  dialog.AddComponent<ui::UIGroup>().alpha = 0.5f;
+  GameObject& confettiObject = engine.CreateObject("confetti", &dialog);
+  confettiObject.AddComponent<ui::UIRect>().Stretch();
+  auto& confetti = confettiObject.AddComponent<ParticleSystem>();
+  confetti.Play();
+  Box("stopped", {0, 0}, {10, 10}).AddComponent<ParticleSystem>();
+
+  GameObject& above = engine.CreateObject("above");
+  above.AddComponent<ui::Canvas>().sortOrder = 10;
+  Image("card", {0, 0}, {1080, 1920}, &above).sprite = "card";
+  // Made last but sorted first: its effect comes before everything of the other canvases.
+  GameObject& below = engine.CreateObject("below");
+  below.AddComponent<ui::Canvas>().sortOrder = -5;
+  Box("sparkle", {0, 0}, {10, 10}, &below).AddComponent<ParticleSystem>().Play();
+
+  const DrawList list = Gather();
+  ASSERT_EQ(list.ui.size(), 4u);
+  EXPECT_EQ(list.ui[0].kind, UIDraw::Kind::Particles);
+  EXPECT_EQ(list.ui[0].particles->gameObject().name(), "sparkle");
+  EXPECT_EQ(list.ui[1].kind, UIDraw::Kind::Image);
+  const UIDraw& effect = list.ui[2];
+  ASSERT_EQ(effect.kind, UIDraw::Kind::Particles);
+  EXPECT_EQ(effect.particles, &confetti);
+  EXPECT_FLOAT_EQ(effect.emitter.x, 270);
+  EXPECT_FLOAT_EQ(effect.emitter.y, 480);
+  EXPECT_FLOAT_EQ(effect.pixelsPerUnit, kReferenceUnitsPerWorldUnit * 0.5f);
+  EXPECT_FLOAT_EQ(effect.color.a, 0.5f) << "the dialog's fade reaches its confetti";
+  EXPECT_EQ(list.ui[3].kind, UIDraw::Kind::Image) << "the higher canvas covers the confetti";
+  EXPECT_EQ(*list.ui[3].sprite, "card");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The UI pass in a real (hidden) window: a sliced picture keeps its border's width, a radial
-// fill sweeps the right way, a mask cuts with the scissor where it should, an outline shows.
+// fill sweeps the right way, a mask cuts with the scissor where it should, an outline shows,
+// an effect on a UI object shows over its canvas and under the canvases above.
 // Needs an X display (run the tests under xvfb-run); skipped without one.
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/ui/ui.h"
 #include "platform/window/window.h"
 
@@ -158,6 +160,31 @@ TEST_F(UIPassDisplay, AMaskCutsItsChildrenAtItsEdgesAndAnOutlineShowsRoundItsTex
     }
   EXPECT_GT(white, 500) << "the text";
   EXPECT_GT(red, 300) << "its outline";
+}
+
+TEST_F(UIPassDisplay, AUiEffectShowsOverItsCanvasAndUnderAnOpaqueImageOnAHigherCanvas) {
+  // Blue dots one world unit (80 pixels) across, all on their emitter at the middle of their box.
+  auto effectAt = [&](const char* name, Vec2 middle, GameObject* parent) {
+    auto& effect = Box(name, middle - Vec2(50), {100, 100}, parent).AddComponent<ParticleSystem>();
+    effect.emission.burstCount = 10;
+    effect.emission.ratePerSecond = 0.0f;
+    effect.emission.startSpeed = 0.0f;
+    effect.emission.startSize = 1.0f;
+    effect.emission.startColor = effect.emission.endColor = {0, 0, 1, 1};
+    effect.Play();
+  };
+  Image("panel", {0, 0}, {1080, 1920}, {0, 1, 0, 1});
+  effectAt("open", {270, 960}, nullptr);      // pixel (135, 480)
+  effectAt("covered", {810, 960}, nullptr);   // pixel (405, 480)
+  GameObject& card = engine.CreateObject("card");
+  card.AddComponent<ui::Canvas>().sortOrder = 10;
+  Image("right half", {540, 0}, {540, 1920}, {1, 0, 0, 1}, &card);
+  effectAt("on the card", {810, 400}, &card);  // pixel (405, 760)
+  Draw();
+  EXPECT_TRUE(Is(135, 480, 0, 0, 255)) << "over its own canvas's panel";
+  EXPECT_TRUE(Is(135, 300, 0, 255, 0)) << "the panel round it";
+  EXPECT_TRUE(Is(405, 480, 255, 0, 0)) << "the higher canvas's image covers it";
+  EXPECT_TRUE(Is(405, 760, 0, 0, 255)) << "an effect on the higher canvas shows over it";
 }
 
 }  // namespace

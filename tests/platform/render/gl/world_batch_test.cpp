@@ -2,6 +2,8 @@
 // that read from the game's camera, particles that face it, shadows under things.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <map>
 #include <string>
 
@@ -53,7 +55,7 @@ class WorldBatchTest : public ::testing::Test {
     return sprite;
   }
   void Build() {
-    GatherWorld(engine, {540.0f, 960.0f}, list);
+    GatherWorld(engine, list);
     const Camera* camera = Camera::MainOf(engine);
     ASSERT_NE(camera, nullptr);
     batch.Build(list, WorldView::Of(*camera, 960.0f), atlas, pictures);
@@ -97,15 +99,21 @@ TEST_F(WorldBatchTest, ShadowsFirstThenSortingOrderThenFarToNear) {
   note.AddComponent<BlobShadow>();
   Build();
   const std::vector<WorldVertex>& v = batch.vertices();
-  ASSERT_EQ(v.size(), 24u);
-  EXPECT_EQ(v[0].fill, static_cast<float>(WorldFill::SoftDisc));
-  EXPECT_NEAR(v[0].y, 0.0f, 0.01f) << "on the ground, not at the note";
+  constexpr std::size_t kShadow = 18;  // an octagon's six triangles
+  ASSERT_EQ(v.size(), kShadow + 18u);
+  const float radius = note.GetComponent<BlobShadow>()->radius * 0.9f;  // half a unit up
+  for (std::size_t i = 0; i < kShadow; ++i) {
+    EXPECT_EQ(v[i].fill, static_cast<float>(WorldFill::SoftDisc));
+    EXPECT_NEAR(v[i].y, 0.0f, 0.01f) << "on the ground, not at the note";
+    // Hugging the disc: no farther out than an octagon's corners (a square reaches 1.41).
+    EXPECT_LE(std::hypot(v[i].x - 1.0f, v[i].z), radius * 1.09f);
+  }
   const float heights[] = {0.5f, 2.0f, 3.0f};  // the sprites, in the order drawn
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(v[6 * (i + 1)].y, heights[i], 1e-4f) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(v[kShadow + 6 * i].y, heights[i], 1e-4f) << i;
   // Runs: the shadow joins the first picture's run; each change of picture starts one.
   ASSERT_EQ(batch.runs().size(), 3u);
   EXPECT_EQ(batch.runs()[0].picture, 7u);
-  EXPECT_EQ(batch.runs()[0].count, 12u);
+  EXPECT_EQ(batch.runs()[0].count, kShadow + 6);
   EXPECT_EQ(batch.runs()[1].picture, 8u);
   EXPECT_EQ(batch.runs()[2].picture, 7u);
 }
@@ -145,7 +153,7 @@ TEST_F(WorldBatchTest, ParticlesFaceTheCameraAndTakeTheirPicturesShape) {
   EXPECT_TRUE(batch.empty());
 }
 
-TEST_F(WorldBatchTest, TheWalkSkipsWhatIsNotShownAndPutsUIEffectsOnTheScreen) {
+TEST_F(WorldBatchTest, TheWalkSkipsWhatIsNotShownAndLeavesUIEffectsToTheirCanvas) {
   GameCamera();
   Sprite("hidden", {0, 1, 0}, "star").visible = false;
   Sprite("off", {0, 1, 0}, "star").gameObject().SetActive(false);
@@ -165,12 +173,7 @@ TEST_F(WorldBatchTest, TheWalkSkipsWhatIsNotShownAndPutsUIEffectsOnTheScreen) {
   Build();
   EXPECT_EQ(list.sprites.size(), 1u);
   EXPECT_TRUE(list.texts.empty());
-  EXPECT_TRUE(list.particles.empty());
-  ASSERT_EQ(list.overlayParticles.size(), 1u);
-  // The rectangle's middle (590, 1010 reference units, y up) on a half-size window.
-  EXPECT_NEAR(list.overlayParticles[0].position.x, 295.0f, 0.5f);
-  EXPECT_NEAR(list.overlayParticles[0].position.y, 960.0f - 505.0f, 0.5f);
-  EXPECT_NEAR(list.overlayParticles[0].unitScale, kReferenceUnitsPerWorldUnit * 0.5f, 1e-3f);
+  EXPECT_TRUE(list.particles.empty()) << "the stopped one is not shown, the dialog's is UI";
 }
 
 }  // namespace
