@@ -39,9 +39,6 @@ constexpr float kTrayZ = 0.03f;
 constexpr float kDisplayZ = -0.5f;             // the counter's window, at the front
 constexpr float kRollerSeconds = 0.5f;         // one turn
 constexpr Color kDigits{0.35f, 1.0f, 0.45f, 1.0f};
-// The machine stands a little nearer than the floor's middle, so that on the screen a band
-// of floor stays open between it and the wallet for the "BONUS TIME!" caption.
-constexpr Vec3 kStandPoint = look::kMachinePosition + Vec3(0.0f, 0.0f, -0.4f);
 // The caption's middle, reference units down from the top of the HUD: in that band.
 constexpr float kCaptionFromTop = 625.0f;
 
@@ -145,7 +142,7 @@ anim::Animator& Rollers(Engine& engine, GameObject& body) {
 
 void BuildCounterMachine(Engine& engine, SceneParts& parts) {
   GameObject& object = engine.CreateObject("CounterMachine");
-  object.transform.localPosition = kStandPoint;
+  object.transform.localPosition = look::kMachinePosition;
   auto& machine = object.AddComponent<Kestrix::CounterMachine>();
 
   GameObject& body = engine.CreateObject("Body", &object);

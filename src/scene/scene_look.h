@@ -51,8 +51,10 @@ inline constexpr Vec3 kLyingFlat{90.0f, 0.0f, 0.0f};  // a quad or text on the f
 
 // --- the counter machine ---------------------------------------------------------------
 // Stands over the floor on the camera's line of sight, a little above the screen's middle,
-// between the camera and the notes.
-inline constexpr Vec3 kMachinePosition{0.0f, 3.6f, -0.55f};
+// between the camera and the notes, and a little nearer than the floor's middle, so that on
+// the screen a band of floor stays open between it and the wallet for the "BONUS TIME!"
+// caption.
+inline constexpr Vec3 kMachinePosition{0.0f, 3.6f, -0.95f};
 
 // --- colours ---------------------------------------------------------------------------
 inline constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.8f};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/log/log.h"
+#include "platform/render/gl/tinted_quads.h"
 
 namespace kx::render::gl {
 namespace {
@@ -16,46 +17,23 @@ layout(location = 3) in float aTextured;
 uniform vec2 uScreen;
 out vec2 vUV;
 out vec4 vColor;
-out float vTextured;
+out float vFill;
 void main() {
   vUV = aUV;
   vColor = aColor;
-  vTextured = aTextured;
+  vFill = aTextured;
   gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0,
                      0.0, 1.0);
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
-in vec2 vUV;
-in vec4 vColor;
-in float vTextured;
-uniform sampler2D uAtlas;
-uniform sampler2D uPicture;
-out vec4 fragColor;
-void main() {
-  // vTextured: 0 a plain rectangle, 1 a glyph (atlas coverage), 2 a picture tinted, 3 a soft
-  // round disc (u, v 0..1 across it).
-  if (vTextured > 2.5) {
-    float d = length(vUV * 2.0 - 1.0);
-    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.25, 1.0, d)));
-    return;
-  }
-  if (vTextured > 1.5) {
-    fragColor = vColor * texture(uPicture, vUV);
-    return;
-  }
-  float coverage = vTextured > 0.5 ? texture(uAtlas, vUV).r : 1.0;
-  fragColor = vec4(vColor.rgb, vColor.a * coverage);
-}
-)";
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 }  // namespace
 
 bool UIPass::Init(const std::string& fontPath, std::string& error) {
-  program_ = GlProgram::Build(kVertexShader, kFragmentShader, error);
+  program_ = GlProgram::Build(kVertexShader, kTintedQuadFragment, error);
   if (!program_.valid()) return false;
 
   glGenVertexArrays(1, &vao_);
@@ -76,12 +54,7 @@ bool UIPass::Init(const std::string& fontPath, std::string& error) {
                         reinterpret_cast<void*>(offsetof(Vertex, textured)));
   glBindVertexArray(0);
 
-  glGenTextures(1, &atlasTexture_);
-  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  atlasTexture_ = MakeAtlasTexture();
 
   std::string fontError;
   if (atlas_.Open(fontPath, fontError)) {
@@ -216,14 +189,7 @@ void UIPass::AddParticles(const UIDraw& draw, std::uint32_t texture, float aspec
   }
 }
 
-void UIPass::UploadAtlas() {
-  if (!atlas_.isOpen() || atlas_.version() == atlasVersion_) return;
-  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-               atlas_.pixels().data());
-  atlasVersion_ = atlas_.version();
-}
+void UIPass::UploadAtlas() { gl::UploadAtlas(atlas_, atlasTexture_, atlasVersion_); }
 
 void UIPass::Draw(const std::vector<UIDraw>& draws, GlTextureCache& pictures,
                   const PictureBook* book, int width, int height) {

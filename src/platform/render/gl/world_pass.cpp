@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/log/log.h"
+#include "platform/render/gl/tinted_quads.h"
 #include "platform/render/camera.h"
 
 namespace kx::render::gl {
@@ -27,29 +28,6 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 330 core
-in vec2 vUV;
-in vec4 vColor;
-in float vFill;
-uniform sampler2D uAtlas;
-uniform sampler2D uPicture;
-out vec4 fragColor;
-void main() {
-  // vFill: 0 plain, 1 a glyph (atlas coverage), 2 a picture tinted, 3 a soft round disc.
-  vec4 colour = vColor;
-  if (vFill > 2.5) {
-    float d = length(vUV * 2.0 - 1.0);
-    colour.a *= 1.0 - smoothstep(0.25, 1.0, d);
-  } else if (vFill > 1.5) {
-    colour *= texture(uPicture, vUV);
-  } else if (vFill > 0.5) {
-    colour.a *= texture(uAtlas, vUV).r;
-  }
-  // Fully clear fragments would still cost blending; a picture's empty corners are common.
-  if (colour.a < 0.004) discard;
-  fragColor = colour;
-}
-)";
 
 // Pictures through the renderer's cache, with their shape from its registry.
 class CachePictures final : public PictureSource {
@@ -70,7 +48,7 @@ class CachePictures final : public PictureSource {
 }  // namespace
 
 bool WorldPass::Init(const std::string& fontPath, std::string& error) {
-  program_ = GlProgram::Build(kVertex, kFragment, error);
+  program_ = GlProgram::Build(kVertex, kTintedQuadFragment, error);
   if (!program_.valid()) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -87,13 +65,7 @@ bool WorldPass::Init(const std::string& fontPath, std::string& error) {
   attribute(3, 1, offsetof(WorldVertex, fill));
   glBindVertexArray(0);
 
-  glGenTextures(1, &atlasTexture_);
-  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  atlasTexture_ = MakeAtlasTexture();
 
   std::string fontError;
   if (!atlas_.Open(fontPath, fontError)) log::Error("3D texts are not drawn: " + fontError);
@@ -106,14 +78,7 @@ WorldPass::~WorldPass() {
   if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
 }
 
-void WorldPass::UploadAtlas() {
-  if (!atlas_.isOpen() || atlas_.version() == atlasVersion_) return;
-  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-               atlas_.pixels().data());
-  atlasVersion_ = atlas_.version();
-}
+void WorldPass::UploadAtlas() { gl::UploadAtlas(atlas_, atlasTexture_, atlasVersion_); }
 
 void WorldPass::Submit(const engine::Mat4& viewProjection) {
   const std::vector<WorldVertex>& vertices = batch_.vertices();

@@ -2,6 +2,8 @@
 // pixels. Needs an X display (run the tests under xvfb-run); skipped without one.
 #include <gtest/gtest.h>
 
+#include "gl_window_test.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -36,35 +38,12 @@ bool Near(const Pixel& p, int r, int g, int b, int tolerance = 3) {
          std::abs(p.b - b) <= tolerance;
 }
 
-class GlRendererDisplay : public ::testing::Test {
+class GlRendererDisplay : public GlWindowTest {
  protected:
   static constexpr int kWidth = 270;   // a quarter of the reference canvas: scale 0.25
   static constexpr int kHeight = 480;
+  GlRendererDisplay() : GlWindowTest(kWidth, kHeight) {}
 
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    window::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.highDpi = false;
-    options.vsync = false;
-    window::WindowOpening opening = window::Window::Open(options);
-    ASSERT_TRUE(opening.window) << opening.error;
-    window = std::move(opening.window);
-    engine.input().SetScreenSize(window->drawableSize());
-    std::string error;
-    GlRendererOptions rendererOptions;
-    rendererOptions.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
-    renderer = GlRenderer::Create(engine, window->drawableSize(), rendererOptions, error);
-    ASSERT_TRUE(renderer) << error;
-    engine.AddSystem(*renderer);
-  }
-  void TearDown() override {
-    if (renderer) engine.RemoveSystem(*renderer);
-    renderer.reset();  // before its GL context goes
-    window.reset();
-  }
 
   void BuildScene() {
     engine::GameObject& cameraObject = engine.CreateObject("camera");
@@ -91,9 +70,6 @@ class GlRendererDisplay : public ::testing::Test {
     text.color = {1, 1, 1, 1};
   }
 
-  engine::Engine engine;
-  std::unique_ptr<window::Window> window;
-  std::unique_ptr<GlRenderer> renderer;
 };
 
 TEST_F(GlRendererDisplay, DrawsTheBoxTheRectangleAndTheTextIntoTheFrame) {

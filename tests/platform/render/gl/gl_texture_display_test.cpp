@@ -2,6 +2,8 @@
 // picture, tinted by their colour. Needs an X display (run under xvfb-run); skipped without.
 #include <gtest/gtest.h>
 
+#include "gl_window_test.h"
+
 #include <cstdlib>
 
 #include "platform/render/camera.h"
@@ -42,37 +44,18 @@ Picture Halves(bool across) {
   return p;
 }
 
-class GlTextureDisplay : public ::testing::Test {
+class GlTextureDisplay : public GlWindowTest {
  protected:
   static constexpr int kWidth = 270;  // a quarter of the reference canvas: scale 0.25
   static constexpr int kHeight = 480;
+  GlTextureDisplay() : GlWindowTest(kWidth, kHeight) {}
 
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    window::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.highDpi = false;
-    options.vsync = false;
-    window::WindowOpening opening = window::Window::Open(options);
-    ASSERT_TRUE(opening.window) << opening.error;
-    window = std::move(opening.window);
-    engine.input().SetScreenSize(window->drawableSize());
-    std::string error;
-    GlRendererOptions rendererOptions;
-    rendererOptions.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
-    renderer = GlRenderer::Create(engine, window->drawableSize(), rendererOptions, error);
-    ASSERT_TRUE(renderer) << error;
-    engine.AddSystem(*renderer);
+    GlWindowTest::SetUp();
+    if (!Ready()) return;
     auto& book = engine.CreateObject("pictures").AddComponent<PictureBook>();
     book.Add("halves", Halves(false));
     book.Add("sides", Halves(true));
-  }
-  void TearDown() override {
-    if (renderer) engine.RemoveSystem(*renderer);
-    renderer.reset();
-    window.reset();
   }
   FrameImage DrawFrame() {
     engine.Step(1.0f / 60.0f);
@@ -81,9 +64,6 @@ class GlTextureDisplay : public ::testing::Test {
     return frame;
   }
 
-  engine::Engine engine;
-  std::unique_ptr<window::Window> window;
-  std::unique_ptr<GlRenderer> renderer;
 };
 
 TEST_F(GlTextureDisplay, AQuadShowsItsMaterialsPicture) {

@@ -4,6 +4,8 @@
 // Needs an X display (run the tests under xvfb-run); skipped without one.
 #include <gtest/gtest.h>
 
+#include "gl_window_test.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -22,36 +24,17 @@ struct Pixel {
   int r, g, b;
 };
 
-class UIPassDisplay : public ::testing::Test {
+class UIPassDisplay : public GlWindowTest {
  protected:
   static constexpr int kWidth = 540;  // half the reference canvas: scale 0.5
   static constexpr int kHeight = 960;
+  UIPassDisplay() : GlWindowTest(kWidth, kHeight) {}
 
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    window::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.highDpi = false;
-    options.vsync = false;
-    window::WindowOpening opening = window::Window::Open(options);
-    ASSERT_TRUE(opening.window) << opening.error;
-    window = std::move(opening.window);
-    engine.input().SetScreenSize(window->drawableSize());
-    std::string error;
-    GlRendererOptions rendererOptions;
-    rendererOptions.clearColor = {0, 0, 0, 1};
-    renderer = GlRenderer::Create(engine, window->drawableSize(), rendererOptions, error);
-    ASSERT_TRUE(renderer) << error;
-    engine.AddSystem(*renderer);
+    GlWindowTest::SetUp();
+    if (!Ready()) return;
     canvas = &engine.CreateObject("canvas");
     canvas->AddComponent<ui::Canvas>();
-  }
-  void TearDown() override {
-    if (renderer) engine.RemoveSystem(*renderer);
-    renderer.reset();
-    window.reset();
   }
   // A box with its bottom-left corner at `corner` (reference units) of its parent.
   GameObject& Box(const char* name, Vec2 corner, Vec2 size, GameObject* parent = nullptr) {
@@ -78,9 +61,6 @@ class UIPassDisplay : public ::testing::Test {
     ASSERT_TRUE(renderer->ReadFrame(frame));
   }
 
-  engine::Engine engine;
-  std::unique_ptr<window::Window> window;
-  std::unique_ptr<GlRenderer> renderer;
   GameObject* canvas = nullptr;
   FrameImage frame;
 };

@@ -4,6 +4,8 @@
 // without one.
 #include <gtest/gtest.h>
 
+#include "gl_window_test.h"
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -19,35 +21,12 @@ struct Pixel {
   int r, g, b;
 };
 
-class WorldPassDisplay : public ::testing::Test {
+class WorldPassDisplay : public GlWindowTest {
  protected:
   static constexpr int kWidth = 270;
   static constexpr int kHeight = 480;
+  WorldPassDisplay() : GlWindowTest(kWidth, kHeight) {}
 
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    window::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.highDpi = false;
-    options.vsync = false;
-    window::WindowOpening opening = window::Window::Open(options);
-    ASSERT_TRUE(opening.window) << opening.error;
-    window = std::move(opening.window);
-    engine.input().SetScreenSize(window->drawableSize());
-    std::string error;
-    GlRendererOptions rendererOptions;
-    rendererOptions.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
-    renderer = GlRenderer::Create(engine, window->drawableSize(), rendererOptions, error);
-    ASSERT_TRUE(renderer) << error;
-    engine.AddSystem(*renderer);
-  }
-  void TearDown() override {
-    if (renderer) engine.RemoveSystem(*renderer);
-    renderer.reset();  // before its GL context goes
-    window.reset();
-  }
 
   void CameraAt(engine::Vec3 position, engine::Vec3 euler) {
     engine::GameObject& o = engine.CreateObject("camera");
@@ -75,9 +54,6 @@ class WorldPassDisplay : public ::testing::Test {
     return count;
   }
 
-  engine::Engine engine;
-  std::unique_ptr<window::Window> window;
-  std::unique_ptr<GlRenderer> renderer;
 };
 
 // 83 pixels a unit at five units in front of this camera; the middle is (135, 240).
