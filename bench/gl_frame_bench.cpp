@@ -5,6 +5,9 @@
 //   BM_DrawnFrame/thread_cpu:   the main thread's CPU time per frame (the benchmark's CPU).
 //   BM_DrawnFrame/process_cpu:  every thread's CPU time per frame: with software GL the
 //                               rasteriser's worker threads do the pixel work.
+// Each in two forms: /every_effect plays every effect of the scene at once, each note's
+// gold-time sparkle included (a worst case no play reaches); /floor_effects plays the floor's
+// own (money and star rains, the counter machine's bursts) and leaves the notes' sparkles out.
 // Skipped without a display. The budget is 8 ms of CPU time a frame.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "floor/banknote.h"
 #include "full_floor.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/particle_system.h"
@@ -48,6 +52,10 @@ void BM_DrawnFrame(benchmark::State& state) {
   floor.engine.input().SetScreenSize(opening.window->drawableSize());
   std::vector<kx::render::ParticleSystem*> effects;
   floor.engine.FindObjectsOfType(effects, /*includeInactive=*/false);
+  const bool everyEffect = state.range(0) != 0;
+  std::erase_if(effects, [everyEffect](kx::render::ParticleSystem* effect) {
+    return !everyEffect && effect->gameObject().GetComponentInParent<Kestrix::Dollar>() != nullptr;
+  });
   for (kx::render::ParticleSystem* effect : effects) {
     effect->loop = true;
     effect->Play(false);
@@ -77,9 +85,16 @@ void BM_DrawnFrame(benchmark::State& state) {
   state.counters["pictures_MiB"] = pictureBytes / (1024.0 * 1024.0);
   floor.engine.RemoveSystem(*renderer);
 }
-BENCHMARK(BM_DrawnFrame)->Name("BM_DrawnFrame/thread_cpu")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnFrame)->Name("BM_DrawnFrame/thread_cpu/every_effect")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnFrame)->Name("BM_DrawnFrame/thread_cpu/floor_effects")->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawnFrame)
-    ->Name("BM_DrawnFrame/process_cpu")
+    ->Name("BM_DrawnFrame/process_cpu/every_effect")
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnFrame)
+    ->Name("BM_DrawnFrame/process_cpu/floor_effects")
+    ->Arg(0)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
