@@ -186,6 +186,7 @@ void GlRenderer::Draw() {
 
   GatherScene(engine_, size_, drawList_);
   book_ = PictureBook::Find(engine_);
+  pictures_.BeginFrame();
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, width, height);

@@ -86,12 +86,18 @@ std::uint32_t GlTextureCache::Lookup(std::string_view name, const PictureBook* b
   if (name.empty()) return 0;
   auto found = entries_.find(name);
   if (found != entries_.end()) {
-    Entry& entry = found->second;
+    const Entry& entry = found->second;
     const bool sameBook = entry.book == book && (!book || entry.bookVersion == book->version());
     if (sameBook) return entry.texture;
+  }
+  const Picture* picture = book ? book->Find(name) : nullptr;
+  // Out of this frame's allowance: what was drawn before (perhaps nothing) stays a frame more.
+  if (picture && uploadsThisFrame_ >= kUploadsPerFrame)
+    return found != entries_.end() ? found->second.texture : 0;
+  if (found != entries_.end()) {
     // The book changed: a texture made from an older picture may be stale.
-    if (entry.texture) {
-      GLuint old = entry.texture;
+    if (found->second.texture) {
+      GLuint old = found->second.texture;
       glDeleteTextures(1, &old);
     }
     registry_.Remove(name);
@@ -100,7 +106,8 @@ std::uint32_t GlTextureCache::Lookup(std::string_view name, const PictureBook* b
   Entry entry;
   entry.book = book;
   entry.bookVersion = book ? book->version() : 0;
-  if (const Picture* picture = book ? book->Find(name) : nullptr) {
+  if (picture) {
+    ++uploadsThisFrame_;
     entry.texture = UploadPicture(*picture);
     if (entry.texture)
       registry_.Register(std::string(name), {picture->width, picture->height, entry.texture});

@@ -89,7 +89,13 @@ class GlTextureCache {
   GlTextureCache& operator=(const GlTextureCache&) = delete;
 
   // The GL texture of `name` (0: none). `book` may be null (no pictures in this scene).
+  // Uploads are spread over frames: after kUploadsPerFrame new textures in one frame, a
+  // picture not yet uploaded answers 0 (drawn in its colour) until a later frame, so the
+  // arrival of a whole book costs a few frames a little each instead of one long frame.
   std::uint32_t Lookup(std::string_view name, const PictureBook* book);
+  // Starts a frame's upload allowance.
+  void BeginFrame() { uploadsThisFrame_ = 0; }
+  static constexpr int kUploadsPerFrame = 4;
   // Deletes every texture made and forgets them (also from the registry).
   void Release();
 
@@ -105,6 +111,7 @@ class GlTextureCache {
   };
   TextureRegistry& registry_;
   std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> entries_;
+  int uploadsThisFrame_ = 0;
 };
 
 // Makes a GL texture of `picture` (linear filtering, mipmaps, edges clamped); 0 on failure.

@@ -127,5 +127,40 @@ TEST_F(GlTextureDisplay, UIImagesSampleTheirPictureTintedAndCroppedByTheirFill) 
   EXPECT_EQ(plain.r + plain.b, 0);
 }
 
+// A book arriving whole (the painted pictures, half a second into a run) is uploaded a few
+// pictures a frame: the rest show their colour a frame or two longer instead of the frame
+// stalling on every upload at once.
+TEST_F(GlTextureDisplay, NewPicturesAreUploadedAFewAFrameUntilAllShow) {
+  auto& canvas = engine.CreateObject("canvas").AddComponent<ui::Canvas>();
+  auto& book = *engine.FindObjectOfType<PictureBook>(true);
+  constexpr int kCount = GlTextureCache::kUploadsPerFrame + 2;
+  Picture red;
+  red.width = red.height = 2;
+  red.rgba = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+  for (int i = 0; i < kCount; ++i) {
+    const std::string name = "red_" + std::to_string(i);
+    ASSERT_TRUE(book.Add(name, red));
+    engine::GameObject& o = engine.CreateObject(name, &canvas.gameObject());
+    // Side by side along the bottom: 1080 / kCount reference units each.
+    const float width = 1080.0f / kCount;
+    o.AddComponent<ui::UIRect>().Place({0, 0}, {width * static_cast<float>(i), 0}, {width, 200},
+                                       {0, 0});
+    auto& image = o.AddComponent<ui::UIImage>();
+    image.sprite = name;
+    image.color = {1, 1, 1, 1};  // white until its picture (red) is up
+  }
+  const auto redOnes = [&](const FrameImage& frame) {
+    int count = 0;
+    for (int i = 0; i < kCount; ++i) {
+      const int x = static_cast<int>((static_cast<float>(i) + 0.5f) * kWidth / kCount);
+      const Pixel p = At(frame, x, kHeight - 20);
+      count += p.r > 240 && p.g < 15;
+    }
+    return count;
+  };
+  EXPECT_EQ(redOnes(DrawFrame()), GlTextureCache::kUploadsPerFrame);
+  EXPECT_EQ(redOnes(DrawFrame()), kCount);
+}
+
 }  // namespace
 }  // namespace kx::render::gl
