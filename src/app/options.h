@@ -19,7 +19,6 @@ struct RunOptions {
   std::string bot;                  // "" = no bot; else "tapper[:TAPS_PER_SECOND]" (bot.h)
   bool dev = false;                 // development keys
   std::string screenshot;           // window: write the last frame here as a PNG
-  bool audioDevice = false;         // play through the sound card (the window); else silent
   float frameSeconds = 1.0f / 60.0f;  // the headless runner's fixed frame time
   // When the pictures are painted: a run nobody sees needs none; a window paints them behind
   // its first frames; screenshots and picture tests want them before the first frame.

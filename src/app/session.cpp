@@ -48,7 +48,7 @@ void GameSession::BuildScene() {
     case RunOptions::Art::InBackground: services.artPainting = Painting::InBackground; break;
     case RunOptions::Art::BeforeFirstFrame: services.artPainting = Painting::Now; break;
   }
-  services.Attach(engine, options_.audioDevice);
+  services.Attach(engine);
   engine.LoadScene([&services](engine::Engine& e) { scene::BuildGameScene(e, services); });
 }
 

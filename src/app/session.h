@@ -31,7 +31,7 @@ class GameSession {
   void Begin();
   void BuildScene();
   void StepFrame(float frameSeconds) { engine_->Step(frameSeconds); }
-  // Starts playing through the sound card (a session starts silent unless asked otherwise).
+  // Starts playing through the sound card (a session starts on the silent output).
   void OpenSoundDevice();
   // The quit path: the game loses the focus (the record is saved then), every component's
   // quit hook runs, then the settings store and the log are flushed. The log file is closed

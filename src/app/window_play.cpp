@@ -26,7 +26,6 @@ bool HasDisplay() {
 int PlayInWindow(RunOptions options) {
   // Decide before the session starts, so a missing display does not load the record twice.
   if (!HasDisplay()) return kNoWindow;
-  options.audioDevice = false;  // the sound card opens once the first frame is shown
   // A screenshot is of the finished picture; a player sees the window at once instead.
   options.art = options.screenshot.empty() ? RunOptions::Art::InBackground
                                            : RunOptions::Art::BeforeFirstFrame;

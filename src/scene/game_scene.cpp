@@ -38,10 +38,9 @@ void SceneServices::StartSounds() {
   if (!impl->soundBank) impl->soundBank = Kestrix::StartSoundBank();
 }
 
-void SceneServices::Attach(engine::Engine& engine, bool withAudioDevice) {
+void SceneServices::Attach(engine::Engine& engine) {
   Impl& s = *impl;
-  s.output = withAudioDevice ? audio::OpenDeviceOutput(s.mixer)
-                             : std::make_unique<audio::SilentOutput>(s.mixer);
+  s.output = std::make_unique<audio::SilentOutput>(s.mixer);
   s.audioSystem = std::make_unique<audio::AudioSystem>(*s.output);
   engine.AddSystem(*s.audioSystem);
   if (!s.soundBank) StartSounds();

@@ -30,10 +30,11 @@ struct SceneServices {
   SceneServices(const SceneServices&) = delete;
   SceneServices& operator=(const SceneServices&) = delete;
 
-  // Makes the services (headless: no audio device) and registers them with the engine. The
-  // advert network made here is the one the game reaches (kx::sdk::Ads()) while these
-  // services live, so every run starts from a fresh network.
-  void Attach(engine::Engine& engine, bool withAudioDevice = false);
+  // Makes the services (the sound starts on the silent output: OpenSoundDevice moves it to
+  // the sound card) and registers them with the engine. The advert network made here is the
+  // one the game reaches (kx::sdk::Ads()) while these services live, so every run starts
+  // from a fresh network.
+  void Attach(engine::Engine& engine);
   // Starts synthesising the sound bank on worker threads (Attach waits for it, and starts it
   // itself when nobody did), so a window can open while the clips are made.
   void StartSounds();
