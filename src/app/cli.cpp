@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/bot.h"
+#include "app/device_services.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "app/run_report.h"
@@ -35,7 +36,10 @@ int RunFromCommandLine(int argc, char** argv) {
   app.add_option("--screenshot", options.screenshot,
                  "Window: with --seconds N, write the frame at that moment to this PNG file "
                  "(frames then step a fixed 1/60 s, so a seeded run shows the same picture)");
+  std::string showReminder;
+  AddDeviceServiceOptions(app, options, showReminder);
   CLI11_PARSE(app, argc, argv);
+  if (!showReminder.empty()) return ShowReminderAndExit(showReminder, dataDir, assetsDir);
 
   options.seedGiven = app.count("--seed") > 0;
   if (!dataDir.empty()) options.dataDir = dataDir;
@@ -50,10 +54,12 @@ int RunFromCommandLine(int argc, char** argv) {
     }
   }
   if (!options.headless) {
+    options.desktopServices = true;
     const int code = PlayInWindow(options);
     if (code != kNoWindow) return code;
     log::Info("No display to open the game window on; running headless for 60 seconds instead.");
     options.headless = true;
+    options.desktopServices = false;
     if (options.seconds <= 0.0) options.seconds = 60.0;
   }
   if (options.seconds <= 0.0) {

@@ -24,6 +24,10 @@ struct RunOptions {
   // its first frames; screenshots and picture tests want them before the first frame.
   enum class Art { Skip, InBackground, BeforeFirstFrame };
   Art art = Art::BeforeFirstFrame;
+
+  // Reminders and links (device_services.h).
+  std::string fromReminder;      // --from-reminder: the reminder the player opened the game from
+  bool desktopServices = false;  // reminders left on the desktop, links opened in the browser
 };
 
 }  // namespace kx::app

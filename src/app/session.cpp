@@ -1,4 +1,5 @@
 #include "app/session.h"
+#include "app/device_services.h"
 
 #include <chrono>
 
@@ -32,6 +33,7 @@ void GameSession::Begin() {
               : static_cast<std::uint64_t>(
                     std::chrono::steady_clock::now().time_since_epoch().count());
   device::GameRandom().Seed(seed_);
+  StartDeviceServices(options_);
 
   engine_ = std::make_unique<engine::Engine>();
   services_ = std::make_unique<scene::SceneServices>();

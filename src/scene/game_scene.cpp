@@ -77,6 +77,8 @@ void BuildGameScene(engine::Engine& engine, SceneServices& services) {
   BuildHud(engine, parts);
   BuildCounterMachine(engine, parts);
   BuildDialogs(engine, parts);
+  BuildSupport(engine, parts);
+  BuildCrossPromotion(engine, parts);
   engine.CreateObject("PlayObserver").AddComponent<PlayObserver>();
 }
 

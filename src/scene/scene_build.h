@@ -55,6 +55,11 @@ void BuildHud(engine::Engine& engine, SceneParts& parts);
 // The dialogs of the floor (notification, reward, gift box), registered in the dialog manager.
 void BuildDialogs(engine::Engine& engine, SceneParts& parts);
 
+// The reminders, the support links and the tips pool of the HUD's tip strip (after the HUD).
+void BuildSupport(engine::Engine& engine, SceneParts& parts);
+// The cross promotion's HUD button and overlay (after the dialogs).
+void BuildCrossPromotion(engine::Engine& engine, SceneParts& parts);
+
 // The banknote as the wallet throws it.
 engine::GameObject& MakeBanknote(engine::Engine& engine, engine::GameObject* parent);
 

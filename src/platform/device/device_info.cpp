@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -99,5 +100,22 @@ std::string OperatingSystem() {
 }
 
 std::string AppVersion() { return KESTRIX_VERSION; }
+
+std::string AppBuildNumber() {
+  long long code = 0;
+  int parts = 0;
+  const std::string version = KESTRIX_VERSION;
+  std::size_t start = 0;
+  while (parts < 3) {
+    const std::size_t dot = version.find('.', start);
+    const std::string part = version.substr(start, dot == std::string::npos ? dot : dot - start);
+    code = code * 100 + std::atoll(part.c_str());
+    ++parts;
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  for (; parts < 3; ++parts) code *= 100;
+  return std::to_string(code);
+}
 
 }  // namespace kx::device

@@ -15,5 +15,8 @@ std::string DeviceModel();
 std::string OperatingSystem();
 // The game's version text, from the build ("0.1.0").
 std::string AppVersion();
+// The build number beside the version, in decimal, as a phone's version code is made from the
+// version: major * 10000 + minor * 100 + patch ("0.1.0" gives "100").
+std::string AppBuildNumber();
 
 }  // namespace kx::device

@@ -72,5 +72,7 @@ std::string RainNoteName(Kestrix::DollarType currency);
 
 // The interface's plates, badges, rays and icons, and the stand-in adverts' pictures.
 void PaintInterfaceArt(render::gl::PictureBook& book, Lettering& lettering);
+// The cross promotion's button icon and the promoted games' posters (promo_art.cpp).
+void PaintCrossPromotionArt(render::gl::PictureBook& book, Lettering& lettering);
 
 }  // namespace kx::scene::art

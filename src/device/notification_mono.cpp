@@ -1,0 +1,68 @@
+#include "device/notification_mono.h"
+
+#include "device/game_utils.h"
+#include "online/analytics_manager.h"
+#include "platform/device/clock.h"
+
+namespace Kestrix {
+
+std::vector<std::string> NotificationMono::recommendedMessages = {
+    "Your tree is ready to harvest!",
+    "Login daily will give you surprise gift? Feeling lucky?",
+    "Join the money island!",
+    "Be a good pirate? Plant money tree and harvest!",
+    "Your daily reward is ready! Claim your generous rewards!",
+    "Your mission is on duty. Complete and get reward!",
+};
+
+kx::sdk::NotificationChannel NotificationMono::Channel() const {
+  return {channelId, "Default Channel", kx::sdk::NotificationImportance::Default,
+          "Generic notifications"};
+}
+
+void NotificationMono::OnCreate() { engine().KeepAcrossScenes(gameObject()); }
+
+void NotificationMono::OnStart() { kx::sdk::Notifications().CancelAllNotifications(); }
+
+void NotificationMono::OnQuit() {
+  scheduleReminders();
+  kx::sdk::LocalNotifications& center = kx::sdk::Notifications();
+  if (_receivedHandle == 0) {
+    _receivedHandle = center.SubscribeReceived([](const kx::sdk::NotificationIntent& received) {
+      VantorGamePackage::AnalyticsManager::Instance().TrackEvent("notification_call",
+                                                                 {{"title", received.text}});
+    });
+  }
+  if (_openReported) return;
+  if (const std::optional<kx::sdk::NotificationIntent> launched = center.GetLastNotificationIntent()) {
+    _openReported = true;
+    VantorGamePackage::AnalyticsManager::Instance().TrackEvent("notification_openapp",
+                                                               {{"title", launched->text}});
+  }
+}
+
+void NotificationMono::OnDestroy() {
+  // The handler reaches the scene's analytics manager: it must not outlive the scene.
+  if (_receivedHandle != 0) kx::sdk::Notifications().UnsubscribeReceived(_receivedHandle);
+  _receivedHandle = 0;
+}
+
+void NotificationMono::scheduleReminders() {
+  kx::sdk::LocalNotifications& center = kx::sdk::Notifications();
+  center.RegisterChannel(Channel());
+  center.CancelAllNotifications();
+  GameUtils::ShuffleList(recommendedMessages);
+  const kx::device::SystemTime now = kx::device::LocalNow();
+  for (std::size_t i = 0; i < recommendedMessages.size(); ++i) {
+    kx::sdk::LocalNotification reminder;
+    reminder.title = title;
+    reminder.text = recommendedMessages[i];
+    reminder.smallIcon = "app_icon_small";
+    reminder.largeIcon = "app_icon_large";
+    reminder.fireTime = now + kSpacing * static_cast<int>(i);
+    reminder.style = kx::sdk::NotificationStyle::BigText;
+    center.SendNotification(reminder, channelId);
+  }
+}
+
+}  // namespace Kestrix

@@ -1,0 +1,85 @@
+#include "platform/device/url_opener.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+
+#include "platform/device/program.h"
+#include "platform/log/log.h"
+
+namespace kx::device {
+namespace {
+
+std::atomic<UrlOpening> g_opening{UrlOpening::LogOnly};
+
+std::vector<std::string>& Opened() {
+  static std::vector<std::string> opened;
+  return opened;
+}
+
+std::string Lowered(std::string_view text) {
+  std::string lowered(text);
+  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lowered;
+}
+
+// What the log shows of a refused text: enough to recognise it, never a control character.
+std::string Printable(std::string_view text) {
+  std::string shown;
+  for (const char c : text.substr(0, 200))
+    shown.push_back(std::iscntrl(static_cast<unsigned char>(c)) ? '?' : c);
+  if (text.size() > 200) shown += "...";
+  return shown;
+}
+
+}  // namespace
+
+void SetUrlOpening(UrlOpening opening) { g_opening.store(opening); }
+UrlOpening CurrentUrlOpening() { return g_opening.load(); }
+
+std::optional<std::string> UrlRefusal(std::string_view url) {
+  if (url.empty()) return "the link is empty";
+  for (const char c : url) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte == 0x7f) return "the link holds a space or a control character";
+  }
+  const std::size_t colon = url.find(':');
+  if (colon == std::string_view::npos || colon == 0) return "the link names no scheme";
+  const std::string scheme = Lowered(url.substr(0, colon));
+  const std::string_view rest = url.substr(colon + 1);
+  if (scheme == "http" || scheme == "https") {
+    if (rest.size() < 3 || rest.substr(0, 2) != "//" || rest[2] == '/')
+      return "the link names no host";
+    return std::nullopt;
+  }
+  if (scheme == "mailto") {
+    if (rest.empty()) return "the mail link names no address";
+    return std::nullopt;
+  }
+  return "the scheme \"" + Printable(scheme) + "\" is not opened (only http, https and mailto)";
+}
+
+bool OpenURL(std::string_view url) {
+  if (std::optional<std::string> refusal = UrlRefusal(url)) {
+    log::Error("Refused to open \"" + Printable(url) + "\": " + *refusal);
+    return false;
+  }
+  Opened().emplace_back(url);
+  if (g_opening.load() == UrlOpening::LogOnly) {
+    log::Info("Open URL (not opened in this run): " + std::string(url));
+    return true;
+  }
+  log::Info("Open URL: " + std::string(url));
+  std::string error;
+  if (!StartProgram({"xdg-open", std::string(url)}, &error)) {
+    log::Error("Cannot open the link: " + error);
+    return false;
+  }
+  return true;
+}
+
+const std::vector<std::string>& OpenedUrls() { return Opened(); }
+void ClearOpenedUrls() { Opened().clear(); }
+
+}  // namespace kx::device

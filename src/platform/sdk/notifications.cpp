@@ -1,0 +1,319 @@
+#include "platform/sdk/notifications.h"
+
+#include <cstdio>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log/log.h"
+#include "platform/storage/files.h"
+#include "platform/storage/folders.h"
+
+namespace kx::sdk {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+LocalNotifications*& Installed() {
+  static LocalNotifications* installed = nullptr;
+  return installed;
+}
+
+std::string UtcText(device::SystemTime utc) {
+  using namespace std::chrono;
+  const auto millis = floor<milliseconds>(utc);
+  const auto day = floor<days>(millis);
+  const year_month_day date{day};
+  const hh_mm_ss clock{millis - day};
+  char text[40];
+  std::snprintf(text, sizeof(text), "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", int(date.year()),
+                unsigned(date.month()), unsigned(date.day()), int(clock.hours().count()),
+                int(clock.minutes().count()), int(clock.seconds().count()),
+                int(clock.subseconds().count()));
+  return text;
+}
+
+const char* StyleName(NotificationStyle style) {
+  return style == NotificationStyle::BigText ? "big_text" : "default";
+}
+
+Json Line(std::string_view op) {
+  Json line;
+  line["version"] = LocalNotifications::kFormatVersion;
+  line["time"] = UtcText(device::UtcNow());
+  line["op"] = std::string(op);
+  return line;
+}
+
+// The record's readable lines, in order.
+std::vector<Json> ReadRecord(const fs::path& file) {
+  std::vector<Json> lines;
+  const std::optional<std::string> text = storage::ReadWholeFile(file);
+  if (!text) return lines;
+  std::size_t start = 0;
+  while (start < text->size()) {
+    std::size_t end = text->find('\n', start);
+    if (end == std::string::npos) end = text->size();
+    Json line = Json::parse(text->begin() + static_cast<std::ptrdiff_t>(start),
+                            text->begin() + static_cast<std::ptrdiff_t>(end), nullptr, false);
+    if (line.is_object() && line.value("version", 0) == LocalNotifications::kFormatVersion &&
+        line.contains("op") && line["op"].is_string())
+      lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Appends `added` to the record, keeping its last kKeptLines lines (unreadable ones go).
+void Append(const std::vector<Json>& added) {
+  const fs::path file = LocalNotifications::File();
+  std::vector<Json> lines = ReadRecord(file);
+  lines.insert(lines.end(), added.begin(), added.end());
+  const std::size_t keep = LocalNotifications::kKeptLines;
+  const std::size_t from = lines.size() > keep ? lines.size() - keep : 0;
+  std::string text;
+  for (std::size_t i = from; i < lines.size(); ++i)
+    text += lines[i].dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+  std::string error;
+  if (!storage::WriteFileAtomically(file, text, &error))
+    log::Error("Notifications could not be recorded: " + error);
+}
+
+std::string Text(const Json& line, const char* key) {
+  const auto found = line.find(key);
+  return found != line.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+PendingNotification FromScheduled(const Json& line) {
+  PendingNotification pending;
+  pending.id = Text(line, "id");
+  pending.channel = Text(line, "channel");
+  pending.notification.title = Text(line, "title");
+  pending.notification.text = Text(line, "text");
+  pending.notification.smallIcon = Text(line, "small_icon");
+  pending.notification.largeIcon = Text(line, "large_icon");
+  pending.notification.fireTime = WallTimeFromText(Text(line, "fire_at")).value_or(device::SystemTime{});
+  pending.notification.style =
+      Text(line, "style") == "big_text" ? NotificationStyle::BigText : NotificationStyle::Default;
+  return pending;
+}
+
+// The record walked in order: what is pending, what was opened.
+struct RecordState {
+  std::vector<PendingNotification> pending;
+  std::set<std::string, std::less<>> opened;
+};
+
+RecordState StateOf(const std::vector<Json>& lines) {
+  RecordState state;
+  for (const Json& line : lines) {
+    const std::string op = Text(line, "op");
+    if (op == "scheduled") {
+      state.pending.push_back(FromScheduled(line));
+    } else if (op == "cancelled") {
+      std::set<std::string, std::less<>> ids;
+      if (const auto found = line.find("ids"); found != line.end() && found->is_array())
+        for (const Json& id : *found)
+          if (id.is_string()) ids.insert(id.get<std::string>());
+      std::erase_if(state.pending, [&ids](const PendingNotification& p) { return ids.contains(p.id); });
+    } else if (op == "received") {
+      const std::string id = Text(line, "id");
+      for (PendingNotification& p : state.pending)
+        if (p.id == id) p.received = true;
+    } else if (op == "opened") {
+      state.opened.insert(Text(line, "id"));
+    }
+  }
+  return state;
+}
+
+}  // namespace
+
+std::string WallTimeText(device::SystemTime wallTime) {
+  using namespace std::chrono;
+  const auto secs = floor<seconds>(wallTime);
+  const auto day = floor<days>(secs);
+  const year_month_day date{day};
+  const hh_mm_ss clock{secs - day};
+  char text[32];
+  std::snprintf(text, sizeof(text), "%04d-%02u-%02uT%02d:%02d:%02d", int(date.year()),
+                unsigned(date.month()), unsigned(date.day()), int(clock.hours().count()),
+                int(clock.minutes().count()), int(clock.seconds().count()));
+  return text;
+}
+
+std::optional<device::SystemTime> WallTimeFromText(std::string_view text) {
+  using namespace std::chrono;
+  if (text.size() != 19) return std::nullopt;
+  int y = 0;
+  unsigned mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  char tail = 0;
+  const std::string copy(text);
+  if (std::sscanf(copy.c_str(), "%4d-%2u-%2uT%2u:%2u:%2u%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
+    return std::nullopt;
+  const year_month_day date{year{y}, month{mo}, day{d}};
+  if (!date.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
+  return device::SystemTime{sys_days{date} + hours{h} + minutes{mi} + seconds{s}};
+}
+
+LocalNotifications::LocalNotifications() = default;
+LocalNotifications::~LocalNotifications() = default;
+
+fs::path LocalNotifications::File() { return storage::DataFolder() / kFileName; }
+
+void LocalNotifications::RegisterChannel(const NotificationChannel& channel) {
+  ResolveLaunch();
+  channels_[channel.id] = channel;
+  Json line = Line("channel");
+  line["channel"] = channel.id;
+  line["name"] = channel.name;
+  line["importance"] = static_cast<int>(channel.importance);
+  line["description"] = channel.description;
+  Append({std::move(line)});
+}
+
+void LocalNotifications::CancelAllNotifications() {
+  ResolveLaunch();
+  Json line = Line("cancelled");
+  Json ids = Json::array();
+  for (const PendingNotification& p : Pending()) ids.push_back(p.id);
+  line["ids"] = std::move(ids);
+  Append({std::move(line)});
+  // The desktop is asked even when the record knows of nothing: a lost record must not leave
+  // a reminder behind.
+  if (scheduler_) scheduler_->CancelAll();
+}
+
+std::string LocalNotifications::SendNotification(const LocalNotification& notification,
+                                                 std::string_view channelId) {
+  ResolveLaunch();
+  if (!channels_.contains(channelId))
+    log::Error("Notification sent on the channel \"" + std::string(channelId) +
+               "\", which was never registered");
+  using namespace std::chrono;
+  const device::SystemTime utc = device::UtcNow();
+  const std::string id =
+      std::to_string(duration_cast<milliseconds>(utc.time_since_epoch()).count()) + "-" +
+      std::to_string(++sequence_);
+  Json line = Line("scheduled");
+  line["id"] = id;
+  line["channel"] = std::string(channelId);
+  line["title"] = notification.title;
+  line["text"] = notification.text;
+  line["fire_at"] = WallTimeText(notification.fireTime);
+  line["small_icon"] = notification.smallIcon;
+  line["large_icon"] = notification.largeIcon;
+  line["style"] = StyleName(notification.style);
+  Append({std::move(line)});
+  if (scheduler_) {
+    const auto delay = duration_cast<seconds>(notification.fireTime - device::LocalNow());
+    scheduler_->Schedule(id, notification, std::max(delay, seconds{0}));
+  }
+  return id;
+}
+
+std::size_t LocalNotifications::SubscribeReceived(ReceivedHandler handler) {
+  const std::size_t handle = nextHandle_++;
+  handlers_.emplace(handle, std::move(handler));
+  return handle;
+}
+
+void LocalNotifications::UnsubscribeReceived(std::size_t handle) { handlers_.erase(handle); }
+
+int LocalNotifications::DeliverDue() {
+  const device::SystemTime now = device::LocalNow();
+  std::vector<NotificationIntent> due;
+  std::vector<Json> lines;
+  for (const PendingNotification& p : Pending()) {
+    if (p.received || p.notification.fireTime > now) continue;
+    due.push_back({p.id, p.notification.title, p.notification.text});
+    Json line = Line("received");
+    line["id"] = p.id;
+    lines.push_back(std::move(line));
+  }
+  if (due.empty()) return 0;
+  Append(lines);
+  // A handler may unsubscribe (or subscribe) while it runs: walk a copy.
+  const std::map<std::size_t, ReceivedHandler> handlers = handlers_;
+  for (const NotificationIntent& intent : due)
+    for (const auto& [handle, handler] : handlers)
+      if (handler) handler(intent);
+  return static_cast<int>(due.size());
+}
+
+void LocalNotifications::SetLaunchingReminder(std::string id) {
+  launchingId_ = std::move(id);
+  launchResolved_ = false;
+  launching_.reset();
+}
+
+void LocalNotifications::ResolveLaunch() {
+  if (launchResolved_) return;
+  launchResolved_ = true;
+  if (launchingId_.empty()) return;
+  const std::vector<Json> lines = ReadRecord(File());
+  const RecordState state = StateOf(lines);
+  if (state.opened.contains(launchingId_)) {
+    log::Info("Started from the reminder " + launchingId_ + ", which an earlier run already took");
+    return;
+  }
+  bool cancelled = false;
+  const std::optional<PendingNotification> found = FindScheduled(File(), launchingId_, &cancelled);
+  if (!found) {
+    log::Error("Started from the reminder " + launchingId_ + ", which the record does not hold");
+    return;
+  }
+  launching_ = NotificationIntent{found->id, found->notification.title, found->notification.text};
+  Json line = Line("opened");
+  line["id"] = launchingId_;
+  Append({std::move(line)});
+}
+
+std::optional<NotificationIntent> LocalNotifications::GetLastNotificationIntent() {
+  ResolveLaunch();
+  return launching_;
+}
+
+void LocalNotifications::SetScheduler(std::unique_ptr<ReminderScheduler> scheduler) {
+  scheduler_ = std::move(scheduler);
+}
+
+std::vector<PendingNotification> LocalNotifications::Pending() const {
+  return StateOf(ReadRecord(File())).pending;
+}
+
+std::optional<PendingNotification> LocalNotifications::FindScheduled(const fs::path& file,
+                                                                     std::string_view id,
+                                                                     bool* cancelled) {
+  std::optional<PendingNotification> found;
+  bool withdrawn = false;
+  for (const Json& line : ReadRecord(file)) {
+    const std::string op = Text(line, "op");
+    if (op == "scheduled" && Text(line, "id") == id) {
+      found = FromScheduled(line);
+      withdrawn = false;
+    } else if (op == "cancelled" && found) {
+      if (const auto ids = line.find("ids"); ids != line.end() && ids->is_array())
+        for (const Json& named : *ids)
+          if (named.is_string() && named.get<std::string>() == id) withdrawn = true;
+    }
+  }
+  if (cancelled) *cancelled = withdrawn;
+  return found;
+}
+
+LocalNotifications& Notifications() {
+  if (LocalNotifications* installed = Installed()) return *installed;
+  static LocalNotifications run;
+  return run;
+}
+
+ScopedNotifications::ScopedNotifications()
+    : center_(std::make_unique<LocalNotifications>()), previous_(Installed()) {
+  Installed() = center_.get();
+}
+
+ScopedNotifications::~ScopedNotifications() { Installed() = previous_; }
+
+}  // namespace kx::sdk
