@@ -6,6 +6,7 @@
 #include "floor/banknote.h"
 #include "floor/kestrix_manager.h"
 #include "floor/wallet.h"
+#include "online/cross_promotion.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/sdk/ad_network.h"
 #include "store/ads_manager.h"
@@ -90,6 +91,12 @@ std::optional<TapperBot::Choice> TapperBot::dialogButton(engine::Engine& engine,
     return std::nullopt;
   };
 
+  // The other games' overlay lies over every dialog: closed first, its page left alone.
+  if (auto* promotion = engine.FindObjectOfType<VantorGamePackage::CrossPromotion>(true);
+      promotion && promotion->IsShown()) {
+    dialogOpen = true;
+    return tap(promotion->closeButton.get(), Target::ClosePromotion);
+  }
   // The notification lies over the reward dialog that may have opened it: first.
   if (auto* noti = ui.GetDialogComponent<Kestrix::NotificationDialog>(DialogType::Noti);
       noti && noti->IsShown()) {
@@ -163,6 +170,7 @@ void TapperBot::count(Target target) {
     case Target::OpenGiftBox: ++counts_.giftBoxesOpened; break;
     case Target::Robot: ++counts_.robotHands; break;
     case Target::GoldTime: ++counts_.goldTimes; break;
+    case Target::ClosePromotion: ++counts_.promotionsClosed; break;
   }
 }
 
@@ -178,6 +186,7 @@ nlohmann::ordered_json TapperBot::Report() const {
           {"giftBoxesOpened", counts_.giftBoxesOpened},
           {"robotHands", counts_.robotHands},
           {"goldTimes", counts_.goldTimes},
+          {"promotionsClosed", counts_.promotionsClosed},
           {"framesWaitingForAdverts", counts_.framesWaitingForAdverts}};
 }
 

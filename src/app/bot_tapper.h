@@ -2,6 +2,7 @@
 //
 // At each tap it looks at the screen and does the first of these that it can:
 //   1. while a full-screen advert plays, nothing: it waits the advert out;
+//      (the other games' overlay, when something opened it: its close button;)
 //   2. the notification dialog: its OK (cancel) button;
 //   3. the reward dialog: double with an advert when one is ready, else claim; an offer it
 //      did not ask for (a booster for an advert) it declines;
@@ -56,12 +57,14 @@ class TapperBot : public Bot {
     int giftBoxesOpened = 0;
     int robotHands = 0;
     int goldTimes = 0;
+    int promotionsClosed = 0;
     int framesWaitingForAdverts = 0;
   };
   const Counts& counts() const { return counts_; }
 
  private:
-  enum class Target { Note, Double, Claim, Decline, CloseNotification, OpenGiftBox, Robot, GoldTime };
+  enum class Target { Note, Double, Claim, Decline, CloseNotification, OpenGiftBox, Robot, GoldTime,
+                      ClosePromotion };
   struct Choice {
     Target target;
     engine::Vec2 point;

@@ -1,0 +1,192 @@
+// The other games' overlay in a real (hidden) window: a mouse click on the HUD button opens
+// it, the poster shows over the floor, a click on its close button takes it away again. The
+// regions come from the scene (the poster's rectangle through its canvas). Needs an X display
+// (run under xvfb-run); skipped without one.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "../data/temp_folder.h"
+#include "online/cross_promotion.h"
+#include "platform/device/random.h"
+#include "platform/device/url_opener.h"
+#include "platform/render/gl/frame_png.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/storage/folders.h"
+#include "platform/storage/settings_store.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect.h"
+#include "platform/window/event_pump.h"
+#include "platform/window/window.h"
+#include "scene/game_scene.h"
+
+namespace kx::scene {
+namespace {
+
+using engine::Vec2;
+
+constexpr int kWidth = 270;
+constexpr int kHeight = 480;
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+class CrossPromotionDisplay : public testing::Test {
+ protected:
+  CrossPromotionDisplay() : previousFolder_(storage::DataFolder()) {}
+
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    storage::SetDataFolder(folder_.path());
+    storage::ReopenSettings();
+    device::GameRandom().Seed(3);
+    device::SetUrlOpening(device::UrlOpening::LogOnly);
+    window::WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.hidden = true;
+    options.highDpi = false;
+    options.vsync = false;
+    window::WindowOpening opening = window::Window::Open(options);
+    ASSERT_TRUE(opening.window) << opening.error;
+    window_ = std::move(opening.window);
+    engine_ = std::make_unique<engine::Engine>();
+    engine_->input().SetScreenSize(window_->drawableSize());
+    std::string error;
+    renderer_ = render::gl::GlRenderer::Create(*engine_, window_->drawableSize(), {}, error);
+    ASSERT_TRUE(renderer_) << error;
+    engine_->AddSystem(*renderer_);
+    services_.Attach(*engine_);
+    engine_->LoadScene([this](engine::Engine& e) { BuildGameScene(e, services_); });
+  }
+  void TearDown() override {
+    if (engine_ && renderer_) engine_->RemoveSystem(*renderer_);
+    renderer_.reset();
+    services_.DetachFromEngine();
+    engine_.reset();
+    window_.reset();
+    device::ClearOpenedUrls();
+    storage::SetDataFolder(previousFolder_);
+    storage::ReopenSettings();
+  }
+
+  void Play(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      window::PumpEvents(*window_, *engine_);
+      engine_->Step(kFrame);
+      window_->Present();
+    }
+  }
+  render::FrameImage Frame() {
+    render::FrameImage frame;
+    EXPECT_TRUE(renderer_->ReadFrame(frame));
+    return frame;
+  }
+  // The window point at the middle of a widget, and its screen box.
+  Vec2 Centre(const engine::GameObject& widget) {
+    const ui::Canvas* canvas = widget.GetComponentInParent<ui::Canvas>();
+    return canvas->FitTo(engine_->input().ScreenSize())
+        .ReferenceToScreen(ui::WorldRectOf(widget).center());
+  }
+  Box BoxOf(const engine::GameObject& widget) {
+    const ui::Canvas* canvas = widget.GetComponentInParent<ui::Canvas>();
+    const render::ScreenFit fit = canvas->FitTo(engine_->input().ScreenSize());
+    const ui::Rect rect = ui::WorldRectOf(widget);
+    const Vec2 topLeft = fit.ReferenceToScreen({rect.min.x, rect.max().y});
+    const Vec2 bottomRight = fit.ReferenceToScreen({rect.max().x, rect.min.y});
+    return {static_cast<int>(std::ceil(topLeft.x)) + 2, static_cast<int>(std::ceil(topLeft.y)) + 2,
+            static_cast<int>(std::floor(bottomRight.x)) - 2,
+            static_cast<int>(std::floor(bottomRight.y)) - 2};
+  }
+  static void Click(Vec2 point) {
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event event{};
+      event.type = type;
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      event.button.x = static_cast<Sint32>(std::lround(point.x));
+      event.button.y = static_cast<Sint32>(std::lround(point.y));
+      ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+  }
+  // Pixels of `box` that differ between two frames by more than a little.
+  static int Changed(const render::FrameImage& a, const render::FrameImage& b, Box box) {
+    int count = 0;
+    for (int y = box.y0; y < box.y1; ++y)
+      for (int x = box.x0; x < box.x1; ++x) {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) +
+                               static_cast<std::size_t>(x)) * 4;
+        int diff = 0;
+        for (std::size_t c = 0; c < 3; ++c) diff += std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c]));
+        if (diff > 60) ++count;
+      }
+    return count;
+  }
+  // Pixels of `box` in the poster's "PLAY" green.
+  static int Green(const render::FrameImage& frame, Box box) {
+    int count = 0;
+    for (int y = box.y0; y < box.y1; ++y)
+      for (int x = box.x0; x < box.x1; ++x) {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
+                               static_cast<std::size_t>(x)) * 4;
+        const int r = frame.rgba[i], g = frame.rgba[i + 1], b = frame.rgba[i + 2];
+        if (std::abs(r - 77) < 30 && std::abs(g - 204) < 30 && std::abs(b - 89) < 30) ++count;
+      }
+    return count;
+  }
+
+  // The scene's services outlive the engine; the renderer goes before the window.
+  SceneServices services_;
+  std::unique_ptr<window::Window> window_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<render::gl::GlRenderer> renderer_;
+
+ private:
+  std::filesystem::path previousFolder_;
+  Kestrix::testing_support::TempFolder folder_{"promotion_display"};
+};
+
+TEST_F(CrossPromotionDisplay, AClickOpensThePosterOverTheFloorAndItsCloseButtonTakesItAway) {
+  Play(180);  // the start sequence: the floor runs
+  auto* promotion = engine_->FindObjectOfType<VantorGamePackage::CrossPromotion>(true);
+  ASSERT_NE(promotion, nullptr);
+  engine::GameObject* button = engine_->FindObject("CrossPromoteButton");
+  ASSERT_NE(button, nullptr);
+  engine::GameObject& poster = promotion->adsButton->gameObject();
+  const Box posterBox = BoxOf(poster);
+  ASSERT_GT(posterBox.x1 - posterBox.x0, kWidth / 2);
+  const render::FrameImage before = Frame();
+  EXPECT_LT(Green(before, posterBox), 20) << "no poster yet";
+
+  Click(Centre(*button));
+  Play(20);
+  ASSERT_TRUE(promotion->IsShown()) << "the click opened the overlay";
+  const render::FrameImage open = Frame();
+  if (std::getenv("KESTRIX_KEEP_SCREENSHOTS")) {
+    std::string error;
+    render::gl::WriteFramePng(open, std::filesystem::temp_directory_path() / "kestrix_promotion.png",
+                              error);
+  }
+  const int area = (posterBox.x1 - posterBox.x0) * (posterBox.y1 - posterBox.y0);
+  EXPECT_GT(Changed(before, open, posterBox), area / 2) << "the poster covers the floor";
+  EXPECT_GT(Green(open, posterBox), 100) << "its PLAY pill shows";
+
+  Click(Centre(promotion->closeButton->gameObject()));
+  Play(20);
+  EXPECT_FALSE(promotion->IsShown());
+  EXPECT_TRUE(device::OpenedUrls().empty()) << "closing opens no page";
+  const render::FrameImage closed = Frame();
+  EXPECT_LT(Green(closed, posterBox), 20) << "the poster is gone";
+  EXPECT_LT(Changed(before, closed, posterBox), Changed(before, open, posterBox) / 4)
+      << "the floor shows again (its notes move on)";
+}
+
+}  // namespace
+}  // namespace kx::scene
