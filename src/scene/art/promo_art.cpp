@@ -2,6 +2,7 @@
 // painted from the recipe its table entry carries (global_config.h), so a deployment that
 // promotes another game describes its poster in data and needs no artwork file.
 #include <cmath>
+#include <vector>
 
 #include "online/global_config.h"
 #include "scene/art/art.h"
@@ -84,8 +85,13 @@ Picture Poster(const PromotedGamePicture& recipe, Lettering& lettering) {
   const Color sky = ColourOf(recipe.sky);
   const float h = static_cast<float>(kPosterHeight);
   canvas.RoundRect(0.0f, 0.0f, static_cast<float>(kPosterWidth), h, 36.0f, Color::White());
-  canvas.ShadeBox(6, 6, kPosterWidth - 6, kPosterHeight - 6, [&](float, float y) {
-    return Mix(Scaled(sky, 0.75f), Mix(sky, Color::White(), 0.35f), y / h);
+  // The sky darkens upward; one colour a row.
+  std::vector<Color> rows(static_cast<std::size_t>(kPosterHeight));
+  for (int y = 0; y < kPosterHeight; ++y)
+    rows[static_cast<std::size_t>(y)] = Mix(Scaled(sky, 0.75f), Mix(sky, Color::White(), 0.35f),
+                                            (static_cast<float>(y) + 0.5f) / h);
+  canvas.ShadeBox(6, 6, kPosterWidth - 6, kPosterHeight - 6, [&rows](float, float y) {
+    return rows[static_cast<std::size_t>(y)];
   });
   if (recipe.motif == "ripples")
     Ripples(canvas, recipe);
@@ -96,7 +102,7 @@ Picture Poster(const PromotedGamePicture& recipe, Lettering& lettering) {
   const float cx = static_cast<float>(kPosterWidth) * 0.5f;
   const Color ink{0.1f, 0.1f, 0.16f, 1.0f};
   if (!recipe.title.empty())
-    lettering.Write(canvas, recipe.title, {cx, 96.0f}, {380.0f, 90.0f}, Color::White(), 6.0f, ink);
+    lettering.Write(canvas, recipe.title, {cx, 96.0f}, {380.0f, 90.0f}, Color::White(), 4.0f, ink);
   if (!recipe.tagline.empty())
     lettering.Write(canvas, recipe.tagline, {cx, 176.0f}, {360.0f, 40.0f}, Color::White(), 3.0f, ink);
   // "PLAY" on a pill along the foot.
