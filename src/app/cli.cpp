@@ -54,7 +54,8 @@ int RunFromCommandLine(int argc, char** argv) {
     }
   }
   if (!options.headless) {
-    options.desktopServices = true;
+    // A screenshot run is the machine's, not a player's: it leaves no reminder on the desktop.
+    options.desktopServices = options.screenshot.empty();
     const int code = PlayInWindow(options);
     if (code != kNoWindow) return code;
     log::Info("No display to open the game window on; running headless for 60 seconds instead.");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 
@@ -128,6 +129,48 @@ CalendarDate DateOf(SystemTime wallTime) {
   const std::chrono::year_month_day date{std::chrono::floor<std::chrono::days>(wallTime)};
   return CalendarDate{static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
                       static_cast<unsigned>(date.day())};
+}
+
+namespace {
+
+// "YYYY-MM-DDTHH:MM:SS", then ".mmmZ" when `withMilliseconds`.
+std::string TimestampText(SystemTime time, bool withMilliseconds) {
+  using namespace std::chrono;
+  const auto millis = floor<milliseconds>(time);
+  const auto day = floor<days>(millis);
+  const year_month_day date{day};
+  const hh_mm_ss clock{millis - day};
+  char text[40];
+  const int length = std::snprintf(text, sizeof(text), "%04d-%02u-%02uT%02d:%02d:%02d",
+                                   int(date.year()), unsigned(date.month()), unsigned(date.day()),
+                                   int(clock.hours().count()), int(clock.minutes().count()),
+                                   int(clock.seconds().count()));
+  if (withMilliseconds && length > 0)
+    std::snprintf(text + length, sizeof(text) - static_cast<std::size_t>(length), ".%03dZ",
+                  int(clock.subseconds().count()));
+  return text;
+}
+
+}  // namespace
+
+std::string UtcTimestampText(SystemTime utc) { return TimestampText(utc, true); }
+
+std::string WallTimeText(SystemTime wallTime) {
+  return TimestampText(std::chrono::floor<std::chrono::seconds>(wallTime), false);
+}
+
+std::optional<SystemTime> WallTimeFromText(std::string_view text) {
+  using namespace std::chrono;
+  if (text.size() != 19) return std::nullopt;
+  int y = 0;
+  unsigned mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  char tail = 0;
+  const std::string copy(text);
+  if (std::sscanf(copy.c_str(), "%4d-%2u-%2uT%2u:%2u:%2u%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
+    return std::nullopt;
+  const year_month_day date{year{y}, month{mo}, day{d}};
+  if (!date.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
+  return SystemTime{sys_days{date} + hours{h} + minutes{mi} + seconds{s}};
 }
 
 }  // namespace kx::device

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kx::device {
 
@@ -51,5 +52,12 @@ struct CalendarDate {
   auto operator<=>(const CalendarDate&) const = default;
 };
 CalendarDate DateOf(SystemTime wallTime);
+
+// Timestamps in files: "2026-01-02T03:04:05.678Z" for a UTC time (ISO 8601, milliseconds),
+// "2026-01-02T03:04:05" for a wall time (whole seconds, no zone), and that back (nothing for
+// any other text).
+std::string UtcTimestampText(SystemTime utc);
+std::string WallTimeText(SystemTime wallTime);
+std::optional<SystemTime> WallTimeFromText(std::string_view text);
 
 }  // namespace kx::device

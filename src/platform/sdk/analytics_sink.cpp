@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <exception>
 #include <system_error>
 
@@ -23,27 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "2026-01-02T03:04:05.678Z".
-std::string IsoUtcMilliseconds(device::SystemTime utc) {
-  using namespace std::chrono;
-  const auto millis = floor<milliseconds>(utc);
-  const auto day = floor<days>(millis);
-  const year_month_day date{day};
-  const hh_mm_ss clock{millis - day};
-  char text[40];
-  std::snprintf(text, sizeof(text), "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", int(date.year()),
-                unsigned(date.month()), unsigned(date.day()), int(clock.hours().count()),
-                int(clock.minutes().count()), int(clock.seconds().count()),
-                int(clock.subseconds().count()));
-  return text;
-}
-
 std::string EventLine(std::string_view name, std::span<const AnalyticsParameter> parameters) {
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
   for (const AnalyticsParameter& p : parameters) params[p.name] = p.value;
   nlohmann::ordered_json line;
   line["version"] = AnalyticsFileSink::kFormatVersion;
-  line["time"] = IsoUtcMilliseconds(device::UtcNow());
+  line["time"] = device::UtcTimestampText(device::UtcNow());
   line["event"] = std::string(name);
   line["params"] = std::move(params);
   // A text that is not UTF-8 is written with replacement characters rather than lost.

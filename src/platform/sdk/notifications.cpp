@@ -1,6 +1,5 @@
 #include "platform/sdk/notifications.h"
 
-#include <cstdio>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -20,20 +19,6 @@ LocalNotifications*& Installed() {
   return installed;
 }
 
-std::string UtcText(device::SystemTime utc) {
-  using namespace std::chrono;
-  const auto millis = floor<milliseconds>(utc);
-  const auto day = floor<days>(millis);
-  const year_month_day date{day};
-  const hh_mm_ss clock{millis - day};
-  char text[40];
-  std::snprintf(text, sizeof(text), "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", int(date.year()),
-                unsigned(date.month()), unsigned(date.day()), int(clock.hours().count()),
-                int(clock.minutes().count()), int(clock.seconds().count()),
-                int(clock.subseconds().count()));
-  return text;
-}
-
 const char* StyleName(NotificationStyle style) {
   return style == NotificationStyle::BigText ? "big_text" : "default";
 }
@@ -41,7 +26,7 @@ const char* StyleName(NotificationStyle style) {
 Json Line(std::string_view op) {
   Json line;
   line["version"] = LocalNotifications::kFormatVersion;
-  line["time"] = UtcText(device::UtcNow());
+  line["time"] = device::UtcTimestampText(device::UtcNow());
   line["op"] = std::string(op);
   return line;
 }
@@ -93,7 +78,7 @@ PendingNotification FromScheduled(const Json& line) {
   pending.notification.text = Text(line, "text");
   pending.notification.smallIcon = Text(line, "small_icon");
   pending.notification.largeIcon = Text(line, "large_icon");
-  pending.notification.fireTime = WallTimeFromText(Text(line, "fire_at")).value_or(device::SystemTime{});
+  pending.notification.fireTime = device::WallTimeFromText(Text(line, "fire_at")).value_or(device::SystemTime{});
   pending.notification.style =
       Text(line, "style") == "big_text" ? NotificationStyle::BigText : NotificationStyle::Default;
   return pending;
@@ -129,33 +114,6 @@ RecordState StateOf(const std::vector<Json>& lines) {
 }
 
 }  // namespace
-
-std::string WallTimeText(device::SystemTime wallTime) {
-  using namespace std::chrono;
-  const auto secs = floor<seconds>(wallTime);
-  const auto day = floor<days>(secs);
-  const year_month_day date{day};
-  const hh_mm_ss clock{secs - day};
-  char text[32];
-  std::snprintf(text, sizeof(text), "%04d-%02u-%02uT%02d:%02d:%02d", int(date.year()),
-                unsigned(date.month()), unsigned(date.day()), int(clock.hours().count()),
-                int(clock.minutes().count()), int(clock.seconds().count()));
-  return text;
-}
-
-std::optional<device::SystemTime> WallTimeFromText(std::string_view text) {
-  using namespace std::chrono;
-  if (text.size() != 19) return std::nullopt;
-  int y = 0;
-  unsigned mo = 0, d = 0, h = 0, mi = 0, s = 0;
-  char tail = 0;
-  const std::string copy(text);
-  if (std::sscanf(copy.c_str(), "%4d-%2u-%2uT%2u:%2u:%2u%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
-    return std::nullopt;
-  const year_month_day date{year{y}, month{mo}, day{d}};
-  if (!date.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
-  return device::SystemTime{sys_days{date} + hours{h} + minutes{mi} + seconds{s}};
-}
 
 LocalNotifications::LocalNotifications() = default;
 LocalNotifications::~LocalNotifications() = default;
@@ -201,7 +159,7 @@ std::string LocalNotifications::SendNotification(const LocalNotification& notifi
   line["channel"] = std::string(channelId);
   line["title"] = notification.title;
   line["text"] = notification.text;
-  line["fire_at"] = WallTimeText(notification.fireTime);
+  line["fire_at"] = device::WallTimeText(notification.fireTime);
   line["small_icon"] = notification.smallIcon;
   line["large_icon"] = notification.largeIcon;
   line["style"] = StyleName(notification.style);

@@ -179,8 +179,4 @@ class ScopedNotifications {
   LocalNotifications* previous_;
 };
 
-// "2026-01-02T15:04:05" for a wall time, and back (nothing for other text).
-std::string WallTimeText(device::SystemTime wallTime);
-std::optional<device::SystemTime> WallTimeFromText(std::string_view text);
-
 }  // namespace kx::sdk

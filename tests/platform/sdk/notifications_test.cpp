@@ -76,8 +76,8 @@ TEST_F(NotificationsTest, TheRecordSaysWhatWasScheduledForWhenAndWhatWasCancelle
   EXPECT_EQ(lines[1]["style"], "big_text");
   EXPECT_EQ(lines[1]["small_icon"], "app_icon_small");
   // Fire times are local wall times: the test clock's day at 02:00 local, then 12 hours on.
-  EXPECT_EQ(lines[1]["fire_at"], WallTimeText(device::LocalNow()));
-  EXPECT_EQ(lines[2]["fire_at"], WallTimeText(device::LocalNow() + 12h));
+  EXPECT_EQ(lines[1]["fire_at"], device::WallTimeText(device::LocalNow()));
+  EXPECT_EQ(lines[2]["fire_at"], device::WallTimeText(device::LocalNow() + 12h));
   EXPECT_EQ(lines[3]["op"], "cancelled");
   EXPECT_EQ(lines[3]["ids"], nlohmann::json::array({first, second}));
 }
@@ -172,11 +172,11 @@ TEST_F(NotificationsTest, ASchedulerHearsEverySendWithItsDelayAndEveryCancel) {
 
 TEST(NotificationRecordText, WallTimesRoundTripAndOtherTextIsRefused) {
   const device::SystemTime t = device::SystemTime{} + 20000 * std::chrono::hours(24) + 3723s;
-  EXPECT_EQ(WallTimeText(t), "2024-10-04T01:02:03");
-  EXPECT_EQ(WallTimeFromText("2024-10-04T01:02:03"), t);
+  EXPECT_EQ(device::WallTimeText(t), "2024-10-04T01:02:03");
+  EXPECT_EQ(device::WallTimeFromText("2024-10-04T01:02:03"), t);
   for (const char* bad : {"", "2024-10-04", "2024-13-04T01:02:03", "2024-10-04T25:02:03",
                           "2024-10-04T01:02:03Z"})
-    EXPECT_FALSE(WallTimeFromText(bad)) << bad;
+    EXPECT_FALSE(device::WallTimeFromText(bad)) << bad;
 }
 
 TEST(DesktopReminderText, GVariantLiteralsKeepQuotesBackslashesAndLineBreaksAsText) {
