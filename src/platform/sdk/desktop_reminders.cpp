@@ -147,11 +147,13 @@ int ShowReminder(const std::string& id, const fs::path& dataFolder, const fs::pa
 
   if (device::FindProgram("notify-send")) {
     const device::ProgramRun run = device::RunProgram(
-        {"notify-send", std::string("--app-name=") + kAppName, "--action=open=Play", "--wait",
-         "--", title, text},
+        {"notify-send", std::string("--app-name=") + kAppName, "--action=default=Play",
+         "--action=open=Play", "--wait", "--", title, text},
         /*captureOutput=*/true);
     if (run.started && run.exitCode == 0) {
-      if (Trimmed(run.output) != "open") return 0;  // dismissed
+      // A click on the notification itself or on its button; anything else dismissed it.
+      const std::string answer = Trimmed(run.output);
+      if (answer != "open" && answer != "default") return 0;
       const std::optional<fs::path> self = device::OwnExecutable();
       if (!self) return 1;
       const std::string error =

@@ -7,7 +7,7 @@
 //   kestrix --show-reminder <id> --data-dir <folder> --assets <folder>
 // which looks the reminder up in the record (notifications.jsonl; a reminder cancelled since
 // shows nothing), shows it as a freedesktop notification (notify-send, which waits for a click
-// on its "Play" action; else gdbus, which only shows it) and, when the player clicks it, becomes
+// on it or on its "Play" action; else gdbus, which only shows it) and, when the player clicks it, becomes
 // the game (exec) with "--from-reminder <id>", so the game knows which reminder launched it.
 // Every program is started from an argument vector, never a shell.
 //

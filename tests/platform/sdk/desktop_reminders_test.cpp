@@ -108,7 +108,7 @@ TEST_F(DesktopRemindersTest, TheHelperShowsAPendingReminderWithItsTextAsItIsAndN
   auto calls = Calls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0], (std::vector<std::string>{(bin_.path() / "notify-send").string(),
-                                                "--app-name=Kestrix", "--action=open=Play",
+                                                "--app-name=Kestrix", "--action=default=Play", "--action=open=Play",
                                                 "--wait", "--", "Kestrix ", reminder.text}));
 
   center.CancelAllNotifications();
