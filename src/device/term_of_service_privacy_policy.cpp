@@ -1,17 +1,24 @@
 #include "device/term_of_service_privacy_policy.h"
 
+#include "device/audio_handler.h"
 #include "platform/device/url_opener.h"
-#include "ui/ui_sounds.h"
 
 namespace Kestrix {
+namespace {
+
+void PlayTap() {
+  if (AudioHandler* audio = AudioHandler::instance.get()) audio->Play(audio->audioSettings.tap);
+}
+
+}  // namespace
 
 void TermOfServicePrivacyPolicy::PressOpenTos() {
-  ui_sound::Tap();
+  PlayTap();
   kx::device::OpenURL(tosURL);
 }
 
 void TermOfServicePrivacyPolicy::PressOpenPP() {
-  ui_sound::Tap();
+  PlayTap();
   kx::device::OpenURL(ppURL);
 }
 

@@ -6,6 +6,8 @@
 
 #include "data/temp_folder.h"
 #include "device/support_config.h"
+#include "device/term_of_service_privacy_policy.h"
+#include "platform/engine/engine.h"
 #include "online/cross_promotion.h"
 #include "online/global_config.h"
 #include "platform/device/url_opener.h"
@@ -62,6 +64,21 @@ TEST(SupportData, ABrokenFileIsAnErrorLineAndTheDefaultsStay) {
     EXPECT_TRUE(config.tips.empty());
   }
   kx::storage::SetAssetsFolder(previous);
+}
+
+TEST(SupportLinks, TermsAndPrivacyOpenTheirPagesAndAnUnsetPageIsRefused) {
+  kx::device::SetUrlOpening(kx::device::UrlOpening::LogOnly);
+  kx::device::ClearOpenedUrls();
+  kx::engine::Engine engine;
+  auto& links = engine.CreateObject("SupportLinks").AddComponent<TermOfServicePrivacyPolicy>();
+  links.tosURL = "https://kestrix.example/terms";
+  links.PressOpenTos();
+  links.PressOpenPP();  // no page authored
+  EXPECT_EQ(kx::device::OpenedUrls(), std::vector<std::string>{"https://kestrix.example/terms"});
+  links.ppURL = "https://kestrix.example/privacy";
+  links.PressOpenPP();
+  EXPECT_EQ(kx::device::OpenedUrls().back(), "https://kestrix.example/privacy");
+  kx::device::ClearOpenedUrls();
 }
 
 }  // namespace
