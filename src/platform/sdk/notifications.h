@@ -108,7 +108,7 @@ class LocalNotifications {
  public:
   static constexpr int kFormatVersion = 1;
   static constexpr std::string_view kFileName = "notifications.jsonl";
-  static constexpr std::size_t kKeptLines = 512;
+  static constexpr std::size_t kKeptLines = 128;  // a dozen runs
 
   LocalNotifications();
   ~LocalNotifications();
