@@ -1,7 +1,9 @@
 // The cross promotion's pictures: the HUD button's icon and one poster per promoted game,
 // painted from the recipe its table entry carries (global_config.h), so a deployment that
 // promotes another game describes its poster in data and needs no artwork file.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "online/global_config.h"
@@ -68,16 +70,38 @@ void Mirror(Canvas& canvas, const PromotedGamePicture& recipe) {
   const float w = static_cast<float>(canvas.width());
   canvas.RoundRect(-10.0f, 540.0f, w + 10.0f, 700.0f, 0.0f, floor);
   // The mirror: a round-topped frame with the sky reflected paler inside.
-  canvas.RoundRect(w * 0.5f - 110.0f, 250.0f, w * 0.5f + 110.0f, 580.0f, 110.0f, frame);
-  canvas.RoundRect(w * 0.5f - 92.0f, 268.0f, w * 0.5f + 92.0f, 562.0f, 92.0f,
+  canvas.RoundRect(w * 0.5f - 100.0f, 222.0f, w * 0.5f + 100.0f, 510.0f, 100.0f, frame);
+  canvas.RoundRect(w * 0.5f - 84.0f, 238.0f, w * 0.5f + 84.0f, 494.0f, 84.0f,
                    Mix(ColourOf(recipe.sky), Color::White(), 0.55f));
-  canvas.Line({w * 0.5f - 50.0f, 330.0f}, {w * 0.5f + 10.0f, 270.0f}, 14.0f,
+  canvas.Line({w * 0.5f - 46.0f, 300.0f}, {w * 0.5f + 10.0f, 246.0f}, 14.0f,
               Color::White().WithAlpha(0.7f));
   // The keep beside it.
   canvas.RoundRect(40.0f, 380.0f, 100.0f, 560.0f, 4.0f, Scaled(floor, 0.7f));
   for (int i = 0; i < 3; ++i)
     canvas.RoundRect(40.0f + 22.0f * static_cast<float>(i), 362.0f, 56.0f + 22.0f * static_cast<float>(i),
                      384.0f, 2.0f, Scaled(floor, 0.7f));
+}
+
+// Makes the picture clear outside its rounded corners (the sky and the scenery are painted
+// edge to edge), with a one-pixel soft edge.
+void ClearOutsideCorners(Picture& picture, float radius) {
+  const float w = static_cast<float>(picture.width);
+  const float h = static_cast<float>(picture.height);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const float px = static_cast<float>(x) + 0.5f;
+      const float py = static_cast<float>(y) + 0.5f;
+      const float cx = std::clamp(px, radius, w - radius);
+      const float cy = std::clamp(py, radius, h - radius);
+      const float outside = std::hypot(px - cx, py - cy) - radius;  // > 0 beyond the edge
+      if (outside <= -0.5f) continue;
+      const float keep = std::clamp(0.5f - outside, 0.0f, 1.0f);
+      const std::size_t i =
+          (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+           static_cast<std::size_t>(x)) * 4 + 3;
+      picture.rgba[i] = static_cast<std::uint8_t>(std::lround(picture.rgba[i] * keep));
+    }
+  }
 }
 
 Picture Poster(const PromotedGamePicture& recipe, Lettering& lettering) {
@@ -111,7 +135,9 @@ Picture Poster(const PromotedGamePicture& recipe, Lettering& lettering) {
                    Color{0.3f, 0.8f, 0.35f, 1.0f});
   lettering.Write(canvas, "PLAY", {cx, h - 80.0f}, {200.0f, 44.0f}, Color::White(), 3.0f, ink);
   canvas.RoundFrame(0.0f, 0.0f, static_cast<float>(kPosterWidth), h, 36.0f, 8.0f, ink);
-  return std::move(canvas).Take();
+  Picture poster = std::move(canvas).Take();
+  ClearOutsideCorners(poster, 36.0f);
+  return poster;
 }
 
 }  // namespace
