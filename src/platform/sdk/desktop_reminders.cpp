@@ -37,6 +37,13 @@ std::vector<std::string> SessionEnvironment() {
   return settings;
 }
 
+// The unit a reminder starts the game in: not matched by the reminders' own pattern.
+std::string GameUnitPrefix(const fs::path& dataFolder) {
+  char hash[16];
+  std::snprintf(hash, sizeof(hash), "%08x", StableHash(dataFolder.string()));
+  return std::string("kestrix-game-") + hash + "-";
+}
+
 std::string Trimmed(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
     text.pop_back();
@@ -156,9 +163,18 @@ int ShowReminder(const std::string& id, const fs::path& dataFolder, const fs::pa
       if (answer != "open" && answer != "default") return 0;
       const std::optional<fs::path> self = device::OwnExecutable();
       if (!self) return 1;
-      const std::string error =
-          device::ReplaceProcessWith({self->string(), "--from-reminder", id, "--data-dir",
-                                      dataFolder.string(), "--assets", assetsFolder.string()});
+      const std::vector<std::string> game = {self->string(), "--from-reminder", id, "--data-dir",
+                                             dataFolder.string(), "--assets", assetsFolder.string()};
+      // The game runs as a unit of its own: inside this helper's unit, the game's own start
+      // (which stops every reminder unit of the folder) would stop the game with it.
+      std::vector<std::string> argv = {"systemd-run", "--user", "--quiet", "--collect",
+                                       "--unit=" + GameUnitPrefix(dataFolder) + id};
+      for (std::string& setting : SessionEnvironment()) argv.push_back(std::move(setting));
+      argv.emplace_back("--");
+      argv.insert(argv.end(), game.begin(), game.end());
+      const device::ProgramRun started = device::RunProgram(argv);
+      if (started.started && started.exitCode == 0) return 0;
+      const std::string error = device::ReplaceProcessWith(game);
       log::Error("Cannot start the game from the reminder: " + error);
       return 1;
     }

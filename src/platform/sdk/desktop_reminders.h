@@ -7,8 +7,10 @@
 //   kestrix --show-reminder <id> --data-dir <folder> --assets <folder>
 // which looks the reminder up in the record (notifications.jsonl; a reminder cancelled since
 // shows nothing), shows it as a freedesktop notification (notify-send, which waits for a click
-// on it or on its "Play" action; else gdbus, which only shows it) and, when the player clicks it, becomes
-// the game (exec) with "--from-reminder <id>", so the game knows which reminder launched it.
+// on it or on its "Play" action; else gdbus, which only shows it) and, when the player clicks it,
+// starts the game with "--from-reminder <id>", so the game knows which reminder launched it.
+// The game gets a unit of its own ("kestrix-game-<folder>-<id>"; exec only when systemd-run
+// fails): the game's start stops every reminder unit, and would stop itself inside one.
 // Every program is started from an argument vector, never a shell.
 //
 // Cancelling stops every timer and reminder helper of the data folder with one

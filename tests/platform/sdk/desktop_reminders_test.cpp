@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/temp_folder.h"
+#include "platform/device/program.h"
 #include "platform/sdk/notifications.h"
 #include "platform/storage/folders.h"
 
@@ -31,13 +32,15 @@ class DesktopRemindersTest : public testing::Test {
       const std::filesystem::path fake = bin_.path() / name;
       std::ofstream(fake) << "#!/bin/sh\nprintf '%s\\n' \"$0\" >> \"" << log_.string()
                           << "\"\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \""
-                          << log_.string() << "\"\necho -- >> \"" << log_.string() << "\"\n";
+                          << log_.string() << "\"\necho -- >> \"" << log_.string() << "\"\n"
+                          << "printf '%s' \"$FAKE_ANSWER\"\n";
       ::chmod(fake.c_str(), 0755);
     }
     ::setenv("PATH", (bin_.path().string() + ":" + previousPath_).c_str(), 1);
     storage::SetDataFolder(data_.path());
   }
   ~DesktopRemindersTest() override {
+    ::unsetenv("FAKE_ANSWER");
     ::setenv("PATH", previousPath_.c_str(), 1);
     storage::SetDataFolder(previousFolder_);
   }
@@ -116,6 +119,33 @@ TEST_F(DesktopRemindersTest, TheHelperShowsAPendingReminderWithItsTextAsItIsAndN
   EXPECT_EQ(Calls().size(), 1u) << "a cancelled reminder shows nothing";
   EXPECT_EQ(ShowReminder("404-1", data_.path(), "/opt/kestrix/assets"), 0);
   EXPECT_EQ(Calls().size(), 1u);
+}
+
+TEST_F(DesktopRemindersTest, AClickStartsTheGameInAUnitOfItsOwnNamingTheReminder) {
+  LocalNotifications center;
+  center.RegisterChannel({"c", "Default Channel", NotificationImportance::Default, ""});
+  LocalNotification reminder;
+  reminder.title = "Kestrix ";
+  reminder.text = "Join the money island!";
+  const std::string id = center.SendNotification(reminder, "c");
+  ::setenv("FAKE_ANSWER", "open", 1);  // the player clicks Play
+
+  EXPECT_EQ(ShowReminder(id, data_.path(), "/opt/kestrix/assets"), 0);
+  const auto calls = Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  const std::vector<std::string>& start = calls[1];
+  EXPECT_EQ(start[0], (bin_.path() / "systemd-run").string());
+  const std::string hash = DesktopReminders::UnitPrefix(data_.path()).substr(17);  // "<hash>-"
+  EXPECT_NE(std::find(start.begin(), start.end(), "--unit=kestrix-game-" + hash + id), start.end())
+      << "not a reminder unit, which the game's own start would stop";
+  const std::optional<std::filesystem::path> self = device::OwnExecutable();
+  ASSERT_TRUE(self);
+  const std::vector<std::string> game = {"--", self->string(), "--from-reminder", id,
+                                         "--data-dir", data_.path().string(), "--assets",
+                                         "/opt/kestrix/assets"};
+  ASSERT_GE(start.size(), game.size());
+  EXPECT_EQ(std::vector<std::string>(start.end() - static_cast<std::ptrdiff_t>(game.size()), start.end()),
+            game);
 }
 
 }  // namespace
