@@ -58,6 +58,7 @@ void CrossPromotion::ShowCrossInterstitlaAds(std::function<void()> action) {
   if (kx::ui::UIImage* image = adsImage.get())
     image->sprite = CrossPromoteSprite::Instance().GetSprite(selectedItem.game_id_enum);
   if (kx::engine::GameObject* overlay = adsObject.get()) overlay->SetActive(true);
+  Kestrix::ui_sound::Popup();  // as every screen over the floor opens
   closeAction = std::move(action);
 }
 

@@ -5,6 +5,7 @@
 // (art/promo_art.cpp), one per game, named by GlobalConfig::PictureName.
 #include "online/cross_promotion.h"
 #include "online/global_config.h"
+#include "scene/pop_in.h"
 #include "scene/scene_build.h"
 #include "scene/scene_widgets.h"
 
@@ -34,6 +35,7 @@ void BuildCrossPromotion(Engine& engine, SceneParts& parts) {
   AddImage(overlay, "backdrop", ui_look::kBackdrop.WithAlpha(0.85f));
   ui::UIButton& poster = UiButton(engine, overlay, "PosterButton", kCentre, {0.0f, -20.0f},
                                   kPosterSize, "", Color::White());
+  PopIn::AddTo(poster.gameObject());  // springs in at every opening, as the dialogs' panels do
   ui::UIButton& close = UiButton(engine, poster.gameObject(), "CloseButton", kTopRight,
                                  {-10.0f, 10.0f}, {120.0f, 120.0f}, "icon_close", Color::White());
 
