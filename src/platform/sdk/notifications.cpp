@@ -113,6 +113,26 @@ RecordState StateOf(const std::vector<Json>& lines) {
   return state;
 }
 
+// The "scheduled" line of `id` in the record, and whether a later line withdrew it.
+std::optional<PendingNotification> ScheduledIn(const std::vector<Json>& lines, std::string_view id,
+                                               bool* cancelled) {
+  std::optional<PendingNotification> found;
+  bool withdrawn = false;
+  for (const Json& line : lines) {
+    const std::string op = Text(line, "op");
+    if (op == "scheduled" && Text(line, "id") == id) {
+      found = FromScheduled(line);
+      withdrawn = false;
+    } else if (op == "cancelled" && found) {
+      if (const auto ids = line.find("ids"); ids != line.end() && ids->is_array())
+        for (const Json& named : *ids)
+          if (named.is_string() && named.get<std::string>() == id) withdrawn = true;
+    }
+  }
+  if (cancelled) *cancelled = withdrawn;
+  return found;
+}
+
 }  // namespace
 
 LocalNotifications::LocalNotifications() = default;
@@ -216,8 +236,7 @@ void LocalNotifications::ResolveLaunch() {
     log::Info("Started from the reminder " + launchingId_ + ", which an earlier run already took");
     return;
   }
-  bool cancelled = false;
-  const std::optional<PendingNotification> found = FindScheduled(File(), launchingId_, &cancelled);
+  const std::optional<PendingNotification> found = ScheduledIn(lines, launchingId_, nullptr);
   if (!found) {
     log::Error("Started from the reminder " + launchingId_ + ", which the record does not hold");
     return;
@@ -244,21 +263,7 @@ std::vector<PendingNotification> LocalNotifications::Pending() const {
 std::optional<PendingNotification> LocalNotifications::FindScheduled(const fs::path& file,
                                                                      std::string_view id,
                                                                      bool* cancelled) {
-  std::optional<PendingNotification> found;
-  bool withdrawn = false;
-  for (const Json& line : ReadRecord(file)) {
-    const std::string op = Text(line, "op");
-    if (op == "scheduled" && Text(line, "id") == id) {
-      found = FromScheduled(line);
-      withdrawn = false;
-    } else if (op == "cancelled" && found) {
-      if (const auto ids = line.find("ids"); ids != line.end() && ids->is_array())
-        for (const Json& named : *ids)
-          if (named.is_string() && named.get<std::string>() == id) withdrawn = true;
-    }
-  }
-  if (cancelled) *cancelled = withdrawn;
-  return found;
+  return ScheduledIn(ReadRecord(file), id, cancelled);
 }
 
 LocalNotifications& Notifications() {
