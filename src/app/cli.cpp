@@ -2,18 +2,49 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "app/authored_data_check.h"
 #include "app/bot.h"
 #include "app/device_services.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
+#include "app/quit_signals.h"
 #include "app/run_report.h"
 #include "app/window_play.h"
 #include "platform/log/log.h"
+#include "platform/storage/folders.h"
 
 namespace kx::app {
+namespace {
+
+constexpr int kBadOptions = 2;
+constexpr int kBrokenAuthoredData = 5;
+
+// --seconds: a number of game seconds in (0, kMaxRunSeconds].
+std::string CheckSeconds(const std::string& text) {
+  double value = 0.0;
+  if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value) || value <= 0.0 ||
+      value > kMaxRunSeconds)
+    return fmt::format("must be a number of game seconds above 0 and at most {:.0f} (got \"{}\")",
+                       kMaxRunSeconds, text);
+  return {};
+}
+
+// A path option given explicitly must name something.
+std::string CheckNotEmpty(const std::string& text) {
+  return text.empty() ? std::string("must not be empty") : std::string();
+}
+
+}  // namespace
 
 int RunFromCommandLine(int argc, char** argv) {
   ProgramStart();  // first thing: the first frame's time is counted from here
+  InstallQuitSignals();
   CLI::App app{"Kestrix: a money-sorting idle game.\n"
                "Without --headless the game opens its window."};
   app.set_version_flag("--version", KESTRIX_VERSION);
@@ -22,27 +53,56 @@ int RunFromCommandLine(int argc, char** argv) {
   std::string dataDir, assetsDir, report;
   app.add_flag("--headless", options.headless,
                "Run without a window, as fast as possible, then quit");
-  app.add_option("--seconds", options.seconds, "Game seconds to run (headless: required)")
-      ->check(CLI::NonNegativeNumber);
-  app.add_option("--seed", options.seed, "Seed of the random source, for a replayable run");
+  app.add_option("--seconds", options.seconds,
+                 fmt::format("Game seconds to run, above 0 and at most {:.0f} (headless: required)",
+                             kMaxRunSeconds))
+      ->check(CLI::Validator(CheckSeconds, "SECONDS"));
+  app.add_option("--seed", options.seed,
+                 "Seed of the random source, for a replayable run (0 to 18446744073709551615)");
   app.add_option("--data-dir", dataDir,
                  "Folder of the save file, settings, analytics and log "
-                 "(default: $XDG_DATA_HOME/kestrix or ~/.local/share/kestrix)");
-  app.add_option("--assets", assetsDir, "Folder of the authored data (default: the source tree's assets/)");
-  app.add_option("--report", report, "Write a JSON report of the run to this file");
+                 "(default: $XDG_DATA_HOME/kestrix or ~/.local/share/kestrix)")
+      ->check(CLI::Validator(CheckNotEmpty, "DIR"));
+  app.add_option("--assets", assetsDir, "Folder of the authored data (default: the source tree's assets/)")
+      ->check(CLI::Validator(CheckNotEmpty, "DIR"))
+      ->check(CLI::ExistingDirectory);
+  app.add_option("--report", report, "Write a JSON report of the run to this file")
+      ->check(CLI::Validator(CheckNotEmpty, "FILE"));
   app.add_option("--bot", options.bot,
-                 "Let a bot play: tapper[:TAPS_PER_SECOND] (default 3 taps per second of game time)");
+                 "Let a bot play: tapper[:TAPS_PER_SECOND] (default 3 taps per second of game time)")
+      ->check(CLI::Validator(CheckNotEmpty, "BOT"));
   app.add_flag("--dev", options.dev, "Enable the development keys");
   app.add_option("--screenshot", options.screenshot,
                  "Window: with --seconds N, write the frame at that moment to this PNG file "
-                 "(frames then step a fixed 1/60 s, so a seeded run shows the same picture)");
+                 "(frames then step a fixed 1/60 s, so a seeded run shows the same picture)")
+      ->check(CLI::Validator(CheckNotEmpty, "FILE"));
   std::string showReminder;
   AddDeviceServiceOptions(app, options, showReminder);
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    log::Error(fmt::format("kestrix: {} (see kestrix --help)", e.what()));
+    return kBadOptions;
+  }
   if (!showReminder.empty()) return ShowReminderAndExit(showReminder, dataDir, assetsDir);
 
   options.seedGiven = app.count("--seed") > 0;
-  if (!dataDir.empty()) options.dataDir = dataDir;
+  if (app.count("--data-dir") > 0) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec || !std::filesystem::is_directory(dataDir, ec)) {
+      log::Error(fmt::format("kestrix: --data-dir: cannot use \"{}\" as the data folder{}", dataDir,
+                             ec ? ": " + ec.message() : std::string(" (not a folder)")));
+      return kBadOptions;
+    }
+    options.dataDir = dataDir;
+  }
   if (!assetsDir.empty()) options.assetsDir = assetsDir;
   if (!report.empty()) options.report = report;
 
@@ -50,8 +110,19 @@ int RunFromCommandLine(int argc, char** argv) {
     std::string error;
     if (!ParseBotSpec(options.bot, &error)) {
       log::Error("--bot: " + error);
-      return 2;
+      return kBadOptions;
     }
+  }
+  if (options.headless && app.count("--seconds") == 0) {
+    log::Error("--headless needs --seconds N (N > 0)");
+    return kBadOptions;
+  }
+  // Our own data, checked before anything runs on it: a broken table stops the game here with
+  // one message naming the file and the field, instead of a game that runs on zeros.
+  if (options.assetsDir) storage::SetAssetsFolder(*options.assetsDir);
+  if (const std::string problem = CheckAuthoredData(); !problem.empty()) {
+    log::Error("kestrix: cannot start: " + problem);
+    return kBrokenAuthoredData;
   }
   if (!options.headless) {
     // A screenshot run is the machine's, not a player's: it leaves no reminder on the desktop.
@@ -62,10 +133,6 @@ int RunFromCommandLine(int argc, char** argv) {
     options.headless = true;
     options.desktopServices = false;
     if (options.seconds <= 0.0) options.seconds = 60.0;
-  }
-  if (options.seconds <= 0.0) {
-    log::Error("--headless needs --seconds N (N > 0)");
-    return 2;
   }
   return RunHeadless(options);
 }

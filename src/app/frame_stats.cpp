@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace kx::app {
 namespace {
@@ -16,15 +15,40 @@ double Percentile(const std::vector<double>& sorted, double fraction) {
 
 }  // namespace
 
+FrameStats::FrameStats(std::size_t expectedFrames) {
+  samples_.reserve(std::min(expectedFrames, kMaxSamples));
+}
+
+void FrameStats::Record(double milliseconds) {
+  ++count_;
+  sum_ += milliseconds;
+  if (count_ == 1) {
+    min_ = max_ = milliseconds;
+  } else {
+    min_ = std::min(min_, milliseconds);
+    max_ = std::max(max_, milliseconds);
+  }
+  if (samples_.size() < kMaxSamples) {
+    samples_.push_back(milliseconds);
+    return;
+  }
+  // Reservoir sampling: frame n replaces a kept one with probability kMaxSamples / n.
+  random_ ^= random_ << 13;
+  random_ ^= random_ >> 7;
+  random_ ^= random_ << 17;
+  const std::uint64_t slot = random_ % count_;
+  if (slot < kMaxSamples) samples_[static_cast<std::size_t>(slot)] = milliseconds;
+}
+
 FrameTimeSummary FrameStats::Summarise() const {
   FrameTimeSummary summary;
-  summary.frames = samples_.size();
-  if (samples_.empty()) return summary;
+  summary.frames = static_cast<std::size_t>(count_);
+  if (count_ == 0) return summary;
   std::vector<double> sorted = samples_;
   std::sort(sorted.begin(), sorted.end());
-  summary.meanMs = std::accumulate(sorted.begin(), sorted.end(), 0.0) / static_cast<double>(sorted.size());
-  summary.minMs = sorted.front();
-  summary.maxMs = sorted.back();
+  summary.meanMs = sum_ / static_cast<double>(count_);
+  summary.minMs = min_;
+  summary.maxMs = max_;
   summary.medianMs = Percentile(sorted, 0.5);
   summary.p95Ms = Percentile(sorted, 0.95);
   summary.p99Ms = Percentile(sorted, 0.99);

@@ -1,7 +1,13 @@
 // Frame-time statistics of a run: every frame's wall-clock duration, summarised at the end.
+//
+// Memory is a fixed budget whatever the run's length: count, sum, minimum and maximum are
+// exact; the median and the percentiles come from up to kMaxSamples frames (every frame while
+// the run has no more, a uniform random sample of them after that), so a run of a billion
+// frames needs no more room than one of a minute.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace kx::app {
@@ -18,14 +24,24 @@ struct FrameTimeSummary {
 
 class FrameStats {
  public:
-  // Reserves room for the expected number of frames so recording never allocates mid-run.
-  explicit FrameStats(std::size_t expectedFrames = 0) { samples_.reserve(expectedFrames); }
-  void Record(double milliseconds) { samples_.push_back(milliseconds); }
-  std::size_t Count() const { return samples_.size(); }
+  static constexpr std::size_t kMaxSamples = std::size_t{1} << 16;
+
+  // Reserves room for the expected number of frames (at most kMaxSamples) so recording never
+  // allocates mid-run.
+  explicit FrameStats(std::size_t expectedFrames = 0);
+  void Record(double milliseconds);
+  std::size_t Count() const { return static_cast<std::size_t>(count_); }
+  // Frames kept for the percentiles (at most kMaxSamples).
+  std::size_t SamplesKept() const { return samples_.size(); }
   FrameTimeSummary Summarise() const;
 
  private:
   std::vector<double> samples_;
+  std::uint64_t count_ = 0;
+  double sum_ = 0.0;
+  double min_ = 0.0;
+  double max_ = 0.0;
+  std::uint64_t random_ = 0x9E3779B97F4A7C15ull;  // the sample's own source: runs stay replayable
 };
 
 }  // namespace kx::app

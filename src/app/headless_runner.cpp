@@ -1,6 +1,8 @@
 #include "app/headless_runner.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 
@@ -8,6 +10,7 @@
 
 #include "app/bot.h"
 #include "app/frame_stats.h"
+#include "app/quit_signals.h"
 #include "app/run_report.h"
 #include "app/session.h"
 #include "platform/log/log.h"
@@ -23,8 +26,15 @@ std::optional<nlohmann::ordered_json> PlayHeadless(const RunOptions& options, st
     if (!botSpec) return std::nullopt;
   }
 
-  const auto frames = static_cast<std::size_t>(std::ceil(options.seconds / options.frameSeconds));
-  FrameStats stats(frames);
+  if (!(options.seconds > 0.0 && options.seconds <= kMaxRunSeconds) ||
+      !(options.frameSeconds > 0.0f && options.frameSeconds <= 1.0f)) {
+    if (error)
+      *error = fmt::format("a run needs 0 < seconds <= {} and 0 < frame time <= 1 s (asked: {} s, frame {} s)",
+                           kMaxRunSeconds, options.seconds, options.frameSeconds);
+    return std::nullopt;
+  }
+  const auto frames = static_cast<std::uint64_t>(std::ceil(options.seconds / options.frameSeconds));
+  FrameStats stats(static_cast<std::size_t>(std::min<std::uint64_t>(frames, FrameStats::kMaxSamples)));
   const int errorsBefore = log::ErrorCount();
   const auto wallStart = Clock::now();
 
@@ -36,8 +46,8 @@ std::optional<nlohmann::ordered_json> PlayHeadless(const RunOptions& options, st
   engine.input().SetScreenSize(render::kReferenceResolution);
   std::unique_ptr<Bot> bot = botSpec ? MakeBot(*botSpec, session.seed()) : nullptr;
 
-  std::size_t stepped = 0;
-  for (; stepped < frames && !engine.QuitRequested(); ++stepped) {
+  std::uint64_t stepped = 0;
+  for (; stepped < frames && !engine.QuitRequested() && QuitSignal() == 0; ++stepped) {
     const auto before = Clock::now();
     if (bot) bot->BeforeFrame(engine);
     session.StepFrame(options.frameSeconds);
@@ -49,6 +59,8 @@ std::optional<nlohmann::ordered_json> PlayHeadless(const RunOptions& options, st
     observer->Poll();  // what the last frame's routines did
     tally = observer->tally();
   }
+  if (const int signal = QuitSignal())
+    log::Info(fmt::format("{} received: saving and quitting", QuitSignalName(signal)));
   session.Quit();
   const double wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
   const double speed = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;

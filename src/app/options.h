@@ -8,6 +8,9 @@
 
 namespace kx::app {
 
+// The longest run the command line accepts, in game seconds (about 31 years of play).
+inline constexpr double kMaxRunSeconds = 1e9;
+
 struct RunOptions {
   bool headless = false;
   double seconds = 0.0;             // game seconds to run; 0 = until quit (window only)

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "data/load_save_data.h"
 #include "platform/device/random.h"
 #include "platform/log/log.h"
 #include "platform/storage/folders.h"
@@ -65,6 +66,7 @@ void GameSession::Quit() {
   engine_->SendFocus(false);
   engine_->SendQuit();
   services_->Shutdown();
+  Kestrix::LoadSaveData::WaitForSaves();  // the saves still on the writer reach the disk
   storage::Settings().Flush();
   log::Flush();
 }

@@ -1,5 +1,7 @@
 #include "app/window_runner.h"
 
+#include "app/quit_signals.h"
+
 #include <time.h>
 
 #include <chrono>
@@ -71,7 +73,7 @@ int RunWindow(const WindowRunOptions& options, engine::Engine& engine, const Fra
     for (;;) {
       const window::PumpResult events = window::PumpEvents(win, engine);
       if (events.resized) renderer->SetDrawableSize(win.drawableSize());
-      if (events.quit || engine.QuitRequested()) break;
+      if (events.quit || engine.QuitRequested() || QuitSignal() != 0) break;
 
       const double frameStart = NowSeconds();
       const double cpuStart = ThreadCpuSeconds();

@@ -69,6 +69,8 @@ Configuration* Configuration::instance() {
   return cached.get();
 }
 
+Configuration* Configuration::IfLoaded() { return Cached().get(); }
+
 Configuration& Configuration::Install(Configuration configuration) {
   auto& cached = Cached();
   cached = std::make_unique<Configuration>(std::move(configuration));
@@ -134,6 +136,61 @@ std::vector<std::string> Configuration::Validate() const {
     previousGoal = goal;
   }
   if (listWallet.empty()) problems.push_back("listWallet has no level 0");
+
+  // Values the game divides by, multiplies cash with or counts down from.
+  if (NUMBER_TO_COUNTER < 1)
+    problems.push_back(fmt::format("NUMBER_TO_COUNTER is {}; it must be at least 1 (notes that fill "
+                                   "the counter machine)",
+                                   NUMBER_TO_COUNTER));
+  const auto isCurrency = [](DollarType c) {
+    return static_cast<int>(c) >= static_cast<int>(DollarType::USD) &&
+           static_cast<int>(c) <= static_cast<int>(DollarType::KRW);
+  };
+  for (std::size_t i = 0; i < listCurrency.size(); ++i) {
+    const DollarData& d = listCurrency[i];
+    if (!isCurrency(d.currency))
+      problems.push_back(fmt::format("listCurrency[{}].currency is {}; it must be 1 to 6", i,
+                                     static_cast<int>(d.currency)));
+    if (!(std::isfinite(d.rate) && d.rate > 0.0f))
+      problems.push_back(fmt::format("listCurrency[{}].rate is {}; it must be above 0", i, d.rate));
+  }
+  for (std::size_t t = 0; t < listNotesData.size(); ++t) {
+    const NoteDatabase& table = listNotesData[t];
+    if (!isCurrency(table.currency))
+      problems.push_back(fmt::format("listNotesData[{}].currency is {}; it must be 1 to 6", t,
+                                     static_cast<int>(table.currency)));
+    for (std::size_t i = 0; i < table.listNoteUpgrade.size(); ++i) {
+      const NoteData& note = table.listNoteUpgrade[i];
+      if (note.num <= 0)
+        problems.push_back(fmt::format("listNotesData[{}].listNoteUpgrade[{}].num is {}; it must be "
+                                       "above 0",
+                                       t, i, note.num));
+      if (note.cost < 0)
+        problems.push_back(fmt::format("listNotesData[{}].listNoteUpgrade[{}].cost is {}; it must not "
+                                       "be negative",
+                                       t, i, note.cost));
+    }
+  }
+  for (std::size_t i = 0; i < listWallet.size(); ++i) {
+    const WalletData& w = listWallet[i];
+    if (!(std::isfinite(w.speed) && w.speed > 0.0f))
+      problems.push_back(fmt::format("listWallet[{}].speed is {}; it must be above 0", i, w.speed));
+    if (!(std::isfinite(w.cost) && w.cost >= 0.0f))
+      problems.push_back(fmt::format("listWallet[{}].cost is {}; it must not be negative", i, w.cost));
+  }
+  for (std::size_t i = 0; i < listMileStone.size(); ++i) {
+    const Milestone& m = listMileStone[i];
+    if (m.robotRewardNum < 0 || m.goldTimeRewardNum < 0)
+      problems.push_back(fmt::format("listMileStone[{}] has a negative booster reward", i));
+    if (!isCurrency(m.unlockNote))
+      problems.push_back(fmt::format("listMileStone[{}].unlockNote is {}; it must be 1 to 6", i,
+                                     static_cast<int>(m.unlockNote)));
+  }
+  for (std::size_t i = 0; i < DURATION_AM_ONLINE.size(); ++i) {
+    if (!(std::isfinite(DURATION_AM_ONLINE[i]) && DURATION_AM_ONLINE[i] >= 0.0f))
+      problems.push_back(fmt::format("DURATION_AM_ONLINE[{}] is {}; it must not be negative", i,
+                                     DURATION_AM_ONLINE[i]));
+  }
   return problems;
 }
 

@@ -104,6 +104,8 @@ class Configuration {
   // The configuration of the run, loaded on first use; nullptr (after error lines) when the
   // resource is missing, does not parse or breaks an invariant. Main thread.
   static Configuration* instance();
+  // The cached object if one is loaded, without trying to load it (no error lines).
+  static Configuration* IfLoaded();
   // Replaces the cached object (tools and tests that need other balance values).
   static Configuration& Install(Configuration configuration);
   // Drops the cached object; the next instance() reads the resource again.

@@ -2,6 +2,7 @@
 // ("login", assets/login.json) and the lucky-wheel slices ("spin", assets/spin.json).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "data/game_records.h"
@@ -34,5 +35,13 @@ struct SliceDatabase {
   std::vector<SliceData> list;
 };
 KX_JSON_RECORD(SliceDatabase, list)
+
+// Every broken rule of an authored table, one readable line each naming the row and field;
+// empty when the table is sound. Login: seven days or more (the calendar shows seven cells),
+// each day numbered from 1 with rewards of a known type and an amount above 0. Spin: at least
+// one slice, each paying an amount above 0 of a known type, with weights from 0 to 100 and
+// some weight in each column.
+std::vector<std::string> ValidateLoginTable(const LoginDatabase& table);
+std::vector<std::string> ValidateSpinTable(const SliceDatabase& table);
 
 }  // namespace Kestrix

@@ -10,9 +10,12 @@
 #include <string_view>
 #include <system_error>
 
+#include "data/configuration.h"
+#include "data/record_check.h"
 #include "online/playfab_manager.h"
 #include "online/playfab_service_manager.h"
 #include "platform/log/log.h"
+#include "platform/storage/background_writer.h"
 #include "platform/storage/files.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/json_record.h"
@@ -48,13 +51,42 @@ int ScoreOf(float totalMoney) {
   return static_cast<int>(totalMoney);
 }
 
-void SaveLocal(const PlayerData& p) {
+// Why the local file must not be written this run (it could not be read at load), or empty.
+std::string& LocalSaveBlock() {
+  static std::string reason;
+  return reason;
+}
+bool& BlockReported() {
+  static bool reported = false;
+  return reported;
+}
+
+// Every write of the save file goes through one writer, so a save asked for later never lands
+// before one asked for earlier.
+kx::storage::BackgroundWriter& Writer() {
+  static kx::storage::BackgroundWriter writer;
+  return writer;
+}
+
+void SaveLocal(const PlayerData& p, bool wait = true) {
   kx::log::Info("=== SavePlayerData - saveLocalData");
   const fs::path path = LoadSaveData::filePlayerPath();
-  if (!FileExists(path)) return;
-  std::string error;
-  if (!kx::storage::WriteFileAtomically(path, kx::json::WriteRecord(p), &error))
-    kx::log::Error(fmt::format("=== SavePlayerData - cannot write {}: {}", path.string(), error));
+  if (!LocalSaveBlock().empty()) {
+    if (!BlockReported())
+      kx::log::Error(fmt::format("=== SavePlayerData - not saved: {} could not be read ({}) and "
+                                 "is left as it is",
+                                 path.string(), LocalSaveBlock()));
+    BlockReported() = true;
+    return;
+  }
+  if (kx::storage::ProbeFile(path) != kx::storage::PathState::File) return;
+  const auto ticket = Writer().Submit(path, kx::json::WriteRecord(p));
+  if (wait) Writer().Wait(path, ticket);
+}
+
+void BlockLocalSaves(std::string reason) {
+  LocalSaveBlock() = std::move(reason);
+  BlockReported() = false;
 }
 
 void SaveCloud(const PlayerData& p) {
@@ -97,27 +129,51 @@ PlayerData NewRecordSaved() {
   return record;
 }
 
+void LogMended(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) kx::log::Error(line);
+}
+
 PlayerData LoadLocal() {
   const fs::path path = LoadSaveData::filePlayerPath();
-  if (!FileExists(path)) {
+  std::string why;
+  kx::storage::PathState state = kx::storage::ProbeFile(path, &why);
+  if (state == kx::storage::PathState::Missing) {
     CreateEmptyFile(path);
     SaveLocal(NewRecord());
+    state = kx::storage::ProbeFile(path, &why);
   }
 
-  const std::optional<std::string> text = kx::storage::ReadWholeFile(path);
+  const std::optional<std::string> text =
+      state == kx::storage::PathState::File ? kx::storage::ReadWholeFile(path) : std::nullopt;
   if (!text) {
-    // Left as it is: a file we cannot read may still hold the player's progress.
-    kx::log::Error(fmt::format("=== LoadPlayerData - cannot read {} --> NEW PLAYER",
-                               path.string()));
+    // Never written over: a file we cannot read may still hold the player's progress.
+    if (why.empty()) why = "read error";
+    BlockLocalSaves(why);
+    kx::log::Error(fmt::format("=== LoadPlayerData - cannot read {} ({}); it is left as it is "
+                               "and this game is not saved over it --> NEW PLAYER",
+                               path.string(), why));
     return NewRecord();
   }
   if (IsBlank(*text)) {
     kx::log::Error("Cannot found data player --> NEW PLAYER");
     return NewRecordSaved();
   }
-  if (std::optional<PlayerData> record = kx::json::ParseRecord<PlayerData>(*text)) {
+  RecordReading reading = ReadPlayerRecord(*text, Configuration::IfLoaded());
+  if (reading.record) {
     kx::log::Info("Load player data successfull!!! " + *text);
-    return std::move(*record);
+    if (!reading.mended.empty()) {
+      LogMended(reading.mended);
+      // The original first, then the mended record over it.
+      const auto keptAs = kx::storage::KeepCopyAside(path, *text, LoadSaveData::MendedFileSuffix());
+      if (!keptAs) {
+        BlockLocalSaves("its original could not be kept aside before mending");
+        return std::move(*reading.record);
+      }
+      kx::log::Info(fmt::format("=== LoadPlayerData - the file as it was is kept as {}",
+                                keptAs->filename().string()));
+      SaveLocal(*reading.record);
+    }
+    return std::move(*reading.record);
   }
 
   if (!KeepBrokenFileAside(path, " --> NEW PLAYER")) return NewRecord();
@@ -170,18 +226,35 @@ std::optional<Table> ReadTable(std::string_view name) {
 fs::path LoadSaveData::filePlayerPath() { return kx::storage::DataFolder() / "PlayerData.txt"; }
 
 PlayerData LoadSaveData::LoadPlayerData() {
+  Writer().Drain();  // the loads below read and write the file directly
+  BlockLocalSaves({});
   if (PlayfabServiceManager::IsLoggedIn) {
     const std::string cloud = PlayfabManager::Instance().playerData;
     kx::log::Info("=== LoadPlayerData - loadPlayfabData json=" + cloud);
-    if (std::optional<PlayerData> record = kx::json::ParseRecord<PlayerData>(cloud)) {
-      MirrorCloudRecordLocally(*record);
-      return std::move(*record);
+    RecordReading reading = ReadPlayerRecord(cloud, Configuration::IfLoaded());
+    if (reading.record) {
+      LogMended(reading.mended);
+      MirrorCloudRecordLocally(*reading.record);
+      return std::move(*reading.record);
     }
     if (!IsBlank(cloud))
       kx::log::Error(
           "=== LoadPlayerData - the cloud copy is not a player record; loading the local file");
   }
   return LoadLocal();
+}
+
+bool LoadSaveData::LocalSaveBlocked() { return !LocalSaveBlock().empty(); }
+
+const std::string& LoadSaveData::LocalSaveBlockReason() { return LocalSaveBlock(); }
+
+void LoadSaveData::SaveLocalInBackground(const PlayerData& p) { SaveLocal(p, /*wait=*/false); }
+
+void LoadSaveData::WaitForSaves() { Writer().Drain(); }
+
+std::string LoadSaveData::MendedFileSuffix() {
+  std::string suffix = kx::storage::BadFileSuffix();  // ".bad-<UTC time>"
+  return ".mended" + suffix.substr(4);
 }
 
 void LoadSaveData::SavePlayerData(const PlayerData& p, bool needOnlineSave) {

@@ -13,12 +13,19 @@
 // - no file: a new record is created and written; an empty file: an error line and a new
 //   record written over it;
 // - a file that is not a player record is never overwritten unseen: it is kept aside as
-//   "PlayerData.txt.bad-<UTC time>", logged at error level, and a new record is written.
+//   "PlayerData.txt.bad-<UTC time>", logged at error level, and a new record is written;
+// - every field is checked against its range (record_check.h); a value out of range is mended
+//   with one error line naming the field, the file as it was is kept as
+//   "PlayerData.txt.mended-<UTC time>" first, and the mended record is written;
+// - a file that cannot be read for a reason other than its content (a permission, an I/O
+//   error, a folder in its place) is never written over: an error line, a new record in
+//   memory, and every local save of the run is refused (LocalSaveBlocked) until the next load.
 // A new record has every number 0 except notePerSecsIdle = 2, and no currency yet; the game
 // manager gives the new player the first note.
 //
 // Saving: the local save writes the file only when it exists (it exists from the first load
-// on). The cloud save hands the JSON and the leaderboard score to the backend while logged
+// on). Every write of the file goes through one background writer (background_writer.h), in
+// order: SavePlayerData returns once its write is done, SaveLocalInBackground at once. The cloud save hands the JSON and the leaderboard score to the backend while logged
 // in, and does not touch the local file then; when not logged in it is the local save.
 //
 // Tables: the "login" and "spin" resources may write reward types by name; the names are
@@ -48,6 +55,16 @@ class LoadSaveData {
   static PlayerData LoadPlayerData();
   // needOnlineSave false: the local save; true: the cloud save (local when not logged in).
   static void SavePlayerData(const PlayerData& p, bool needOnlineSave);
+
+  // The local save without waiting for the disk (the save policy's saves, floor/save_policy.h).
+  static void SaveLocalInBackground(const PlayerData& p);
+  // Blocks until every save asked for so far is on disk (the quit path).
+  static void WaitForSaves();
+  // Whether this run must not write the save file (it could not be read at load), and why.
+  static bool LocalSaveBlocked();
+  static const std::string& LocalSaveBlockReason();
+  // ".mended-" followed by the current UTC time: the name the file as it was is kept under.
+  static std::string MendedFileSuffix();
 
   static std::vector<LoginData> GetLoginData();
   static std::vector<SliceData> GetSpinData();

@@ -1,15 +1,28 @@
 #include "data/player_data.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace Kestrix {
 
-void PlayerData::AddMoney(float num) {
-  if (num > 0.0f) totalMoney += num;
-  currentMoney += num;
+float PlayerData::SaturatedSum(float cash, float amount) {
+  const float sum = cash + amount;
+  if (std::isfinite(sum)) return sum;
+  if (std::isnan(sum)) return cash;  // an amount that is not a number adds nothing
+  return sum > 0.0f ? std::numeric_limits<float>::max() : std::numeric_limits<float>::lowest();
 }
 
-void PlayerData::AddRuby(int num) { currentRuby += num; }
+void PlayerData::AddMoney(float num) {
+  if (num > 0.0f) totalMoney = SaturatedSum(totalMoney, num);
+  currentMoney = SaturatedSum(currentMoney, num);
+}
+
+void PlayerData::AddRuby(int num) {
+  const long long sum = static_cast<long long>(currentRuby) + num;
+  currentRuby = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                       std::numeric_limits<int>::max()));
+}
 
 void PlayerData::UpgradeSpeed(int level, float speed) {
   notePerSecsIdle = speed;

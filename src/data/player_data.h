@@ -46,9 +46,12 @@ class PlayerData {
   std::vector<SharedTask> listTasks;  // the player's missions
 
   // Adds earnings (num > 0 also raises totalMoney) or spends (num < 0 lowers only currentMoney,
-  // also below zero; callers check the balance first).
+  // also below zero; callers check the balance first). Cash saturates at the largest float
+  // instead of becoming infinite (which no file could hold).
   void AddMoney(float num);
-  // Adds rubies, or spends them with a negative amount; no bound is kept here.
+  // cash + amount, held at the float range's ends instead of overflowing to infinity.
+  static float SaturatedSum(float cash, float amount);
+  // Adds rubies, or spends them with a negative amount; held in the int range, no other bound.
   void AddRuby(int num);
   void UpgradeSpeed(int level, float speed);
 

@@ -60,10 +60,12 @@ bool HasGiftbox() {
   return UIManager::Instance().GetDialogComponent<GiftBoxDialog>(DialogType::Giftbox) != nullptr;
 }
 
-void OpenGiftbox(std::vector<RewardData> rewards, std::function<void()> collected) {
+void OpenGiftbox(std::vector<RewardData> rewards, std::function<void()> credited,
+                 std::function<void()> collected) {
   UIManager& ui = UIManager::Instance();
   if (auto* box = ui.GetDialogComponent<GiftBoxDialog>(DialogType::Giftbox)) {
     box->Setup(std::move(rewards));
+    box->onCredited = std::move(credited);
     box->callback = [collected = std::move(collected)](const std::vector<RewardData>&) {
       if (collected) collected();
     };

@@ -38,8 +38,10 @@ void ShowPlusMoney(kx::engine::GameObject& popup, float amount, bool isGold);
 
 // Whether the scene has the gift box dialog to open.
 bool HasGiftbox();
-// Opens the gift box with `rewards`; `collected` runs once the player has claimed them.
-void OpenGiftbox(std::vector<RewardData> rewards, std::function<void()> collected);
+// Opens the gift box with `rewards`; `credited` runs in the frame the rewards are credited to
+// the record (before the dialog saves it), `collected` once the box has closed.
+void OpenGiftbox(std::vector<RewardData> rewards, std::function<void()> credited,
+                 std::function<void()> collected);
 // Opens the notification dialog with a title and a message.
 void ShowNotification(std::string_view title, std::string_view message);
 // Offers a counter-machine bonus in the reward dialog; `claimed` gets the amount the player

@@ -31,6 +31,7 @@ void KestrixManager::AutoSort() {
   floor_sound::Play(&AudioSettings::robotHand);
   IsRobotTime = true;
   playerData.robotNum -= 1;
+  _saver.MarkChanged();
   floor_screens::InitUI(gameplayView.get());
   playMoneyRainEffect(true);
   floor_screens::SetRobotAnim(gameplayView.get(), true);
@@ -121,6 +122,7 @@ void KestrixManager::GoldTime() {
   if (auto* effect = starRainEffect.get()) effect->Play();
   IsGoldTime = true;
   playerData.goldNum -= 1;
+  _saver.MarkChanged();
   floor_screens::InitUI(gameplayView.get());
 
   kx::engine::Ref<KestrixManager> self(this);

@@ -38,6 +38,12 @@ kx::engine::Routine KestrixManager::startSequence() {
   co_await kx::engine::WaitSeconds{kStartDelay};
   playerData = LoadSaveData::LoadPlayerData();
   _recordLoaded = true;
+  _saver.Begin(engine().time().unscaledTime);
+  if (LoadSaveData::LocalSaveBlocked())
+    floor_screens::ShowNotification(
+        "SAVE PROBLEM",
+        "Your saved game cannot be read (" + LoadSaveData::LocalSaveBlockReason() +
+            "). It is kept as it is, and this game will not be saved over it.");
   const Configuration* config = Configuration::instance();
   if (playerData.listOwn.empty()) {
     playerData.listOwn.push_back(std::make_shared<DollarNoteData>(DollarNoteData{DollarType::USD, 1}));
@@ -73,10 +79,15 @@ void KestrixManager::StartGame() {
 
 void KestrixManager::OnFrame() {
   if (!_recordLoaded) return;
+  _saver.Tick(playerData, engine().time().unscaledTime);
   floor_screens::UpdateStatus(gameplayView.get(), playerData);
   if (developmentKeys && engine().input().KeyDown(kx::engine::Key::A) && !playerData.listOwn.empty() &&
       playerData.listOwn.front())
     ShowCounterMachine(*playerData.listOwn.front());
+}
+
+void KestrixManager::SaveRecordNow() {
+  if (_recordLoaded) _saver.Save(playerData, engine().time().unscaledTime);
 }
 
 void KestrixManager::OnFocus(bool hasFocus) {
@@ -106,8 +117,9 @@ void KestrixManager::PauseGame(bool paused) {
 // --- cash --------------------------------------------------------------------------------
 
 void KestrixManager::addCash(float gain) {
-  if (gain > 0.0f) playerData.totalMoney += gain;
-  playerData.currentMoney += gain;
+  if (gain > 0.0f) playerData.totalMoney = PlayerData::SaturatedSum(playerData.totalMoney, gain);
+  playerData.currentMoney = PlayerData::SaturatedSum(playerData.currentMoney, gain);
+  _saver.MarkChanged();
 }
 
 void KestrixManager::CollectMoney(const DollarNoteData& note, const kx::engine::Vec3& position) {
@@ -227,6 +239,7 @@ void KestrixManager::onCounterMachineDone() {
   if (m) m->gameObject().SetActive(false);
   PauseGame(false);
   addCash(m ? static_cast<float>(m->_amount) : 0.0f);
+  SaveRecordNow();  // a claimed bonus
   CheckSlotUpgrade();
   CheckMoneySlider();
 }

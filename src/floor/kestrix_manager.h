@@ -31,6 +31,7 @@
 #include "core/timer_counter.h"
 #include "data/configuration.h"
 #include "data/player_data.h"
+#include "floor/save_policy.h"
 #include "platform/engine/engine.h"
 #include "platform/render/particle_system.h"
 
@@ -79,6 +80,14 @@ class KestrixManager : public SingletonBehavior<KestrixManager> {
 
   // Whether the start sequence has loaded the record.
   bool IsRecordLoaded() const { return _recordLoaded; }
+
+  // --- saving (save_policy.h; callers use save_policy::SaveRecordNow / MarkRecordChanged) --
+  // Save the record now (after a change a player would hate to lose); nothing before it is
+  // loaded.
+  void SaveRecordNow();
+  // The record changed; the periodic save (every frame's check) writes it in time.
+  void MarkRecordChanged() { _saver.MarkChanged(); }
+  const RecordSaver& recordSaver() const { return _saver; }
 
   void SetState(GameState state) { CurrentState = state; }
   void StartGame();
@@ -139,7 +148,10 @@ class KestrixManager : public SingletonBehavior<KestrixManager> {
   void addCash(float gain);
   int ownedCount() const { return static_cast<int>(playerData.listOwn.size()); }
 
+  void collectMilestoneRecord();
   bool _recordLoaded = false;
+  RecordSaver _saver;
+  bool _milestoneRecorded = false;  // the open gift box's milestone is already in the record
   bool _giftboxOpen = false;  // a milestone gift box is shown and not yet collected
   kx::engine::RoutineHandle _robotSortStart;  // the robot hand's delayed first sorting
 };

@@ -51,15 +51,24 @@ void KestrixManager::CheckMoneySlider() {
   if (milestone.goldTimeRewardNum > 0)
     rewards.push_back({milestone.goldTimeRewardNum, RewardType::GOLD_TIME});
   kx::engine::Ref<KestrixManager> self(this);
-  floor_screens::OpenGiftbox(std::move(rewards), [self] {
-    if (self) self->onMilestoneCollected();
-  });
+  _milestoneRecorded = false;
+  floor_screens::OpenGiftbox(
+      std::move(rewards),
+      [self] {
+        if (self) self->collectMilestoneRecord();
+      },
+      [self] {
+        if (self) self->onMilestoneCollected();
+      });
 }
 
-void KestrixManager::onMilestoneCollected() {
+// The record's part of collecting a milestone: it moves on and its currency is owned. Runs in
+// the frame the gift box credits its boosters, so the one save that follows holds both.
+void KestrixManager::collectMilestoneRecord() {
+  if (_milestoneRecorded) return;
   Configuration* config = Configuration::instance();
   if (!config || config->listMileStone.empty()) return;
-  // The currency of the milestone just collected.
+  _milestoneRecorded = true;
   const DollarType unlock = config->listMileStone[static_cast<std::size_t>(playerData.currentMile)].unlockNote;
   playerData.currentMile += 1;
   AddFakeGiftbox();
@@ -68,6 +77,16 @@ void KestrixManager::onMilestoneCollected() {
     if (table && !table->empty())
       playerData.AddNote(std::make_shared<DollarNoteData>(DollarNoteData{unlock, table->front().num}));
   }
+}
+
+void KestrixManager::onMilestoneCollected() {
+  Configuration* config = Configuration::instance();
+  if (!config || config->listMileStone.empty()) return;
+  collectMilestoneRecord();  // when the box had no credit hook to run it
+  _milestoneRecorded = false;
+  // The currency of the milestone just collected.
+  const DollarType unlock =
+      config->listMileStone[static_cast<std::size_t>(playerData.currentMile - 1)].unlockNote;
   UnlockNewSlot(unlock);
   floor_screens::InitUI(gameplayView.get());
   _giftboxOpen = false;
@@ -76,6 +95,7 @@ void KestrixManager::onMilestoneCollected() {
   floor_screens::PlayGiftAnim("Idle");
   VantorGamePackage::AnalyticsManager::Instance().TrackEvent(
       "LevelUp", {{"Event", std::to_string(playerData.currentMile)}});
+  SaveRecordNow();  // the dialog saved already; this also covers a box without its hook
 }
 
 }  // namespace Kestrix

@@ -94,6 +94,7 @@ kx::engine::Routine GiftBoxDialog::rewardRoutine() {
 
   PlayerData& player = KestrixManager::Instance().playerData;
   for (const RewardData& reward : listRewardData) CreditReward(player, reward);
+  if (auto credited = onCredited) credited();
   LoadSaveData::SavePlayerData(player, false);
 
   co_await kx::engine::WaitSeconds{kCloseSeconds};

@@ -3,8 +3,11 @@
 // Each showing: the backdrop fades in, the box slides in ("SlideIn", 1 s) and settles
 // ("Ready", 0.5 s), then the claim button appears. Claim: the box opens with confetti, the
 // rewards of `listRewardData` with a count above 0 pop out one every 0.5 s, every entry is
-// credited to the player record (the game manager's), the record is saved locally, and 1 s
-// later the dialog answers `callback` with the list and hides. Openers do not credit the
+// credited to the player record (the game manager's), `onCredited` runs (when set), the
+// record is saved locally, and 1 s later the dialog answers `callback` with the list and
+// hides. `onCredited` is for a record change that belongs with the rewards (the milestone
+// moving on): made in the same frame and saved in the same write, a crash can neither pay the
+// box twice nor keep its rewards without its milestone. Openers do not credit the
 // rewards again. The claim button stays hidden from the claim to the close, so a box opens
 // once per showing.
 //
@@ -49,6 +52,7 @@ class GiftBoxDialog : public Dialog {
   kx::engine::Ref<kx::engine::GameObject> itemRewardPivot;  // parent of the shown items
   std::vector<RewardData> listRewardData;       // the rewards in this box
   std::function<void(const std::vector<RewardData>&)> callback;
+  std::function<void()> onCredited;  // see above; cleared by Setup
   std::vector<kx::engine::Ref<kx::render::ParticleSystem>> confetti;
   bool _isMilestone = false;  // set by openers; not read
 
@@ -56,6 +60,7 @@ class GiftBoxDialog : public Dialog {
   void Setup(std::vector<RewardData> list) {
     listRewardData = std::move(list);
     _isMilestone = false;
+    onCredited = nullptr;
   }
   void SetMilestone() { _isMilestone = true; }
   void PressClaimButton();

@@ -3,6 +3,7 @@
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <atomic>
@@ -35,7 +36,17 @@ LogState& State() {
 
 }  // namespace
 
-void Deliver(Level level, std::string_view text) {
+std::string BoundedLine(std::string_view text) {
+  if (text.size() <= kMaxLineBytes) return std::string(text);
+  std::size_t keep = kMaxLineBytes;
+  // Back up over UTF-8 continuation bytes so the cut never splits a character.
+  while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0u) == 0x80u) --keep;
+  return fmt::format("{} ... [cut: {} bytes in all]", text.substr(0, keep), text.size());
+}
+
+void Deliver(Level level, std::string_view whole) {
+  const std::string bounded = whole.size() > kMaxLineBytes ? BoundedLine(whole) : std::string();
+  const std::string_view text = bounded.empty() ? whole : std::string_view(bounded);
   LogState& state = State();
   std::lock_guard lock(state.mutex);
   if (level == Level::Error) ++state.errors;

@@ -4,9 +4,14 @@
 // to that file in the data folder. Tests open a Capture to read back the exact texts, since
 // many behaviours of the game are specified as log lines.
 //
+// Lines are bounded: a text longer than kMaxLineBytes is cut there (at a character boundary)
+// and ends with a note of its full length, so a huge value (a 50 MB save file) cannot flood
+// the console or the log file.
+//
 // Main thread in practice; the sinks are thread-safe so a worker may log too.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,6 +20,12 @@
 namespace kx::log {
 
 enum class Level { Plain, Error };
+
+inline constexpr std::size_t kMaxLineBytes = 4096;
+
+// `text` as it is logged: unchanged up to kMaxLineBytes, else its first bytes (never half a
+// UTF-8 character) followed by " ... [cut: N bytes in all]".
+std::string BoundedLine(std::string_view text);
 
 struct Line {
   Level level = Level::Plain;

@@ -183,6 +183,42 @@ std::optional<fs::path> KeepAside(const fs::path& file, std::string_view suffix)
   return std::nullopt;
 }
 
+std::optional<fs::path> KeepCopyAside(const fs::path& file, std::string_view contents,
+                                      std::string_view suffix) {
+  const std::string base = file.filename().string() + std::string(suffix);
+  for (int counter = 0; counter < 1000; ++counter) {
+    fs::path target = file.parent_path() / base;
+    if (counter > 0) target += "-" + std::to_string(counter);
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(target, ec))) continue;
+    std::string error;
+    if (WriteFileAtomically(target, contents, &error)) return target;
+    log::Error("Cannot keep a copy of " + file.string() + ": " + error);
+    return std::nullopt;
+  }
+  log::Error("Cannot keep a copy of " + file.string() + ": every name is taken");
+  return std::nullopt;
+}
+
+PathState ProbeFile(const fs::path& file, std::string* why) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(file, ec);
+  if (ec && status.type() != fs::file_type::not_found) {
+    if (why) *why = ec.message();
+    return PathState::Unusable;
+  }
+  if (!fs::exists(status)) return PathState::Missing;
+  if (!fs::is_regular_file(status)) {
+    if (why) *why = "not a regular file";
+    return PathState::Unusable;
+  }
+  if (::access(file.c_str(), R_OK) != 0) {
+    if (why) *why = ErrnoText(errno);
+    return PathState::Unusable;
+  }
+  return PathState::File;
+}
+
 std::string BadFileSuffix() {
   const std::time_t now = std::chrono::system_clock::to_time_t(device::UtcNow());
   std::tm utc{};

@@ -36,4 +36,17 @@ std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file
 // ".bad-" followed by the current UTC time as YYYYMMDDTHHMMSSZ.
 std::string BadFileSuffix();
 
+// Writes `contents` atomically to a new file "<file name><suffix>" beside `file` (with "-1",
+// "-2", ... when taken) and answers its path; nothing (and an error line) on failure. For
+// keeping a copy of a file that is about to be rewritten: the file itself stays in place.
+std::optional<std::filesystem::path> KeepCopyAside(const std::filesystem::path& file,
+                                                   std::string_view contents,
+                                                   std::string_view suffix);
+
+// What a look at a path finds: nothing there, a regular file, or something that cannot be
+// looked at or read as a file (a permission, an I/O error, a folder in its place).
+enum class PathState { Missing, File, Unusable };
+// `why` gets the reason for Unusable.
+PathState ProbeFile(const std::filesystem::path& file, std::string* why = nullptr);
+
 }  // namespace kx::storage

@@ -56,7 +56,9 @@ ParseResult ParseSettings(const std::string& text) {
       values.emplace(key, static_cast<int>(number));
     } else if (value.is_number_float()) {
       const double number = value.get<double>();
-      if (!std::isfinite(static_cast<float>(number)))
+      // Checked before the conversion: a double past the float range has no float to become.
+      // 3.4028235e38 is the shortest text of the largest float, which it reads back as.
+      if (!(std::fabs(number) <= 3.4028235e38))
         return {std::nullopt, "value of \"" + key + "\" is out of range"};
       values.emplace(key, static_cast<float>(number));
     } else if (value.is_string()) {
@@ -94,9 +96,22 @@ std::unique_ptr<SettingsStore>& RunStore() {
 
 SettingsStore::SettingsStore(fs::path file) { Open(std::move(file)); }
 
+bool SettingsStore::ReadText(const std::string& text, std::string* problem) {
+  ParseResult parsed = ParseSettings(text);
+  if (!parsed.values) {
+    if (problem) *problem = parsed.problem;
+    return false;
+  }
+  values_ = std::move(*parsed.values);
+  return true;
+}
+
+std::string SettingsStore::Text() const { return WriteSettings(values_); }
+
 void SettingsStore::Open(fs::path file) {
   file_ = std::move(file);
   values_.clear();
+  changed_ = false;
 
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(file_, ec))) return;  // a first run: nothing stored yet
@@ -136,6 +151,7 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view fall
 }
 
 void SettingsStore::SetInt(std::string_view key, int value) {
+  changed_ = true;
   values_.insert_or_assign(std::string(key), value);
 }
 
@@ -145,10 +161,12 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
     log::Error("Settings: \"" + std::string(key) + "\" not stored: the value is not finite");
     return;
   }
+  changed_ = true;
   values_.insert_or_assign(std::string(key), value);
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
+  changed_ = true;
   values_.insert_or_assign(std::string(key), std::string(value));
 }
 
@@ -159,14 +177,21 @@ bool SettingsStore::HasKey(std::string_view key) const {
 void SettingsStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it != values_.end()) values_.erase(it);
+  changed_ = true;
 }
 
-void SettingsStore::DeleteAll() { values_.clear(); }
+void SettingsStore::DeleteAll() {
+  values_.clear();
+  changed_ = true;
+}
 
 bool SettingsStore::Flush() {
   if (file_.empty()) return true;  // an in-memory store has nowhere to go
   std::string error;
-  if (WriteFileAtomically(file_, WriteSettings(values_), &error)) return true;
+  if (WriteFileAtomically(file_, WriteSettings(values_), &error)) {
+    changed_ = false;
+    return true;
+  }
   log::Error("Cannot save the settings: " + error);
   return false;
 }

@@ -47,11 +47,19 @@ class SettingsStore {
   bool Flush();
 
   const std::filesystem::path& File() const { return file_; }
+  // Whether a value changed since the last Open or successful Flush.
+  bool HasUnflushedChanges() const { return changed_; }
+
+  // The file's text for the values in memory, and the reverse: replaces the values by those
+  // of `text` (false, the values untouched and `problem` filled, when it cannot be used).
+  std::string Text() const;
+  bool ReadText(const std::string& text, std::string* problem = nullptr);
 
  private:
   using Value = std::variant<int, float, std::string>;
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> values_;
+  bool changed_ = false;
 };
 
 // The store of this run, opened on "<data folder>/settings.json" on first use.

@@ -1,0 +1,74 @@
+#include "platform/storage/background_writer.h"
+
+#include "platform/log/log.h"
+#include "platform/storage/files.h"
+
+namespace kx::storage {
+
+BackgroundWriter::~BackgroundWriter() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+BackgroundWriter::Ticket BackgroundWriter::Submit(const std::filesystem::path& file,
+                                                  std::string contents) {
+  Ticket ticket = 0;
+  {
+    std::lock_guard lock(mutex_);
+    ticket = nextTicket_++;
+    pending_[file] = Pending{std::move(contents), ticket};
+    if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+  }
+  wake_.notify_one();
+  return ticket;
+}
+
+bool BackgroundWriter::Wait(const std::filesystem::path& file, Ticket ticket) {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [&] {
+    const auto it = written_.find(file);
+    return it != written_.end() && it->second.ticket >= ticket;
+  });
+  return written_[file].ok;
+}
+
+void BackgroundWriter::Drain() {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [&] { return pending_.empty() && !writing_; });
+}
+
+std::uint64_t BackgroundWriter::WritesDone() const {
+  std::lock_guard lock(mutex_);
+  return writesDone_;
+}
+
+void BackgroundWriter::run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stop_ || !pending_.empty(); });
+    if (pending_.empty()) return;  // stopping, and everything is written
+    auto next = pending_.begin();
+    const std::filesystem::path file = next->first;
+    Pending job = std::move(next->second);
+    pending_.erase(next);
+    writing_ = true;
+    lock.unlock();
+
+    std::string error;
+    const bool ok = WriteFileAtomically(file, job.contents, &error);
+    if (!ok) log::Error("Cannot save " + file.string() + ": " + error);
+
+    lock.lock();
+    writing_ = false;
+    ++writesDone_;
+    Written& record = written_[file];
+    if (job.ticket > record.ticket) record = Written{job.ticket, ok};
+    done_.notify_all();
+  }
+}
+
+}  // namespace kx::storage
