@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -35,6 +36,24 @@ std::string CheckSeconds(const std::string& text) {
   return {};
 }
 
+// --pace: times real time, above 0.
+std::string CheckPace(const std::string& text) {
+  double value = 0.0;
+  if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value) || value <= 0.0 ||
+      value > 1e6)
+    return fmt::format("must be a number above 0 and at most 1000000 (got \"{}\")", text);
+  return {};
+}
+
+// --seed: a whole number from 0 (a "-1" would otherwise wrap round to the largest seed).
+std::string CheckSeed(const std::string& text) {
+  std::uint64_t value = 0;
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+      !CLI::detail::lexical_cast(text, value))
+    return fmt::format("must be a whole number from 0 to 18446744073709551615 (got \"{}\")", text);
+  return {};
+}
+
 // A path option given explicitly must name something.
 std::string CheckNotEmpty(const std::string& text) {
   return text.empty() ? std::string("must not be empty") : std::string();
@@ -57,8 +76,12 @@ int RunFromCommandLine(int argc, char** argv) {
                  fmt::format("Game seconds to run, above 0 and at most {:.0f} (headless: required)",
                              kMaxRunSeconds))
       ->check(CLI::Validator(CheckSeconds, "SECONDS"));
+  app.add_option("--pace", options.pace,
+                 "Headless: play at this many times real time (default: as fast as possible)")
+      ->check(CLI::Validator(CheckPace, "TIMES"));
   app.add_option("--seed", options.seed,
-                 "Seed of the random source, for a replayable run (0 to 18446744073709551615)");
+                 "Seed of the random source, for a replayable run (0 to 18446744073709551615)")
+      ->check(CLI::Validator(CheckSeed, "SEED"));
   app.add_option("--data-dir", dataDir,
                  "Folder of the save file, settings, analytics and log "
                  "(default: $XDG_DATA_HOME/kestrix or ~/.local/share/kestrix)")

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -52,6 +53,11 @@ std::optional<nlohmann::ordered_json> PlayHeadless(const RunOptions& options, st
     if (bot) bot->BeforeFrame(engine);
     session.StepFrame(options.frameSeconds);
     stats.Record(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+    if (options.pace > 0.0) {
+      const auto due = wallStart + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(engine.time().unscaledTime / options.pace));
+      std::this_thread::sleep_until(due);
+    }
   }
   const double gameSeconds = engine.time().time;
   scene::PlayTally tally;

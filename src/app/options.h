@@ -23,6 +23,7 @@ struct RunOptions {
   bool dev = false;                 // development keys
   std::string screenshot;           // window: write the last frame here as a PNG
   float frameSeconds = 1.0f / 60.0f;  // the headless runner's fixed frame time
+  double pace = 0.0;  // headless: game seconds per wall second; 0 = as fast as the machine allows
   // When the pictures are painted: a run nobody sees needs none; a window paints them behind
   // its first frames; screenshots and picture tests want them before the first frame.
   enum class Art { Skip, InBackground, BeforeFirstFrame };

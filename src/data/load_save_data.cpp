@@ -228,6 +228,7 @@ fs::path LoadSaveData::filePlayerPath() { return kx::storage::DataFolder() / "Pl
 PlayerData LoadSaveData::LoadPlayerData() {
   Writer().Drain();  // the loads below read and write the file directly
   BlockLocalSaves({});
+  kx::storage::RemoveLeftoverTemporaries(filePlayerPath());
   if (PlayfabServiceManager::IsLoggedIn) {
     const std::string cloud = PlayfabManager::Instance().playerData;
     kx::log::Info("=== LoadPlayerData - loadPlayfabData json=" + cloud);

@@ -1,12 +1,17 @@
 #include "floor/save_policy.h"
 
+#include <fmt/format.h>
+
 #include "data/load_save_data.h"
 #include "floor/kestrix_manager.h"
+#include "platform/log/log.h"
 #include "platform/storage/settings_store.h"
 
 namespace Kestrix {
 
 void RecordSaver::Save(const PlayerData& record, double now) {
+  // The time of play in the log tells support (and the crash test) what a save holds.
+  kx::log::Info(fmt::format("=== SaveRecord - saving at {:.2f} s of play", now));
   LoadSaveData::SaveLocalInBackground(record);
   kx::storage::SettingsStore& settings = kx::storage::Settings();
   if (settings.HasUnflushedChanges()) settings.Flush();

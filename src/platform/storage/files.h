@@ -43,6 +43,10 @@ std::optional<std::filesystem::path> KeepCopyAside(const std::filesystem::path& 
                                                    std::string_view contents,
                                                    std::string_view suffix);
 
+// Removes the temporary files an atomic write of `file` left behind when its process died
+// mid-write ("<file name>.tmp-<pid>-<n>" of a process that is gone); answers how many.
+int RemoveLeftoverTemporaries(const std::filesystem::path& file);
+
 // What a look at a path finds: nothing there, a regular file, or something that cannot be
 // looked at or read as a file (a permission, an I/O error, a folder in its place).
 enum class PathState { Missing, File, Unusable };

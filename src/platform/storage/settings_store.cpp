@@ -113,6 +113,7 @@ void SettingsStore::Open(fs::path file) {
   values_.clear();
   changed_ = false;
 
+  RemoveLeftoverTemporaries(file_);
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(file_, ec))) return;  // a first run: nothing stored yet
 
