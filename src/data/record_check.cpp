@@ -262,9 +262,19 @@ RecordReading ReadPlayerRecord(std::string_view text, const Configuration* confi
   mend.Whole(json, "spinFree", "spinFree", 0, kMaxCount);
   MendTasks(json, mend);
 
+  double speedOfLevel = 2.0;  // a new record's speed
+  if (haveWallets) {
+    std::size_t level = 0;
+    if (auto idx = json.find("speedIdx"); idx != json.end() && idx->is_number_integer())
+      level = static_cast<std::size_t>(idx->get<std::int64_t>());
+    speedOfLevel = config->listWallet[level].speed;
+  }
   try {
     PlayerData record;
     from_json(json, record);
+    // A record without a speed would have none at all (the constructor's 0): it takes its
+    // level's. Nothing was in the file to mend, so no line.
+    if (!(record.notePerSecsIdle > 0.0f)) record.notePerSecsIdle = static_cast<float>(speedOfLevel);
     reading.record = std::move(record);
   } catch (const nlohmann::json::exception& e) {
     reading.problem = kx::json::ReasonOf(e);
