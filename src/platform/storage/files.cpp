@@ -12,8 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "platform/device/clock.h"
@@ -121,18 +119,26 @@ std::optional<std::string> ReadWholeFile(const fs::path& file) {
     log::Error("Cannot read " + file.string() + ": not a regular file");
     return std::nullopt;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     log::Error("Cannot open " + file.string() + ": " + ErrnoText(errno));
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    log::Error("Cannot read " + file.string());
-    return std::nullopt;
+  FileDescriptor guard(fd);
+  // read() rather than a stream: an I/O error must not pass for an empty file.
+  std::string text;
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof(buffer));
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      log::Error("Cannot read " + file.string() + ": " + ErrnoText(errno));
+      return std::nullopt;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
   }
-  return std::move(text).str();
+  return text;
 }
 
 bool WriteFileAtomically(const fs::path& file, std::string_view contents, std::string* error) {
