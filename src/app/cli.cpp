@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -48,8 +49,9 @@ std::string CheckPace(const std::string& text) {
 // --seed: a whole number from 0 (a "-1" would otherwise wrap round to the largest seed).
 std::string CheckSeed(const std::string& text) {
   std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
-      !CLI::detail::lexical_cast(text, value))
+      error != std::errc() || end != text.data() + text.size())
     return fmt::format("must be a whole number from 0 to 18446744073709551615 (got \"{}\")", text);
   return {};
 }

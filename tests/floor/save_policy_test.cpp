@@ -1,0 +1,105 @@
+#include "floor/save_policy.h"
+
+#include <gtest/gtest.h>
+
+#include "data/record_check.h"
+#include "floor_world.h"
+
+namespace Kestrix::floor_test {
+namespace {
+
+class SavePolicy : public FloorWorld {
+ protected:
+  // The record on disk once every save asked for has been written.
+  PlayerData OnDisk() {
+    LoadSaveData::WaitForSaves();
+    const auto text = kx::storage::ReadWholeFile(LoadSaveData::filePlayerPath());
+    EXPECT_TRUE(text);
+    const RecordReading reading = ReadPlayerRecord(text.value_or(""), config);
+    EXPECT_TRUE(reading.record) << reading.problem;
+    return reading.record.value_or(PlayerData{});
+  }
+  void Collect() { manager->CollectMoney({DollarType::USD, 5}, Vec3(0.0f)); }
+};
+
+TEST_F(SavePolicy, AChangedRecordIsSavedWithinTheIntervalOfPlay) {
+  StartFloor();
+  Collect();
+  Run(save_policy::kSaveIntervalSeconds - 3.0);
+  EXPECT_FLOAT_EQ(OnDisk().totalMoney, 0.0f) << "not yet: less than the interval has passed";
+  Run(3.0 + 2 * kFrame);
+  EXPECT_FLOAT_EQ(OnDisk().totalMoney, 5.0f);
+  EXPECT_EQ(manager->recordSaver().SaveCount(), 1u);
+
+  // A record that did not change is not written again.
+  Run(3 * save_policy::kSaveIntervalSeconds);
+  EXPECT_EQ(manager->recordSaver().SaveCount(), 1u);
+  // Cash earned later is again on disk within the interval.
+  Collect();
+  Run(save_policy::kSaveIntervalSeconds + 2 * kFrame);
+  EXPECT_FLOAT_EQ(OnDisk().totalMoney, 10.0f);
+}
+
+TEST_F(SavePolicy, SaveRecordNowWritesAtOnceButNothingBeforeTheRecordIsLoaded) {
+  PlayerData saved = NewRecord();
+  saved.listOwn = {Owned(DollarType::USD, 1)};
+  saved.totalMoney = saved.currentMoney = 40.0f;
+  SaveRecord(saved);
+  BuildFloor();
+  Frames(2);
+  ASSERT_FALSE(manager->IsRecordLoaded());
+  save_policy::SaveRecordNow();  // the empty record must not reach the file
+  save_policy::MarkRecordChanged();
+  EXPECT_FLOAT_EQ(OnDisk().totalMoney, 40.0f);
+
+  Run(KestrixManager::kStartDelay + KestrixManager::kStartGameDelay);
+  player().AddMoney(-15.0f);  // a purchase ...
+  save_policy::SaveRecordNow();  // ... then its save
+  EXPECT_FLOAT_EQ(OnDisk().currentMoney, 25.0f);
+}
+
+TEST_F(SavePolicy, SettingsAreFlushedWithTheRecord) {
+  StartFloor();
+  kx::storage::Settings().SetInt("BGM", 0);
+  ASSERT_TRUE(kx::storage::Settings().HasUnflushedChanges());
+  save_policy::SaveRecordNow();
+  EXPECT_FALSE(kx::storage::Settings().HasUnflushedChanges());
+  kx::storage::SettingsStore reread(kx::storage::DataFolder() / "settings.json");
+  EXPECT_EQ(reread.GetInt("BGM", -1), 0);
+}
+
+// The gift box's boosters and its milestone reach the disk in one write: after a crash at
+// any moment the box is either still to open (nothing paid) or paid and passed, never paid
+// and still waiting to pay again.
+TEST_F(SavePolicy, AGiftBoxIsSavedWithItsMilestoneSoACrashCannotReplayIt) {
+  StartFloor();
+  player().totalMoney = 100.0f;
+  manager->CheckMoneySlider();
+  ASSERT_TRUE(giftbox->IsShown());
+  EXPECT_EQ(OnDisk().currentMile, 0);
+  Run(1.5);
+  giftbox->PressClaimButton();
+  Run(GiftBoxDialog::kOpenSeconds + GiftBoxDialog::kItemSeconds + kFrame);
+  // Credited, the box not closed yet: a crash now ...
+  ASSERT_TRUE(giftbox->IsShown());
+  const PlayerData crashed = OnDisk();
+  EXPECT_EQ(crashed.robotNum, 2);
+  EXPECT_EQ(crashed.currentMile, 1) << "the milestone moved on in the same save";
+  EXPECT_TRUE(crashed.IsOwnCurrency(DollarType::JPY));
+
+  // ... and the next start does not open the same box again.
+  Run(2.0);
+  EXPECT_EQ(player().currentMile, 1);
+  EXPECT_EQ(player().robotNum, 2);
+  ClearFloor();
+  SaveRecord(crashed);
+  const int robots = crashed.robotNum;
+  manager->playerData = LoadSaveData::LoadPlayerData();
+  manager->CheckMoneySlider();
+  EXPECT_EQ(manager->CurrentState, GameState::GAMEPLAY);
+  EXPECT_EQ(player().robotNum, robots);
+  EXPECT_EQ(OnDisk().currentMile, 1);
+}
+
+}  // namespace
+}  // namespace Kestrix::floor_test

@@ -1,0 +1,74 @@
+#include "platform/storage/background_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <thread>
+
+#include "../../data/temp_folder.h"
+#include "platform/storage/files.h"
+#include "platform/storage/json_record.h"
+#include "platform/storage/settings_store.h"
+
+namespace kx::storage {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(BackgroundWriterTest, TheLastSubmissionWinsAndWaitSeesItOnDisk) {
+  Kestrix::testing_support::TempFolder folder("writer");
+  const fs::path file = folder.path() / "record.txt";
+  BackgroundWriter writer;
+  BackgroundWriter::Ticket last = 0;
+  for (int i = 0; i < 500; ++i) last = writer.Submit(file, "content " + std::to_string(i));
+  EXPECT_TRUE(writer.Wait(file, last));
+  EXPECT_EQ(ReadWholeFile(file), "content 499");
+  EXPECT_LE(writer.WritesDone(), 500u) << "older contents still pending are skipped";
+  // Waiting for an older ticket is answered by the newer write.
+  EXPECT_TRUE(writer.Wait(file, 1));
+}
+
+TEST(BackgroundWriterTest, AFailedWriteIsAnsweredAndLeavesNothingBehind) {
+  Kestrix::testing_support::TempFolder folder("writer_fail");
+  const fs::path blocker = folder.path() / "not_a_folder";
+  ASSERT_TRUE(WriteFileAtomically(blocker, "x"));
+  BackgroundWriter writer;
+  const fs::path file = blocker / "record.txt";
+  EXPECT_FALSE(writer.Wait(file, writer.Submit(file, "lost")));
+  writer.Drain();
+}
+
+TEST(BackgroundWriterTest, TheDestructorWritesWhatIsPending) {
+  Kestrix::testing_support::TempFolder folder("writer_end");
+  const fs::path file = folder.path() / "record.txt";
+  {
+    BackgroundWriter writer;
+    writer.Submit(file, "first");
+    writer.Submit(file, "second");
+  }
+  EXPECT_EQ(ReadWholeFile(file), "second");
+}
+
+TEST(SettingsChangesTest, ChangesAreTrackedUntilFlushedAndFloatsPastTheRangeAreRefused) {
+  Kestrix::testing_support::TempFolder folder("settings_changes");
+  SettingsStore store(folder.path() / "settings.json");
+  EXPECT_FALSE(store.HasUnflushedChanges());
+  store.SetInt("BGM", 1);
+  EXPECT_TRUE(store.HasUnflushedChanges());
+  EXPECT_TRUE(store.Flush());
+  EXPECT_FALSE(store.HasUnflushedChanges());
+  store.DeleteKey("BGM");
+  EXPECT_TRUE(store.HasUnflushedChanges());
+
+  std::string problem;
+  EXPECT_FALSE(store.ReadText(R"({"version":1,"values":{"volume":1e39}})", &problem));
+  EXPECT_EQ(problem, "value of \"volume\" is out of range");
+  ASSERT_TRUE(store.ReadText(R"({"version":1,"values":{"volume":3.4028235e+38,"Daily":"46378"}})"));
+  SettingsStore again;
+  ASSERT_TRUE(again.ReadText(store.Text()));
+  EXPECT_EQ(again.Text(), store.Text());
+  EXPECT_EQ(again.GetFloat("volume"), FLT_MAX);
+}
+
+}  // namespace
+}  // namespace kx::storage
