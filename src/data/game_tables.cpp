@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 namespace Kestrix {
 namespace {
@@ -13,6 +15,17 @@ bool KnownReward(RewardType type) {
 }
 
 }  // namespace
+
+std::string ReplaceRewardNames(std::string text) {
+  static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+      {"ROBOT", "1"}, {"GOLD_TIME", "2"}, {"MONEY", "3"}, {"RUBY", "4"}};
+  for (const auto& [name, number] : kNames) {
+    for (std::size_t at = text.find(name); at != std::string::npos;
+         at = text.find(name, at + number.size()))
+      text.replace(at, name.size(), number);
+  }
+  return text;
+}
 
 std::vector<std::string> ValidateLoginTable(const LoginDatabase& table) {
   std::vector<std::string> problems;

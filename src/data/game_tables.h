@@ -36,6 +36,10 @@ struct SliceDatabase {
 };
 KX_JSON_RECORD(SliceDatabase, list)
 
+// The text with "ROBOT", "GOLD_TIME", "MONEY", "RUBY" replaced by "1" to "4", in that order
+// (the tables may write reward types by name).
+std::string ReplaceRewardNames(std::string text);
+
 // Every broken rule of an authored table, one readable line each naming the row and field;
 // empty when the table is sound. Login: seven days or more (the calendar shows seven cells),
 // each day numbered from 1 with rewards of a known type and an amount above 0. Spin: at least

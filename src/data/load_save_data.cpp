@@ -276,14 +276,7 @@ std::vector<SliceData> LoadSaveData::GetSpinData() {
 }
 
 std::string LoadSaveData::ReplaceRewardNames(std::string text) {
-  static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
-      {"ROBOT", "1"}, {"GOLD_TIME", "2"}, {"MONEY", "3"}, {"RUBY", "4"}};
-  for (const auto& [name, number] : kNames) {
-    for (std::size_t at = text.find(name); at != std::string::npos;
-         at = text.find(name, at + number.size()))
-      text.replace(at, name.size(), number);
-  }
-  return text;
+  return Kestrix::ReplaceRewardNames(std::move(text));
 }
 
 }  // namespace Kestrix

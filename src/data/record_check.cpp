@@ -127,6 +127,8 @@ void MendOwned(Json& record, const Configuration* config, Mender& mend) {
       kept.push_back(std::move(entry));  // not a record: the reader rejects the file
       continue;
     }
+    // An entry without a currency reads as the default, USD: it is checked as one.
+    if (!entry.contains("currency")) entry["currency"] = static_cast<int>(DollarType::USD);
     auto currency = entry.find("currency");
     if (currency != entry.end() && currency->is_number()) {
       const double c = currency->get<double>();
