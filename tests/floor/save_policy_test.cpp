@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "data/record_check.h"
 #include "floor_world.h"
 
@@ -100,6 +102,41 @@ TEST_F(SavePolicy, AGiftBoxIsSavedWithItsMilestoneSoACrashCannotReplayIt) {
   EXPECT_EQ(player().robotNum, robots);
   EXPECT_EQ(OnDisk().currentMile, 1);
 }
+
+}  // namespace
+}  // namespace Kestrix::floor_test
+
+namespace Kestrix::floor_test {
+namespace {
+
+// Saves that used to crash, hang or break the floor start and play once mended.
+class HostileStart : public FloorWorld, public testing::WithParamInterface<const char*> {};
+
+TEST_P(HostileStart, StartsAndPlaysOnceMended) {
+  ASSERT_TRUE(kx::storage::WriteFileAtomically(LoadSaveData::filePlayerPath(), GetParam()));
+  kx::log::Capture capture;
+  StartFloor();
+  ASSERT_TRUE(manager->IsRecordLoaded());
+  EXPECT_GE(player().currentMile, 0);
+  EXPECT_LE(player().currentMile, HighestReachableMile(*config));
+  EXPECT_GE(player().speedIdx, 0);
+  EXPECT_LT(player().speedIdx, static_cast<int>(config->listWallet.size()));
+  EXPECT_TRUE(std::isfinite(player().totalMoney));
+  for (const auto& owned : player().listOwn) EXPECT_NE(manager->GetCorrectSlot(owned->currency), nullptr);
+  EXPECT_FALSE(capture.Texts(kx::log::Level::Error).empty()) << "the mending is reported";
+  Run(2.0);  // the floor plays on
+  manager->CollectMoney({DollarType::USD, 1}, Vec3(0.0f));
+  Run(1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, HostileStart,
+    testing::Values(R"({"currentMile":1e10,"listOwn":[{"currency":1,"num":1}]})",
+                    R"({"currentMile":-1,"listOwn":[{"currency":1,"num":1}]})",
+                    R"({"currentMile":1000000,"listOwn":[{"currency":1,"num":1}]})",
+                    R"({"speedIdx":1e10,"listOwn":[{"currency":1,"num":1}]})",
+                    R"({"listOwn":[{"currency":1,"num":1},{"currency":9,"num":5}]})",
+                    R"({"totalMoney":null,"currentMoney":null,"listOwn":[{"currency":1,"num":1}]})"));
 
 }  // namespace
 }  // namespace Kestrix::floor_test
