@@ -111,6 +111,8 @@ void CheckNumberFits(const Json& j) {
     return;  // nlohmann accepts only true/false here
   } else if constexpr (std::is_integral_v<T>) {
     using Limits = std::numeric_limits<T>;
+    // nlohmann would read true as 1: a number field holds a number.
+    if (j.is_boolean()) throw nlohmann::json::type_error::create(302, "type must be number, but is boolean", &j);
     if (j.is_number_float()) {
       const double d = j.template get<double>();
       if (!(d >= static_cast<double>(Limits::lowest()) && d <= static_cast<double>(Limits::max())) ||
@@ -130,6 +132,7 @@ void CheckNumberFits(const Json& j) {
       }
     }
   } else if constexpr (std::is_floating_point_v<T>) {
+    if (j.is_boolean()) throw nlohmann::json::type_error::create(302, "type must be number, but is boolean", &j);
     if (j.is_number()) {
       const double d = j.template get<double>();
       // 3.4028235e38, the shortest text of the largest float, reads back as that float.
