@@ -2,12 +2,16 @@
 // the run (a finding) when a property fails.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "data/configuration.h"
+#include "data/game_tables.h"
+#include "platform/storage/json_record.h"
 #include "platform/log/log.h"
 #include "platform/storage/folders.h"
 
@@ -41,6 +45,24 @@ inline void Require(bool holds, const char* what, std::string_view detail = {}) 
   std::fprintf(stderr, "fuzz property broken: %s\n%.*s\n", what, static_cast<int>(detail.size()),
                detail.data());
   std::abort();
+}
+
+// One authored table ("login", "spin"): any text, after the reward names become numbers,
+// parses or is refused without a crash or undefined behaviour; a table that passes its rules
+// survives a write and a read unchanged.
+template <typename Table, typename Validate>
+int FuzzTable(const std::uint8_t* data, std::size_t size, Validate validate) {
+  Quiet();
+  const std::string text =
+      Kestrix::ReplaceRewardNames(std::string(reinterpret_cast<const char*>(data), size));
+  const auto table = kx::json::ParseRecord<Table>(text);
+  if (!table || !validate(*table).empty()) return 0;
+  const std::string written = kx::json::WriteRecord(*table);
+  const auto again = kx::json::ParseRecord<Table>(written);
+  Require(again.has_value(), "a written table reads again", written);
+  Require(kx::json::WriteRecord(*again) == written, "the round trip keeps the table", written);
+  Require(validate(*again).empty(), "a sound table stays sound");
+  return 0;
 }
 
 }  // namespace kx_fuzz

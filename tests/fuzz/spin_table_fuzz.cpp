@@ -1,23 +1,9 @@
-// The "spin" table: any text, after the reward names become numbers, parses or is refused
-// without a crash or undefined behaviour; a table that passes its rules survives a write and a
-// read unchanged.
+// The "spin" table (see FuzzTable in fuzz_support.h).
 #include <cstddef>
 #include <cstdint>
 
-#include "data/game_tables.h"
 #include "fuzz_support.h"
-#include "platform/storage/json_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  kx_fuzz::Quiet();
-  const std::string text =
-      Kestrix::ReplaceRewardNames(std::string(reinterpret_cast<const char*>(data), size));
-  const auto table = kx::json::ParseRecord<Kestrix::SliceDatabase>(text);
-  if (!table || !Kestrix::ValidateSpinTable(*table).empty()) return 0;
-  const std::string written = kx::json::WriteRecord(*table);
-  const auto again = kx::json::ParseRecord<Kestrix::SliceDatabase>(written);
-  kx_fuzz::Require(again.has_value(), "a written table reads again", written);
-  kx_fuzz::Require(kx::json::WriteRecord(*again) == written, "the round trip keeps the table", written);
-  kx_fuzz::Require(Kestrix::ValidateSpinTable(*again).empty(), "a sound table stays sound");
-  return 0;
+  return kx_fuzz::FuzzTable<Kestrix::SliceDatabase>(data, size, Kestrix::ValidateSpinTable);
 }
