@@ -18,6 +18,11 @@
 // timers; PauseGame(false) restarts them. PAUSE also keeps a second gift box or counter
 // machine from opening while one runs.
 //
+// Saving (save_policy.h): the manager keeps the record's save clock. Collected cash and used
+// boosters mark the record changed (written within 10 s of play); a counter payout and a
+// collected milestone save at once; focus loss saves as before. A save file that could not be
+// read at load is never written over, and the player is told so.
+//
 // References to the scene (slots, wallet, HUD, machine, timers, effects, the popup template)
 // are public fields the scene fills.
 #pragma once
