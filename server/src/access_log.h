@@ -1,0 +1,19 @@
+// The server's log: one JSON object per line on stdout ("ts", "level", "msg" and fields), so
+// an operator's tools can read it. Nothing secret ever goes in: no keys, secrets, tokens,
+// device ids or request bodies; requests are logged by method, path, status, time and player.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+namespace kxs {
+
+void LogLine(std::string_view level, std::string_view message, nlohmann::json fields = nlohmann::json::object());
+inline void LogInfo(std::string_view message, nlohmann::json fields = nlohmann::json::object()) {
+  LogLine("info", message, std::move(fields));
+}
+inline void LogError(std::string_view message, nlohmann::json fields = nlohmann::json::object()) {
+  LogLine("error", message, std::move(fields));
+}
+
+}  // namespace kxs

@@ -1,0 +1,144 @@
+// What the backend keeps: accounts with their device logins, players' storage objects and
+// leaderboard records, and the ids of logged-out sessions. Every call is one transaction
+// over the Database interface, so the same code runs on SQLite and on PostgreSQL; a call that
+// lost a race to a concurrent one is run again (a few times) before it reports failure.
+//
+// Every call that acts for a player takes that player's id from the verified session token,
+// never from the request: a player reads others' objects only through their read permission
+// and never writes them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server_config.h"
+#include "sql.h"
+
+namespace kxs {
+
+struct Account {
+  std::string id;
+  std::string username;
+  std::string displayName;
+  std::string avatarUrl;
+  std::string langTag;
+  std::string location;
+  std::string timezone;
+  std::string metadata = "{}";
+  std::int64_t createMs = 0;  // Unix milliseconds
+  std::int64_t updateMs = 0;
+};
+
+struct AccountUpdate {
+  std::optional<std::string> username, displayName, avatarUrl, langTag, location, timezone;
+};
+
+struct StorageWrite {
+  std::string collection;
+  std::string key;
+  std::string value;  // JSON object text, kept exactly as sent
+  std::optional<std::string> version;  // "*": only create; a version: only if it still holds
+  int permissionRead = 1;   // 0 no client read, 1 owner, 2 everyone
+  int permissionWrite = 1;  // 0 no client write, 1 owner
+};
+
+struct StorageObject {
+  std::string collection, key, userId, value, version;
+  int permissionRead = 1;
+  int permissionWrite = 1;
+  std::int64_t createMs = 0, updateMs = 0;
+};
+
+struct StorageAck {
+  std::string collection, key, version, userId;
+};
+
+struct StorageId {
+  std::string collection, key, userId;  // userId: the owner (read) or ignored (delete)
+  std::optional<std::string> version;   // delete only
+};
+
+struct LeaderboardRecord {
+  std::string leaderboardId, ownerId, username, metadata = "{}";
+  std::int64_t score = 0, subscore = 0, numScore = 0;
+  std::int64_t createMs = 0, updateMs = 0;
+  std::int64_t rank = 0;  // 1 for the best; records with equal score and subscore share it
+};
+
+struct RecordPage {
+  std::vector<LeaderboardRecord> records;
+  std::vector<LeaderboardRecord> ownerRecords;
+  std::optional<std::string> nextCursor, prevCursor;
+  std::int64_t rankCount = 0;
+};
+
+enum class StoreStatus {
+  Ok,
+  NotFound,          // no such account, record or leaderboard
+  UsernameTaken,
+  VersionConflict,   // a stale or unexpected version, or "*" on an existing object
+  PermissionDenied,  // an object its owner may not change from a client
+  BadCursor,
+};
+
+class GameStore {
+ public:
+  explicit GameStore(std::unique_ptr<Database> db);
+
+  // Applies the schema migrations not yet applied (safe when several servers start at once).
+  void Migrate();
+  Database& db() { return *db_; }
+
+  struct DeviceLogin {
+    StoreStatus status = StoreStatus::Ok;
+    Account account;
+    bool created = false;
+  };
+  // `deviceHash`: the device id as hashed by the caller, never the id itself.
+  DeviceLogin AuthenticateDevice(const std::string& deviceHash, bool create,
+                                 const std::optional<std::string>& username);
+  std::optional<Account> GetAccount(const std::string& userId);
+  StoreStatus UpdateAccount(const std::string& userId, const AccountUpdate& update);
+
+  StoreStatus WriteObjects(const std::string& userId, const std::vector<StorageWrite>& writes,
+                           std::vector<StorageAck>* acks);
+  std::vector<StorageObject> ReadObjects(const std::string& callerId,
+                                         const std::vector<StorageId>& ids);
+  StoreStatus DeleteObjects(const std::string& userId, const std::vector<StorageId>& ids);
+
+  // `op` is the board's operator unless the request overrides it; a score of zero or more.
+  StoreStatus WriteRecord(const LeaderboardConfig& board, const std::string& ownerId,
+                          const std::string& username, std::int64_t score, std::int64_t subscore,
+                          const std::string& metadata, ScoreOperator op, LeaderboardRecord* out);
+  StoreStatus ListRecords(const LeaderboardConfig& board, int limit,
+                          const std::optional<std::string>& cursor,
+                          const std::vector<std::string>& ownerIds, RecordPage* out);
+  StoreStatus RecordsAroundOwner(const LeaderboardConfig& board, const std::string& ownerId,
+                                 int limit, RecordPage* out);
+  // The rank `ownerId`'s record holds now; nothing without a record.
+  std::optional<std::int64_t> RankOf(const LeaderboardConfig& board, const std::string& ownerId);
+
+  void RevokeToken(const std::string& tokenId, std::int64_t expiresAtSec);
+  bool IsRevoked(const std::string& tokenId);
+  // Forgets revocations of tokens that have expired anyway.
+  void PruneRevocations(std::int64_t nowSec);
+
+  // Bulk filler for benchmarks and the load tool: `count` players with the given scores on
+  // `board`, written in large transactions.
+  void FillBoard(const LeaderboardConfig& board, const std::vector<std::int64_t>& scores,
+                 const std::string& idPrefix);
+
+ private:
+  template <typename F>
+  auto Run(bool write, F&& body) -> decltype(body(std::declval<SqlTransaction&>()));
+
+  std::unique_ptr<Database> db_;
+};
+
+std::int64_t NowMs();
+
+}  // namespace kxs

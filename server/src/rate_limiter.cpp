@@ -1,0 +1,33 @@
+#include "rate_limiter.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace kxs {
+
+RateLimiter::RateLimiter(double ratePerSec, double burst) : rate_(ratePerSec), burst_(burst) {}
+
+bool RateLimiter::Allow(const std::string& key) {
+  Shard& shard = shards_[std::hash<std::string>{}(key) % 16];
+  const auto now = Clock::now();
+  std::lock_guard<std::mutex> lock(shard.mutex);
+  if (shard.buckets.size() > 50000) {
+    // Forget keys whose bucket has filled up again: they are as good as new.
+    std::erase_if(shard.buckets, [&](const auto& entry) {
+      const double idle = std::chrono::duration<double>(now - entry.second.last).count();
+      return entry.second.tokens + idle * rate_ >= burst_;
+    });
+  }
+  auto [it, fresh] = shard.buckets.try_emplace(key, Bucket{burst_, now});
+  Bucket& b = it->second;
+  if (!fresh) {
+    const double elapsed = std::chrono::duration<double>(now - b.last).count();
+    b.tokens = std::min(burst_, b.tokens + elapsed * rate_);
+    b.last = now;
+  }
+  if (b.tokens < 1) return false;
+  b.tokens -= 1;
+  return true;
+}
+
+}  // namespace kxs

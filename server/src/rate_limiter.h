@@ -1,0 +1,35 @@
+// Token buckets per key (a player's id, or an address before a login): each key may send
+// `burst` requests at once and `ratePerSec` on average. Kept in memory per server instance:
+// behind a load balancer every instance limits on its own, which bounds a flood all the same.
+// Thread-safe; keys that sat idle long enough to be full again are forgotten now and then.
+#pragma once
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace kxs {
+
+class RateLimiter {
+ public:
+  RateLimiter(double ratePerSec, double burst);
+  // Takes one token for `key`; false when the key has none left (answer 429).
+  bool Allow(const std::string& key);
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  struct Bucket {
+    double tokens = 0;
+    Clock::time_point last;
+  };
+  struct Shard {
+    std::mutex mutex;
+    std::unordered_map<std::string, Bucket> buckets;
+  };
+  double rate_;
+  double burst_;
+  Shard shards_[16];
+};
+
+}  // namespace kxs
