@@ -3,11 +3,18 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <atomic>
 #include <mutex>
 
 namespace kxs {
+namespace {
+std::atomic<bool> gEnabled{true};
+}
+
+void SetLogEnabled(bool on) { gEnabled = on; }
 
 void LogLine(std::string_view level, std::string_view message, nlohmann::json fields) {
+  if (!gEnabled) return;
   const auto now = std::chrono::system_clock::now();
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
   const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
