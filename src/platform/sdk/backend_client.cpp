@@ -1,0 +1,382 @@
+#include "platform/sdk/backend_client.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+namespace kx::sdk {
+namespace {
+
+using nlohmann::json;
+
+struct Answer {
+  int status = 0;     // 0: no answer
+  std::string body;
+  std::string problem;  // why no answer came
+};
+
+BackendError ErrorOf(const Answer& a) {
+  BackendError e;
+  e.status = a.status;
+  if (a.status == 0) {
+    e.message = a.problem.empty() ? "no answer from the server" : a.problem;
+    return e;
+  }
+  const json body = json::parse(a.body, nullptr, false);
+  if (body.is_object() && body.contains("message") && body["message"].is_string()) e.message = body["message"];
+  else if (body.is_object() && body.contains("error") && body["error"].is_string()) e.message = body["error"];
+  else e.message = "the server answered " + std::to_string(a.status);
+  return e;
+}
+
+template <typename T>
+BackendResult<T> Failure(BackendError e) {
+  BackendResult<T> r;
+  r.error = std::move(e);
+  return r;
+}
+
+template <typename T>
+BackendResult<T> Success(T value) {
+  BackendResult<T> r;
+  r.value = std::move(value);
+  return r;
+}
+
+std::optional<std::string> DecodeBase64Url(std::string_view text) {
+  static constexpr std::string_view kAlphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  std::string out;
+  std::uint32_t bits = 0;
+  int count = 0;
+  for (const char c : text) {
+    if (c == '=') break;
+    const auto at = kAlphabet.find(c);
+    if (at == std::string_view::npos) return std::nullopt;
+    bits = bits << 6 | static_cast<std::uint32_t>(at);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      out.push_back(static_cast<char>(bits >> count & 0xff));
+    }
+  }
+  return out;
+}
+
+// The player's id and name from the session token's claims (the server signed them; the
+// client only reads them, as every client of the API does).
+std::optional<BackendSession> SessionOf(const std::string& token) {
+  const auto first = token.find('.');
+  const auto last = token.rfind('.');
+  if (first == std::string::npos || last == first) return std::nullopt;
+  const auto payload = DecodeBase64Url(std::string_view(token).substr(first + 1, last - first - 1));
+  if (!payload) return std::nullopt;
+  const json claims = json::parse(*payload, nullptr, false);
+  if (!claims.is_object() || !claims.contains("uid") || !claims["uid"].is_string()) return std::nullopt;
+  BackendSession s;
+  s.playerId = claims["uid"];
+  if (claims.contains("usn") && claims["usn"].is_string()) s.username = claims["usn"];
+  return s;
+}
+
+std::int64_t Int64Of(const json& j, const char* field) {
+  if (!j.contains(field)) return 0;
+  const json& v = j.at(field);
+  if (v.is_number_integer()) return v.get<std::int64_t>();
+  if (v.is_string()) {
+    try {
+      return std::stoll(v.get<std::string>());
+    } catch (const std::exception&) {
+      return 0;
+    }
+  }
+  return 0;
+}
+
+BackendRank RankOf(const json& record) {
+  BackendRank r;
+  r.playerId = record.value("owner_id", "");
+  r.username = record.value("username", "");
+  r.score = Int64Of(record, "score");
+  r.rank = Int64Of(record, "rank");
+  return r;
+}
+
+std::optional<std::vector<BackendRank>> RanksOf(const std::string& body) {
+  const json list = json::parse(body, nullptr, false);
+  if (!list.is_object()) return std::nullopt;
+  std::vector<BackendRank> rows;
+  if (list.contains("records") && list["records"].is_array())
+    for (const json& r : list["records"])
+      if (r.is_object()) rows.push_back(RankOf(r));
+  return rows;
+}
+
+BackendError Malformed() { return BackendError{0, "the server's answer could not be read"}; }
+
+}  // namespace
+
+std::string BackendError::Report() const {
+  return (status == 0 ? std::string("no answer") : "HTTP " + std::to_string(status)) + ": " + message;
+}
+
+struct BackendClient::Worker {
+  using Completion = std::function<void(BackendClient&)>;
+
+  explicit Worker(BackendSettings s) : settings(std::move(s)) {
+    thread = std::thread([this] { Run(); });
+  }
+
+  ~Worker() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stopping = true;
+    }
+    wake.notify_all();
+    {
+      std::lock_guard<std::mutex> lock(httpMutex);
+      if (http) http->stop();  // cuts the request in flight
+    }
+    thread.join();
+  }
+
+  void Enqueue(std::function<Completion()> job) {
+    ++pending;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      jobs.push_back(std::move(job));
+    }
+    wake.notify_one();
+  }
+
+  std::deque<Completion> TakeFinished() {
+    std::lock_guard<std::mutex> lock(doneMutex);
+    std::deque<Completion> out;
+    out.swap(finished);
+    return out;
+  }
+
+  void Run() {
+    for (;;) {
+      std::function<Completion()> job;
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait(lock, [&] { return stopping || !jobs.empty(); });
+        if (stopping) return;
+        job = std::move(jobs.front());
+        jobs.pop_front();
+      }
+      Completion done = job();
+      std::lock_guard<std::mutex> lock(doneMutex);
+      finished.push_back(std::move(done));
+    }
+  }
+
+  // ---- worker thread only ----
+
+  httplib::Client& Http() {
+    std::lock_guard<std::mutex> lock(httpMutex);
+    if (!http) {
+      http = std::make_unique<httplib::Client>(settings.url);
+      const auto whole = static_cast<time_t>(settings.timeoutSeconds);
+      const auto micros = static_cast<time_t>((settings.timeoutSeconds - static_cast<double>(whole)) * 1e6);
+      http->set_connection_timeout(whole, micros);
+      http->set_read_timeout(whole, micros);
+      http->set_write_timeout(whole, micros);
+      http->set_keep_alive(true);
+      if (!settings.caFile.empty()) http->set_ca_cert_path(settings.caFile.c_str());
+      http->enable_server_certificate_verification(true);
+    }
+    return *http;
+  }
+
+  Answer Send(const std::string& method, const std::string& path, const std::string& body, bool serverKey) {
+    httplib::Client& client = Http();
+    httplib::Headers headers = {{"Accept", "application/json"}};
+    headers.insert(serverKey ? httplib::make_basic_authentication_header(settings.serverKey, "")
+                             : std::make_pair(std::string("Authorization"), "Bearer " + token));
+    httplib::Result r = method == "GET"  ? client.Get(path.c_str(), headers)
+                        : method == "PUT" ? client.Put(path.c_str(), headers, body, "application/json")
+                                          : client.Post(path.c_str(), headers, body, "application/json");
+    Answer a;
+    if (!r) {
+      a.problem = "no answer from " + settings.url + " (" + httplib::to_string(r.error()) + ")";
+      return a;
+    }
+    a.status = r->status;
+    a.body = r->body;
+    return a;
+  }
+
+  // Logs in with the install id; fills `session` on success.
+  Answer LogIn(BackendSession* session) {
+    const std::string body = json{{"id", installId}}.dump();
+    Answer a = Send("POST", "/v2/account/authenticate/device?create=true", body, true);
+    if (a.status != 200) return a;
+    const json j = json::parse(a.body, nullptr, false);
+    if (!j.is_object() || !j.contains("token") || !j["token"].is_string()) return Answer{0, "", "the login answer could not be read"};
+    auto s = SessionOf(j["token"].get<std::string>());
+    if (!s) return Answer{0, "", "the session token could not be read"};
+    token = j["token"];
+    s->created = j.value("created", false);
+    if (session) *session = *s;
+    return a;
+  }
+
+  // A call on the player's session, logging in again once when the server refuses it.
+  Answer Authed(const std::string& method, const std::string& path, const std::string& body) {
+    if (token.empty()) return Answer{401, R"({"message":"not logged in"})", ""};
+    Answer a = Send(method, path, body, false);
+    if (a.status == 401 && !installId.empty()) {
+      const Answer again = LogIn(nullptr);
+      if (again.status != 200) return again;
+      a = Send(method, path, body, false);
+    }
+    return a;
+  }
+
+  BackendSettings settings;
+  std::thread thread;
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::function<Completion()>> jobs;
+  bool stopping = false;
+  std::mutex doneMutex;
+  std::deque<Completion> finished;
+  std::atomic<std::size_t> pending{0};
+
+  std::mutex httpMutex;  // guards creating `http` against the destructor's stop
+  std::unique_ptr<httplib::Client> http;
+  std::string token;      // the session, worker thread only
+  std::string installId;  // worker thread only
+};
+
+BackendClient::BackendClient(BackendSettings settings)
+    : worker_(std::make_unique<Worker>(std::move(settings))) {}
+
+BackendClient::~BackendClient() = default;
+
+std::size_t BackendClient::Pending() const { return worker_->pending; }
+
+void BackendClient::Poll() {
+  for (auto& done : worker_->TakeFinished()) {
+    --worker_->pending;
+    done(*this);
+  }
+}
+
+void BackendClient::Login(std::string installId, Callback<BackendSession> done) {
+  Worker* w = worker_.get();
+  w->Enqueue([w, id = std::move(installId), done = std::move(done)]() -> Worker::Completion {
+    BackendResult<BackendSession> result;
+    if (id.size() < 10 || id.size() > 128) {
+      result = Failure<BackendSession>({400, "the install id must have 10 to 128 bytes"});
+    } else {
+      w->installId = id;
+      BackendSession session;
+      const Answer a = w->LogIn(&session);
+      result = a.status == 200 ? Success(session) : Failure<BackendSession>(ErrorOf(a));
+      if (!result.Ok()) w->installId.clear();
+    }
+    return [result, done](BackendClient& client) {
+      if (result.Ok()) client.playerId_ = result.value->playerId;
+      if (done) done(result);
+    };
+  });
+}
+
+void BackendClient::LoadPlayerData(Callback<std::string> done) {
+  Worker* w = worker_.get();
+  w->Enqueue([w, done = std::move(done)]() -> Worker::Completion {
+    BackendResult<std::string> result;
+    const auto session = SessionOf(w->token);
+    const json body = {{"object_ids",
+                        {{{"collection", kPlayerDataCollection}, {"key", kPlayerDataKey},
+                          {"user_id", session ? session->playerId : ""}}}}};
+    const Answer a = w->Authed("POST", "/v2/storage", body.dump());
+    if (a.status != 200) {
+      result = Failure<std::string>(ErrorOf(a));
+    } else {
+      const json j = json::parse(a.body, nullptr, false);
+      if (!j.is_object()) result = Failure<std::string>(Malformed());
+      else if (!j.contains("objects") || !j["objects"].is_array() || j["objects"].empty()) result = Success(std::string());
+      else result = Success(j["objects"][0].value("value", std::string()));
+    }
+    return [result, done](BackendClient&) {
+      if (done) done(result);
+    };
+  });
+}
+
+void BackendClient::SavePlayerData(std::string text, Callback<BackendDone> done) {
+  Worker* w = worker_.get();
+  w->Enqueue([w, text = std::move(text), done = std::move(done)]() -> Worker::Completion {
+    const json body = {{"objects",
+                        {{{"collection", kPlayerDataCollection}, {"key", kPlayerDataKey}, {"value", text},
+                          {"permission_read", 1}, {"permission_write", 1}}}}};
+    const Answer a = w->Authed("PUT", "/v2/storage", body.dump());
+    const auto result = a.status == 200 ? Success(BackendDone{}) : Failure<BackendDone>(ErrorOf(a));
+    return [result, done](BackendClient&) {
+      if (done) done(result);
+    };
+  });
+}
+
+void BackendClient::PostCash(std::int64_t cash, Callback<BackendRank> done) {
+  Worker* w = worker_.get();
+  w->Enqueue([w, cash, done = std::move(done)]() -> Worker::Completion {
+    const json body = {{"score", std::to_string(cash)}};
+    const Answer a = w->Authed("POST", std::string("/v2/leaderboard/") + kCashBoard, body.dump());
+    BackendResult<BackendRank> result;
+    if (a.status != 200) {
+      result = Failure<BackendRank>(ErrorOf(a));
+    } else {
+      const json j = json::parse(a.body, nullptr, false);
+      result = j.is_object() ? Success(RankOf(j)) : Failure<BackendRank>(Malformed());
+    }
+    return [result, done](BackendClient&) {
+      if (done) done(result);
+    };
+  });
+}
+
+void BackendClient::LoadTop(int count, Callback<std::vector<BackendRank>> done) {
+  Worker* w = worker_.get();
+  w->Enqueue([w, count, done = std::move(done)]() -> Worker::Completion {
+    const Answer a = w->Authed("GET", std::string("/v2/leaderboard/") + kCashBoard + "?limit=" + std::to_string(count), "");
+    BackendResult<std::vector<BackendRank>> result;
+    if (a.status != 200) result = Failure<std::vector<BackendRank>>(ErrorOf(a));
+    else if (auto rows = RanksOf(a.body)) result = Success(std::move(*rows));
+    else result = Failure<std::vector<BackendRank>>(Malformed());
+    return [result, done](BackendClient&) {
+      if (done) done(result);
+    };
+  });
+}
+
+void BackendClient::LoadAroundPlayer(int count, Callback<std::vector<BackendRank>> done) {
+  Worker* w = worker_.get();
+  w->Enqueue([w, count, done = std::move(done)]() -> Worker::Completion {
+    const auto session = SessionOf(w->token);
+    BackendResult<std::vector<BackendRank>> result;
+    if (!session) {
+      result = Failure<std::vector<BackendRank>>({401, "not logged in"});
+    } else {
+      const Answer a = w->Authed("GET", std::string("/v2/leaderboard/") + kCashBoard + "/owner/" + session->playerId +
+                                            "?limit=" + std::to_string(count), "");
+      if (a.status != 200) result = Failure<std::vector<BackendRank>>(ErrorOf(a));
+      else if (auto rows = RanksOf(a.body)) result = Success(std::move(*rows));
+      else result = Failure<std::vector<BackendRank>>(Malformed());
+    }
+    return [result, done](BackendClient&) {
+      if (done) done(result);
+    };
+  });
+}
+
+}  // namespace kx::sdk
