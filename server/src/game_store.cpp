@@ -674,16 +674,39 @@ void GameStore::PruneRevocations(std::int64_t nowSec) {
 
 void GameStore::FillBoard(const LeaderboardConfig& board, const std::vector<std::int64_t>& scores,
                           const std::string& idPrefix) {
-  constexpr std::size_t kBatch = 20000;
+  // Many rows per statement (the text is built from constant pieces; every value is a
+  // parameter), many statements per transaction.
+  constexpr std::size_t kRows = 500;
+  constexpr std::size_t kBatch = 50000;
+  const auto insertSql = [](std::size_t rows) {
+    std::string sql = "INSERT INTO lb_record (board, owner_id, username, score, subscore, num_score,"
+                      " metadata, create_ms, update_ms) VALUES ";
+    for (std::size_t r = 0; r < rows; ++r) {
+      const std::size_t p = r * 4;
+      sql += (r ? ", (" : "(") + std::string("$") + std::to_string(p + 1) + ", $" + std::to_string(p + 2) +
+             ", $" + std::to_string(p + 2) + ", $" + std::to_string(p + 3) + ", 0, 1, '{}', $" +
+             std::to_string(p + 4) + ", $" + std::to_string(p + 4) + ")";
+    }
+    return sql;
+  };
+  const std::string fullSql = insertSql(kRows);
   for (std::size_t start = 0; start < scores.size(); start += kBatch) {
     Run(true, [&](SqlTransaction& t) {
       std::map<std::pair<int, std::int64_t>, std::int64_t> deltas;
       const std::int64_t now = NowMs();
-      for (std::size_t i = start; i < std::min(scores.size(), start + kBatch); ++i) {
-        t.Exec("INSERT INTO lb_record (board, owner_id, username, score, subscore, num_score,"
-               " metadata, create_ms, update_ms) VALUES ($1, $2, $3, $4, 0, 1, '{}', $5, $5)",
-               {board.id, idPrefix + std::to_string(i), "p" + std::to_string(i), scores[i], now});
-        AddToBuckets(deltas, scores[i], +1);
+      const std::size_t end = std::min(scores.size(), start + kBatch);
+      for (std::size_t i = start; i < end; i += kRows) {
+        const std::size_t rows = std::min(kRows, end - i);
+        std::vector<SqlValue> params;
+        params.reserve(rows * 4);
+        for (std::size_t r = i; r < i + rows; ++r) {
+          params.emplace_back(board.id);
+          params.emplace_back(idPrefix + std::to_string(r));
+          params.emplace_back(scores[r]);
+          params.emplace_back(now);
+          AddToBuckets(deltas, scores[r], +1);
+        }
+        t.Exec(rows == kRows ? fullSql : insertSql(rows), params);
       }
       ApplyBuckets(t, board.id, deltas);
       t.Commit();

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -66,6 +68,8 @@ bool ServerApp::Start(const ServerOptions& o, std::string* error) {
     server_ = std::make_unique<httplib::Server>();
   }
   server_->new_task_queue = [workers] { return new httplib::ThreadPool(static_cast<size_t>(workers)); };
+  // Small answers go out at once instead of waiting on the peer's delayed acknowledgement.
+  server_->set_tcp_nodelay(true);
   server_->set_keep_alive_max_count(100);
   server_->set_keep_alive_timeout(5);
   server_->set_read_timeout(10, 0);
@@ -74,6 +78,14 @@ bool ServerApp::Start(const ServerOptions& o, std::string* error) {
   context_ = std::make_unique<ApiContext>(std::move(*config), *store_);
   InstallRoutes(*server_, *context_);
 
+  // The HTTP library listens with a backlog of 5, which drops the connections of players
+  // arriving together; the listening socket is noted here and its backlog raised once bound.
+  int listeningSocket = -1;
+  server_->set_socket_options([&listeningSocket](int sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listeningSocket = sock;
+  });
   if (o.port == 0) {
     port_ = server_->bind_to_any_port(o.host.c_str());
     if (port_ <= 0) return fail("cannot listen on " + o.host);
@@ -82,6 +94,7 @@ bool ServerApp::Start(const ServerOptions& o, std::string* error) {
       return fail("cannot listen on " + o.host + ":" + std::to_string(o.port));
     port_ = o.port;
   }
+  if (listeningSocket >= 0) ::listen(listeningSocket, SOMAXCONN);
   LogInfo("listening", {{"host", o.host}, {"port", port_}, {"tls", !o.tlsCert.empty()},
                         {"db", database}, {"workers", workers},
                         {"leaderboards", context_->config.leaderboards.size()}});

@@ -37,6 +37,10 @@ class Connection {
     // returns, so killing the process loses nothing acknowledged; only a power cut may lose
     // the last moments, which a full sync per write would cost every player.
     Run("PRAGMA synchronous=NORMAL");
+    // Reads straight from the mapped file and a larger page cache: the leaderboard's index
+    // pages stay in memory.
+    Run("PRAGMA mmap_size=268435456");
+    Run("PRAGMA cache_size=-65536");
   }
   ~Connection() {
     for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);

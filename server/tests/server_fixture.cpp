@@ -68,6 +68,7 @@ Reply ServerTest::Call(const std::string& method, const std::string& path, const
                        const std::string& token, bool basicKey, const std::string& key) {
   httplib::Client client("127.0.0.1", port_);
   client.set_read_timeout(10, 0);
+  client.set_tcp_nodelay(true);
   httplib::Headers headers;
   if (basicKey) client.set_basic_auth(key.c_str(), "");
   if (!token.empty()) client.set_bearer_token_auth(token.c_str());

@@ -189,6 +189,7 @@ struct BackendClient::Worker {
       http->set_read_timeout(whole, micros);
       http->set_write_timeout(whole, micros);
       http->set_keep_alive(true);
+      http->set_tcp_nodelay(true);
       if (!settings.caFile.empty()) http->set_ca_cert_path(settings.caFile.c_str());
       http->enable_server_certificate_verification(true);
     }
