@@ -1,0 +1,67 @@
+// The rank of one player among 1,000,000 on the cash leaderboard, from the per-bucket counts
+// (no walk over the records above). SQLite always; PostgreSQL when KESTRIX_BENCH_PG_URL names
+// an empty database (server/load/pg-cluster.sh starts one).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <pqxx/pqxx>
+#include <random>
+
+#include "game_store.h"
+
+namespace {
+
+constexpr int kPlayers = 1'000'000;
+const kxs::LeaderboardConfig kBoard{"player_cash", kxs::SortOrder::Descending, kxs::ScoreOperator::Best};
+
+kxs::GameStore& FilledStore(const std::string& url) {
+  static std::map<std::string, std::unique_ptr<kxs::GameStore>> stores;
+  auto& store = stores[url];
+  if (!store) {
+    store = std::make_unique<kxs::GameStore>(kxs::OpenDatabase(url, 4));
+    store->Migrate();
+    std::mt19937_64 random(42);
+    std::vector<std::int64_t> scores(kPlayers);
+    for (auto& s : scores) s = static_cast<std::int64_t>(random() % 1'000'000'000'000ULL);
+    store->FillBoard(kBoard, scores, "bench-");
+    if (url.rfind("postgres", 0) == 0) {
+      // What autovacuum does soon after a bulk load: fresh statistics and a visibility map,
+      // so the counts read the index alone.
+      pqxx::connection c(url);
+      pqxx::nontransaction(c).exec("VACUUM ANALYZE");
+    }
+  }
+  return *store;
+}
+
+void RankAmongAMillion(benchmark::State& state, const std::string& url) {
+  kxs::GameStore& store = FilledStore(url);
+  std::mt19937 random(7);
+  for (auto _ : state) {
+    const auto rank = store.RankOf(kBoard, "bench-" + std::to_string(random() % kPlayers));
+    benchmark::DoNotOptimize(rank);
+  }
+}
+
+void BM_RankAmongMillionSqlite(benchmark::State& state) {
+  static const std::string path = [] {
+    const auto file = std::filesystem::temp_directory_path() / "kestrix-rank-bench.db";
+    for (const char* suffix : {"", "-wal", "-shm", ".lock"}) std::filesystem::remove(file.string() + suffix);
+    return file.string();
+  }();
+  RankAmongAMillion(state, "sqlite:" + path);
+}
+BENCHMARK(BM_RankAmongMillionSqlite)->Unit(benchmark::kMicrosecond);
+
+void BM_RankAmongMillionPostgres(benchmark::State& state) {
+  const char* url = std::getenv("KESTRIX_BENCH_PG_URL");
+  if (!url || !*url) {
+    state.SkipWithError("KESTRIX_BENCH_PG_URL not set");
+    return;
+  }
+  RankAmongAMillion(state, url);
+}
+BENCHMARK(BM_RankAmongMillionPostgres)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
