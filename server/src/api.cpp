@@ -108,8 +108,10 @@ bool IsJsonObjectText(const std::string& text) {
 // A printable name of no spaces or control characters.
 bool IsGoodUsername(const std::string& name) {
   if (name.empty() || name.size() > 128) return false;
-  for (const unsigned char c : name)
+  for (const char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
     if (c <= 0x20 || c == 0x7f) return false;
+  }
   return true;
 }
 

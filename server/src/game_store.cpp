@@ -266,8 +266,9 @@ auto GameStore::Run(bool write, F&& body) -> decltype(body(std::declval<SqlTrans
     } catch (const DbError& e) {
       if (e.kind() != DbError::Kind::Retry || attempt == kAttempts) throw;
       // Lost to a concurrent transaction: wait a little, longer each time, and run again.
-      thread_local std::minstd_rand jitter{std::random_device{}()};
-      std::this_thread::sleep_for(std::chrono::microseconds(200 * attempt + jitter() % 500));
+      thread_local std::minstd_rand jitter{static_cast<std::minstd_rand::result_type>(std::random_device{}())};
+      const auto wait = 200 * static_cast<long>(attempt) + static_cast<long>(jitter() % 500);
+      std::this_thread::sleep_for(std::chrono::microseconds(wait));
     }
   }
 }

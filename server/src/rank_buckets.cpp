@@ -6,7 +6,7 @@ namespace kxs {
 
 ScoreBucket BucketOf(std::int64_t score) {
   const auto value = static_cast<std::uint64_t>(score);
-  const int length = std::bit_width(value);  // 0 for a score of 0
+  const int length = static_cast<int>(std::bit_width(value));  // 0 for a score of 0
   ScoreBucket b;
   b.coarse = length;
   if (length <= 9) {
