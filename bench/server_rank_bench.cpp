@@ -65,3 +65,29 @@ void BM_RankAmongMillionPostgres(benchmark::State& state) {
 BENCHMARK(BM_RankAmongMillionPostgres)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// One score post (the best-of write, with its rank read after), on a board of 10,000 players:
+// the work the single SQLite writer does per post.
+void BM_ScorePostSqlite(benchmark::State& state) {
+  const auto file = std::filesystem::temp_directory_path() / "kestrix-post-bench.db";
+  for (const char* suffix : {"", "-wal", "-shm", ".lock"}) std::filesystem::remove(file.string() + suffix);
+  kxs::GameStore store(kxs::OpenDatabase("sqlite:" + file.string(), 4));
+  store.Migrate();
+  std::vector<std::int64_t> scores(10000);
+  std::mt19937_64 random(1);
+  for (auto& s : scores) s = static_cast<std::int64_t>(random() % 1'000'000'000ULL);
+  store.FillBoard(kBoard, scores, "post-");
+  std::int64_t score = 1;
+  kxs::LeaderboardRecord record;
+  for (auto _ : state) {
+    score += 997;
+    store.WriteRecord(kBoard, "post-" + std::to_string(score % 10000), "u", score * 1000, 0, "{}",
+                      kxs::ScoreOperator::Best, &record);
+    benchmark::DoNotOptimize(record);
+  }
+}
+BENCHMARK(BM_ScorePostSqlite)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -195,7 +195,12 @@ class Handlers {
     if (!claims) Fail(401, kUnauthenticated, "Auth token invalid.");
     tRequestUser = claims->userId;
     if (!c_.players.Allow(claims->userId)) Fail(429, kResourceExhausted, "Too many requests.");
-    if (c_.store.IsRevoked(claims->tokenId)) Fail(401, kUnauthenticated, "Auth token invalid.");
+    // A session checked a moment ago is not looked up again; a logout on this server takes
+    // effect at once, one on another server within revocation_cache_ms.
+    if (!c_.checkedSessions.Get(claims->tokenId)) {
+      if (c_.store.IsRevoked(claims->tokenId)) Fail(401, kUnauthenticated, "Auth token invalid.");
+      c_.checkedSessions.Put(claims->tokenId, "");
+    }
     return *claims;
   }
 
@@ -258,13 +263,16 @@ class Handlers {
     const TokenClaims session = RequireSession(req);
     const json body = ParseObject(req.body);
     c_.store.RevokeToken(session.tokenId, session.issuedAt + c_.config.refreshTokenExpirySec);
+    c_.checkedSessions.Erase(session.tokenId);
     // Tokens named in the body are revoked too, but only the caller's own.
     for (const auto& [field, kind] : {std::pair{"token", TokenKind::Session}, std::pair{"refresh_token", TokenKind::Refresh}}) {
       const auto text = OptionalString(body, field, 4096);
       if (!text || text->empty()) continue;
       const auto claims = c_.signer.Verify(kind, *text, NowSec());
-      if (claims && claims->userId == session.userId)
+      if (claims && claims->userId == session.userId) {
         c_.store.RevokeToken(claims->tokenId, claims->expiresAt);
+        c_.checkedSessions.Erase(claims->tokenId);
+      }
     }
     SendJson(res, json::object());
   }
@@ -442,10 +450,21 @@ class Handlers {
       if (!IsUuid(owner)) BadRequest("Each of owner_ids must be a user id.");
       owners.push_back(std::move(owner));
     }
+    // The first page is what every player reads; it may be served a moment old.
+    const bool firstPage = (!cursor || cursor->empty()) && owners.empty();
+    const std::string cacheKey = board.id + "/" + std::to_string(limit);
+    if (firstPage) {
+      if (auto body = c_.firstPages.Get(cacheKey)) {
+        res.set_content(*body, "application/json");
+        return;
+      }
+    }
     RecordPage page;
     if (c_.store.ListRecords(board, limit, cursor, owners, &page) == StoreStatus::BadCursor)
       BadRequest("Cursor invalid.");
-    SendJson(res, PageJson(page));
+    const std::string body = PageJson(page).dump();
+    if (firstPage) c_.firstPages.Put(cacheKey, body);
+    res.set_content(body, "application/json");
   }
 
   void RecordsAroundOwner(const Request& req, Response& res) {
@@ -492,7 +511,9 @@ ApiContext::ApiContext(ServerConfig c, GameStore& s)
       store(s),
       signer(config.tokenSecret),
       players(config.limits.playerRatePerSec, config.limits.playerBurst),
-      addresses(config.limits.addressRatePerSec, config.limits.addressBurst) {}
+      addresses(config.limits.addressRatePerSec, config.limits.addressBurst),
+      firstPages(config.leaderboardCacheMs),
+      checkedSessions(config.revocationCacheMs) {}
 
 void InstallRoutes(httplib::Server& server, ApiContext& context) {
   auto h = std::make_shared<Handlers>(context);

@@ -26,6 +26,7 @@
 #include "rate_limiter.h"
 #include "server_config.h"
 #include "session_token.h"
+#include "short_cache.h"
 
 namespace kxs {
 
@@ -36,6 +37,8 @@ struct ApiContext {
   TokenSigner signer;
   RateLimiter players;
   RateLimiter addresses;
+  ShortCache firstPages;      // board and limit -> the answer's body
+  ShortCache checkedSessions;  // token id -> "" once found not logged out
 };
 
 void InstallRoutes(httplib::Server& server, ApiContext& context);

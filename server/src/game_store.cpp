@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <thread>
+#include <tuple>
 
 #include "crypto.h"
 #include "rank_buckets.h"
@@ -39,9 +40,11 @@ const std::vector<std::vector<const char*>>& Migrations() {
           " metadata TEXT NOT NULL, create_ms BIGINT NOT NULL, update_ms BIGINT NOT NULL,"
           " PRIMARY KEY (board, owner_id))",
           "CREATE INDEX IF NOT EXISTS lb_record_order ON lb_record (board, score, subscore, owner_id)",
+          // Each bucket's count is split over a few rows (by owner), so players whose scores
+          // move through the same bucket at the same moment do not queue on one row's lock.
           "CREATE TABLE IF NOT EXISTS lb_bucket ("
-          " board TEXT NOT NULL, level INTEGER NOT NULL, bucket BIGINT NOT NULL, n BIGINT NOT NULL,"
-          " PRIMARY KEY (board, level, bucket))",
+          " board TEXT NOT NULL, level INTEGER NOT NULL, bucket BIGINT NOT NULL, shard INTEGER NOT NULL,"
+          " n BIGINT NOT NULL, PRIMARY KEY (board, level, bucket, shard))",
           "CREATE TABLE IF NOT EXISTS revoked_token ("
           " token_id TEXT PRIMARY KEY, expires_ms BIGINT NOT NULL)",
       },
@@ -222,21 +225,27 @@ std::optional<LeaderboardRecord> RecordOf(SqlTransaction& t, const LeaderboardCo
   return RecordFrom(board.id, r.rows[0]);
 }
 
-void AddToBuckets(std::map<std::pair<int, std::int64_t>, std::int64_t>& deltas, std::int64_t score,
-                  std::int64_t sign) {
-  const ScoreBucket b = BucketOf(score);
-  deltas[{0, b.coarse}] += sign;
-  deltas[{1, b.fine}] += sign;
+constexpr std::int64_t kBucketShards = 8;
+
+using BucketDeltas = std::map<std::tuple<int, std::int64_t, std::int64_t>, std::int64_t>;
+
+std::int64_t ShardOf(const std::string& owner) {
+  return static_cast<std::int64_t>(std::hash<std::string>{}(owner) % kBucketShards);
 }
 
-void ApplyBuckets(SqlTransaction& t, const std::string& board,
-                  const std::map<std::pair<int, std::int64_t>, std::int64_t>& deltas) {
+void AddToBuckets(BucketDeltas& deltas, std::int64_t score, std::int64_t shard, std::int64_t sign) {
+  const ScoreBucket b = BucketOf(score);
+  deltas[{0, b.coarse, shard}] += sign;
+  deltas[{1, b.fine, shard}] += sign;
+}
+
+void ApplyBuckets(SqlTransaction& t, const std::string& board, const BucketDeltas& deltas) {
   // In key order, so two writers never lock the same two bucket rows in opposite orders.
   for (const auto& [key, delta] : deltas) {
     if (delta == 0) continue;
-    t.Exec("INSERT INTO lb_bucket (board, level, bucket, n) VALUES ($1, $2, $3, $4)"
-           " ON CONFLICT (board, level, bucket) DO UPDATE SET n = lb_bucket.n + excluded.n",
-           {board, std::int64_t{key.first}, key.second, delta});
+    t.Exec("INSERT INTO lb_bucket (board, level, bucket, shard, n) VALUES ($1, $2, $3, $4, $5)"
+           " ON CONFLICT (board, level, bucket, shard) DO UPDATE SET n = lb_bucket.n + excluded.n",
+           {board, std::int64_t{std::get<0>(key)}, std::get<1>(key), std::get<2>(key), delta});
   }
 }
 
@@ -493,6 +502,18 @@ StoreStatus GameStore::WriteRecord(const LeaderboardConfig& board, const std::st
                                    const std::string& username, std::int64_t score,
                                    std::int64_t subscore, const std::string& metadata,
                                    ScoreOperator op, LeaderboardRecord* out) {
+  const StoreStatus status = WriteRecordOnly(board, ownerId, username, score, subscore, metadata, op, out);
+  // The rank is read after the write, outside it: writers hold their locks no longer than
+  // the write itself, and the rank counts every write committed by then.
+  if (status == StoreStatus::Ok && out)
+    out->rank = Run(false, [&](SqlTransaction& t) { return RankFor(t, board, out->score, out->subscore); });
+  return status;
+}
+
+StoreStatus GameStore::WriteRecordOnly(const LeaderboardConfig& board, const std::string& ownerId,
+                                       const std::string& username, std::int64_t score,
+                                       std::int64_t subscore, const std::string& metadata,
+                                       ScoreOperator op, LeaderboardRecord* out) {
   for (int attempt = 1;; ++attempt) {
     try {
       return Run(true, [&](SqlTransaction& t) {
@@ -500,7 +521,7 @@ StoreStatus GameStore::WriteRecord(const LeaderboardConfig& board, const std::st
                                              " FROM lb_record WHERE board = $1 AND owner_id = $2";
         const SqlResult found = t.Exec(selectSql + std::string(db_->LockForUpdate()), {board.id, ownerId});
         const std::int64_t now = NowMs();
-        std::map<std::pair<int, std::int64_t>, std::int64_t> deltas;
+        BucketDeltas deltas;
         LeaderboardRecord rec;
         if (found.rows.empty()) {
           rec.leaderboardId = board.id;
@@ -514,7 +535,7 @@ StoreStatus GameStore::WriteRecord(const LeaderboardConfig& board, const std::st
           t.Exec("INSERT INTO lb_record (board, owner_id, username, score, subscore, num_score,"
                  " metadata, create_ms, update_ms) VALUES ($1, $2, $3, $4, $5, 1, $6, $7, $7)",
                  {board.id, ownerId, username, rec.score, rec.subscore, metadata, now});
-          AddToBuckets(deltas, rec.score, +1);
+          AddToBuckets(deltas, rec.score, ShardOf(ownerId), +1);
         } else {
           rec = RecordFrom(board.id, found.rows[0]);
           const std::int64_t oldScore = rec.score;
@@ -550,12 +571,12 @@ StoreStatus GameStore::WriteRecord(const LeaderboardConfig& board, const std::st
                  {board.id, ownerId, rec.username, rec.score, rec.subscore, rec.numScore,
                   rec.metadata, now});
           if (BucketOf(oldScore).fine != BucketOf(rec.score).fine) {
-            AddToBuckets(deltas, oldScore, -1);
-            AddToBuckets(deltas, rec.score, +1);
+            AddToBuckets(deltas, oldScore, ShardOf(ownerId), -1);
+            AddToBuckets(deltas, rec.score, ShardOf(ownerId), +1);
           }
         }
+        // The counts last, so their rows stay locked for the shortest time.
         ApplyBuckets(t, board.id, deltas);
-        rec.rank = RankFor(t, board, rec.score, rec.subscore);
         t.Commit();
         if (out) *out = rec;
         return StoreStatus::Ok;
@@ -693,7 +714,7 @@ void GameStore::FillBoard(const LeaderboardConfig& board, const std::vector<std:
   const std::string fullSql = insertSql(kRows);
   for (std::size_t start = 0; start < scores.size(); start += kBatch) {
     Run(true, [&](SqlTransaction& t) {
-      std::map<std::pair<int, std::int64_t>, std::int64_t> deltas;
+      BucketDeltas deltas;
       const std::int64_t now = NowMs();
       const std::size_t end = std::min(scores.size(), start + kBatch);
       for (std::size_t i = start; i < end; i += kRows) {
@@ -705,7 +726,7 @@ void GameStore::FillBoard(const LeaderboardConfig& board, const std::vector<std:
           params.emplace_back(idPrefix + std::to_string(r));
           params.emplace_back(scores[r]);
           params.emplace_back(now);
-          AddToBuckets(deltas, scores[r], +1);
+          AddToBuckets(deltas, scores[r], ShardOf(idPrefix + std::to_string(r)), +1);
         }
         t.Exec(rows == kRows ? fullSql : insertSql(rows), params);
       }

@@ -133,6 +133,9 @@ class GameStore {
                  const std::string& idPrefix);
 
  private:
+  StoreStatus WriteRecordOnly(const LeaderboardConfig& board, const std::string& ownerId,
+                              const std::string& username, std::int64_t score, std::int64_t subscore,
+                              const std::string& metadata, ScoreOperator op, LeaderboardRecord* out);
   template <typename F>
   auto Run(bool write, F&& body) -> decltype(body(std::declval<SqlTransaction&>()));
 

@@ -28,7 +28,9 @@ json DefaultJson() {
                 {"address_burst", 400}}},
               {"workers", 0},
               {"db_pool", 16},
-              {"log_requests", true}};
+              {"log_requests", true},
+              {"leaderboard_cache_ms", 1000},
+              {"revocation_cache_ms", 1000}};
 }
 
 bool Fail(std::string* error, std::string text) {
@@ -46,6 +48,8 @@ bool Parse(const json& j, ServerConfig& c, std::string* error) {
     c.workers = j.value("workers", c.workers);
     c.dbPool = j.value("db_pool", c.dbPool);
     c.logRequests = j.value("log_requests", c.logRequests);
+    c.leaderboardCacheMs = j.value("leaderboard_cache_ms", c.leaderboardCacheMs);
+    c.revocationCacheMs = j.value("revocation_cache_ms", c.revocationCacheMs);
     if (j.contains("limits")) {
       const json& l = j.at("limits");
       c.limits.maxBodyBytes = l.value("max_body_bytes", c.limits.maxBodyBytes);
@@ -84,6 +88,9 @@ bool Parse(const json& j, ServerConfig& c, std::string* error) {
     return Fail(error, "the rate limits must be positive");
   if (c.workers < 0 || c.workers > 1024) return Fail(error, "workers must be 0 to 1024");
   if (c.dbPool < 1 || c.dbPool > 1024) return Fail(error, "db_pool must be 1 to 1024");
+  if (c.leaderboardCacheMs < 0 || c.leaderboardCacheMs > 60000 || c.revocationCacheMs < 0 ||
+      c.revocationCacheMs > 60000)
+    return Fail(error, "leaderboard_cache_ms and revocation_cache_ms must be 0 to 60000");
   return true;
 }
 

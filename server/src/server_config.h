@@ -13,7 +13,9 @@
 //                "address_rate_per_sec": 100, "address_burst": 400},
 //     "workers": 0,                   0 = chosen from the machine's cores
 //     "db_pool": 16,                  PostgreSQL connections per instance
-//     "log_requests": true
+//     "log_requests": true,
+//     "leaderboard_cache_ms": 1000,   how long a first page of a board may be served from memory
+//     "revocation_cache_ms": 1000     how long a checked session is not looked up again
 //   }
 #pragma once
 
@@ -52,6 +54,8 @@ struct ServerConfig {
   int workers = 0;
   int dbPool = 16;
   bool logRequests = true;
+  int leaderboardCacheMs = 1000;  // milliseconds; 0 reads every page from the database
+  int revocationCacheMs = 1000;   // milliseconds; 0 looks every session up
 
   const LeaderboardConfig* Leaderboard(std::string_view id) const;
 };

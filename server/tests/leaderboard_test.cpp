@@ -152,3 +152,24 @@ TEST(RankBuckets, BucketsCoverEveryScoreInOrder) {
 
 }  // namespace
 }  // namespace kxs::test
+
+namespace kxs::test {
+namespace {
+
+class LeaderboardCacheTest : public ServerTest {};
+
+TEST_F(LeaderboardCacheTest, TheFirstPageMayBeAMomentOldWhileOwnerRecordsAreFresh) {
+  StartServer({{"leaderboard_cache_ms", 60000}});
+  const Session a = Login("cache-device-00000001"), b = Login("cache-device-00000002");
+  WriteScore(a, 10);
+  EXPECT_EQ(Call("GET", "/v2/leaderboard/player_cash?limit=20", "", a.token).body["records"].size(), 1u);
+  EXPECT_EQ(WriteScore(b, 20).body["rank"], "1") << "the write's own answer is fresh";
+  EXPECT_EQ(Call("GET", "/v2/leaderboard/player_cash?limit=20", "", a.token).body["records"].size(), 1u)
+      << "served from memory within leaderboard_cache_ms";
+  const Reply owners = Call("GET", "/v2/leaderboard/player_cash?limit=20&owner_ids=" + b.userId, "", a.token);
+  EXPECT_EQ(owners.body["records"].size(), 2u);
+  EXPECT_EQ(owners.body["owner_records"][0]["rank"], "1");
+}
+
+}  // namespace
+}  // namespace kxs::test

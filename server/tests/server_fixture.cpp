@@ -39,7 +39,8 @@ void ServerTest::StartServer(const nlohmann::json& overrides) {
                          {"address_rate_per_sec", 1000}, {"address_burst", 1000}, {"max_body_bytes", 65536}}},
              {"workers", 8},
              {"db_pool", 4},
-             {"log_requests", false}};
+             {"log_requests", false},
+             {"leaderboard_cache_ms", 0}};
   config_.merge_patch(overrides);
   std::ofstream(dir_ / "server.json") << config_.dump(2);
   RestartServer();
