@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "crypto.h"
 #include "game_store.h"
 #include "server_config.h"
 
@@ -120,8 +121,6 @@ class Player {
     const json j = json::parse(r->body, nullptr, false);
     if (!j.is_object() || !j.contains("token")) return false;
     token_ = j["token"];
-    const std::string payload = token_.substr(token_.find('.') + 1, token_.rfind('.') - token_.find('.') - 1);
-    (void)payload;
     return true;
   }
 
@@ -167,22 +166,8 @@ class Player {
   std::string UserId() const {
     const auto first = token_.find('.'), last = token_.rfind('.');
     if (first == std::string::npos || last == first) return "none";
-    std::string b64 = token_.substr(first + 1, last - first - 1);
-    for (char& c : b64) c = c == '-' ? '+' : c == '_' ? '/' : c;
-    while (b64.size() % 4) b64.push_back('=');
-    std::string raw;
-    int val = 0, bits = -8;
-    for (const unsigned char c : b64) {
-      const auto at = std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/").find(static_cast<char>(c));
-      if (at == std::string_view::npos) break;
-      val = (val << 6) + static_cast<int>(at);
-      bits += 6;
-      if (bits >= 0) {
-        raw.push_back(static_cast<char>((val >> bits) & 0xff));
-        bits -= 8;
-      }
-    }
-    const json claims = json::parse(raw, nullptr, false);
+    const auto payload = kxs::Base64UrlDecode(std::string_view(token_).substr(first + 1, last - first - 1));
+    const json claims = payload ? json::parse(*payload, nullptr, false) : json();
     return claims.is_object() ? claims.value("uid", "none") : "none";
   }
 

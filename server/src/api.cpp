@@ -311,6 +311,27 @@ class Handlers {
     return body.at(field);
   }
 
+  // The "object_ids" of a read (each naming its owner) or of a delete (each with an optional
+  // version; the owner is always the caller).
+  static std::vector<StorageId> ObjectIds(const json& body, bool read) {
+    std::vector<StorageId> ids;
+    for (const json& o : ListField(body, "object_ids")) {
+      StorageId id;
+      id.collection = RequiredName(o, "collection");
+      id.key = RequiredName(o, "key");
+      if (read) {
+        // No owner named: objects of the game itself, kept under the nil id.
+        id.userId = OptionalString(o, "user_id", 64).value_or("");
+        if (id.userId.empty()) id.userId = "00000000-0000-0000-0000-000000000000";
+        if (!IsUuid(id.userId)) BadRequest("Field user_id must be a user id.");
+      } else {
+        id.version = OptionalString(o, "version", 64);
+      }
+      ids.push_back(std::move(id));
+    }
+    return ids;
+  }
+
   static void StorageStatus(StoreStatus status) {
     if (status == StoreStatus::VersionConflict)
       Fail(409, kAborted, "Storage write rejected - version check failed.");
@@ -345,17 +366,7 @@ class Handlers {
   void ReadStorage(const Request& req, Response& res) {
     const TokenClaims session = RequireSession(req);
     const json body = ParseObject(req.body);
-    std::vector<StorageId> ids;
-    for (const json& o : ListField(body, "object_ids")) {
-      StorageId id;
-      id.collection = RequiredName(o, "collection");
-      id.key = RequiredName(o, "key");
-      // No owner named: objects of the game itself, kept under the nil id.
-      id.userId = OptionalString(o, "user_id", 64).value_or("");
-      if (id.userId.empty()) id.userId = "00000000-0000-0000-0000-000000000000";
-      if (!IsUuid(id.userId)) BadRequest("Field user_id must be a user id.");
-      ids.push_back(std::move(id));
-    }
+    const std::vector<StorageId> ids = ObjectIds(body, true);
     json out = json::array();
     for (const auto& o : c_.store.ReadObjects(session.userId, ids))
       out.push_back({{"collection", o.collection}, {"key", o.key}, {"user_id", o.userId},
@@ -368,14 +379,7 @@ class Handlers {
   void DeleteStorage(const Request& req, Response& res) {
     const TokenClaims session = RequireSession(req);
     const json body = ParseObject(req.body);
-    std::vector<StorageId> ids;
-    for (const json& o : ListField(body, "object_ids")) {
-      StorageId id;
-      id.collection = RequiredName(o, "collection");
-      id.key = RequiredName(o, "key");
-      id.version = OptionalString(o, "version", 64);
-      ids.push_back(std::move(id));
-    }
+    const std::vector<StorageId> ids = ObjectIds(body, false);
     StorageStatus(c_.store.DeleteObjects(session.userId, ids));
     SendJson(res, json::object());
   }

@@ -37,6 +37,30 @@ BackendResult<T> Await(BackendClient& client, std::function<void(BackendClient::
   return got.value_or(BackendResult<T>{});
 }
 
+// A loopback port of our own: listening (the kernel accepts, nobody ever answers) or, once
+// closed, one nobody listens on.
+class SilentPort {
+ public:
+  explicit SilentPort(bool listening) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    if (listening) ::listen(fd_, 4);
+    socklen_t size = sizeof addr;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &size);
+    port_ = ntohs(addr.sin_port);
+  }
+  ~SilentPort() { ::close(fd_); }
+  SilentPort(const SilentPort&) = delete;
+  SilentPort& operator=(const SilentPort&) = delete;
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int fd_;
+  int port_ = 0;
+};
+
 BackendSettings SettingsFor(const BackendServer& server) {
   return BackendSettings{server.Url(), BackendServer::kServerKey, 5, ""};
 }
@@ -136,16 +160,12 @@ TEST_F(BackendClientTest, ASessionTheServerNoLongerKnowsIsRenewedByLoggingInAgai
 
 TEST(BackendClientOffline, NoServerAnswersStatusZero) {
   // A port nobody listens on.
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t size = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
-  const int port = ntohs(addr.sin_port);
-  ::close(fd);
-  BackendClient client(BackendSettings{"http://127.0.0.1:" + std::to_string(port), "key-key-key", 1, ""});
+  std::string url;
+  {
+    SilentPort unused(false);
+    url = unused.Url();
+  }
+  BackendClient client(BackendSettings{url, "key-key-key", 1, ""});
   std::optional<BackendResult<BackendSession>> got;
   client.Login("0123456789abcdef0123456789abcdef", [&](const auto& r) { got = r; });
   ASSERT_TRUE(PollUntil(client, [&] { return got.has_value(); }));
@@ -155,39 +175,22 @@ TEST(BackendClientOffline, NoServerAnswersStatusZero) {
 }
 
 TEST(BackendClientOffline, ASilentServerTimesOut) {
-  // Accepts connections (the kernel does) but never answers.
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  ::listen(fd, 4);
-  socklen_t size = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
-  BackendClient client(BackendSettings{"http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)), "key-key-key", 0.3, ""});
+  SilentPort silent(true);
+  BackendClient client(BackendSettings{silent.Url(), "key-key-key", 0.3, ""});
   std::optional<BackendResult<BackendSession>> got;
   client.Login("0123456789abcdef0123456789abcdef", [&](const auto& r) { got = r; });
   ASSERT_TRUE(PollUntil(client, [&] { return got.has_value(); }, 10));
   EXPECT_EQ(got->error.status, 0);
-  ::close(fd);
 }
 
 TEST(BackendClientOffline, DestroyingTheClientMidRequestReturns) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  ::listen(fd, 4);
-  socklen_t size = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
+  SilentPort silent(true);
   {
-    BackendClient client(BackendSettings{"http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)), "key-key-key", 30, ""});
+    BackendClient client(BackendSettings{silent.Url(), "key-key-key", 30, ""});
     client.Login("0123456789abcdef0123456789abcdef", {});
     client.LoadTop(20, {});
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }  // must not wait the 30 s
-  ::close(fd);
 }
 
 }  // namespace
