@@ -82,6 +82,11 @@ PgCluster::PgCluster() {
     return;
   }
   started_ = true;
+  // Should this process die without its destructors (an abort), a watcher stops the cluster
+  // and removes its folder once the process is gone.
+  Shell("(while kill -0 " + std::to_string(::getpid()) + " 2>/dev/null; do sleep 1; done; " + asUser_ +
+        (bin_ / "pg_ctl").string() + " -D " + data.string() + " -m immediate -w stop; rm -rf " +
+        dir_.string() + ") >/dev/null 2>&1 &");
   baseUrl_ = "postgresql://kestrix@127.0.0.1:" + std::to_string(port);
   adminUrl_ = baseUrl_ + "/postgres";
 }
