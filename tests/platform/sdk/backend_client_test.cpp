@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
+#include "platform/storage/files.h"
 #include "support/backend_server.h"
 
 namespace kx::sdk {
@@ -156,6 +158,22 @@ TEST_F(BackendClientTest, ASessionTheServerNoLongerKnowsIsRenewedByLoggingInAgai
   const auto loaded = Await<std::string>(client, [&](auto cb) { client.LoadPlayerData(cb); });
   ASSERT_TRUE(loaded.Ok()) << loaded.error.Report();
   EXPECT_EQ(*loaded.value, R"({"a":1})") << "the write acknowledged before the kill is there";
+}
+
+TEST_F(BackendClientTest, TheServersLogHoldsNoKeyTokenOrInstallId) {
+  const std::string installId = "log-check-install-id-0123456789";
+  BackendClient client(SettingsFor(server_));
+  ASSERT_TRUE(LogIn(client, installId).Ok());
+  ASSERT_TRUE(Await<BackendDone>(client, [&](auto cb) { client.SavePlayerData(R"({"totalMoney":5})", cb); }).Ok());
+  ASSERT_TRUE(Await<BackendRank>(client, [&](auto cb) { client.PostCash(5, cb); }).Ok());
+  std::string log;
+  for (const auto& entry : std::filesystem::directory_iterator(server_.DataDir()))
+    if (entry.path().extension() == ".log") log += kx::storage::ReadWholeFile(entry.path()).value_or("");
+  ASSERT_NE(log.find("\"request\""), std::string::npos) << "the server logs its requests";
+  EXPECT_EQ(log.find(installId), std::string::npos);
+  EXPECT_EQ(log.find(BackendServer::kServerKey), std::string::npos);
+  EXPECT_EQ(log.find("eyJ"), std::string::npos) << "no token (base64 of a JSON header) in the log";
+  EXPECT_EQ(log.find("totalMoney"), std::string::npos) << "no request body in the log";
 }
 
 TEST(BackendClientOffline, NoServerAnswersStatusZero) {
