@@ -26,7 +26,9 @@ namespace kx::engine {
 
 class Engine;
 class GameObject;
+class TypeRegistry;
 struct Transform;
+struct TypeBucket;
 
 class Component {
  public:
@@ -94,6 +96,7 @@ class Component {
  private:
   friend class Engine;
   friend class GameObject;
+  friend class TypeRegistry;
 
   GameObject* object_ = nullptr;
   std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
@@ -104,6 +107,8 @@ class Component {
   bool destroying_ = false;
   std::uint32_t routineCount_ = 0;
   std::size_t registryIndex_ = 0;  // place in the engine's component list
+  std::uint64_t serial_ = 0;       // grows with every add: the scene's creation order
+  TypeBucket* typeBucket_ = nullptr;  // where the engine files it by type (nullptr: unfiled)
   std::uint32_t invokeCount_ = 0;
 };
 

@@ -164,7 +164,9 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 
 void Engine::Register(Component& component) {
   component.registryIndex_ = components_.size();
+  component.serial_ = nextSerial_++;
   components_.push_back(&component);
+  types_.Add(component);
   // Added to an object that is going away: it is never created and goes with its object.
   if (component.object_->destroying_) component.destroying_ = true;
   if (component.object_->activeInHierarchy_) {
@@ -331,7 +333,7 @@ void Engine::DestroyNow(GameObject& root) {
       if (c->created_) c->OnDestroy();
       for (EngineSystem* system : systems_) system->ComponentDestroyed(*c);
       std::erase(pendingStarts_, c);
-      components_[c->registryIndex_] = nullptr;
+      Unlist(*c);
     }
   }
   if (root.parent_) {
@@ -351,8 +353,23 @@ void Engine::DestroyComponentNow(Component& c) {
   if (c.created_) c.OnDestroy();
   for (EngineSystem* system : systems_) system->ComponentDestroyed(c);
   std::erase(pendingStarts_, &c);
-  components_[c.registryIndex_] = nullptr;
+  Unlist(c);
   std::erase_if(owner.components_, [&](const auto& p) { return p.get() == &c; });
+}
+
+void Engine::Unlist(Component& c) {
+  components_[c.registryIndex_] = nullptr;
+  types_.Remove(c);
+}
+
+void Engine::MergeBuckets(const std::vector<TypeBucket*>& buckets, bool includeInactive,
+                          std::vector<Component*>& out) const {
+  out.clear();
+  for (const TypeBucket* bucket : buckets)
+    for (Component* c : bucket->members)
+      if (Eligible(*c, includeInactive)) out.push_back(c);
+  std::sort(out.begin(), out.end(),
+            [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
 }
 
 void Engine::SweepObjects() {
@@ -360,7 +377,7 @@ void Engine::SweepObjects() {
   // before they are freed with it.
   for (const auto& object : objects_)
     if (object->destroying_)
-      for (const auto& c : object->components_) components_[c->registryIndex_] = nullptr;
+      for (const auto& c : object->components_) Unlist(*c);
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
   if (!inFrame_ && std::find(components_.begin(), components_.end(), nullptr) != components_.end()) {
     std::erase(components_, nullptr);

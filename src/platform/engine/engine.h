@@ -35,6 +35,7 @@
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/time.h"
+#include "platform/engine/type_registry.h"
 
 namespace kx::engine {
 
@@ -86,8 +87,9 @@ class Engine {
   GameObject* FindObject(std::string_view name, bool includeInactive = false) const;
   GameObject* FindWithTag(std::string_view tag) const;
 
-  // Components of a type in the scene, in creation order; by default only those whose object
-  // is active in the hierarchy.
+  // Components of a type (or of a type derived from it) in the scene, in creation order; by
+  // default only those whose object is active in the hierarchy. Components are kept by type
+  // (type_registry.h), so these cost what they find, not the size of the scene.
   template <typename T>
   T* FindObjectOfType(bool includeInactive = false) const;
   template <typename T>
@@ -164,6 +166,19 @@ class Engine {
   void RunDelayedCalls();
 
   void Register(Component& component);
+  // Takes a component that goes away for good out of the walk list and the type registry.
+  void Unlist(Component& component);
+  static bool Eligible(const Component& c, bool includeInactive);
+  // The members of several buckets, eligible ones only, in creation order.
+  void MergeBuckets(const std::vector<TypeBucket*>& buckets, bool includeInactive,
+                    std::vector<Component*>& out) const;
+  template <typename T>
+  static T* Downcast(Component* c) {
+    if constexpr (requires { static_cast<T*>(c); })
+      return static_cast<T*>(c);  // the bucket's type is T or derives from it
+    else
+      return dynamic_cast<T*>(c);
+  }
   void ActivateComponent(Component& component);    // object became active (or added)
   void DeactivateComponent(Component& component);  // object became inactive
   void ComponentEnabledChanged(Component& component);
@@ -194,6 +209,9 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; nullptr holes until compaction
+  TypeRegistry types_;                   // the same components, by type
+  std::uint64_t nextSerial_ = 1;
+  mutable std::vector<Component*> mergeScratch_;
   std::vector<Component*> pendingStarts_;
   std::vector<GameObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
@@ -214,24 +232,45 @@ class Engine {
   Engine* previousCurrent_ = nullptr;
 };
 
+inline bool Engine::Eligible(const Component& c, bool includeInactive) {
+  return !c.destroying_ && (includeInactive || c.object_->activeInHierarchy());
+}
+
 template <typename T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
-  for (Component* c : components_) {
-    if (!c || c->destroying_) continue;
-    if (!includeInactive && !c->object_->activeInHierarchy()) continue;
-    if (auto* typed = dynamic_cast<T*>(c)) return typed;
+  // The first eligible member of each bucket; the earliest made of those.
+  Component* first = nullptr;
+  for (const TypeBucket* bucket : types_.BucketsOf<T>()) {
+    for (Component* c : bucket->members) {
+      if (first && c->serial_ > first->serial_) break;
+      if (Eligible(*c, includeInactive)) {
+        first = c;
+        break;
+      }
+    }
   }
-  return nullptr;
+  return first ? Downcast<T>(first) : nullptr;
 }
 
 template <typename T>
 void Engine::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
   out.clear();
-  for (Component* c : components_) {
-    if (!c || c->destroying_) continue;
-    if (!includeInactive && !c->object_->activeInHierarchy()) continue;
-    if (auto* typed = dynamic_cast<T*>(c)) out.push_back(typed);
+  const std::vector<TypeBucket*>& buckets = types_.BucketsOf<T>();
+  const TypeBucket* only = nullptr;
+  std::size_t filled = 0;
+  for (const TypeBucket* bucket : buckets)
+    if (!bucket->members.empty()) {
+      only = bucket;
+      ++filled;
+    }
+  if (filled == 1) {
+    for (Component* c : only->members)
+      if (Eligible(*c, includeInactive)) out.push_back(Downcast<T>(c));
+    return;
   }
+  if (filled == 0) return;
+  MergeBuckets(buckets, includeInactive, mergeScratch_);
+  for (Component* c : mergeScratch_) out.push_back(Downcast<T>(c));
 }
 
 template <typename T>
