@@ -70,8 +70,10 @@ class Component {
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnStart() {}
-  virtual void OnFixedStep() {}
-  virtual void OnFrame() {}
+  // The engine stops calling these on a type that does not override them (it notices when
+  // these defaults run), so an override never calls Component's own.
+  virtual void OnFixedStep() { defaultHooks_ |= kDefaultFixedStep; }
+  virtual void OnFrame() { defaultHooks_ |= kDefaultFrame; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnFocus(bool /*hasFocus*/) {}
@@ -97,6 +99,10 @@ class Component {
   friend class Engine;
   friend class GameObject;
   friend class TypeRegistry;
+  friend class WalkList;
+
+  static constexpr std::uint8_t kDefaultFixedStep = 1;
+  static constexpr std::uint8_t kDefaultFrame = 2;
 
   GameObject* object_ = nullptr;
   std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
@@ -106,7 +112,10 @@ class Component {
   bool live_ = false;         // OnEnable has run and OnDisable not since
   bool destroying_ = false;
   std::uint32_t routineCount_ = 0;
-  std::size_t registryIndex_ = 0;  // place in the engine's component list
+  std::size_t registryIndex_ = static_cast<std::size_t>(-1);  // place in the engine's list
+  std::size_t fixedStepIndex_ = static_cast<std::size_t>(-1);  // place in its fixed-step walk
+  std::size_t frameIndex_ = static_cast<std::size_t>(-1);      // place in its frame walk
+  std::uint8_t defaultHooks_ = 0;  // kDefault* bits: hooks found not overridden
   std::uint64_t serial_ = 0;       // grows with every add: the scene's creation order
   TypeBucket* typeBucket_ = nullptr;  // where the engine files it by type (nullptr: unfiled)
   std::uint32_t invokeCount_ = 0;

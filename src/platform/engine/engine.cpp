@@ -36,7 +36,9 @@ double RoutineTimeOf(const Engine& engine) { return engine.time_.time; }
 Engine::Engine() {
   previousCurrent_ = g_current;
   g_current = this;
-  components_.reserve(1024);
+  components_.Reserve(1024);
+  fixedSteppers_.Reserve(1024);
+  framers_.Reserve(1024);
   pendingStarts_.reserve(256);
   routineOrder_.reserve(256);
   slots_.reserve(256);
@@ -71,6 +73,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
     // Made under an object that is going away (from one of its destroy hooks, say): it goes
     // with it, or it would be left pointing at a freed parent.
     object.destroying_ = parent->destroying_;
+    if (object.destroying_) objectsToSweep_ = true;
   }
   return object;
 }
@@ -93,6 +96,7 @@ void Engine::Destroy(GameObject& object) {
     for (const auto& c : node->components_) c->destroying_ = true;
     for (GameObject* child : node->children_) stack.push_back(child);
   }
+  objectsToSweep_ = true;
   pendingDestroy_.push_back(&object);
   if (hookDepth_ == 0) SettleOutsideFrame();
 }
@@ -163,10 +167,12 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 // --- activation and lifecycle ------------------------------------------------------------------
 
 void Engine::Register(Component& component) {
-  component.registryIndex_ = components_.size();
   component.serial_ = nextSerial_++;
-  components_.push_back(&component);
-  types_.Add(component);
+  components_.Add(component);
+  const TypeBucket& bucket = types_.Add(component);
+  // Types known not to override a frame hook are left out of its walk from the start.
+  if (!(bucket.defaultHooks & Component::kDefaultFixedStep)) fixedSteppers_.Add(component);
+  if (!(bucket.defaultHooks & Component::kDefaultFrame)) framers_.Add(component);
   // Added to an object that is going away: it is never created and goes with its object.
   if (component.object_->destroying_) component.destroying_ = true;
   if (component.object_->activeInHierarchy_) {
@@ -247,12 +253,24 @@ void Engine::RunPendingStarts() {
   pendingStarts_.clear();
 }
 
-void Engine::ForEachLive(void (Component::*hook)()) {
-  const std::size_t count = components_.size();
+void Engine::ForEachLive(WalkList& walk, void (Component::*hook)(), std::uint8_t defaultBit) {
+  const std::size_t count = walk.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c && c->live_ && c->started_ && !c->destroying_) (c->*hook)();
+    Component* c = walk[i];
+    if (!c || !c->live_ || !c->started_ || c->destroying_) continue;
+    (c->*hook)();
+    if (c->defaultHooks_ & defaultBit) {
+      // Component's own empty hook ran: the type has none, so it leaves the walk for good.
+      if (c->typeBucket_) c->typeBucket_->defaultHooks |= defaultBit;
+      walk.Remove(*c);
+    }
   }
+}
+
+void Engine::CompactWalks() {
+  components_.Compact();
+  fixedSteppers_.Compact();
+  framers_.Compact();
 }
 
 // --- the frame -------------------------------------------------------------------------------
@@ -275,13 +293,13 @@ void Engine::Step(float frameSeconds) {
     accumulator_ -= fixed;
     time_.fixedTime += fixed;
     ++time_.fixedStepCount;
-    ForEachLive(&Component::OnFixedStep);
+    ForEachLive(fixedSteppers_, &Component::OnFixedStep, Component::kDefaultFixedStep);
     for (EngineSystem* system : systems_) system->FixedStep(time_.fixedDeltaTime);
     RunPendingStarts();
   }
 
   RunPendingStarts();
-  ForEachLive(&Component::OnFrame);
+  ForEachLive(framers_, &Component::OnFrame, Component::kDefaultFrame);
   ResumeRoutines();
   RunDelayedCalls();
   for (EngineSystem* system : systems_) system->Frame(frameSeconds);
@@ -296,11 +314,8 @@ void Engine::FinishFrame() {
     sceneLoadPending_ = false;
     DoLoadScene();
   }
-  // Close the holes destroyed components left in the walk list.
-  if (std::find(components_.begin(), components_.end(), nullptr) != components_.end()) {
-    std::erase(components_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
-  }
+  // Close the holes destroyed components left in the walk lists.
+  CompactWalks();
   input_.ClearFrameEvents();
 }
 
@@ -358,7 +373,9 @@ void Engine::DestroyComponentNow(Component& c) {
 }
 
 void Engine::Unlist(Component& c) {
-  components_[c.registryIndex_] = nullptr;
+  components_.Remove(c);
+  fixedSteppers_.Remove(c);
+  framers_.Remove(c);
   types_.Remove(c);
 }
 
@@ -375,14 +392,14 @@ void Engine::MergeBuckets(const std::vector<TypeBucket*>& buckets, bool includeI
 void Engine::SweepObjects() {
   // Components added to an object after its destroy hooks ran are still listed; unlist them
   // before they are freed with it.
-  for (const auto& object : objects_)
-    if (object->destroying_)
-      for (const auto& c : object->components_) Unlist(*c);
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
-  if (!inFrame_ && std::find(components_.begin(), components_.end(), nullptr) != components_.end()) {
-    std::erase(components_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+  if (objectsToSweep_) {
+    objectsToSweep_ = false;
+    for (const auto& object : objects_)
+      if (object->destroying_)
+        for (const auto& c : object->components_) Unlist(*c);
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
   }
+  if (!inFrame_) CompactWalks();
 }
 
 void Engine::AddSystem(EngineSystem& system) {

@@ -36,6 +36,7 @@
 #include "platform/engine/routine.h"
 #include "platform/engine/time.h"
 #include "platform/engine/type_registry.h"
+#include "platform/engine/walk_list.h"
 
 namespace kx::engine {
 
@@ -188,7 +189,10 @@ class Engine {
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& component);
   void DoLoadScene();
-  void ForEachLive(void (Component::*hook)());
+  // Runs a frame hook on every live, started component of the walk, and drops from it those
+  // whose type turns out not to override the hook.
+  void ForEachLive(WalkList& walk, void (Component::*hook)(), std::uint8_t defaultBit);
+  void CompactWalks();
   void SweepObjects();
   void FlushDestroys();
   void RetireDelayedCall(DelayedCall& d);
@@ -208,7 +212,10 @@ class Engine {
   int hookDepth_ = 0;  // engine calls running hooks outside a frame, nested
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> components_;  // creation order; nullptr holes until compaction
+  WalkList components_{&Component::registryIndex_};  // creation order
+  WalkList fixedSteppers_{&Component::fixedStepIndex_};  // those that may override OnFixedStep
+  WalkList framers_{&Component::frameIndex_};            // those that may override OnFrame
+  bool objectsToSweep_ = false;  // an object was marked for destruction since the last sweep
   TypeRegistry types_;                   // the same components, by type
   std::uint64_t nextSerial_ = 1;
   mutable std::vector<Component*> mergeScratch_;

@@ -12,13 +12,14 @@ std::size_t TypeRegistry::NextQueryId() {
   return next.fetch_add(1, std::memory_order_relaxed);
 }
 
-void TypeRegistry::Add(Component& component) {
+TypeRegistry::Bucket& TypeRegistry::Add(Component& component) {
   std::unique_ptr<Bucket>& slot = buckets_[std::type_index(typeid(component))];
   if (!slot) slot = std::make_unique<Bucket>();
   Bucket& bucket = *slot;
   CatchUp(bucket, component);
   bucket.members.push_back(&component);
   component.typeBucket_ = &bucket;
+  return bucket;
 }
 
 void TypeRegistry::Remove(Component& component) {

@@ -31,6 +31,7 @@ class Component;
 struct TypeBucket {
   std::vector<Component*> members;  // in the order they were added
   std::size_t checkedQueries = 0;   // queries this bucket has been matched against
+  std::uint8_t defaultHooks = 0;    // frame hooks the type does not override (Component bits)
 };
 
 class TypeRegistry {
@@ -41,8 +42,8 @@ class TypeRegistry {
   TypeRegistry(const TypeRegistry&) = delete;
   TypeRegistry& operator=(const TypeRegistry&) = delete;
 
-  // Files a component under its dynamic type. Must not be filed already.
-  void Add(Component& component);
+  // Files a component under its dynamic type and answers its bucket. Must not be filed already.
+  Bucket& Add(Component& component);
   // Takes a filed component out (does nothing for one that is not filed).
   void Remove(Component& component);
 
