@@ -38,7 +38,6 @@ void GameSession::Begin() {
 
   engine_ = std::make_unique<engine::Engine>();
   services_ = std::make_unique<scene::SceneServices>();
-  services_->StartSounds();
 }
 
 void GameSession::BuildScene() {

@@ -26,8 +26,7 @@ class GameSession {
     BuildScene();
   }
   // The two halves of Start, for a window that opens in between: Begin sets up folders, log
-  // file, seed and the engine and starts making the sound bank on worker threads; BuildScene
-  // attaches the services (waiting for the sounds) and builds the game scene.
+  // file, seed and the engine; BuildScene attaches the services and builds the game scene.
   void Begin();
   void BuildScene();
   void StepFrame(float frameSeconds) { engine_->Step(frameSeconds); }

@@ -30,8 +30,7 @@ int PlayInWindow(RunOptions options) {
   options.art = options.screenshot.empty() ? RunOptions::Art::InBackground
                                            : RunOptions::Art::BeforeFirstFrame;
   GameSession session(options);
-  // The sound bank is made on worker threads while the window and its GL renderer open; the
-  // scene is built once they are up.
+  // The scene is built once the window and its GL renderer are up.
   session.Begin();
 
   WindowRunOptions window;

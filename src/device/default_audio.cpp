@@ -60,31 +60,43 @@ GameMixerGroups SetUpGameMixer(kx::audio::Mixer& mixer) {
   return groups;
 }
 
-SoundBankJob StartSoundBank() {
+SoundBank MakeSoundBank() {
+  SoundBank bank;
+  for (std::size_t i = 0; i < bank.clips.size(); ++i) {
+    const std::string_view name = kAudioSettingsFields[i].first;
+    if (kx::audio::ClipRef measured = kx::audio::MeasureClip(name))
+      bank.clips[i] = std::make_shared<kx::audio::AudioClip>(*measured);
+    else
+      kx::log::Error("Audio: the sound bank has no clip \"" + std::string(name) + "\"");
+  }
+  return bank;
+}
+
+SoundBankFill FillSoundBank(SoundBank& bank, kx::audio::Mixer& mixer) {
   // Every clip is synthesised from its own recipe and its own noise source, so they are made
-  // side by side: the start of the game waits for the longest one instead of all of them.
-  SoundBankJob job;
-  for (std::size_t i = 0; i < job.clips.size(); ++i)
-    job.clips[i] = std::async(std::launch::async, [name = kAudioSettingsFields[i].first] {
-      return kx::audio::SynthesizeClip(name);
+  // side by side: the sound is complete after the longest one instead of all of them.
+  SoundBankFill job;
+  for (std::size_t i = 0; i < job.clips.size(); ++i) {
+    kx::audio::AudioClip* clip = bank.clips[i].get();
+    if (!clip) continue;
+    job.clips[i] = std::async(std::launch::async, [clip, &mixer] {
+      mixer.FillSamples(*clip, kx::audio::SynthesizePcm16(clip->name));
     });
+  }
   return job;
 }
 
 AudioSettings MakeDefaultAudioSettings(kx::audio::Mixer& mixer) {
-  return MakeDefaultAudioSettings(mixer, StartSoundBank());
+  return MakeDefaultAudioSettings(mixer, MakeSoundBank());
 }
 
-AudioSettings MakeDefaultAudioSettings(kx::audio::Mixer& mixer, SoundBankJob job) {
+AudioSettings MakeDefaultAudioSettings(kx::audio::Mixer& mixer, const SoundBank& bank) {
   const GameMixerGroups groups = SetUpGameMixer(mixer);
   AudioSettings settings;
-  auto& clips = job.clips;
   for (std::size_t i = 0; i < kAudioSettingsFields.size(); ++i) {
-    const auto& [name, field] = kAudioSettingsFields[i];
     const Authored& authored = kAuthored[i];
-    AudioContent& entry = settings.*field;
-    entry.clip = clips[i].get();
-    if (!entry.clip) kx::log::Error("Audio: the sound bank has no clip \"" + std::string(name) + "\"");
+    AudioContent& entry = settings.*kAudioSettingsFields[i].second;
+    entry.clip = bank.clips[i];
     entry.volume = authored.volume;
     entry.output = authored.music ? groups.music : groups.sfx;
   }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <future>
+#include <memory>
 
 #include "device/audio_content.h"
 #include "platform/audio/mixer.h"
@@ -25,17 +26,26 @@ struct GameMixerGroups {
 // Adds the "Music" and "SFX" groups under Master and exposes "BGM" and "SFX" (idempotent).
 GameMixerGroups SetUpGameMixer(kx::audio::Mixer& mixer);
 
-// The sound bank's clips, synthesised side by side on worker threads from the moment the job
-// is started, so a run can start it early and do other start-up work meanwhile.
-struct SoundBankJob {
-  std::array<std::future<kx::audio::ClipRef>, kAudioSettingsFields.size()> clips;
+// The sound bank: one clip per entry of the sound list, in its field order. It is made as
+// silent stand-ins (each clip's name and exact length, no samples: all that a run without a
+// sound card needs, at no cost), and filled with its 16-bit samples only when a sound card
+// opens (FillSoundBank). Voices playing a stand-in are heard from where they are once its
+// samples come.
+struct SoundBank {
+  std::array<std::shared_ptr<kx::audio::AudioClip>, kAudioSettingsFields.size()> clips;
 };
-SoundBankJob StartSoundBank();
+SoundBank MakeSoundBank();
 
-// Every entry of the sound list: its clip from the sound bank (waiting for the job's clips;
-// without a job they are made here, which takes a moment: make the list once per run and
-// keep it), its volume and its group. Sets the mixer up first.
-AudioSettings MakeDefaultAudioSettings(kx::audio::Mixer& mixer, SoundBankJob job);
+// Synthesises the bank's samples side by side on worker threads and hands each to `mixer` as
+// it is done. The bank and the mixer must outlive the job; destroying it waits for the workers.
+struct SoundBankFill {
+  std::array<std::future<void>, kAudioSettingsFields.size()> clips;
+};
+SoundBankFill FillSoundBank(SoundBank& bank, kx::audio::Mixer& mixer);
+
+// Every entry of the sound list: its clip from the bank, its volume and its group. Sets the
+// mixer up first. Without a bank the entries get stand-ins of their own.
+AudioSettings MakeDefaultAudioSettings(kx::audio::Mixer& mixer, const SoundBank& bank);
 AudioSettings MakeDefaultAudioSettings(kx::audio::Mixer& mixer);
 
 // Gives the handler the sound list and its three groups: music, effects, and effects again as

@@ -34,18 +34,12 @@ SceneServices::~SceneServices() {
   impl->adNetworkInstalled.reset();
 }
 
-void SceneServices::StartSounds() {
-  if (!impl->soundBank) impl->soundBank = Kestrix::StartSoundBank();
-}
-
 void SceneServices::Attach(engine::Engine& engine) {
   Impl& s = *impl;
   s.output = std::make_unique<audio::SilentOutput>(s.mixer);
   s.audioSystem = std::make_unique<audio::AudioSystem>(*s.output);
   engine.AddSystem(*s.audioSystem);
-  if (!s.soundBank) StartSounds();
-  s.sounds = Kestrix::MakeDefaultAudioSettings(s.mixer, std::move(*s.soundBank));
-  s.soundBank.reset();
+  s.sounds = Kestrix::MakeDefaultAudioSettings(s.mixer, s.bank);
   s.physics = std::make_unique<physics::PhysicsSystem>(engine);
   s.adNetworkInstalled.reset();
   s.adNetwork = std::make_unique<sdk::AdNetwork>(AuthoredAdNetwork());
@@ -59,6 +53,7 @@ void SceneServices::OpenSoundDevice() {
   if (!device->HasDevice()) return;  // keeps the silent output, whose time is already right
   if (s.audioSystem) s.audioSystem->SetOutput(*device);
   s.output = std::move(device);
+  if (!s.bankFill) s.bankFill.emplace(Kestrix::FillSoundBank(s.bank, s.mixer));
 }
 
 void SceneServices::Shutdown() {}

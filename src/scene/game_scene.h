@@ -35,11 +35,10 @@ struct SceneServices {
   // one the game reaches (kx::sdk::Ads()) while these services live, so every run starts
   // from a fresh network.
   void Attach(engine::Engine& engine);
-  // Starts synthesising the sound bank on worker threads (Attach waits for it, and starts it
-  // itself when nobody did), so a window can open while the clips are made.
-  void StartSounds();
   // Moves the sound from the silent output to the sound card, when one opens (a window
-  // opens it after its first frame is shown: the card can take a tenth of a second to open).
+  // opens it after its first frame is shown: the card can take a tenth of a second to open),
+  // and only then has the sound bank synthesised, on worker threads: until its clips are
+  // done, and in every run without a sound card, they are silent stand-ins of the right length.
   void OpenSoundDevice();
   // Flushes what must reach the disk before the process ends.
   void Shutdown();

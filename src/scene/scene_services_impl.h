@@ -21,11 +21,13 @@ struct SceneServices::Impl {
   audio::Mixer mixer;  // outlives every voice of the scene
   std::unique_ptr<audio::AudioOutput> output;
   std::unique_ptr<audio::AudioSystem> audioSystem;
-  Kestrix::AudioSettings sounds;  // the sound bank, synthesized once per run
-  std::optional<Kestrix::SoundBankJob> soundBank;  // started early, taken by Attach
+  Kestrix::SoundBank bank = Kestrix::MakeSoundBank();  // stand-ins until a sound card opens
+  Kestrix::AudioSettings sounds;                       // the sound list over the bank
   std::unique_ptr<physics::PhysicsSystem> physics;
   std::unique_ptr<sdk::AdNetwork> adNetwork;
   std::optional<sdk::ScopedAdNetwork> adNetworkInstalled;
+  // The bank's synthesis, once a sound card opened; goes first, waiting for its workers.
+  std::optional<Kestrix::SoundBankFill> bankFill;
 
   // Gives a new audio handler the sound list and the mixer groups.
   void ConfigureAudio(Kestrix::AudioHandler& handler);

@@ -1,6 +1,6 @@
 // The audio platform, front door.
 //
-//   clip.h          AudioClip: named float PCM, shared read-only (ClipRef)
+//   clip.h          AudioClip: named float or 16-bit PCM, or a silent stand-in (ClipRef)
 //   mixer.h         Mixer: groups with decibel volumes, exposed parameters, voices by handle
 //   output.h        AudioOutput: the SDL device output and the silent output
 //   audio_system.h  AudioSystem: drives an output from the engine's frames
@@ -8,8 +8,8 @@
 //   synth.h         the sound bank: every clip of the game made from recipes
 //
 // Typical wiring (the app): one Mixer for the run; OpenDeviceOutput(mixer) (silent when no
-// device); an AudioSystem for that output added to the engine; the sound bank synthesized
-// once and handed to the scene.
+// device); an AudioSystem for that output added to the engine; the sound bank as stand-ins
+// (MeasureClip) handed to the scene, filled with their samples only once a device opens.
 #pragma once
 
 #include "platform/audio/audio_source.h"

@@ -290,6 +290,16 @@ void Mixer::Render(float* out, std::size_t frames) {
   framesElapsed_ += frames;
 }
 
+void Mixer::FillSamples(AudioClip& clip, std::vector<std::int16_t> pcm16) {
+  const std::size_t expected = clip.standInFrames * static_cast<std::size_t>(std::max(clip.channels, 0));
+  if (clip.HasSamples() || pcm16.size() != expected || expected == 0) {
+    kx::log::Error("Audio: the samples made for \"" + clip.name + "\" do not fit its clip");
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  clip.pcm16 = std::move(pcm16);
+}
+
 void Mixer::Skip(std::size_t frames) {
   std::lock_guard lock(mutex_);
   for (Voice& v : voices_)
@@ -332,8 +342,8 @@ void Mixer::Advance(Voice& v, float* out, std::size_t frames) {
     }
   }
 
-  if (!out) {
-    // Nothing to hear: jump straight to where the voice will be.
+  if (!out || !clip.HasSamples()) {
+    // Nothing to hear (no output, or a stand-in clip): jump straight to where the voice will be.
     const std::size_t count = frames - i;
     if (v.state == State::Tail) {
       const std::uint32_t used = static_cast<std::uint32_t>(std::min<std::size_t>(v.tailLeft, count));
@@ -360,7 +370,12 @@ void Mixer::Advance(Voice& v, float* out, std::size_t frames) {
     return;
   }
 
-  const float* samples = clip.samples.data();
+  const float* samples = clip.samples.empty() ? nullptr : clip.samples.data();
+  const std::int16_t* pcm = clip.pcm16.data();
+  constexpr float kPcmScale = 1.0f / 32767.0f;
+  const auto sampleAt = [&](std::size_t k) {
+    return samples ? samples[k] : static_cast<float>(pcm[k]) * kPcmScale;
+  };
   const bool stereo = clip.channels == 2;
   for (; i < frames; ++i) {
     float gain;
@@ -386,10 +401,12 @@ void Mixer::Advance(Voice& v, float* out, std::size_t frames) {
     if (i1 >= clipFrames) i1 = v.loop ? 0 : i0;
     float left, right;
     if (stereo) {
-      left = samples[2 * i0] + (samples[2 * i1] - samples[2 * i0]) * frac;
-      right = samples[2 * i0 + 1] + (samples[2 * i1 + 1] - samples[2 * i0 + 1]) * frac;
+      const float l0 = sampleAt(2 * i0), r0 = sampleAt(2 * i0 + 1);
+      left = l0 + (sampleAt(2 * i1) - l0) * frac;
+      right = r0 + (sampleAt(2 * i1 + 1) - r0) * frac;
     } else {
-      left = right = samples[i0] + (samples[i1] - samples[i0]) * frac;
+      const float s0 = sampleAt(i0);
+      left = right = s0 + (sampleAt(i1) - s0) * frac;
     }
     out[2 * i] += left * gain;
     out[2 * i + 1] += right * gain;

@@ -137,6 +137,11 @@ class Mixer {
   // Mixes `frames` frames into `out` (interleaved stereo: 2 × frames floats, overwritten,
   // clamped to [-1, 1]) and moves every voice on. Audio thread; allocation-free.
   void Render(float* out, std::size_t frames);
+  // Gives a stand-in clip (clip.h) its 16-bit samples, under the lock the audio thread takes
+  // to read them, so voices already playing it are heard from where they are. The samples must
+  // match the clip's length in frames (they are dropped with an error line otherwise). Only
+  // the clip's owner may call it, while no one else writes the clip.
+  void FillSamples(AudioClip& clip, std::vector<std::int16_t> pcm16);
   // Moves every voice on by `frames` frames without mixing (the silent output).
   void Skip(std::size_t frames);
   // Frames rendered or skipped so far.

@@ -20,9 +20,14 @@ constexpr float kEffectPeak = 0.7f;
 constexpr float kSoftEffectPeak = 0.55f;
 constexpr float kMusicPeak = 0.5f;
 
-Buffer OneShot(std::string_view name, double seconds) {
-  return Buffer(seconds, 1, synth::SeedFor(name));
+// Set while MeasureClip runs a recipe on this thread: its buffers keep only their length.
+thread_local bool t_measureOnly = false;
+
+Buffer MakeBuffer(std::string_view name, double seconds, int channels) {
+  return Buffer(seconds, channels, synth::SeedFor(name), t_measureOnly);
 }
+
+Buffer OneShot(std::string_view name, double seconds) { return MakeBuffer(name, seconds, 1); }
 
 ClipRef Finish(Buffer& buffer, std::string_view name, float peak) {
   buffer.FadeEdges(0.001, 0.004);
@@ -249,7 +254,7 @@ ClipRef WheelEnd(std::string_view name) {
 // The counter machine riffling through a stack: a motor hum under fast, uneven paper ticks.
 ClipRef CounterMachine(std::string_view name) {
   constexpr double kLoop = 1.0;
-  Buffer b(kLoop + 0.1, 1, synth::SeedFor(name));
+  Buffer b = MakeBuffer(name, kLoop + 0.1, 1);
   b.AddDrone(kLoop, 100.0, 0.08f, Wave::Soft, 4.0, 0.5);
   b.AddDrone(kLoop, 50.0, 0.06f, Wave::Sine);
   for (int i = 0; i < 16; ++i) {
@@ -280,7 +285,7 @@ struct Bed {
 ClipRef MusicBed(std::string_view name, const Bed& bed) {
   const double bar = 4.0 * bed.beat;
   const double loop = 4.0 * bar;
-  Buffer b(loop + 1.5, 2, synth::SeedFor(name));
+  Buffer b = MakeBuffer(name, loop + 1.5, 2);
   for (int i = 0; i < 4; ++i) {
     const double start = i * bar;
     const int root = bed.roots[static_cast<std::size_t>(i)];
@@ -397,6 +402,20 @@ bool SoundBankLoops(std::string_view name) {
 ClipRef SynthesizeClip(std::string_view name) {
   const Recipe* recipe = FindRecipe(name);
   return recipe ? recipe->make(recipe->name) : nullptr;
+}
+
+ClipRef MeasureClip(std::string_view name) {
+  const Recipe* recipe = FindRecipe(name);
+  if (!recipe) return nullptr;
+  t_measureOnly = true;
+  ClipRef clip = recipe->make(recipe->name);
+  t_measureOnly = false;
+  return clip;
+}
+
+std::vector<std::int16_t> SynthesizePcm16(std::string_view name) {
+  const ClipRef clip = SynthesizeClip(name);
+  return clip ? ToPcm16(clip->samples) : std::vector<std::int16_t>{};
 }
 
 std::vector<ClipRef> SynthesizeSoundBank() {

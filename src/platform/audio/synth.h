@@ -9,6 +9,7 @@
 // always makes exactly the same samples.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,12 @@ std::span<const std::string_view> SoundBankNames();
 bool SoundBankLoops(std::string_view name);
 // Makes the clip of this name (named so); nullptr for a name the bank does not know.
 ClipRef SynthesizeClip(std::string_view name);
+// A silent stand-in for the clip of this name: its name, channels and exact length without
+// its samples (a recipe run that only measures), for a run without a sound card; nullptr for
+// a name the bank does not know.
+ClipRef MeasureClip(std::string_view name);
+// The clip's samples in 16-bit, for filling its stand-in (empty for an unknown name).
+std::vector<std::int16_t> SynthesizePcm16(std::string_view name);
 // Makes every clip of the bank, in SoundBankNames order.
 std::vector<ClipRef> SynthesizeSoundBank();
 

@@ -102,10 +102,11 @@ std::uint32_t SeedFor(std::string_view name) {
   return hash == 0 ? 1u : hash;
 }
 
-Buffer::Buffer(double seconds, int channels, std::uint32_t seed)
+Buffer::Buffer(double seconds, int channels, std::uint32_t seed, bool measureOnly)
     : channels_(channels == 2 ? 2 : 1),
+      measureOnly_(measureOnly),
       frames_(static_cast<std::size_t>(std::llround(std::max(0.0, seconds) * kRate))),
-      data_(frames_ * static_cast<std::size_t>(channels_), 0.0f),
+      data_(measureOnly ? 0 : frames_ * static_cast<std::size_t>(channels_), 0.0f),
       state_(seed == 0 ? 1u : seed) {}
 
 float Buffer::RandomSigned() { return static_cast<float>(Random01() * 2.0 - 1.0); }
@@ -137,6 +138,7 @@ void Buffer::Put(std::size_t frame, float value, Pan pan) {
 }
 
 void Buffer::Add(const Tone& tone) {
+  if (measureOnly_) return;
   if (tone.wave == Wave::Bell) {
     // Partials of a struck bar: the overtones are inharmonic and fade faster than the root.
     static constexpr double kRatio[] = {1.0, 2.0, 2.76, 5.4};
@@ -181,6 +183,7 @@ void Buffer::Add(const Tone& tone) {
 }
 
 void Buffer::Add(const NoiseBurst& burst) {
+  if (measureOnly_) return;
   const auto first = static_cast<std::size_t>(std::llround(std::max(0.0, burst.start) * kRate));
   const auto count = static_cast<std::size_t>(std::llround(burst.length * kRate));
   const double lowEnd = burst.lowHzEnd > 0.0 ? burst.lowHzEnd : burst.lowHz;
@@ -210,6 +213,7 @@ void Buffer::Add(const NoiseBurst& burst) {
 
 void Buffer::AddDrone(double loopSeconds, double frequency, float amplitude, Wave wave,
                       double tremoloHz, double tremoloDepth) {
+  if (measureOnly_) return;
   const double cycles = std::max(1.0, std::round(frequency * loopSeconds));
   const double hz = cycles / loopSeconds;
   const double tremolo =
@@ -228,6 +232,10 @@ void Buffer::AddDrone(double loopSeconds, double frequency, float amplitude, Wav
 void Buffer::FoldInto(double seconds) {
   const auto loop = static_cast<std::size_t>(std::llround(seconds * kRate));
   if (loop == 0 || loop >= frames_) return;
+  if (measureOnly_) {
+    frames_ = loop;
+    return;
+  }
   const auto ch = static_cast<std::size_t>(channels_);
   for (std::size_t n = loop; n < frames_; ++n)
     for (std::size_t c = 0; c < ch; ++c) data_[(n % loop) * ch + c] += data_[n * ch + c];
@@ -236,6 +244,7 @@ void Buffer::FoldInto(double seconds) {
 }
 
 void Buffer::FadeEdges(double inSeconds, double outSeconds) {
+  if (measureOnly_) return;
   const auto ch = static_cast<std::size_t>(channels_);
   const auto in = std::min(frames_, static_cast<std::size_t>(inSeconds * kRate));
   const auto out = std::min(frames_, static_cast<std::size_t>(outSeconds * kRate));
@@ -266,6 +275,7 @@ ClipRef Buffer::ToClip(std::string name) const {
   clip->sampleRate = kSampleRate;
   clip->channels = channels_;
   clip->samples = data_;
+  if (measureOnly_) clip->standInFrames = frames_;
   return clip;
 }
 

@@ -61,7 +61,9 @@ double Note(int midi);
 
 class Buffer {
  public:
-  Buffer(double seconds, int channels, std::uint32_t seed);
+  // A measuring buffer holds no samples: every step keeps only the length, so a recipe run on
+  // one tells how long its clip is at no cost (ToClip then makes a silent stand-in).
+  Buffer(double seconds, int channels, std::uint32_t seed, bool measureOnly = false);
 
   std::size_t frames() const { return frames_; }
   int channels() const { return channels_; }
@@ -97,6 +99,7 @@ class Buffer {
   void Put(std::size_t frame, float value, Pan pan);
 
   int channels_;
+  bool measureOnly_;
   std::size_t frames_;
   std::vector<float> data_;
   std::uint32_t state_;
