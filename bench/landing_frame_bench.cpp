@@ -1,0 +1,66 @@
+// One frame of the whole game scene with 90 notes on the floor while notes keep landing on the
+// pile: every sixth of a second a note chosen at random leaves the floor (as a tap or the
+// robot hand takes one) and the wallet, at six notes a second, throws the next onto the pile, which wakes
+// the notes it lands on. Physics, the wallet, the slots, the HUD, the animators and effects,
+// the tap router and the observer, as in play (full_floor.h builds the scene).
+//
+// Besides the mean per frame it reports the median and 99th percentile of single frames
+// (p50_us, p99_us). The budget is 100 us a frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "floor/banknote.h"
+#include "full_floor.h"
+
+namespace {
+
+using kx::bench::FullFloor;
+using kx::bench::kFrame;
+
+constexpr float kNotesPerSecond = 6.0f;
+constexpr int kFramesPerNote = 10;  // 60 frames a second / 6 notes a second
+
+// Takes a note lying on the floor, chosen at random as the tapper bot chooses, off the floor.
+void TakeANote(FullFloor& floor, kx::device::Random& random) {
+  Kestrix::Wallet& wallet = *floor.wallet;
+  std::vector<Kestrix::Dollar*> idle;
+  for (const auto& entry : wallet.listDollars)
+    if (Kestrix::Dollar* note = entry.get(); note && note->CurrentState == Kestrix::DollarState::IDLE)
+      idle.push_back(note);
+  if (idle.empty()) return;
+  Kestrix::Dollar* note = idle[static_cast<std::size_t>(random.Range(0, static_cast<int>(idle.size())))];
+  wallet.RemoveFromWallet(*note);
+  floor.engine.Destroy(note->gameObject());
+}
+
+void BM_FrameWhileNotesLand(benchmark::State& state) {
+  FullFloor floor;
+  floor.wallet->UpdateSpeed(kNotesPerSecond);
+  kx::device::Random random(kx::bench::kSeed);
+  // Into the steady state: notes leaving and landing for a few seconds first.
+  for (int frame = 0; frame < 5 * 60; ++frame) {
+    if (frame % kFramesPerNote == 0) TakeANote(floor, random);
+    floor.engine.Step(kFrame);
+  }
+  std::vector<double> samples;
+  samples.reserve(1 << 16);
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame++ % kFramesPerNote == 0) TakeANote(floor, random);
+    const auto start = std::chrono::steady_clock::now();
+    floor.engine.Step(kFrame);
+    samples.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(samples.begin(), samples.end());
+  if (!samples.empty()) {
+    state.counters["p50_us"] = samples[samples.size() / 2];
+    state.counters["p99_us"] = samples[samples.size() * 99 / 100];
+  }
+  state.counters["notes"] = static_cast<double>(floor.wallet->listDollars.size());
+}
+BENCHMARK(BM_FrameWhileNotesLand)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
