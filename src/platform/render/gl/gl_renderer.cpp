@@ -16,30 +16,34 @@ namespace {
 constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+// One instance per drawn mesh renderer (mesh_instances.h).
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in mat3 iNormalMatrix;
+layout(location = 9) in vec4 iColor;
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 // The built-in shapes carry no texture coordinates: the picture is laid flat over the
 // shape's face, from above (x right, +z up the picture) or, for the quad, from its front.
 uniform vec2 uUVScale;
 uniform int uUVFront;
 out vec3 vNormal;
 out vec2 vUV;
+flat out vec4 vColor;
 void main() {
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = iNormalMatrix * aNormal;
+  vColor = iColor;
   vec2 across = uUVFront == 1 ? aPosition.xy : aPosition.xz;
   // The underside gets the picture turned over, so a note landing face down reads upside
   // down rather than mirrored.
   if (uUVFront == 0 && aNormal.y < -0.5) across.x = -across.x;
   vUV = vec2(0.5 + across.x * uUVScale.x, 0.5 - across.y * uUVScale.y);
-  gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+  gl_Position = uViewProjection * iModel * vec4(aPosition, 1.0);
 }
 )";
 
 constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUV;
-uniform vec4 uColor;
+flat in vec4 vColor;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -50,10 +54,10 @@ void main() {
   vec4 texel = uTextured == 1 ? texture(uTexture, vUV) : vec4(1.0);
   // The picture's see-through parts cut the surface out (a star on its quad).
   if (texel.a < 0.5) discard;
-  vec4 base = uColor * texel;
+  vec4 base = vColor * texel;
   float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
   vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
-  fragColor = vec4(clamp(lit, 0.0, 1.0), uColor.a);
+  fragColor = vec4(clamp(lit, 0.0, 1.0), vColor.a);
 }
 )";
 
@@ -119,6 +123,8 @@ bool GlRenderer::Init(engine::Vec2 drawableSize, std::string& error) {
                           reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     buffer.count = static_cast<GLsizei>(vertices.size());
   }
+  glGenBuffers(1, &instanceVbo_);
+  glBindVertexArray(0);
 
   if (!EnsureTarget(static_cast<int>(size_.x), static_cast<int>(size_.y))) {
     error = "cannot make the offscreen frame of " + std::to_string(static_cast<int>(size_.x)) +
@@ -140,6 +146,7 @@ GlRenderer::~GlRenderer() {
     if (buffer.vbo) glDeleteBuffers(1, &buffer.vbo);
     if (buffer.vao) glDeleteVertexArrays(1, &buffer.vao);
   }
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
   pictures_.Release();
 }
 
@@ -228,55 +235,75 @@ void GlRenderer::DrawMeshes() {
   glUniform3f(meshProgram_.Uniform("uLightColor"), light.color.r, light.color.g, light.color.b);
   glUniform3f(meshProgram_.Uniform("uAmbient"), light.ambient.r, light.ambient.g,
               light.ambient.b);
-  const GLint model = meshProgram_.Uniform("uModel");
-  const GLint normalMatrix = meshProgram_.Uniform("uNormalMatrix");
-  const GLint color = meshProgram_.Uniform("uColor");
   const GLint textured = meshProgram_.Uniform("uTextured");
   const GLint uvScale = meshProgram_.Uniform("uUVScale");
   const GLint uvFront = meshProgram_.Uniform("uUVFront");
   glUniform1i(meshProgram_.Uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
 
-  auto drawOne = [&](const MeshDraw& draw) {
-    const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(draw.model)));
-    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(draw.model));
-    glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
-    glUniform4f(color, draw.color.r, draw.color.g, draw.color.b, Clamp01(draw.color.a));
-    const std::uint32_t texture =
-        draw.material ? pictures_.Lookup(draw.material->mainTexture.name, book_) : 0;
-    glUniform1i(textured, texture ? 1 : 0);
-    if (texture) {
-      glBindTexture(GL_TEXTURE_2D, texture);
-      const UVMapping mapping = MappingOf(draw.mesh);
-      glUniform2f(uvScale, mapping.scale.x, mapping.scale.y);
-      glUniform1i(uvFront, mapping.front);
-    }
-    const MeshBuffer& buffer = meshes_[static_cast<std::size_t>(draw.mesh)];
-    glBindVertexArray(buffer.vao);
-    glDrawArrays(GL_TRIANGLES, 0, buffer.count);
-  };
-
-  glDisable(GL_BLEND);
-  blended_.clear();
-  for (const MeshDraw& draw : drawList_.meshes) {
+  for (const MeshDraw& draw : drawList_.meshes)
     if (draw.mesh == MeshKind::Custom && !customMeshReported_) {
       customMeshReported_ = true;
       log::Error("named meshes are not loaded yet: a box stands in for each");
     }
-    if (draw.color.a < 1.0f) {
-      if (draw.color.a > 0.0f) blended_.push_back(&draw);
-      continue;
+  instances_.Build(drawList_.meshes, [this](const MeshDraw& draw) -> std::uint32_t {
+    return draw.material ? pictures_.Lookup(draw.material->mainTexture.name, book_) : 0;
+  });
+  const std::vector<MeshInstance>& instances = instances_.instances();
+  if (instances.empty()) {
+    glDisable(GL_DEPTH_TEST);
+    return;
+  }
+  // One upload a frame; the buffer grows to the largest frame and is then only refilled.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const std::size_t bytes = instances.size() * sizeof(MeshInstance);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+
+  glDisable(GL_BLEND);
+  bool blending = false;
+  for (const MeshInstanceRun& run : instances_.runs()) {
+    if (run.blended && !blending) {
+      blending = true;
+      glEnable(GL_BLEND);
+      glDepthMask(GL_FALSE);
     }
-    drawOne(draw);
+    glUniform1i(textured, run.texture ? 1 : 0);
+    if (run.texture) {
+      glBindTexture(GL_TEXTURE_2D, run.texture);
+      const UVMapping mapping = MappingOf(run.mesh);
+      glUniform2f(uvScale, mapping.scale.x, mapping.scale.y);
+      glUniform1i(uvFront, mapping.front);
+    }
+    const MeshBuffer& buffer = meshes_[static_cast<std::size_t>(run.mesh)];
+    glBindVertexArray(buffer.vao);
+    PointInstancesAt(run.first);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, buffer.count, static_cast<GLsizei>(run.count));
   }
-  if (!blended_.empty()) {
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    for (const MeshDraw* draw : blended_) drawOne(*draw);
-    glDepthMask(GL_TRUE);
-  }
+  if (blending) glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glDisable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::PointInstancesAt(std::size_t first) {
+  // GL 3.3 has no base instance: the bound mesh's instance attributes are pointed at the
+  // run's first instance instead (the instance buffer is bound to GL_ARRAY_BUFFER).
+  constexpr GLsizei kStride = sizeof(MeshInstance);
+  const std::size_t base = first * sizeof(MeshInstance);
+  auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<void*>(base + offset));
+    glVertexAttribDivisor(location, 1);
+  };
+  for (GLuint column = 0; column < 4; ++column)
+    attribute(2 + column, 4, offsetof(MeshInstance, model) + column * 4 * sizeof(float));
+  for (GLuint column = 0; column < 3; ++column)
+    attribute(6 + column, 3, offsetof(MeshInstance, normal) + column * 4 * sizeof(float));
+  attribute(9, 4, offsetof(MeshInstance, color));
 }
 
 bool GlRenderer::ReadFrame(FrameImage& out) const {

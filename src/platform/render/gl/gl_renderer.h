@@ -2,7 +2,8 @@
 //
 // A frame: gather what the scene shows (draw_list.h); clear; draw every drawn mesh renderer
 // through the main camera with one directional light and an ambient term (opaque first, then
-// see-through materials blended, unsorted); then the world pass (world_pass.h): blob
+// see-through materials blended, unsorted), one instanced call per mesh and picture
+// (mesh_instances.h); then the world pass (world_pass.h): blob
 // shadows on their ground, then sprites, 3D texts and particle effects back to front,
 // depth-tested against the meshes and blended; then the UI canvases over it, back to front
 // (ui_pass.h), each with the particle effects placed on its objects (a dialog's confetti)
@@ -34,6 +35,7 @@
 #include "platform/render/gl/draw_list.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_texture.h"
+#include "platform/render/gl/mesh_instances.h"
 #include "platform/render/gl/text_atlas.h"
 #include "platform/render/gl/ui_pass.h"
 #include "platform/render/gl/world_pass.h"
@@ -85,6 +87,7 @@ class GlRenderer final : public Renderer {
   bool EnsureTarget(int width, int height);
   void ReleaseTarget();
   void DrawMeshes();
+  void PointInstancesAt(std::size_t first);
 
   engine::Engine& engine_;
   GlRendererOptions options_;
@@ -98,6 +101,9 @@ class GlRenderer final : public Renderer {
 
   GlProgram meshProgram_;
   MeshBuffer meshes_[static_cast<std::size_t>(MeshKind::Custom) + 1];  // by MeshKind
+  GLuint instanceVbo_ = 0;            // every mesh's instances of the frame
+  std::size_t instanceCapacity_ = 0;  // bytes
+  MeshInstances instances_;           // reused every frame
 
   GLuint framebuffer_ = 0;
   GLuint colorBuffer_ = 0;
@@ -108,7 +114,6 @@ class GlRenderer final : public Renderer {
   UIPass uiPass_;                      // after pictures_: released before the cache
   WorldPass worldPass_;                // sprites, 3D texts, particles, shadows
   DrawList drawList_;                  // reused every frame
-  std::vector<const MeshDraw*> blended_;
 };
 
 }  // namespace kx::render::gl
