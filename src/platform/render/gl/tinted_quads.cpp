@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 namespace kx::render::gl {
 
 const char* const kTintedQuadFragment = R"(#version 330 core
@@ -45,6 +47,60 @@ void UploadAtlas(const TextAtlas& atlas, GLuint texture, std::uint64_t& uploaded
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
                atlas.pixels().data());
   uploadedVersion = atlas.version();
+}
+
+TintedQuadPass::~TintedQuadPass() {
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
+}
+
+bool TintedQuadPass::Init(const char* vertexShader, std::size_t vertexSize,
+                          std::initializer_list<QuadAttribute> attributes, std::string& error) {
+  program_ = GlProgram::Build(vertexShader, kTintedQuadFragment, error);
+  if (!program_.valid()) return false;
+  vertexSize_ = vertexSize;
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  for (const QuadAttribute& a : attributes) {
+    glEnableVertexAttribArray(a.location);
+    glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(vertexSize),
+                          reinterpret_cast<void*>(a.offset));
+  }
+  glBindVertexArray(0);
+  atlasTexture_ = MakeAtlasTexture();
+  return true;
+}
+
+void TintedQuadPass::Begin(const TextAtlas& atlas, const void* vertices, std::size_t count) {
+  UploadAtlas(atlas, atlasTexture_, atlasVersion_);
+  program_.Use();
+  glUniform1i(program_.Uniform("uAtlas"), 0);
+  glUniform1i(program_.Uniform("uPicture"), 1);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  if (count > capacity_) {
+    capacity_ = std::max(count, capacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * vertexSize_), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * vertexSize_), vertices);
+  glActiveTexture(GL_TEXTURE1);
+}
+
+void TintedQuadPass::DrawRun(std::size_t first, std::size_t count, std::uint32_t picture) const {
+  glBindTexture(GL_TEXTURE_2D, picture);
+  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+}
+
+void TintedQuadPass::End() const {
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(0);
 }
 
 }  // namespace kx::render::gl

@@ -1,5 +1,6 @@
 // What the world pass and the UI pass draw alike: quads tinted by their vertex colour and
-// filled one of four ways, and the glyph atlas texture both keep.
+// filled one of four ways, the glyph atlas texture both keep, and the GL plumbing that draws
+// them (TintedQuadPass: program, vertex buffer, atlas, one upload a frame, a call per run).
 //
 // The fragment shader reads `vUV`, `vColor` and `vFill` from the pass's vertex shader:
 //   vFill 0  the colour alone
@@ -9,7 +10,9 @@
 // Fully clear fragments are discarded: blending them would cost the same as a visible one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/text_atlas.h"
@@ -22,5 +25,44 @@ extern const char* const kTintedQuadFragment;
 GLuint MakeAtlasTexture();
 // Uploads the atlas's pixels into `texture` when they changed since `uploadedVersion`.
 void UploadAtlas(const TextAtlas& atlas, GLuint texture, std::uint64_t& uploadedVersion);
+
+// One float attribute of a pass's vertex: its shader location, its float count and where it
+// lies in the vertex.
+struct QuadAttribute {
+  GLuint location;
+  GLint size;
+  std::size_t offset;
+};
+
+// The GL side of a tinted-quad pass: the program (the pass's vertex shader with the shared
+// fragment shader), one vertex buffer that grows to the largest frame, and the glyph atlas's
+// texture. A frame: Begin (the program, the atlas on unit 0, the frame's vertices uploaded at
+// once), the pass's own uniforms, then DrawRun per run of vertices sharing a picture (unit 1),
+// then End. Needs the GL context current for everything but construction.
+class TintedQuadPass {
+ public:
+  TintedQuadPass() = default;
+  ~TintedQuadPass();
+  TintedQuadPass(const TintedQuadPass&) = delete;
+  TintedQuadPass& operator=(const TintedQuadPass&) = delete;
+
+  // False with `error` filled when the program cannot be built.
+  bool Init(const char* vertexShader, std::size_t vertexSize,
+            std::initializer_list<QuadAttribute> attributes, std::string& error);
+
+  const GlProgram& program() const { return program_; }
+  void Begin(const TextAtlas& atlas, const void* vertices, std::size_t count);
+  void DrawRun(std::size_t first, std::size_t count, std::uint32_t picture) const;
+  void End() const;
+
+ private:
+  GlProgram program_;
+  GLuint vao_ = 0;
+  GLuint vbo_ = 0;
+  std::size_t vertexSize_ = 0;   // bytes
+  std::size_t capacity_ = 0;     // vertices
+  GLuint atlasTexture_ = 0;
+  std::uint64_t atlasVersion_ = 0;
+};
 
 }  // namespace kx::render::gl

@@ -33,28 +33,13 @@ float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 }  // namespace
 
 bool UIPass::Init(const std::string& fontPath, std::string& error) {
-  program_ = GlProgram::Build(kVertexShader, kTintedQuadFragment, error);
-  if (!program_.valid()) return false;
-
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<void*>(offsetof(Vertex, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<void*>(offsetof(Vertex, u)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<void*>(offsetof(Vertex, r)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<void*>(offsetof(Vertex, textured)));
-  glBindVertexArray(0);
-
-  atlasTexture_ = MakeAtlasTexture();
+  if (!gl_.Init(kVertexShader, sizeof(Vertex),
+                   {{0, 2, offsetof(Vertex, x)},
+                    {1, 2, offsetof(Vertex, u)},
+                    {2, 4, offsetof(Vertex, r)},
+                    {3, 1, offsetof(Vertex, textured)}},
+                   error))
+    return false;
 
   std::string fontError;
   if (atlas_.Open(fontPath, fontError)) {
@@ -73,9 +58,6 @@ bool UIPass::Init(const std::string& fontPath, std::string& error) {
 
 UIPass::~UIPass() {
   if (atlas_.isOpen()) ui::UIText::SetMeasure({});
-  if (vbo_) glDeleteBuffers(1, &vbo_);
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
 }
 
 void UIPass::AddQuad(const PixelRect& rect, const Color& color, float u0, float v0, float u1,
@@ -189,8 +171,6 @@ void UIPass::AddParticles(const UIDraw& draw, std::uint32_t texture, float aspec
   }
 }
 
-void UIPass::UploadAtlas() { gl::UploadAtlas(atlas_, atlasTexture_, atlasVersion_); }
-
 void UIPass::Draw(const std::vector<UIDraw>& draws, GlTextureCache& pictures,
                   const PictureBook* book, int width, int height) {
   vertices_.clear();
@@ -219,26 +199,13 @@ void UIPass::Draw(const std::vector<UIDraw>& draws, GlTextureCache& pictures,
     }
   }
   if (vertices_.empty()) return;
-  UploadAtlas();  // after layout: new glyphs are in the atlas now
 
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
-  program_.Use();
-  glUniform2f(program_.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
-  glUniform1i(program_.Uniform("uAtlas"), 0);
-  glUniform1i(program_.Uniform("uPicture"), 1);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  if (vertices_.size() > vboCapacity_) {
-    vboCapacity_ = std::max(vertices_.size(), vboCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_ * sizeof(Vertex)), nullptr,
-                 GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                  vertices_.data());
-  glActiveTexture(GL_TEXTURE1);
+  // After layout: the frame's new glyphs are in the atlas now.
+  gl_.Begin(atlas_, vertices_.data(), vertices_.size());
+  glUniform2f(gl_.program().Uniform("uScreen"), static_cast<float>(width),
+              static_cast<float>(height));
   for (std::size_t i = 0; i < batches_.size(); ++i) {
     const std::size_t first = batches_[i].first;
     const std::size_t end = i + 1 < batches_.size() ? batches_[i + 1].first : vertices_.size();
@@ -255,13 +222,10 @@ void UIPass::Draw(const std::vector<UIDraw>& draws, GlTextureCache& pictures,
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glBindTexture(GL_TEXTURE_2D, batch.picture);
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(end - first));
+    gl_.DrawRun(first, end - first, batch.picture);
   }
   glDisable(GL_SCISSOR_TEST);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(0);
+  gl_.End();
   glDisable(GL_BLEND);
 }
 

@@ -31,6 +31,7 @@
 #include "platform/render/gl/gl_texture.h"
 #include "platform/render/gl/particle_motion.h"
 #include "platform/render/gl/text_atlas.h"
+#include "platform/render/gl/tinted_quads.h"
 #include "platform/render/gl/ui_geometry.h"
 
 namespace kx::render::gl {
@@ -72,14 +73,8 @@ class UIPass {
   void AddQuad(const PixelRect& rect, const Color& color, float u0, float v0, float u1, float v1,
                Fill fill);
   void AddPoint(const UIPoint& p, const Color& color, Fill fill);
-  void UploadAtlas();
 
-  GlProgram program_;
-  GLuint vao_ = 0;
-  GLuint vbo_ = 0;
-  std::size_t vboCapacity_ = 0;  // vertices
-  GLuint atlasTexture_ = 0;
-  std::uint64_t atlasVersion_ = 0;
+  TintedQuadPass gl_;  // program, buffer, atlas texture
 
   TextAtlas atlas_;
   std::vector<Vertex> vertices_;       // reused every frame

@@ -23,6 +23,7 @@
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_texture.h"
 #include "platform/render/gl/text_atlas.h"
+#include "platform/render/gl/tinted_quads.h"
 #include "platform/render/gl/world_batch.h"
 #include "platform/render/gl/world_list.h"
 
@@ -31,7 +32,6 @@ namespace kx::render::gl {
 class WorldPass {
  public:
   WorldPass() = default;
-  ~WorldPass();
   WorldPass(const WorldPass&) = delete;
   WorldPass& operator=(const WorldPass&) = delete;
 
@@ -52,14 +52,8 @@ class WorldPass {
 
  private:
   void Submit(const engine::Mat4& viewProjection);
-  void UploadAtlas();
 
-  GlProgram program_;
-  GLuint vao_ = 0;
-  GLuint vbo_ = 0;
-  std::size_t vboCapacity_ = 0;  // vertices
-  GLuint atlasTexture_ = 0;
-  std::uint64_t atlasVersion_ = 0;
+  TintedQuadPass gl_;  // program, buffer, atlas texture
   TextAtlas atlas_;
   WorldList list_;    // reused every frame
   WorldBatch batch_;  // reused every frame
