@@ -282,7 +282,6 @@ int TextAtlas::Layout(std::string_view text, const TextStyle& style, const Pixel
   if (row == 1) top = box.y + (box.height - blockHeight) * 0.5f;
   if (row == 2) top = box.y + box.height - blockHeight;
 
-  constexpr float kInverse = 1.0f / static_cast<float>(kAtlasSize);
   for (std::size_t i = 0; i < textLines_.size(); ++i) {
     const TextLine& line = textLines_[i];
     float pen = box.x;
@@ -291,20 +290,13 @@ int TextAtlas::Layout(std::string_view text, const TextStyle& style, const Pixel
     // Whole pixels keep the glyphs crisp (the atlas is drawn one to one).
     pen = std::round(pen);
     const float baseline = std::round(top + lineHeight * static_cast<float>(i) + ascent);
-    for (std::size_t c = line.begin; c < line.end; ++c) {
-      const AtlasGlyph& g = Glyph(decoded_[c], pixelSize);
-      if (g.width > 0) {
-        GlyphQuad quad;
-        quad.rect = {pen + static_cast<float>(g.bearingX), baseline - static_cast<float>(g.top),
-                     static_cast<float>(g.width), static_cast<float>(g.height)};
-        quad.u0 = static_cast<float>(g.x) * kInverse;
-        quad.v0 = static_cast<float>(g.y) * kInverse;
-        quad.u1 = static_cast<float>(g.x + g.width) * kInverse;
-        quad.v1 = static_cast<float>(g.y + g.height) * kInverse;
-        out.push_back(quad);
-      }
-      pen += static_cast<float>(g.advance);
-    }
+    const std::u32string_view glyphs = std::u32string_view(decoded_).substr(line.begin, line.end - line.begin);
+    SetLine(glyphs, pixelSize, pen, [&](const AtlasGlyph& g, float at) {
+      const AtlasUV uv = AtlasUVOf(g);
+      out.push_back({{at + static_cast<float>(g.bearingX), baseline - static_cast<float>(g.top),
+                      static_cast<float>(g.width), static_cast<float>(g.height)},
+                     uv.u0, uv.v0, uv.u1, uv.v1});
+    });
   }
   return pixelSize;
 }

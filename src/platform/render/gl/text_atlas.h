@@ -39,6 +39,16 @@ struct AtlasGlyph {
   int advance = 0;            // pen step to the next glyph
 };
 
+// Where a glyph's image lies in the atlas (texture coordinates 0..1, v down).
+struct AtlasUV {
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+};
+inline AtlasUV AtlasUVOf(const AtlasGlyph& g) {
+  constexpr float kInverse = 1.0f / static_cast<float>(kAtlasSize);
+  return {static_cast<float>(g.x) * kInverse, static_cast<float>(g.y) * kInverse,
+          static_cast<float>(g.x + g.width) * kInverse, static_cast<float>(g.y + g.height) * kInverse};
+}
+
 // One glyph placed on the screen: where (drawable pixels, y down) and which part of the atlas
 // (texture coordinates 0..1, v down).
 struct GlyphQuad {
@@ -79,6 +89,18 @@ class TextAtlas {
   // The pen step of `codePoint` at `pixelSize`, without rasterising it (best fit tries sizes
   // it never draws).
   int Advance(char32_t codePoint, int pixelSize);
+
+  // Sets one line of glyphs from `pen` (atlas pixels, along the baseline): calls
+  // `place(glyph, pen)` for each glyph with an image and moves the pen on by each advance,
+  // blanks included. Both the screen's and the world's texts are set by it.
+  template <typename Place>
+  void SetLine(std::u32string_view codePoints, int pixelSize, float pen, Place&& place) {
+    for (const char32_t cp : codePoints) {
+      const AtlasGlyph& g = Glyph(cp, pixelSize);
+      if (g.width > 0) place(g, pen);
+      pen += static_cast<float>(g.advance);
+    }
+  }
 
   // Appends the quads of `text` laid out in `box` with `alignment`; lines break at '\n' only.
   void Layout(std::string_view text, int pixelSize, const PixelRect& box,

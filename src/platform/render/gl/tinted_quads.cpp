@@ -55,18 +55,40 @@ TintedQuadPass::~TintedQuadPass() {
   if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
 }
 
-bool TintedQuadPass::Init(const char* vertexShader, std::size_t vertexSize,
-                          std::initializer_list<QuadAttribute> attributes, std::string& error) {
-  program_ = GlProgram::Build(vertexShader, kTintedQuadFragment, error);
+bool TintedQuadPass::Init(const QuadVertexShader& shader, const QuadVertexLayout& layout,
+                          std::string& error) {
+  const std::string source = std::string("#version 330 core\n") +
+                             "layout(location = 0) in vec" + std::to_string(layout.positionFloats) +
+                             " aPosition;\n"
+                             "layout(location = 1) in vec2 aUV;\n"
+                             "layout(location = 2) in vec4 aColor;\n"
+                             "layout(location = 3) in float aFill;\n" +
+                             shader.uniforms +
+                             "\nout vec2 vUV;\n"
+                             "out vec4 vColor;\n"
+                             "out float vFill;\n"
+                             "void main() {\n"
+                             "  vUV = aUV;\n"
+                             "  vColor = aColor;\n"
+                             "  vFill = aFill;\n"
+                             "  gl_Position = " + shader.position + ";\n"
+                             "}\n";
+  program_ = GlProgram::Build(source.c_str(), kTintedQuadFragment, error);
   if (!program_.valid()) return false;
-  vertexSize_ = vertexSize;
+  vertexSize_ = layout.size;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  for (const QuadAttribute& a : attributes) {
+  const struct {
+    GLuint location;
+    GLint floats;
+    std::size_t offset;
+  } attributes[] = {{0, layout.positionFloats, layout.position}, {1, 2, layout.uv},
+                    {2, 4, layout.color}, {3, 1, layout.fill}};
+  for (const auto& a : attributes) {
     glEnableVertexAttribArray(a.location);
-    glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(vertexSize),
+    glVertexAttribPointer(a.location, a.floats, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(layout.size),
                           reinterpret_cast<void*>(a.offset));
   }
   glBindVertexArray(0);

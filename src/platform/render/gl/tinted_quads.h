@@ -12,7 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
+#include <string>
 
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/text_atlas.h"
@@ -26,12 +26,19 @@ GLuint MakeAtlasTexture();
 // Uploads the atlas's pixels into `texture` when they changed since `uploadedVersion`.
 void UploadAtlas(const TextAtlas& atlas, GLuint texture, std::uint64_t& uploadedVersion);
 
-// One float attribute of a pass's vertex: its shader location, its float count and where it
-// lies in the vertex.
-struct QuadAttribute {
-  GLuint location;
-  GLint size;
-  std::size_t offset;
+// A pass's vertex: its size and where its fields lie (bytes), the position having 2 floats
+// (screen) or 3 (world); uv, colour (4 floats) and fill (1) are the same in every pass.
+struct QuadVertexLayout {
+  std::size_t size;
+  GLint positionFloats;
+  std::size_t position, uv, color, fill;
+};
+
+// What a pass's vertex shader adds to the shared one: its uniform declarations and the GLSL
+// expression of gl_Position from `aPosition`.
+struct QuadVertexShader {
+  const char* uniforms;
+  const char* position;
 };
 
 // The GL side of a tinted-quad pass: the program (the pass's vertex shader with the shared
@@ -47,8 +54,7 @@ class TintedQuadPass {
   TintedQuadPass& operator=(const TintedQuadPass&) = delete;
 
   // False with `error` filled when the program cannot be built.
-  bool Init(const char* vertexShader, std::size_t vertexSize,
-            std::initializer_list<QuadAttribute> attributes, std::string& error);
+  bool Init(const QuadVertexShader& shader, const QuadVertexLayout& layout, std::string& error);
 
   const GlProgram& program() const { return program_; }
   void Begin(const TextAtlas& atlas, const void* vertices, std::size_t count);

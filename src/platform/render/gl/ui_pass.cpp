@@ -9,23 +9,10 @@
 namespace kx::render::gl {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUV;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aTextured;
-uniform vec2 uScreen;
-out vec2 vUV;
-out vec4 vColor;
-out float vFill;
-void main() {
-  vUV = aUV;
-  vColor = aColor;
-  vFill = aTextured;
-  gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0,
-                     0.0, 1.0);
-}
-)";
+// Drawable pixels, y down, to clip space.
+constexpr QuadVertexShader kVertexShader{
+    "uniform vec2 uScreen;",
+    "vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0)"};
 
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
@@ -33,12 +20,9 @@ float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 }  // namespace
 
 bool UIPass::Init(const std::string& fontPath, std::string& error) {
-  if (!gl_.Init(kVertexShader, sizeof(Vertex),
-                   {{0, 2, offsetof(Vertex, x)},
-                    {1, 2, offsetof(Vertex, u)},
-                    {2, 4, offsetof(Vertex, r)},
-                    {3, 1, offsetof(Vertex, textured)}},
-                   error))
+  const QuadVertexLayout layout{sizeof(Vertex), 2, offsetof(Vertex, x), offsetof(Vertex, u),
+                                offsetof(Vertex, r), offsetof(Vertex, textured)};
+  if (!gl_.Init(kVertexShader, layout, error))
     return false;
 
   std::string fontError;

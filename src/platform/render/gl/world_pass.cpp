@@ -11,22 +11,9 @@
 namespace kx::render::gl {
 namespace {
 
-constexpr const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUV;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aFill;
-uniform mat4 uViewProjection;
-out vec2 vUV;
-out vec4 vColor;
-out float vFill;
-void main() {
-  vUV = aUV;
-  vColor = aColor;
-  vFill = aFill;
-  gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
+// World units through the camera.
+constexpr QuadVertexShader kVertex{"uniform mat4 uViewProjection;",
+                                   "uViewProjection * vec4(aPosition, 1.0)"};
 
 
 // Pictures through the renderer's cache, with their shape from its registry.
@@ -48,12 +35,10 @@ class CachePictures final : public PictureSource {
 }  // namespace
 
 bool WorldPass::Init(const std::string& fontPath, std::string& error) {
-  if (!gl_.Init(kVertex, sizeof(WorldVertex),
-                   {{0, 3, offsetof(WorldVertex, x)},
-                    {1, 2, offsetof(WorldVertex, u)},
-                    {2, 4, offsetof(WorldVertex, r)},
-                    {3, 1, offsetof(WorldVertex, fill)}},
-                   error))
+  const QuadVertexLayout layout{sizeof(WorldVertex), 3, offsetof(WorldVertex, x),
+                                offsetof(WorldVertex, u), offsetof(WorldVertex, r),
+                                offsetof(WorldVertex, fill)};
+  if (!gl_.Init(kVertex, layout, error))
     return false;
   std::string fontError;
   if (!atlas_.Open(fontPath, fontError)) log::Error("3D texts are not drawn: " + fontError);

@@ -35,7 +35,6 @@ void WorldTextLayout::Layout(TextAtlas& atlas, std::string_view text, int pixelS
   // The block runs from the first line's top to the last line's bottom; its middle is y = 0.
   const float blockHeight = lineHeight + step * static_cast<float>(lineCount - 1);
   const float blockTop = blockHeight * 0.5f;
-  constexpr float kInverse = 1.0f / static_cast<float>(kAtlasSize);
 
   std::size_t start = 0;
   for (std::size_t line = 0; line < lineCount; ++line) {
@@ -50,22 +49,20 @@ void WorldTextLayout::Layout(TextAtlas& atlas, std::string_view text, int pixelS
     if (alignment == TextAlignment::Center) pen = -width * 0.5f;
     if (alignment == TextAlignment::Right) pen = -width;
     const float baseline = blockTop - step * static_cast<float>(line) - ascent;  // pixels, y up
-    for (const char32_t cp : glyphs) {
-      const AtlasGlyph& g = atlas.Glyph(cp, pixelSize);
-      if (g.width > 0 && g.height > 0) {
-        WorldGlyph q;
-        q.x0 = (pen + static_cast<float>(g.bearingX)) * unit;
-        q.x1 = q.x0 + static_cast<float>(g.width) * unit;
-        q.y1 = (baseline + static_cast<float>(g.top)) * unit;
-        q.y0 = q.y1 - static_cast<float>(g.height) * unit;
-        q.u0 = static_cast<float>(g.x) * kInverse;
-        q.v0 = static_cast<float>(g.y) * kInverse;
-        q.u1 = static_cast<float>(g.x + g.width) * kInverse;
-        q.v1 = static_cast<float>(g.y + g.height) * kInverse;
-        out.push_back(q);
-      }
-      pen += static_cast<float>(g.advance);
-    }
+    atlas.SetLine(glyphs, pixelSize, pen, [&](const AtlasGlyph& g, float at) {
+      if (g.height <= 0) return;
+      WorldGlyph q;
+      q.x0 = (at + static_cast<float>(g.bearingX)) * unit;
+      q.x1 = q.x0 + static_cast<float>(g.width) * unit;
+      q.y1 = (baseline + static_cast<float>(g.top)) * unit;
+      q.y0 = q.y1 - static_cast<float>(g.height) * unit;
+      const AtlasUV uv = AtlasUVOf(g);
+      q.u0 = uv.u0;
+      q.v0 = uv.v0;
+      q.u1 = uv.u1;
+      q.v1 = uv.v1;
+      out.push_back(q);
+    });
   }
 }
 
