@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/bot.h"
+#include "app/memory_use.h"
 #include "app/run_report.h"
 #include "app/session.h"
 #include "app/window_runner.h"
@@ -46,6 +47,7 @@ int PlayInWindow(RunOptions options) {
   std::unique_ptr<Bot> bot;
   scene::PlayTally tally;
   double residentAtEnd = 0.0;
+  double ownedAtEnd = 0.0;
   if (!options.bot.empty()) {
     std::string error;
     if (const std::optional<BotSpec> spec = ParseBotSpec(options.bot, &error))
@@ -57,8 +59,9 @@ int PlayInWindow(RunOptions options) {
         if (bot) bot->BeforeFrame(session.engine());
         session.StepFrame(seconds);
       },
-      [&session, &tally, &residentAtEnd] {
+      [&session, &tally, &residentAtEnd, &ownedAtEnd] {
         residentAtEnd = ResidentMebibytes();
+        ownedAtEnd = OwnedResidentMebibytes();
         if (auto* observer = session.engine().FindObjectOfType<scene::PlayObserver>(true)) {
           observer->Poll();
           tally = observer->tally();
@@ -83,6 +86,7 @@ int PlayInWindow(RunOptions options) {
                       {"frameWorkCpuMs", SummaryJson(stats.frameCpuMs.Summarise())},
                       {"presentMs", SummaryJson(stats.presentMs.Summarise())},
                       {"residentMiBAtEnd", residentAtEnd},
+                      {"ownedMiBAtEnd", ownedAtEnd},
                       {"peakResidentMiB", PeakResidentMebibytes()}};
   return WriteReport(*options.report, report);
 }

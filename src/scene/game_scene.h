@@ -51,6 +51,8 @@ struct SceneServices {
   // When the game's pictures are painted (see PictureBook): not at all for a run nobody
   // looks at, on a worker thread behind the first frames of a window, or at once, before the
   // scene's first frame (screenshots and tests that look at the picture).
+  // In the background (a player's window), each picture's pixels are released once the
+  // renderer has uploaded it: it lives on as its texture alone.
   enum class ArtPainting { Skip, InBackground, Now };
   ArtPainting artPainting = ArtPainting::Now;
 

@@ -112,8 +112,11 @@ void BuildServices(Engine& engine, SceneServices::ArtPainting art) {
       art::PaintSceneArt(book, lettering);
     };
   }
-  if (art == SceneServices::ArtPainting::InBackground)
+  if (art == SceneServices::ArtPainting::InBackground) {
+    // A player's window: each picture lives on as its texture alone once uploaded.
+    pictures.releaseAfterUpload = true;
     pictures.PaintInBackground(std::move(paint));
+  }
   else
     paint(pictures);
 }

@@ -192,7 +192,8 @@ void GlRenderer::Draw() {
   if (!EnsureTarget(width, height)) return;  // minimised: nothing to draw into
 
   GatherScene(engine_, size_, drawList_);
-  book_ = PictureBook::Find(engine_);
+  PictureBook* book = engine_.FindObjectOfType<PictureBook>(/*includeInactive=*/true);
+  book_ = book;
   pictures_.BeginFrame();
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -214,6 +215,7 @@ void GlRenderer::Draw() {
   glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   hasFrame_ = true;
+  if (book) pictures_.ReleaseUploadedPixels(*book);
 }
 
 void GlRenderer::DrawMeshes() {

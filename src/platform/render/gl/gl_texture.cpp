@@ -60,6 +60,12 @@ void PictureBook::TakePainted() {
 #endif
 }
 
+void PictureBook::ReleasePixels(std::string_view name) {
+  const auto found = pictures_.find(name);
+  if (found == pictures_.end()) return;
+  std::vector<std::uint8_t>().swap(found->second.rgba);
+}
+
 const Picture* PictureBook::Find(std::string_view name) const {
   const auto found = pictures_.find(name);
   return found == pictures_.end() ? nullptr : &found->second;
@@ -91,6 +97,13 @@ std::uint32_t GlTextureCache::Lookup(std::string_view name, const PictureBook* b
     if (sameBook) return entry.texture;
   }
   const Picture* picture = book ? book->Find(name) : nullptr;
+  if (found != entries_.end() && found->second.texture && found->second.book == book && picture &&
+      picture->rgba.empty()) {
+    // The book changed, but not this picture: it was released after its upload (a replaced
+    // picture comes with its pixels), so the texture is still its picture.
+    found->second.bookVersion = book->version();
+    return found->second.texture;
+  }
   // Out of this frame's allowance: what was drawn before (perhaps nothing) stays a frame more.
   if (picture && uploadsThisFrame_ >= kUploadsPerFrame)
     return found != entries_.end() ? found->second.texture : 0;
@@ -106,14 +119,28 @@ std::uint32_t GlTextureCache::Lookup(std::string_view name, const PictureBook* b
   Entry entry;
   entry.book = book;
   entry.bookVersion = book ? book->version() : 0;
-  if (picture) {
+  if (picture && !picture->rgba.empty()) {
     ++uploadsThisFrame_;
     entry.texture = UploadPicture(*picture);
-    if (entry.texture)
+    if (entry.texture) {
       registry_.Register(std::string(name), {picture->width, picture->height, entry.texture});
+      uploaded_.emplace_back(name);
+    }
   }
   entries_.emplace(std::string(name), entry);
   return entry.texture;
+}
+
+void GlTextureCache::ReleaseUploadedPixels(PictureBook& book) {
+  if (book.releaseAfterUpload && !uploaded_.empty()) {
+    for (const std::string& name : uploaded_) book.ReleasePixels(name);
+#ifdef __GLIBC__
+    // The pixels were painted on a worker, in its allocator arena, which keeps freed pages
+    // unless told to hand them back.
+    malloc_trim(0);
+#endif
+  }
+  uploaded_.clear();
 }
 
 void GlTextureCache::Release() {

@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/render/renderer.h"
@@ -62,6 +63,14 @@ class PictureBook : public engine::Component {
   // Blocks until the background job (if any) is done and takes its pictures in.
   void WaitForPainting();
 
+  // Frees the pixels of `name`'s picture, keeping its size: once a renderer has made a texture
+  // of it the game need not hold a second copy. A released picture is kept by every texture
+  // already made of it; a renderer that never uploaded it draws the colour alone.
+  void ReleasePixels(std::string_view name);
+  // Whether the renderer releases each picture's pixels once it has uploaded them (a player's
+  // window); off by default, so tools and tests can read every picture.
+  bool releaseAfterUpload = false;
+
   // The first book of the scene (inactive objects included), or nullptr.
   static const PictureBook* Find(const engine::Engine& engine) {
     return engine.FindObjectOfType<PictureBook>(/*includeInactive=*/true);
@@ -98,6 +107,9 @@ class GlTextureCache {
   static constexpr int kUploadsPerFrame = 4;
   // Deletes every texture made and forgets them (also from the registry).
   void Release();
+  // At the end of a frame: releases in `book` the pixels of the pictures uploaded since the
+  // last call, when the book asks for it (PictureBook::releaseAfterUpload).
+  void ReleaseUploadedPixels(PictureBook& book);
 
  private:
   struct NameHash {
@@ -111,6 +123,7 @@ class GlTextureCache {
   };
   TextureRegistry& registry_;
   std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> entries_;
+  std::vector<std::string> uploaded_;  // since the last ReleaseUploadedPixels
   int uploadsThisFrame_ = 0;
 };
 

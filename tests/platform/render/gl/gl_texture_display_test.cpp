@@ -164,3 +164,46 @@ TEST_F(GlTextureDisplay, NewPicturesAreUploadedAFewAFrameUntilAllShow) {
 
 }  // namespace
 }  // namespace kx::render::gl
+
+namespace kx::render::gl {
+namespace {
+
+// A player's window keeps each picture as its texture alone: the book's pixels go once the
+// picture is uploaded, and it is still drawn, frame after frame and after the book changes.
+class ReleasedPicturesDisplay : public GlWindowTest {
+ protected:
+  ReleasedPicturesDisplay() : GlWindowTest(270, 480) {}
+};
+
+TEST_F(ReleasedPicturesDisplay, AReleasedPictureStillShowsAfterTheBookChanges) {
+  if (!Ready()) return;
+  auto& book = engine.CreateObject("pictures").AddComponent<PictureBook>();
+  book.releaseAfterUpload = true;
+  Picture red;
+  red.width = red.height = 4;
+  red.rgba.assign(4 * 4 * 4, 255);
+  for (std::size_t i = 1; i < red.rgba.size(); i += 4) red.rgba[i] = red.rgba[i + 1] = 0;
+  book.Add("red", red);
+  auto& canvas = engine.CreateObject("canvas").AddComponent<ui::Canvas>();
+  engine::GameObject& image = engine.CreateObject("image", &canvas.gameObject());
+  image.AddComponent<ui::UIRect>().Place({0, 0}, {0, 0}, {1080, 1920}, {0, 0});
+  image.AddComponent<ui::UIImage>().sprite = "red";
+
+  const auto middle = [&] {
+    engine.Step(1.0f / 60.0f);
+    FrameImage frame;
+    EXPECT_TRUE(renderer->ReadFrame(frame));
+    return At(frame, 135, 240);
+  };
+  EXPECT_EQ(middle().r, 255);
+  ASSERT_NE(book.Find("red"), nullptr);
+  EXPECT_TRUE(book.Find("red")->rgba.empty()) << "the pixels went with the upload";
+  EXPECT_EQ(book.Find("red")->width, 4) << "the size stays";
+  book.Add("other", red);  // the book changes
+  const Pixel again = middle();
+  EXPECT_EQ(again.r, 255);
+  EXPECT_EQ(again.g, 0);
+}
+
+}  // namespace
+}  // namespace kx::render::gl
