@@ -224,8 +224,11 @@ void GlRenderer::DrawMeshes() {
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  // Shapes are drawn from both sides: a flipped scale or a quad seen from behind still shows.
+  // Shapes are drawn from both sides: a quad seen from behind still shows (closed shapes cull
+  // the faces their front hides, per run). The camera's projection is left-handed, which
+  // turns the shapes' outward (anticlockwise) faces clockwise on the screen.
   glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
   meshProgram_.Use();
   glUniformMatrix4fv(meshProgram_.Uniform("uViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(camera->ViewProjectionMatrix()));
@@ -253,6 +256,7 @@ void GlRenderer::DrawMeshes() {
   });
   const std::vector<MeshInstance>& instances = instances_.instances();
   if (instances.empty()) {
+    glFrontFace(GL_CCW);
     glDisable(GL_DEPTH_TEST);
     return;
   }
@@ -273,6 +277,10 @@ void GlRenderer::DrawMeshes() {
       glEnable(GL_BLEND);
       glDepthMask(GL_FALSE);
     }
+    if (run.cullBackFaces)
+      glEnable(GL_CULL_FACE);
+    else
+      glDisable(GL_CULL_FACE);
     glUniform1i(textured, run.texture ? 1 : 0);
     if (run.texture) {
       glBindTexture(GL_TEXTURE_2D, run.texture);
@@ -286,6 +294,8 @@ void GlRenderer::DrawMeshes() {
     glDrawArraysInstanced(GL_TRIANGLES, 0, buffer.count, static_cast<GLsizei>(run.count));
   }
   if (blending) glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   glBindVertexArray(0);
   glDisable(GL_DEPTH_TEST);
 }

@@ -1,7 +1,10 @@
 // MeshInstances: a frame's mesh draws sorted into instanced runs, one draw call each.
 //
 // Opaque draws (alpha 1) are grouped by mesh and picture, whatever lies between them: the
-// depth test decides what shows, so their order does not matter. The groups keep the order in
+// depth test decides what shows, so their order does not matter. Opaque closed shapes (box,
+// note, cylinder) not mirrored by their transform are drawn with their back faces culled:
+// those faces lie behind the front ones, and a software rasteriser pays for every triangle
+// it bins; mirrored ones (a negative scale turns their winding) get a run of their own. The groups keep the order in
 // which their first draw came, and a group's instances the order of its draws. See-through
 // draws (alpha between 0 and 1) are blended in the order they came, so only neighbours with
 // the same mesh and picture share a run; fully transparent ones are left out.
@@ -31,6 +34,7 @@ struct MeshInstanceRun {
   MeshKind mesh = MeshKind::Box;
   std::uint32_t texture = 0;  // 0: untextured
   bool blended = false;
+  bool cullBackFaces = false;
   std::size_t first = 0;  // into the instances
   std::size_t count = 0;
 };

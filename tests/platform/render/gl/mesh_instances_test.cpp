@@ -60,6 +60,27 @@ TEST(MeshInstances, GroupsOpaqueDrawsByMeshAndPictureAndKeepsSeeThroughOnesInOrd
   EXPECT_EQ(RunsOf(built), (std::vector<Expected>{{MeshKind::Quad, 0, false, 0, 1}}));
 }
 
+TEST(MeshInstances, OpaqueClosedShapesCullBackFacesUnlessMirroredOrSeeThrough) {
+  MeshDraw mirrored = Draw(MeshKind::Box, 1.0f, 5.0f);
+  mirrored.model = glm::scale(mirrored.model, engine::Vec3(-1.0f, 1.0f, 1.0f));
+  MeshInstances built;
+  built.Build({Draw(MeshKind::Box, 1.0f), mirrored, Draw(MeshKind::Quad, 1.0f), Draw(MeshKind::Note, 1.0f),
+               Draw(MeshKind::Box, 0.5f), Draw(MeshKind::Box, 1.0f, 6.0f)},
+              [](const MeshDraw&) { return 0u; });
+  std::vector<std::pair<MeshKind, bool>> culls;
+  std::vector<std::size_t> counts;
+  for (const MeshInstanceRun& run : built.runs()) {
+    culls.emplace_back(run.mesh, run.cullBackFaces);
+    counts.push_back(run.count);
+  }
+  EXPECT_EQ(culls, (std::vector<std::pair<MeshKind, bool>>{{MeshKind::Box, true},
+                                                           {MeshKind::Box, false},
+                                                           {MeshKind::Quad, false},
+                                                           {MeshKind::Note, true},
+                                                           {MeshKind::Box, false}}));
+  EXPECT_EQ(counts, (std::vector<std::size_t>{2, 1, 1, 1, 1}));
+}
+
 TEST(MeshInstances, AnInstanceCarriesItsNormalsAndItsColourWithAlphaClamped) {
   MeshDraw draw = Draw(MeshKind::Box, 1.0f, 0.0f, 2.0f);  // a colour brighter than white stays
   draw.model = glm::scale(engine::Mat4(1.0f), engine::Vec3(2.0f, 4.0f, 1.0f));
