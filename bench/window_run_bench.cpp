@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/options.h"
+#include "app/run_report.h"
 #include "app/window_play.h"
 #include "platform/log/log.h"
 
@@ -29,6 +30,7 @@ void BM_WindowRun(benchmark::State& state) {
   double firstFrame = 0.0, frameCpu = 0.0, frameCpuMedian = 0.0, owned = 0.0;
   int runs = 0;
   for (auto _ : state) {
+    kx::app::ProgramStart();  // as the command line does first: the first frame is timed from here
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     kx::app::RunOptions options;
