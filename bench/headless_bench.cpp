@@ -1,6 +1,6 @@
-// The headless runner with the tapper bot: a minute of game time per iteration, from the
-// session's start to its quit path, in a fresh data folder each time. `realTimeFactor` is game
-// time over wall time (the target is at least 100).
+// The headless runner with the tapper bot: a minute (or ten) of game time per iteration, from
+// the session's start to its quit path, in a fresh data folder each time. `realTimeFactor` is
+// game time over wall time, start-up included (the targets: 1,500 for a minute, 3,000 for ten).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,9 +10,7 @@
 
 namespace {
 
-constexpr double kGameSeconds = 60.0;
-
-void BM_HeadlessTapperMinute(benchmark::State& state) {
+void BM_HeadlessTapper(benchmark::State& state, double gameSecondsPerRun) {
   kx::log::SetEcho(false);
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kx_headless_bench";
   double gameSeconds = 0.0;
@@ -22,7 +20,7 @@ void BM_HeadlessTapperMinute(benchmark::State& state) {
     std::filesystem::remove_all(folder);
     kx::app::RunOptions options;
     options.headless = true;
-    options.seconds = kGameSeconds;
+    options.seconds = gameSecondsPerRun;
     options.seed = seed++;
     options.seedGiven = true;
     options.dataDir = folder;
@@ -39,6 +37,9 @@ void BM_HeadlessTapperMinute(benchmark::State& state) {
   std::filesystem::remove_all(folder);
   if (wallSeconds > 0.0) state.counters["realTimeFactor"] = gameSeconds / wallSeconds;
 }
+void BM_HeadlessTapperMinute(benchmark::State& state) { BM_HeadlessTapper(state, 60.0); }
+void BM_HeadlessTapperTenMinutes(benchmark::State& state) { BM_HeadlessTapper(state, 600.0); }
 BENCHMARK(BM_HeadlessTapperMinute)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HeadlessTapperTenMinutes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
