@@ -83,15 +83,20 @@ void ShowNotification(std::string_view title, std::string_view message) {
 bool OfferCounterBonus(int amount, std::function<void(int)> claimed) {
   UIManager& ui = UIManager::Instance();
   auto* dialog = ui.GetDialogComponent<RewardDialog>(DialogType::Reward);
-  if (dialog) {
-    dialog->Setup(RewardDialogType::COUNTER_MACHINE);
-    dialog->SetCounterMachine(amount);
-    if (dialog->doubleButton) dialog->doubleButton->SetActive(true);
-    if (dialog->claimButton) dialog->claimButton->SetActive(true);
-    dialog->callback = std::move(claimed);
+  if (!dialog) {
+    ui.ShowDialog(true, DialogType::Reward);
+    return false;
   }
-  ui.ShowDialog(true, DialogType::Reward);
-  return dialog != nullptr;
+  // Waits its turn when the dialog is offering something else (a booster the player is
+  // watching an advert for): the bonus is offered once that answer is out.
+  dialog->OpenOffer([amount, claimed = std::move(claimed)](RewardDialog& d) {
+    d.Setup(RewardDialogType::COUNTER_MACHINE);
+    d.SetCounterMachine(amount);
+    if (d.doubleButton) d.doubleButton->SetActive(true);
+    if (d.claimButton) d.claimButton->SetActive(true);
+    d.callback = claimed;
+  });
+  return true;
 }
 
 }  // namespace Kestrix::floor_screens

@@ -123,20 +123,26 @@ void GamePlayView::offerBooster(bool robot) {
     return;
   }
   UIManager& ui = UIManager::Instance();
-  if (auto* offer = ui.GetDialogComponent<RewardDialog>(DialogType::Reward)) {
-    offer->SetBooster(robot, 1);
-    offer->Setup(RewardDialogType::BOOSTER);
-    if (kx::engine::GameObject* b = offer->claimAdsButton.get()) b->SetActive(true);
-    if (kx::engine::GameObject* b = offer->noThanksButton.get()) b->SetActive(true);
-    offer->callback = [robot](int n) {
+  auto* dialog = ui.GetDialogComponent<RewardDialog>(DialogType::Reward);
+  if (!dialog) {
+    ui.ShowDialog(true, DialogType::Reward);
+    return;
+  }
+  dialog->OpenOffer([robot](RewardDialog& offer) {
+    offer.SetBooster(robot, 1);
+    offer.Setup(RewardDialogType::BOOSTER);
+    // Nothing is got yet: the offer says what the advert gives.
+    if (kx::ui::UIText* value = offer.valueText.get()) value->text = BoosterOfferText(1);
+    if (kx::engine::GameObject* b = offer.claimAdsButton.get()) b->SetActive(true);
+    if (kx::engine::GameObject* b = offer.noThanksButton.get()) b->SetActive(true);
+    offer.callback = [robot](int n) {
       if (n <= 0) return;  // declined, or no advert
       KestrixManager& granted = KestrixManager::Instance();
       (robot ? granted.playerData.robotNum : granted.playerData.goldNum) += n;
       LoadSaveData::SavePlayerData(granted.playerData, false);
       robot ? granted.AutoSort() : granted.GoldTime();
     };
-  }
-  ui.ShowDialog(true, DialogType::Reward);
+  });
 }
 
 void GamePlayView::BindButtons() {

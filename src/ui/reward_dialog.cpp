@@ -44,6 +44,8 @@ std::string RewardDialogTypeName(RewardDialogType type) {
   return std::to_string(static_cast<std::int32_t>(type));
 }
 
+std::string BoosterOfferText(int num) { return "Watch a video to get " + std::to_string(num); }
+
 // --- set-up ---------------------------------------------------------------------------
 
 void RewardDialog::Setup(RewardDialogType type) {
@@ -94,7 +96,7 @@ void RewardDialog::SetGiftbox(int robotNum, int goldNum) {
 void RewardDialog::PressClaimButton() {
   if (_rewardPending) return;
   ui_sound::Tap();
-  onRewardEffect(_rewardNum);
+  onRewardEffect(offerOnScreen(), _rewardNum);
   // The completion comes at once when no interstitial is shown (no-ads, none loaded).
   VantorGamePackage::AdsManager::Instance().ShowInterstitial(
       [] { UIManager::Instance().ShowDialog(true, DialogType::StarterPackOffer); });
@@ -104,8 +106,8 @@ void RewardDialog::PressClaimAdsButton() {
   if (_rewardPending) return;
   ui_sound::Tap();
   kx::engine::Ref<RewardDialog> self(this);
-  rewardVideo([self](bool watched) {
-    if (watched && self) self->onRewardEffect(self->_rewardNum);
+  rewardVideo([self, paid = offerOnScreen(), num = _rewardNum](bool watched) {
+    if (watched && self) self->onRewardEffect(paid, num);
   });
 }
 
@@ -113,8 +115,8 @@ void RewardDialog::PressDoubleButton() {
   if (_rewardPending) return;
   ui_sound::Tap();
   kx::engine::Ref<RewardDialog> self(this);
-  rewardVideo([self](bool watched) {
-    if (watched && self) self->onRewardEffect(2 * self->_rewardNum);
+  rewardVideo([self, paid = offerOnScreen(), num = 2 * _rewardNum](bool watched) {
+    if (watched && self) self->onRewardEffect(paid, num);
   });
 }
 
@@ -123,6 +125,36 @@ void RewardDialog::PressNoThanksButton() {
   ui_sound::Tap();
   Close();
   if (auto answerTo = callback) answerTo(0);
+}
+
+// --- queued openings ----------------------------------------------------------------------
+
+void RewardDialog::OpenOffer(OfferFill fill) {
+  if (!fill) return;
+  if (IsBusy() || !waitingOffers_.empty()) {
+    waitingOffers_.push_back(std::move(fill));
+    return;
+  }
+  fill(*this);
+  UIManager::Instance().ShowDialog(true, dialogType());
+}
+
+void RewardDialog::OnHidden() { openNextOfferWhenFree(); }
+
+void RewardDialog::openNextOfferWhenFree() {
+  if (waitingOffers_.empty() || nextOfferScheduled_) return;
+  // Not from inside the hide itself: the closing answer's own work finishes first.
+  nextOfferScheduled_ = true;
+  kx::engine::Ref<RewardDialog> self(this);
+  AnimationHelper::playOnNextFrame(AnimationHelper::Instance(), [self] {
+    if (!self) return;
+    self->nextOfferScheduled_ = false;
+    if (self->IsBusy() || self->waitingOffers_.empty()) return;
+    OfferFill next = std::move(self->waitingOffers_.front());
+    self->waitingOffers_.pop_front();
+    next(*self);
+    UIManager::Instance().ShowDialog(true, self->dialogType());
+  });
 }
 
 void RewardDialog::BindButtons() {
@@ -134,33 +166,33 @@ void RewardDialog::BindButtons() {
 
 // --- the rewarded advert ------------------------------------------------------------------
 
-void RewardDialog::trackAdvertEvent(std::string_view prefix) const {
+void RewardDialog::trackAdvertEvent(std::string_view prefix, RewardDialogType type) {
   std::string name(prefix);
-  name += RewardDialogTypeName(currentRewardType);
+  name += RewardDialogTypeName(type);
   VantorGamePackage::AnalyticsManager::Instance().TrackEvent(name);
 }
 
 void RewardDialog::rewardVideo(std::function<void(bool)> callbackNow) {
   auto& ads = VantorGamePackage::AdsManager::Instance();
   if (ads.IsRewardVideoLoaded()) {
-    trackAdvertEvent("Show_RewardAds_");
+    trackAdvertEvent("Show_RewardAds_", currentRewardType);
     kx::engine::Ref<RewardDialog> self(this);
     ads.ShowRewardVideo(
-        [self, callbackNow = std::move(callbackNow)](bool rewarded) {
+        [self, type = currentRewardType, callbackNow = std::move(callbackNow)](bool rewarded) {
           // false comes only from the not-loaded path, already handled above.
           if (!rewarded || !self) return;
           self->_rewardPending = true;
           AnimationHelper::playAfterDelay(self->waitHost(), kAfterAdvertSeconds,
-                                          [self, callbackNow] {
+                                          [self, type, callbackNow] {
                                             if (!self) return;
-                                            self->trackAdvertEvent("Show_RewardAds_Success_");
+                                            trackAdvertEvent("Show_RewardAds_Success_", type);
                                             callbackNow(true);
                                           });
         },
         VantorGamePackage::AdsPlacement::NONE);
     return;
   }
-  trackAdvertEvent("Show_RewardAds_Fail_");
+  trackAdvertEvent("Show_RewardAds_Fail_", currentRewardType);
   UIManager& ui = UIManager::Instance();
   if (auto* noti = ui.GetDialogComponent<NotificationDialog>(DialogType::Noti)) {
     noti->Setup(std::string(kNoAdvertTitle), std::string(kNoAdvertMessage));
@@ -176,7 +208,7 @@ kx::engine::Component& RewardDialog::waitHost() {
   return AnimationHelper::Instance();
 }
 
-void RewardDialog::onRewardEffect(int num) {
+void RewardDialog::onRewardEffect(const PaidOffer& paid, int num) {
   for (const auto& system : confetti)
     if (kx::render::ParticleSystem* s = system.get()) s->Play();
   ui_sound::Play(&AudioSettings::confetti);
@@ -185,11 +217,11 @@ void RewardDialog::onRewardEffect(int num) {
 
   // The counter machine's and the gift box's bonus carry no kind (0): the cash picture.
   RewardData reward{num, static_cast<RewardType>(0)};
-  switch (currentRewardType) {
+  switch (paid.type) {
     case RewardDialogType::CASH: reward.rewardType = RewardType::MONEY; break;
     case RewardDialogType::RUBY: reward.rewardType = RewardType::RUBY; break;
     case RewardDialogType::BOOSTER:
-      reward.rewardType = _isRobot ? RewardType::ROBOT : RewardType::GOLD_TIME;
+      reward.rewardType = paid.isRobot ? RewardType::ROBOT : RewardType::GOLD_TIME;
       break;
     case RewardDialogType::GIFT_BOX:
     case RewardDialogType::COUNTER_MACHINE: break;
@@ -208,12 +240,15 @@ void RewardDialog::onRewardEffect(int num) {
   }
 
   kx::engine::Ref<RewardDialog> self(this);
-  AnimationHelper::playAfterDelay(waitHost(), kRewardEffectSeconds, [self, num] {
+  AnimationHelper::playAfterDelay(waitHost(), kRewardEffectSeconds, [self, num, answer = paid.answer] {
     if (!self) return;
     if (kx::engine::GameObject* item = self->rewardItem_.get()) self->engine().Destroy(*item);
     self->rewardItem_.reset();
-    if (auto answerTo = self->callback) answerTo(num);
+    self->_rewardPending = false;
+    if (answer) answer(num);
     self->Close();
+    // Already hidden (the advert's reward landed after the dialog had gone): no hide to wait for.
+    if (!self->IsShown()) self->openNextOfferWhenFree();
   });
 }
 

@@ -11,6 +11,12 @@
 //   d->callback = [](int claimed) { ... };          // 0 means declined
 //   UIManager::Instance().ShowDialog(true, DialogType::Reward);
 //
+// Openers in the game go through OpenOffer instead, which does the same once the dialog is free:
+// an offer that comes while another is on screen, or while an advert is being watched for one,
+// waits its turn and opens when the one before has been answered. A watched advert always pays
+// the offer it was watched for (its kind, amount and callback are kept at the press), whatever
+// was set up meanwhile.
+//
 // The dialog grants nothing itself: the opener's callback credits what it is answered. The
 // answer comes only after the reward effect (1.2 s, then the dialog hides) or at once on "no
 // thanks". With no rewarded advert ready the ALERT notification opens over the dialog, which
@@ -21,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -44,6 +51,9 @@ enum class RewardDialogType : std::int32_t {
 
 // "GIFT_BOX", "COUNTER_MACHINE", "BOOSTER", "RUBY", "CASH"; any other value as its number.
 std::string RewardDialogTypeName(RewardDialogType type);
+
+// The booster offer's line before the advert: what watching it gives (nothing is got yet).
+std::string BoosterOfferText(int num);
 
 class RewardDialog : public Dialog {
  public:
@@ -88,6 +98,16 @@ class RewardDialog : public Dialog {
   void SetBooster(bool robot, int num);
   void SetGiftbox(int robotNum, int goldNum);
 
+  // --- queued openings ----------------------------------------------------------------------
+  // `fill` sets the offer up (Setup, the amount, the offered buttons, the callback); it runs
+  // and the dialog shows now when the dialog is free, else once every offer before it has been
+  // answered (a frame after the dialog hid).
+  using OfferFill = std::function<void(RewardDialog&)>;
+  void OpenOffer(OfferFill fill);
+  // Shown, or owing the reward of a watched advert: a new offer would have to wait.
+  bool IsBusy() const { return IsShown() || _rewardPending; }
+  std::size_t WaitingOffers() const { return waitingOffers_.size(); }
+
   // --- buttons ----------------------------------------------------------------------------
   void PressClaimButton();
   void PressClaimAdsButton();
@@ -99,15 +119,29 @@ class RewardDialog : public Dialog {
   // The reward item of the running effect, or nullptr (for tests and the bot's log).
   kx::engine::GameObject* rewardItem() const { return rewardItem_.get(); }
 
+ protected:
+  void OnHidden() override;
+
  private:
+  // What a press pays: the offer as it stood when the button was pressed.
+  struct PaidOffer {
+    RewardDialogType type = RewardDialogType::GIFT_BOX;
+    bool isRobot = false;
+    std::function<void(int)> answer;
+  };
+  PaidOffer offerOnScreen() const { return {currentRewardType, _isRobot, callback}; }
   void rewardVideo(std::function<void(bool)> callbackNow);
-  void onRewardEffect(int num);
-  void trackAdvertEvent(std::string_view prefix) const;
+  void onRewardEffect(const PaidOffer& paid, int num);
+  // The answer is out: the next waiting offer, if any, gets the dialog.
+  void openNextOfferWhenFree();
+  static void trackAdvertEvent(std::string_view prefix, RewardDialogType type);
   // Where this dialog's waits run: the dialog itself while shown, else the animation
   // helper, so an advert's reward that arrives after the dialog was hidden is still paid.
   kx::engine::Component& waitHost();
 
   GameObjectRef rewardItem_;
+  std::deque<OfferFill> waitingOffers_;
+  bool nextOfferScheduled_ = false;
   ButtonBinding doubleBinding_, claimBinding_, claimAdsBinding_, noThanksBinding_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "features/tab_controller.h"
+#include "floor/floor_screens.h"
 #include "ui/reward_dialog.h"
 #include "ui_world.h"
 
@@ -141,7 +142,8 @@ TEST_F(GamePlayViewTest, AnEmptyStockOffersOneBoosterForAnAdvert) {
   hud->PressRobot();
   ASSERT_TRUE(offer->IsShown());
   EXPECT_EQ(offer->currentRewardType, RewardDialogType::BOOSTER);
-  EXPECT_EQ(offer->valueText->text, "You got 1");
+  // Nothing is got before the advert: the line says what it gives.
+  EXPECT_EQ(offer->valueText->text, "Watch a video to get 1");
   EXPECT_TRUE(offer->robotImg->activeSelf());
   EXPECT_FALSE(offer->goldTimeImg->activeSelf());
   EXPECT_TRUE(offer->claimAdsButton->activeSelf());
@@ -179,6 +181,57 @@ TEST_F(GamePlayViewTest, AWatchedBoosterAdvertGrantsSavesAndUsesTheBooster) {
     const PlayerData saved = SavedRecord();
     EXPECT_EQ(c.robot ? saved.robotNum : saved.goldNum, 1);
   }
+}
+
+// The robot fills a slot while the player watches an advert for a robot hand: the counter
+// machine's bonus waits its turn, the advert pays the robot hand, then the bonus is offered.
+TEST_F(GamePlayViewTest, AnAdvertWatchedForABoosterPaysTheBoosterWhenTheCounterMachineOffersMeanwhile) {
+  manager->IsRobotTime = true;  // the robot is sorting; its stock is empty
+  ads->rewardedLoaded = true;
+  hud->PressRobot();
+  ASSERT_TRUE(ClickOn(offer->claimAdsButton.get()));
+  ASSERT_TRUE(ads->RewardedOnScreen());
+
+  std::vector<int> bonus;
+  ASSERT_TRUE(floor_screens::OfferCounterBonus(20, [&](int claimed) { bonus.push_back(claimed); }));
+  EXPECT_EQ(offer->currentRewardType, RewardDialogType::BOOSTER) << "the offer on screen stays";
+  EXPECT_EQ(offer->WaitingOffers(), 1u);
+
+  ads->WatchToEnd();
+  Run(1.5);
+  EXPECT_EQ(manager->playerData.robotNum, 1) << "the robot hand the advert was watched for";
+  EXPECT_EQ(SavedRecord().robotNum, 1);
+  EXPECT_TRUE(bonus.empty());
+  EXPECT_EQ(analytics.names, (std::vector<std::string>{"Show_RewardAds_BOOSTER",
+                                                       "Show_RewardAds_Success_BOOSTER"}));
+
+  // Then the bonus has the dialog, with its own buttons, and pays itself.
+  ASSERT_TRUE(offer->IsShown());
+  EXPECT_EQ(offer->currentRewardType, RewardDialogType::COUNTER_MACHINE);
+  EXPECT_EQ(offer->WaitingOffers(), 0u);
+  EXPECT_FALSE(offer->claimAdsButton->activeSelf());
+  ASSERT_TRUE(ClickOn(offer->claimButton.get()));
+  Run(1.5);
+  EXPECT_EQ(bonus, std::vector<int>{20});
+  EXPECT_EQ(manager->playerData.robotNum, 1);
+}
+
+// Even an opener that sets the dialog up over a running advert (not waiting its turn) cannot
+// redirect what the advert pays.
+TEST_F(GamePlayViewTest, AWatchedAdvertPaysTheOfferItWasWatchedForEvenWhenTheDialogWasRefilled) {
+  manager->IsRobotTime = true;
+  ads->rewardedLoaded = true;
+  hud->PressRobot();
+  ASSERT_TRUE(ClickOn(offer->claimAdsButton.get()));
+  std::vector<int> other;
+  offer->Setup(RewardDialogType::COUNTER_MACHINE);
+  offer->SetCounterMachine(20);
+  offer->callback = [&](int n) { other.push_back(n); };
+  ads->WatchToEnd();
+  Run(1.5);
+  EXPECT_EQ(manager->playerData.robotNum, 1);
+  EXPECT_TRUE(other.empty());
+  EXPECT_EQ(analytics.names.back(), "Show_RewardAds_Success_BOOSTER");
 }
 
 TEST_F(GamePlayViewTest, SettingsShopAndWalletButtons) {
