@@ -5,8 +5,12 @@
 // runs a clear overlay on the HUD canvas keeps taps off the paused floor and the HUD.
 //
 // Everything but the confetti hangs under the body, so the machine leaves the screen whole
-// while the reward dialog offers its bonus. Nothing is rotated above the stacks: the machine
-// builds them along the notes' own up and forward axes.
+// while the reward dialog offers its bonus. The machine builds its stacks along the notes' own
+// axes (the input along up, the output along forward), 0.03 and 0.01 apart: the input tray
+// squashes its stack's height so twenty notes stay a low pile on the tray, and each output note
+// stands its forward axis up (its mesh laid flat again inside it), so the output notes pile up
+// in height instead of lying in one plane, where their pictures would fight for the same
+// pixels.
 #include "floor/counter_machine.h"
 #include "floor/kestrix_manager.h"
 #include "platform/anim/animator.h"
@@ -33,6 +37,11 @@ namespace {
 constexpr Vec3 kCaseSize{2.2f, 1.0f, 1.4f};
 constexpr float kTop = kCaseSize.y * 0.5f;
 constexpr Vec3 kStackNoteScale{0.6f, 2.0f, 0.6f};  // the note mesh at the floor's note size
+// The input tray's height scale: 0.03 apart becomes 0.012, the notes 0.008 thick, so a full
+// batch of twenty is a pile 0.24 high.
+constexpr float kInputSquash = 0.4f;
+// Output notes are 0.008 thick in their 0.01 spacing, so neighbours never touch.
+constexpr float kOutputThickness = 0.8f;  // of the stack note's thickness
 constexpr float kFlipSeconds = 0.25f;
 constexpr float kTrayX = 0.61f;                // the trays' centres, left and right
 constexpr float kTrayZ = 0.03f;
@@ -66,6 +75,17 @@ GameObject& StackNote(Engine& engine, GameObject* parent, std::string name) {
   return object;
 }
 
+// An output note: its forward axis (along which the machine spaces the stack) points up, and
+// its mesh lies flat again inside it; the flip turns the mesh about its own length.
+GameObject& OutputNote(Engine& engine, GameObject* parent) {
+  GameObject& note = StackNote(engine, parent, "OutputNote");
+  note.transform.localEulerAngles = Vec3(-90.0f, 0.0f, 0.0f);
+  GameObject& mesh = *note.children().front();
+  mesh.transform.localEulerAngles = Vec3(90.0f, 0.0f, 0.0f);
+  mesh.transform.localScale.y *= kOutputThickness;
+  return note;
+}
+
 engine::Prefab OutputNoteTemplate() {
   const anim::ClipRef flip = [] {
     Clip clip("Flip", kFlipSeconds);
@@ -73,7 +93,7 @@ engine::Prefab OutputNoteTemplate() {
     return anim::MakeClip(std::move(clip));
   }();
   return [flip](Engine& engine, GameObject* parent) -> GameObject& {
-    GameObject& note = StackNote(engine, parent, "OutputNote");
+    GameObject& note = OutputNote(engine, parent);
     note.AddComponent<anim::Animator>().AddState("Flip", flip);
     return note;
   };
@@ -156,6 +176,7 @@ void BuildCounterMachine(Engine& engine, SceneParts& parts) {
 
   GameObject& input = engine.CreateObject("Input", &body);
   input.transform.localPosition = Vec3(-kTrayX, kTop + 0.02f, kTrayZ);
+  input.transform.localScale = Vec3(1.0f, kInputSquash, 1.0f);
   machine.inputPivot = &input;
   GameObject& output = engine.CreateObject("Output", &body);
   output.transform.localPosition = Vec3(kTrayX, kTop + 0.02f, kTrayZ - 0.1f);
