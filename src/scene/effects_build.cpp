@@ -81,16 +81,20 @@ void BuildEffects(Engine& engine, SceneParts& parts) {
   manager.starRainEffect = &stars;
 
   // The robot hand: notes raining into each slot.
+  constexpr float kNoteRainHeight = 1.1f;
   const auto count = static_cast<int>(manager.listSlot.size());
   manager.moneyRainEffect.reserve(static_cast<std::size_t>(count));
-  const RainLook noteLook{.rate = 9.0f, .size = 0.3f, .spread = 25.0f, .lifetime = 1.3f};
+  // Low over the slot: seen from the camera a tall column over the outer slots leans outward
+  // onto the rim. The notes end as they reach the slot's top (1.1 down at 1 unit/s and 2.5
+  // units/s², about 0.62 s) and spread no wider than the slot, so none falls through the floor.
+  const RainLook noteLook{.rate = 14.0f, .size = 0.3f, .spread = 12.0f, .lifetime = 0.6f};
   for (int i = 0; i < count; ++i) {
     const Kestrix::Slot* slot = manager.listSlot[static_cast<std::size_t>(i)].get();
     const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)) * kSlotSpacing;
     const std::string picture =
         slot ? art::RainNoteName(slot->slotType.currency) : std::string("money_rain");
     manager.moneyRainEffect.emplace_back(Rain(engine, effects, "MoneyRain_" + std::to_string(i),
-                                              Vec3(x, 2.6f, kSlotZ), Material(engine, picture),
+                                              Vec3(x, kNoteRainHeight, kSlotZ), Material(engine, picture),
                                               noteLook));
   }
 }

@@ -2,6 +2,7 @@
 // leaning back on the floor, notes sticking out of its pocket, its open top where the thrown
 // notes come out.
 #include "floor/kestrix_manager.h"
+#include "floor/floor_keeper.h"
 #include "floor/wallet.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
@@ -132,6 +133,12 @@ void BuildFloor(Engine& engine, SceneParts& parts) {
     return MakeBanknote(e, parent);
   };
   parts.manager->wallet = &wallet;
+
+  // The open floor a free note must lie on: between the rails, in front of the slots' trays.
+  auto& keeper = walletObject.AddComponent<Kestrix::FloorKeeper>();
+  keeper.wallet = &wallet;
+  keeper.openMin = Vec3(kFloorMinX, -0.05f, kSlotZ + kTraySize.z * 0.5f);
+  keeper.openMax = Vec3(kFloorMaxX, 0.6f, kFloorFarZ);
 }
 
 }  // namespace kx::scene

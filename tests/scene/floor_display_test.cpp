@@ -1,0 +1,57 @@
+// The sorting floor as the player sees it, looked at in regions of the frame.
+#include <gtest/gtest.h>
+
+#include "floor/slot.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
+#include "scene/scene_look.h"
+#include "scene_display.h"
+
+namespace kx::scene::testing_scene {
+namespace {
+
+using engine::Vec3;
+
+using FloorDisplay = SceneDisplayTest;
+
+// The robot hand's note rain falls into the slots: no piece lands on the rim beside the first
+// slot or falls through the floor below the slots.
+TEST_F(FloorDisplay, TheRobotHandsNoteRainStaysOverItsSlots) {
+  if (!Ready()) return;
+  StartGame();
+  manager().playerData.robotNum = 1;
+  manager().AutoSort();
+  Run(1.5);
+  const render::FrameImage raining = Draw();
+  Keep(raining, "rain");
+  for (const auto& rain : manager().moneyRainEffect) rain->gameObject().SetActive(false);
+  const render::FrameImage dry = Draw();
+
+  // The floor's inner edges on screen: the rails beside it and the near rail below the slots.
+  const Vec3 nearLeft{look::kFloorMinX, 0.0f, look::kFloorNearZ};
+  const Vec3 farLeft{look::kFloorMinX, 0.0f, look::kFloorFarZ};
+  const Vec3 nearRight{look::kFloorMaxX, 0.0f, look::kFloorNearZ};
+  const Vec3 farRight{look::kFloorMaxX, 0.0f, look::kFloorFarZ};
+  const render::Camera& camera = *render::Camera::MainOf(engine);
+  const auto screen = [&](const Vec3& p) { return camera.WorldToScreenPoint(p); };
+  // A line of the floor's outline through two points on screen, answered at row y.
+  const auto xAtRow = [](const Vec3& a, const Vec3& b, float y) {
+    return a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
+  };
+  const Vec3 nl = screen(nearLeft), fl = screen(farLeft), nr = screen(nearRight), fr = screen(farRight);
+  int rained = 0, astray = 0;
+  for (int y = 0; y < raining.height; ++y)
+    for (int x = 0; x < raining.width; ++x) {
+      if (Differing(raining, dry, {x, y, x + 1, y + 1}, 8) == 0) continue;
+      ++rained;
+      const float row = static_cast<float>(y) + 0.5f, column = static_cast<float>(x) + 0.5f;
+      const bool onTheFloor = column > xAtRow(nl, fl, row) && column < xAtRow(nr, fr, row) &&
+                              row < std::max(nl.y, nr.y);
+      if (!onTheFloor) ++astray;
+    }
+  EXPECT_GT(rained, 100) << "the rain is drawn";
+  EXPECT_LT(astray, rained / 100) << "rain pieces over the rim or below the slots";
+}
+
+}  // namespace
+}  // namespace kx::scene::testing_scene
