@@ -58,6 +58,7 @@ std::optional<nlohmann::ordered_json> PlayHeadless(const RunOptions& options, st
                                        std::chrono::duration<double>(engine.time().unscaledTime / options.pace));
       std::this_thread::sleep_until(due);
     }
+    if (stepped % 600 == 0) MemoryNow();  // the report's peak is the highest reading seen
   }
   const double gameSeconds = engine.time().time;
   scene::PlayTally tally;

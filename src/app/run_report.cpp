@@ -3,7 +3,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <cstdlib>
 
 #include <string>
 
@@ -38,18 +41,36 @@ nlohmann::ordered_json PlayJson(const scene::PlayTally& t) {
            {{"rewarded", t.rewardedAdvertsShown}, {"interstitial", t.interstitialsShown}}}};
 }
 
-double PeakResidentMebibytes() {
-  rusage usage{};
-  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0.0;
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux counts kibibytes
+MemoryUse MemoryNow() {
+  // VmRSS and VmHWM come from the same counters in one reading; the resource-usage peak and
+  // the page count of statm are kept apart and may disagree by megabytes.
+  MemoryUse use;
+  std::ifstream status("/proc/self/status");
+  const auto mebibytes = [](const std::string& line) {
+    return std::strtod(line.c_str() + line.find(':') + 1, nullptr) / 1024.0;  // given in kB
+  };
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmRSS:")) use.residentMiB = mebibytes(line);
+    if (line.starts_with("VmHWM:")) use.peakResidentMiB = mebibytes(line);
+  }
+  if (use.peakResidentMiB <= 0.0) {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) == 0)
+      use.peakResidentMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux counts KiB
+  }
+  // The kernel's high-water mark is read from counters summed lazily across CPUs, so two
+  // readings may even step back a little: the process keeps the highest it has seen.
+  static std::atomic<double> highest{0.0};
+  double seen = highest.load();
+  const double now = std::max(use.peakResidentMiB, use.residentMiB);
+  while (now > seen && !highest.compare_exchange_weak(seen, now)) {
+  }
+  use.peakResidentMiB = std::max(now, seen);
+  return use;
 }
 
-double ResidentMebibytes() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  if (!(statm >> pages >> resident)) return 0.0;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+double PeakResidentMebibytes() { return MemoryNow().peakResidentMiB; }
+double ResidentMebibytes() { return MemoryNow().residentMiB; }
 
 std::chrono::steady_clock::time_point ProgramStart() {
   static const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();

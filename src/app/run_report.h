@@ -18,8 +18,15 @@ namespace kx::app {
 nlohmann::ordered_json SummaryJson(const FrameTimeSummary& summary);
 nlohmann::ordered_json PlayJson(const scene::PlayTally& tally);
 
-// The most memory the process has held resident so far, and what it holds now, in mebibytes
-// (0 when unknown).
+// The process's memory in mebibytes, read in one go from the kernel's own count of resident
+// pages: what is resident now, and the most that has been resident at any moment so far
+// (never below the first, and never lower than an earlier reading). 0 when unknown.
+struct MemoryUse {
+  double residentMiB = 0.0;
+  double peakResidentMiB = 0.0;
+};
+MemoryUse MemoryNow();
+// MemoryNow's figures alone.
 double PeakResidentMebibytes();
 double ResidentMebibytes();
 

@@ -1,5 +1,6 @@
 #include "app/window_play.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -24,6 +25,16 @@ bool HasDisplay() {
 
 }  // namespace
 
+void LimitWindowRun(const RunOptions& options, WindowRunOptions& window) {
+  if (!options.screenshot.empty()) window.fixedFrameSeconds = options.frameSeconds;
+  if (options.seconds <= 0.0) return;
+  if (window.fixedFrameSeconds > 0.0f)
+    window.maxFrames = static_cast<std::uint64_t>(
+        std::ceil(options.seconds / static_cast<double>(window.fixedFrameSeconds) - 1e-6));
+  else
+    window.maxGameSeconds = options.seconds;
+}
+
 int PlayInWindow(RunOptions options) {
   // Decide before the session starts, so a missing display does not load the record twice.
   if (!HasDisplay()) return kNoWindow;
@@ -35,10 +46,8 @@ int PlayInWindow(RunOptions options) {
   session.Begin();
 
   WindowRunOptions window;
-  if (options.seconds > 0.0)
-    window.maxFrames = static_cast<std::uint64_t>(std::ceil(options.seconds * window.targetFps));
+  LimitWindowRun(options, window);
   window.screenshotPath = options.screenshot;
-  if (!options.screenshot.empty()) window.fixedFrameSeconds = options.frameSeconds;
   WindowRunStats stats;
   window.stats = &stats;
   window.afterFirstFrame = [&session] { session.OpenSoundDevice(); };
@@ -46,8 +55,8 @@ int PlayInWindow(RunOptions options) {
   // A bot may play in the window too (to watch it, or for screenshots); the mouse still works.
   std::unique_ptr<Bot> bot;
   scene::PlayTally tally;
-  double residentAtEnd = 0.0;
   double ownedAtEnd = 0.0;
+  const auto wallStart = std::chrono::steady_clock::now();
   if (!options.bot.empty()) {
     std::string error;
     if (const std::optional<BotSpec> spec = ParseBotSpec(options.bot, &error))
@@ -55,12 +64,13 @@ int PlayInWindow(RunOptions options) {
   }
   const int code = RunWindow(
       window, session.engine(),
-      [&session, &bot](float seconds) {
+      [&session, &bot, frame = std::uint64_t{0}](float seconds) mutable {
         if (bot) bot->BeforeFrame(session.engine());
         session.StepFrame(seconds);
+        // About once a second: the peak of the report is the highest reading seen.
+        if (++frame % 60 == 0) MemoryNow();
       },
-      [&session, &tally, &residentAtEnd, &ownedAtEnd] {
-        residentAtEnd = ResidentMebibytes();
+      [&session, &tally, &ownedAtEnd] {
         ownedAtEnd = OwnedResidentMebibytes();
         if (auto* observer = session.engine().FindObjectOfType<scene::PlayObserver>(true)) {
           observer->Poll();
@@ -69,25 +79,33 @@ int PlayInWindow(RunOptions options) {
         session.Quit();
       });
   if (code == kNoDisplay) return kNoWindow;
-  log::Info(fmt::format("Window run: {} frames; first frame shown {:.0f} ms after start; "
-                        "resident memory {:.0f} MiB at the end, {:.0f} MiB at the most",
-                        stats.frames, stats.firstFrameMs, residentAtEnd, PeakResidentMebibytes()));
+  const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const double gameSeconds = session.engine().time().time;
+  // One reading: the resident set now, and the high-water mark of the same count, which
+  // includes it (two different counters need not agree).
+  const MemoryUse memory = MemoryNow();
+  log::Info(fmt::format("Window run: {} frames, {:.2f} game seconds in {:.2f} s; first frame "
+                        "shown {:.0f} ms after start; resident memory {:.0f} MiB at the end, "
+                        "{:.0f} MiB at its peak",
+                        stats.frames, gameSeconds, wallSeconds, stats.firstFrameMs,
+                        memory.residentMiB, memory.peakResidentMiB));
   if (!options.report || code != kWindowClosed) return code;
   nlohmann::ordered_json report;
   report["version"] = 2;
   report["mode"] = "window";
   report["seed"] = session.seed();
   report["frames"] = stats.frames;
-  report["gameSeconds"] = session.engine().time().time;
+  report["gameSeconds"] = gameSeconds;
   report["bot"] = bot ? bot->Report() : nlohmann::ordered_json(nullptr);
   report["play"] = PlayJson(tally);
-  report["timing"] = {{"firstFrameMs", stats.firstFrameMs},
+  report["timing"] = {{"wallSeconds", wallSeconds},
+                      {"firstFrameMs", stats.firstFrameMs},
                       {"frameWorkMs", SummaryJson(stats.frameMs.Summarise())},
                       {"frameWorkCpuMs", SummaryJson(stats.frameCpuMs.Summarise())},
                       {"presentMs", SummaryJson(stats.presentMs.Summarise())},
-                      {"residentMiBAtEnd", residentAtEnd},
+                      {"residentMiBAtEnd", memory.residentMiB},
                       {"ownedMiBAtEnd", ownedAtEnd},
-                      {"peakResidentMiB", PeakResidentMebibytes()}};
+                      {"peakResidentMiB", memory.peakResidentMiB}};
   return WriteReport(*options.report, report);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/options.h"
+#include "app/window_runner.h"
 
 namespace kx::app {
 
@@ -11,5 +12,9 @@ inline constexpr int kNoWindow = -1;
 
 // Answers the process exit code, or kNoWindow.
 int PlayInWindow(RunOptions options);
+
+// How long a window run of `options` lasts: --seconds of game time, as frames of the fixed
+// frame time for a screenshot (the same picture every time), else by the game clock.
+void LimitWindowRun(const RunOptions& options, WindowRunOptions& window);
 
 }  // namespace kx::app

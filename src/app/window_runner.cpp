@@ -97,6 +97,7 @@ int RunWindow(const WindowRunOptions& options, engine::Engine& engine, const Fra
       }
       if (frames == 1 && options.afterFirstFrame) options.afterFirstFrame();
       if (options.maxFrames != 0 && frames >= options.maxFrames) break;
+      if (options.maxGameSeconds > 0.0 && engine.time().time >= options.maxGameSeconds) break;
       if (!win.vsyncOn()) {
         const double wait = pacer.SleepBeforeNext(NowSeconds());
         if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));

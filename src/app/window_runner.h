@@ -38,6 +38,9 @@ struct WindowRunOptions {
   // Stop after this many frames (0: run until closed); with `screenshotPath` the last frame
   // is written there as a PNG. For a quick look and for tests.
   std::uint64_t maxFrames = 0;
+  // Stop once the engine's game clock has run this many seconds (0: no such limit). A real-time
+  // run's frames take what the machine needs, so only the clock tells when N seconds are over.
+  double maxGameSeconds = 0.0;
   std::string screenshotPath;
   // When above 0, every frame steps exactly this much game time whatever the clock says, so a
   // seeded run with a bot shows the same picture at the same frame (screenshots).

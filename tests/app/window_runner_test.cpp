@@ -2,12 +2,15 @@
 // written and the quit path runs once.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
+#include "app/window_play.h"
 #include "app/window_runner.h"
 #include "platform/log/log.h"
 
@@ -74,6 +77,38 @@ TEST(WindowRunner, RunsItsFramesWritesTheScreenshotAndRunsTheQuitPathOnce) {
   EXPECT_EQ(counter.quits, 1);
   EXPECT_TRUE(std::filesystem::exists(shot));
   std::filesystem::remove(shot);
+}
+
+// A window run of --seconds N lasts N seconds of game time even when its frames are slower
+// than the target rate (software GL): the frame count follows the machine, the clock the run.
+TEST(WindowRunner, ARunOfSomeSecondsEndsOnTheGameClockWhateverTheFrameRate) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  RunOptions run;
+  run.seconds = 0.5;
+  WindowRunOptions options;
+  options.window.width = 90;
+  options.window.height = 160;
+  options.window.hidden = true;
+  LimitWindowRun(run, options);
+  engine::Engine engine;
+  int steps = 0;
+  const int code = RunWindow(options, engine, [&](float seconds) {
+    ++steps;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // a frame of 30 ms of work
+    engine.Step(seconds);
+  });
+  EXPECT_EQ(code, kWindowClosed);
+  EXPECT_GE(engine.time().time, 0.5);
+  EXPECT_LT(engine.time().time, 0.5 + 0.1) << "one frame over at most";
+  EXPECT_LT(steps, 25) << "fewer frames than 60 a second at this speed";
+
+  // A screenshot's run steps the fixed frame time: exactly N seconds of frames.
+  RunOptions shot = run;
+  shot.screenshot = "unused.png";
+  WindowRunOptions fixed;
+  LimitWindowRun(shot, fixed);
+  EXPECT_EQ(fixed.maxFrames, 30u);
+  EXPECT_FLOAT_EQ(fixed.fixedFrameSeconds, 1.0f / 60.0f);
 }
 
 }  // namespace
