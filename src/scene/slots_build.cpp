@@ -26,6 +26,10 @@ constexpr Vec3 kFlat = look::kLyingFlat;
 constexpr float kRimHeight = 0.1f;
 constexpr float kRimThickness = 0.04f;
 constexpr float kLabelZ = -0.36f;  // the denomination's label (painted on the tray), near end
+// The tray's bed sits low, its sign and label just on it, so a note lying in the slot (0.05
+// over the slot's origin, where its flight ends) covers them instead of lying under them.
+constexpr float kBedTop = 0.015f;
+constexpr float kOnTheBed = kBedTop + 0.004f;
 
 render::MaterialRef Material(Engine& engine, std::string_view name) {
   auto* assets = render::RenderAssets::Find(engine);
@@ -92,7 +96,7 @@ Kestrix::Slot& MakeSlot(Engine& engine, Kestrix::DollarType currency, float x) {
   tapArea.center = Vec3(0.0f, kTraySize.y * 0.5f, 0.0f);
 
   GameObject& tray = engine.CreateObject("Tray", &object);
-  tray.transform.localPosition = Vec3(0.0f, kTraySize.y * 0.5f, 0.0f);
+  tray.transform.localPosition = Vec3(0.0f, kBedTop - kTraySize.y * 0.5f, 0.0f);
   tray.transform.localScale = kTraySize;
   auto& trayRenderer = tray.AddComponent<render::MeshRenderer>();
 
@@ -118,8 +122,8 @@ Kestrix::Slot& MakeSlot(Engine& engine, Kestrix::DollarType currency, float x) {
   pin.SetActive(false);
 
   auto& slot = object.AddComponent<Kestrix::Slot>();
-  slot.slotText = &FlatText(engine, object, "Denomination", Vec3(0.0f, 0.08f, kLabelZ), 0.15f);
-  slot.symbolText = &FlatText(engine, object, "Symbol", Vec3(0.0f, 0.075f, 0.12f), 0.44f);
+  slot.slotText = &FlatText(engine, object, "Denomination", Vec3(0.0f, kOnTheBed, kLabelZ), 0.15f);
+  slot.symbolText = &FlatText(engine, object, "Symbol", Vec3(0.0f, kOnTheBed, 0.12f), 0.44f);
   slot.mesh = &trayRenderer;
   slot.locker = &lock;
   slot.upgradePin = &pin;

@@ -1,6 +1,7 @@
 // The sorting floor as the player sees it, looked at in regions of the frame.
 #include <gtest/gtest.h>
 
+#include "floor/banknote.h"
 #include "floor/slot.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
@@ -51,6 +52,38 @@ TEST_F(FloorDisplay, TheRobotHandsNoteRainStaysOverItsSlots) {
     }
   EXPECT_GT(rained, 100) << "the rain is drawn";
   EXPECT_LT(astray, rained / 100) << "rain pieces over the rim or below the slots";
+}
+
+// A note lying in its slot covers the slot's big currency sign: drawn with and without the
+// sign, the middle of the note is the same picture.
+TEST_F(FloorDisplay, ANoteInItsSlotLiesOverTheSlotsSign) {
+  if (!Ready()) return;
+  StartGame();
+  Kestrix::Dollar* note = WaitForIdleNote();
+  ASSERT_NE(note, nullptr);
+  engine::Ref<Kestrix::Dollar> tapped(note);
+  engine.input().TapAt(ScreenPointOf(note->transform().position()));
+  Run(1.0);
+  ASSERT_TRUE(tapped);
+  ASSERT_EQ(tapped->CurrentState, Kestrix::DollarState::IN_SLOT);
+  Kestrix::Slot& slot = *manager().GetCorrectSlot(tapped->data.currency);
+  ASSERT_TRUE(slot.symbolText);
+  ASSERT_FALSE(slot.symbolText->text.empty());
+
+  // The middle of the note's sheet on screen (1 wide, 0.5 deep before its scale).
+  const auto& t = tapped->mesh->gameObject().transform;
+  const Vec3 c = t.position();
+  const Vec3 across = t.right() * (0.3f * t.lossyScale().x);
+  const Vec3 along = t.forward() * (0.15f * t.lossyScale().z);
+  const PixelBox box = ScreenBoxOf({c - across - along, c + across - along, c - across + along,
+                                    c + across + along});
+  ASSERT_GT(box.area(), 40);
+  const render::FrameImage withSign = Draw();
+  Keep(withSign, "note_in_slot");
+  slot.symbolText->gameObject().SetActive(false);
+  const render::FrameImage withoutSign = Draw();
+  EXPECT_LT(Differing(withSign, withoutSign, box, 12), box.area() / 50)
+      << "the sign is drawn over the note";
 }
 
 }  // namespace
