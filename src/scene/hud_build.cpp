@@ -1,30 +1,22 @@
-// The canvases, the HUD over the floor, the "+$" popup template and the UI manager.
+// The canvases, the HUD over the floor and the UI manager (the "+$" popup: plus_money_build.cpp).
 //
 // HUD layout (reference units): a shaded top strip with the round settings and shop buttons in
 // its corners, the cash in a pill with the wallet speed under it, the milestone bar with its
 // gift, and the wallet button under those; the two round booster buttons at the sides of the
 // floor, clear of where notes land, each ringed by its remaining time; a scrolling tip along
 // the bottom edge below the slots. Figures over the floor are white with a dark outline.
-#include <glm/glm.hpp>
-
 #include "floor/kestrix_manager.h"
-#include "floor/slot.h"
 #include "platform/anim/animator.h"
-#include "platform/render/camera.h"
 #include "platform/render/text_mesh.h"
 #include "scene/scene_build.h"
 #include "scene/scene_look.h"
 #include "scene/scene_widgets.h"
 #include "ui/banner_text.h"
 #include "ui/gameplay_view.h"
-#include "ui/plus_money.h"
 #include "ui/ui_manager.h"
 
 namespace kx::scene {
 
-using anim::Clip;
-using anim::ClipProperty;
-using anim::Curve;
 using engine::Engine;
 using engine::GameObject;
 using engine::Vec3;
@@ -35,14 +27,6 @@ namespace {
 constexpr float kTopStripHeight = 360.0f;
 constexpr float kBoosterDiameter = 170.0f;
 constexpr float kBoosterButtonY = 1220.0f;  // from the bottom; beside the notes' landing area
-constexpr float kPopupRise = 1.0f;          // world units the "+$" rises, up the screen
-constexpr float kPopupSeconds = 0.8f;
-// World units from the slot's tray toward the camera where the "+$" starts: in front of the
-// tray's rims and the notes in it, yet over its middle as the player sees it.
-constexpr float kPopupLift = 1.2f;
-// Deep enough to read on the pale floor tiles.
-constexpr Color kPopupCash{0.08f, 0.5f, 0.16f, 1.0f};
-constexpr Color kPopupGold{0.92f, 0.55f, 0.02f, 1.0f};
 
 GameObject& MakeCanvas(Engine& engine, std::string name, int sortOrder) {
   GameObject& object = engine.CreateObject(std::move(name));
@@ -187,73 +171,6 @@ void BuildBanner(Engine& engine, GameObject& root) {
   text.alignment = ui::TextAlignment::MiddleLeft;
   Shadow(text);
   textObject.AddComponent<Kestrix::BannerText>().bannerText = &text;
-}
-
-// Starts the popup over the middle of the slot it comes from, as the camera sees it. The
-// popup is made at a point above and beyond its slot's tray (where the slot says its cash
-// shows); standing up from there, perspective would push it outward, off the edge slots and
-// the floor. So its "Spot" is moved onto the line from the camera to the tray's middle.
-// The popup's object is turned like the camera, so the text rises straight up the screen.
-class PopupOverItsSlot final : public engine::Component {
- public:
-  engine::Ref<GameObject> spot;
-
- protected:
-  void OnStart() override {
-    GameObject* moved = spot.get();
-    const render::Camera* camera = render::Camera::MainOf(engine());
-    if (!moved || !camera) return;
-    const Vec3 tray = transform().position() - Kestrix::Slot::kPopupOffset;
-    const Vec3 toCamera = camera->transform().position() - tray;
-    if (glm::length(toCamera) <= kPopupLift) return;
-    moved->transform.SetPosition(tray + glm::normalize(toCamera) * kPopupLift);
-  }
-};
-
-// The "+$" popup rising from a collected note: the text rises and fades; in gold time the
-// "x10" beside it shows too.
-engine::Prefab PlusMoneyTemplate() {
-  const anim::ClipRef fly = [] {
-    Clip clip("Fly", kPopupSeconds);
-    clip.Track(ClipProperty::PositionY, Curve::EaseInOut(0.0f, 0.0f, kPopupSeconds, kPopupRise),
-               "Spot/Text")
-        .Track(ClipProperty::Alpha, Curve::Line(0.4f, 1.0f, kPopupSeconds, 0.0f), "Spot/Text")
-        .Track(ClipProperty::Alpha, Curve{{0.0f, 0.0f, 0.0f, 0.0f}}, "Spot/Text/Gold");
-    return anim::MakeClip(std::move(clip));
-  }();
-  const anim::ClipRef flyGold = [] {
-    Clip clip("FlyGold", kPopupSeconds);
-    clip.Track(ClipProperty::PositionY, Curve::EaseInOut(0.0f, 0.0f, kPopupSeconds, kPopupRise),
-               "Spot/Text")
-        .Track(ClipProperty::Alpha, Curve::Line(0.4f, 1.0f, kPopupSeconds, 0.0f), "Spot/Text")
-        .Track(ClipProperty::Alpha, Curve::Line(0.4f, 1.0f, kPopupSeconds, 0.0f), "Spot/Text/Gold");
-    return anim::MakeClip(std::move(clip));
-  }();
-  return [fly, flyGold](Engine& engine, GameObject* parent) -> GameObject& {
-    GameObject& object = engine.CreateObject("PlusMoney", parent);
-    object.transform.localEulerAngles = look::kFacingCamera;
-    GameObject& spot = engine.CreateObject("Spot", &object);
-    object.AddComponent<PopupOverItsSlot>().spot = &spot;
-    GameObject& textObject = engine.CreateObject("Text", &spot);
-    auto& text = textObject.AddComponent<render::TextMesh>();
-    text.characterSize = 0.34f;
-    text.color = kPopupCash;
-    GameObject& goldObject = engine.CreateObject("Gold", &textObject);
-    goldObject.transform.localPosition = Vec3(0.45f, 0.0f, 0.0f);
-    auto& gold = goldObject.AddComponent<render::TextMesh>();
-    gold.characterSize = 0.26f;
-    gold.color = kPopupGold;
-    gold.alignment = render::TextAlignment::Left;
-
-    auto& animator = object.AddComponent<anim::Animator>();
-    animator.AddState("Fly", fly);
-    animator.AddState("FlyGold", flyGold);
-    auto& plus = object.AddComponent<Kestrix::PLusMoney>();
-    plus.textPlus = &text;
-    plus.textPlusGold = &gold;
-    plus.anim = &animator;
-    return object;
-  };
 }
 
 }  // namespace

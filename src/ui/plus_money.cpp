@@ -5,12 +5,23 @@
 
 namespace Kestrix {
 
-void PLusMoney::UpdateText(float amount, bool isGold) {
+void PLusMoney::writeAmount() {
   if (kx::render::TextMesh* text = textPlus.get()) {
     text->text.assign("+$");
     char digits[kMaxNumberText];
-    text->text.append(digits, WriteGeneral(digits, amount));
+    text->text.append(digits, WriteGeneral(digits, _amount));
   }
+}
+
+void PLusMoney::AddAmount(float more) {
+  _amount += more;
+  writeAmount();
+}
+
+void PLusMoney::UpdateText(float amount, bool isGold) {
+  _amount = amount;
+  _isGold = isGold;
+  writeAmount();
   if (kx::render::TextMesh* text = textPlusGold.get()) text->text = "x10";
 
   kx::anim::Animator* animator = anim.get();

@@ -4,6 +4,10 @@
 // UpdateText at once; the popup plays "Fly" (or "FlyGold" in gold time) and destroys its own
 // object when that animation ends (OnEndAnim). The "x10" text is always filled in; the gold
 // animation alone decides whether it is seen.
+//
+// Many notes landing in one slot at once (the robot hand, quick taps) would stack their
+// popups into an unreadable heap: a popup that has only just started takes the amounts of the
+// ones that follow (AddAmount) and the followers go, so one rising "+$" shows them all.
 #pragma once
 
 #include "platform/anim/animator.h"
@@ -22,12 +26,20 @@ class PLusMoney : public kx::engine::Component {
   void UpdateText(float amount, bool isGold);
   // The end of the fly animation: the popup is done.
   void OnEndAnim();
+  // Another note's amount joins this popup's (text only; the rise goes on).
+  void AddAmount(float more);
+  float amount() const { return _amount; }
+  bool isGold() const { return _isGold; }
 
  protected:
   void OnDestroy() override;
 
  private:
+  void writeAmount();
+
   kx::anim::Animator::ListenerId endListener_ = 0;
+  float _amount = 0.0f;
+  bool _isGold = false;
 };
 
 }  // namespace Kestrix

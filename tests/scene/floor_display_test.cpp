@@ -3,6 +3,7 @@
 
 #include "floor/banknote.h"
 #include "floor/slot.h"
+#include "ui/plus_money.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "scene/scene_look.h"
@@ -84,6 +85,51 @@ TEST_F(FloorDisplay, ANoteInItsSlotLiesOverTheSlotsSign) {
   const render::FrameImage withoutSign = Draw();
   EXPECT_LT(Differing(withSign, withoutSign, box, 12), box.area() / 50)
       << "the sign is drawn over the note";
+}
+
+// Notes landing in one slot at once raise one popup with their total, in light figures with a
+// dark outline, clear of the slot's upgrade pin.
+TEST_F(FloorDisplay, NotesLandingAtOnceShareOneReadablePopupClearOfThePin) {
+  if (!Ready()) return;
+  StartGame();
+  Kestrix::Slot& slot = *manager().GetCorrectSlot(Kestrix::DollarType::USD);
+  slot.ShowUpgrade(true);
+  const Vec3 at = slot.transform().position() + Kestrix::Slot::kPopupOffset;
+  for (int i = 0; i < 3; ++i) {
+    manager().CollectMoney({Kestrix::DollarType::USD, 1}, at);
+    engine.Step(kFrame);
+  }
+  Run(0.2);
+  std::vector<Kestrix::PLusMoney*> popups = engine.FindObjectsOfType<Kestrix::PLusMoney>();
+  ASSERT_EQ(popups.size(), 1u) << "one popup for notes landing together";
+  EXPECT_EQ(popups[0]->textPlus->text, "+$3");
+
+  const render::FrameImage shown = Draw();
+  Keep(shown, "popup");
+  popups[0]->gameObject().SetActive(false);
+  const render::FrameImage hidden = Draw();
+  int popupPixels = 0, light = 0, dark = 0;
+  PixelBox drawn{kWidth, kHeight, 0, 0};
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      if (Differing(shown, hidden, {x, y, x + 1, y + 1}, 10) == 0) continue;
+      ++popupPixels;
+      const Rgb p = At(shown, x, y);
+      const int luma = (p.r * 3 + p.g * 6 + p.b) / 10;
+      light += luma > 200;
+      dark += luma < 90;
+      drawn = {std::min(drawn.x0, x), std::min(drawn.y0, y), std::max(drawn.x1, x + 1),
+               std::max(drawn.y1, y + 1)};
+    }
+  ASSERT_GT(popupPixels, 40);
+  EXPECT_GT(light, popupPixels / 8) << "light figures";
+  EXPECT_GT(dark, popupPixels / 8) << "a dark outline around them";
+
+  const Vec3 pin = slot.upgradePin->transform.position();
+  const PixelBox pinBox = ScreenBoxOf({pin - Vec3(0.1f, 0.0f, 0.1f), pin + Vec3(0.1f, 0.0f, 0.1f)});
+  const bool overlaps = drawn.x0 < pinBox.x1 && pinBox.x0 < drawn.x1 && drawn.y0 < pinBox.y1 &&
+                        pinBox.y0 < drawn.y1;
+  EXPECT_FALSE(overlaps) << "the popup covers the upgrade pin";
 }
 
 }  // namespace
