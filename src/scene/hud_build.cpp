@@ -160,8 +160,12 @@ void BuildBoosters(Engine& engine, GameObject& root, Kestrix::GamePlayView& hud)
 void BuildBanner(Engine& engine, GameObject& root) {
   GameObject& strip = UiBox(engine, root, "Tips", kBottomCentre, {0.0f, 36.0f}, {1080.0f, 72.0f});
   AddImage(strip, "", ui_look::kTopShade.WithAlpha(0.6f), false);
-  strip.AddComponent<ui::UIRectMask>();  // the scrolling text shows only on its strip
-  GameObject& textObject = engine.CreateObject("Text", &strip);
+  // The scrolling text shows only in a window inside the strip, a margin short of the
+  // screen's edges, so its cut ends never touch the edge of the screen.
+  constexpr float kMargin = 44.0f;
+  GameObject& window = UiBox(engine, strip, "Window", kCentre, {0.0f, 0.0f}, {1080.0f - 2 * kMargin, 72.0f});
+  window.AddComponent<ui::UIRectMask>();
+  GameObject& textObject = engine.CreateObject("Text", &window);
   auto& rect = textObject.AddComponent<ui::UIRect>();
   rect.Place(Vec2(0.0f, 0.5f), Vec2(0.0f), Vec2(1600.0f, 60.0f), Vec2(0.0f, 0.5f));
   ui::UIText& text = AddText(textObject,
