@@ -294,6 +294,7 @@ void BuildDialogs(Engine& engine, SceneParts& parts) {
   BuildGiftbox(engine, parts);
   // Last, so it lies over a reward dialog that opens it (no advert ready).
   BuildNotification(engine, parts);
+  BuildQuitConfirm(engine, parts);
   BuildLoadingOverlay(engine, parts);
   // The stand-in adverts lie over everything, dialogs included.
   BuildAdvertLayer(engine);

@@ -59,6 +59,8 @@ void BuildDialogs(engine::Engine& engine, SceneParts& parts);
 void BuildSupport(engine::Engine& engine, SceneParts& parts);
 // The cross promotion's HUD button and overlay (after the dialogs).
 void BuildCrossPromotion(engine::Engine& engine, SceneParts& parts);
+// The back key and its question before quitting, over the dialogs.
+void BuildQuitConfirm(engine::Engine& engine, SceneParts& parts);
 // The "+$" popup a collected note raises over its slot.
 engine::Prefab PlusMoneyTemplate();
 

@@ -34,6 +34,10 @@ class Dialog : public kx::engine::Component {
 
   // Binds the buttons' listeners (idempotent).
   virtual void BindButtons() {}
+  // The back key (Escape, a phone's back button) while this dialog is on top: what its own
+  // cancel or close button does; by default it closes. A dialog that cannot be declined
+  // (an offer with no "no thanks", a milestone's gift box) keeps itself open.
+  virtual void PressBack() { Close(); }
 
  protected:
   // Per-opening work; the root has just gone from hidden to shown.

@@ -66,6 +66,9 @@ class GiftBoxDialog : public Dialog {
   void PressClaimButton();
 
   void BindButtons() override;
+  // The milestone's boxes must be collected (the floor waits for them): the back key leaves
+  // the dialog open.
+  void PressBack() override {}
 
   // Credits one reward to a record: boosters to their stocks, cash through AddMoney (the
   // lifetime total only grows with a positive amount), rubies; other kinds are skipped.

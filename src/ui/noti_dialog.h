@@ -36,6 +36,7 @@ class NotificationDialog : public Dialog {
   void PressWatchAdsButton();
 
   void BindButtons() override;
+  void PressBack() override { PressCancelButton(); }
 
  protected:
   void OnShown() override;

@@ -157,6 +157,11 @@ void RewardDialog::openNextOfferWhenFree() {
   });
 }
 
+void RewardDialog::PressBack() {
+  kx::engine::GameObject* decline = noThanksButton.get();
+  if (decline && decline->activeInHierarchy()) PressNoThanksButton();
+}
+
 void RewardDialog::BindButtons() {
   doubleBinding_.BindObject(doubleButton.get(), [this] { PressDoubleButton(); });
   claimBinding_.BindObject(claimButton.get(), [this] { PressClaimButton(); });

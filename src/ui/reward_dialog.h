@@ -115,6 +115,8 @@ class RewardDialog : public Dialog {
   void PressNoThanksButton();
 
   void BindButtons() override;
+  // Declines like "no thanks" when the offer shows it; otherwise the offer stays.
+  void PressBack() override;
 
   // The reward item of the running effect, or nullptr (for tests and the bot's log).
   kx::engine::GameObject* rewardItem() const { return rewardItem_.get(); }
