@@ -153,23 +153,49 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::EnsureTarget(int width, int height) {
   if (width <= 0 || height <= 0) return false;
   if (framebuffer_ && width == targetWidth_ && height == targetHeight_) return true;
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  const int samples = std::min(options_.samples, static_cast<int>(most));
+  // Multisampled where the GL offers it; a target it will not complete is made plain.
+  if (samples > 1 && MakeTarget(width, height, samples)) return true;
+  return MakeTarget(width, height, 0);
+}
+
+bool GlRenderer::MakeTarget(int width, int height, int samples) {
   ReleaseTarget();
+  const auto storage = [samples, width, height](GLenum format) {
+    if (samples > 1)
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+    else
+      glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+  };
   glGenFramebuffers(1, &framebuffer_);
   glGenRenderbuffers(1, &colorBuffer_);
   glGenRenderbuffers(1, &depthBuffer_);
   glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  storage(GL_RGBA8);
   glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  storage(GL_DEPTH_COMPONENT24);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete && samples > 1) {
+    glGenFramebuffers(1, &resolveFramebuffer_);
+    glGenRenderbuffers(1, &resolveColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetError();  // a refused sample count is answered by the plain target
   if (!complete) {
     ReleaseTarget();
     return false;
   }
+  samples_ = samples > 1 ? samples : 0;
   targetWidth_ = width;
   targetHeight_ = height;
   hasFrame_ = false;
@@ -180,7 +206,10 @@ void GlRenderer::ReleaseTarget() {
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
   if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
   if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
-  framebuffer_ = colorBuffer_ = depthBuffer_ = 0;
+  if (resolveFramebuffer_) glDeleteFramebuffers(1, &resolveFramebuffer_);
+  if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
+  framebuffer_ = colorBuffer_ = depthBuffer_ = resolveFramebuffer_ = resolveColor_ = 0;
+  samples_ = 0;
   targetWidth_ = targetHeight_ = 0;
   hasFrame_ = false;
 }
@@ -210,7 +239,15 @@ void GlRenderer::Draw() {
   worldPass_.Draw(engine_, size_, pictures);
   uiPass_.Draw(drawList_.ui, pictures_, book_, width, height);
 
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  GLuint finished = framebuffer_;
+  if (resolveFramebuffer_) {
+    // The samples of each pixel are averaged into the finished picture.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    finished = resolveFramebuffer_;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, finished);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -323,7 +360,7 @@ bool GlRenderer::ReadFrame(FrameImage& out) const {
   const int width = targetWidth_;
   const int height = targetHeight_;
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_ ? resolveFramebuffer_ : framebuffer_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -51,6 +51,8 @@ struct LightSettings {
 
 struct GlRendererOptions {
   std::string fontPath = kDefaultFontPath;
+  // Samples per pixel of the frame where the GL offers them (smooth edges); 0 or 1: none.
+  int samples = 4;
   Color clearColor{0.12f, 0.13f, 0.16f, 1.0f};
   LightSettings light;
 };
@@ -64,6 +66,8 @@ class GlRenderer final : public Renderer {
   ~GlRenderer() override;
 
   void Draw() override;
+  // Samples per pixel the frame is drawn with (0: not multisampled).
+  int samples() const { return samples_; }
 
   engine::Vec2 drawableSize() const override { return size_; }
   void SetDrawableSize(engine::Vec2 pixels) override { size_ = pixels; }
@@ -85,6 +89,7 @@ class GlRenderer final : public Renderer {
   GlRenderer(engine::Engine& engine, const GlRendererOptions& options);
   bool Init(engine::Vec2 drawableSize, std::string& error);
   bool EnsureTarget(int width, int height);
+  bool MakeTarget(int width, int height, int samples);
   void ReleaseTarget();
   void DrawMeshes();
   void PointInstancesAt(std::size_t first);
@@ -105,9 +110,12 @@ class GlRenderer final : public Renderer {
   std::size_t instanceCapacity_ = 0;  // bytes
   MeshInstances instances_;           // reused every frame
 
-  GLuint framebuffer_ = 0;
+  GLuint framebuffer_ = 0;  // drawn into; multisampled when samples_ > 1
   GLuint colorBuffer_ = 0;
   GLuint depthBuffer_ = 0;
+  GLuint resolveFramebuffer_ = 0;  // the finished picture when multisampled (0 otherwise)
+  GLuint resolveColor_ = 0;
+  int samples_ = 0;
   int targetWidth_ = 0;
   int targetHeight_ = 0;
 
