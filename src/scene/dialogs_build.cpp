@@ -257,13 +257,7 @@ void BuildGiftbox(Engine& engine, SceneParts& parts) {
   Rays(engine, root, {0.0f, 120.0f}, 820.0f);
 
   GameObject& present = UiBox(engine, root, "Box", kCentre, {0.0f, 120.0f}, {440.0f, 440.0f});
-  AddImage(present, "gift_box", Color::White(), false);
-  auto& boxAnim = present.AddComponent<anim::Animator>();
-  boxAnim.AddState("SlideIn", ScaleClip("SlideIn", 0.0f, 1.0f, Kestrix::GiftBoxDialog::kSlideInSeconds));
-  boxAnim.AddState("Ready", PulseClip("Ready", 1.06f, 0.8f, true));
-  boxAnim.AddState("Open", ScaleClip("Open", 1.0f, 1.35f, 0.4f));
-  boxAnim.defaultState = "SlideIn";
-  box.giftBox = &boxAnim;
+  box.giftBox = &BuildGiftBoxLook(engine, present);
 
   GameObject& claim = UiPlateButton(engine, root, "ClaimButton", kBottomCentre, {0.0f, 420.0f},
                                     {460.0f, 150.0f}, ui_look::kMainButton, "OPEN")

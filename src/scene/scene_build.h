@@ -7,6 +7,7 @@
 // area that owns the target before a later area needs it.
 #pragma once
 
+#include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 #include "scene/game_scene.h"
 
@@ -59,6 +60,9 @@ void BuildDialogs(engine::Engine& engine, SceneParts& parts);
 void BuildSupport(engine::Engine& engine, SceneParts& parts);
 // The cross promotion's HUD button and overlay (after the dialogs).
 void BuildCrossPromotion(engine::Engine& engine, SceneParts& parts);
+// The gift box dialog's present on `present`, and the animator its dialog plays ("SlideIn",
+// "Ready", "Open": the lid comes off).
+anim::Animator& BuildGiftBoxLook(engine::Engine& engine, engine::GameObject& present);
 // The back key and its question before quitting, over the dialogs.
 void BuildQuitConfirm(engine::Engine& engine, SceneParts& parts);
 // The "+$" popup a collected note raises over its slot.

@@ -50,6 +50,10 @@ render::gl::Picture PaintRobotHand();
 render::gl::Picture PaintCash(Lettering& lettering);
 render::gl::Picture PaintRuby();
 render::gl::Picture PaintGift();
+// The gift box dialog's gift in parts (gift_art.cpp): its box, its lid on it, its lid tipped open.
+render::gl::Picture PaintGiftBase();
+render::gl::Picture PaintGiftLid();
+render::gl::Picture PaintGiftLidOpen();
 render::gl::Picture PaintLock();
 
 // --- the floor and the things on it (floor_art.cpp, floor_things_art.cpp) ----------------

@@ -97,6 +97,9 @@ void PaintSceneArt(PictureBook& book, Lettering& lettering) {
   for (const char* name : {"icon_robot", "reward_robot"}) Put(book, name, hand);
   for (const char* name : {"icon_gold_time", "reward_gold_time", "star"}) Put(book, name, star);
   for (const char* name : {"icon_gift", "gift_box"}) Put(book, name, gift);
+  Put(book, "gift_box_base", PaintGiftBase());
+  Put(book, "gift_box_lid", PaintGiftLid());
+  Put(book, "gift_box_lid_open", PaintGiftLidOpen());
   Put(book, "reward_cash", PaintCash(lettering));
   Put(book, "reward_ruby", PaintRuby());
 
