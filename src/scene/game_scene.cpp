@@ -74,6 +74,7 @@ void BuildGameScene(engine::Engine& engine, SceneServices& services) {
   BuildDialogs(engine, parts);
   BuildSupport(engine, parts);
   BuildCrossPromotion(engine, parts);
+  BuildSplash(engine, parts);
   engine.CreateObject("PlayObserver").AddComponent<PlayObserver>();
 }
 

@@ -1,7 +1,7 @@
 // The "+$" popup a collected note raises over its slot: light figures with a dark outline
-// (readable on the pale slots, the floor tiles and the notes alike), starting beyond the
-// slot's far end, clear of its upgrade pin, and rising up the screen as they fade. Notes
-// landing in one slot within a moment of each other share one popup.
+// (readable on the pale slots, the floor tiles and the notes alike), starting over the
+// slot's middle and rising up the screen, away from the slot's upgrade pin at its near end,
+// as they fade. Notes landing in one slot within a moment of each other share one popup.
 #include <glm/glm.hpp>
 
 #include <array>
@@ -32,9 +32,6 @@ constexpr float kPopupSeconds = 0.8f;
 // World units from the slot toward the camera where the "+$" starts: in front of the tray's
 // rims and the notes in it.
 constexpr float kPopupLift = 1.2f;
-// Where on the slot it starts, as the player sees it: beyond the tray's far end (the upgrade
-// pin sits at its far corner), so it rises over the floor, never over the pin.
-constexpr float kBeyondTheTray = look::kTraySize.z * 0.5f + 0.42f;
 // A popup this young takes over the amounts of the ones that follow it into the same slot.
 constexpr float kMergeSeconds = 0.3f;
 constexpr Color kPopupCash{0.93f, 1.0f, 0.86f, 1.0f};
@@ -46,8 +43,8 @@ constexpr float kEdge = 0.028f;  // the outline's width, world units
 // Starts the popup over its slot as the camera sees it. The popup is made at a point above
 // and beyond its slot's tray (where the slot says its cash shows); standing up from there,
 // perspective would push it outward, off the edge slots and the floor. So its "Spot" is moved
-// onto the line from the camera to a point just beyond the tray's far end. The popup's object
-// is turned like the camera, so the text rises straight up the screen.
+// onto the line from the camera to the tray's middle. The popup's object is turned like the
+// camera, so the text rises straight up the screen.
 //
 // It also merges: when another popup of the same slot started less than kMergeSeconds ago, that
 // one takes this one's amount and this one goes before it is ever drawn.
@@ -63,10 +60,9 @@ class PopupOverItsSlot final : public engine::Component {
     GameObject* moved = spot.get();
     const render::Camera* camera = render::Camera::MainOf(engine());
     if (!moved || !camera) return;
-    const Vec3 start = tray_ + Vec3(0.0f, 0.0f, kBeyondTheTray);
-    const Vec3 toCamera = camera->transform().position() - start;
+    const Vec3 toCamera = camera->transform().position() - tray_;
     if (glm::length(toCamera) <= kPopupLift) return;
-    moved->transform.SetPosition(start + glm::normalize(toCamera) * kPopupLift);
+    moved->transform.SetPosition(tray_ + glm::normalize(toCamera) * kPopupLift);
   }
 
  private:

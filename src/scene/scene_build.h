@@ -63,6 +63,8 @@ void BuildCrossPromotion(engine::Engine& engine, SceneParts& parts);
 // The gift box dialog's present on `present`, and the animator its dialog plays ("SlideIn",
 // "Ready", "Open": the lid comes off).
 anim::Animator& BuildGiftBoxLook(engine::Engine& engine, engine::GameObject& present);
+// The start's splash over everything until the pictures and the record are in (splash_view.h).
+void BuildSplash(engine::Engine& engine, SceneParts& parts);
 // The back key and its question before quitting, over the dialogs.
 void BuildQuitConfirm(engine::Engine& engine, SceneParts& parts);
 // The "+$" popup a collected note raises over its slot.

@@ -113,7 +113,9 @@ Kestrix::Slot& MakeSlot(Engine& engine, Kestrix::DollarType currency, float x) {
   lock.SetActive(false);  // slots are authored open; the game start closes the unowned ones
 
   GameObject& pin = engine.CreateObject("UpgradePin", &object);
-  pin.transform.localPosition = Vec3(0.27f, 0.14f, 0.44f);
+  // At the near corner, beside the label: the "+$" popups start over the tray's middle and
+  // rise up the screen, away from it.
+  pin.transform.localPosition = Vec3(0.27f, 0.14f, -0.44f);
   pin.transform.localEulerAngles = kFlat;
   auto& pinSprite = pin.AddComponent<render::SpriteRenderer>();
   if (assets) pinSprite.SetSharedMaterial(assets->materials.Get("pin"));

@@ -30,7 +30,7 @@ class CounterMachineDisplay : public SceneDisplayTest {
 
 TEST_F(CounterMachineDisplay, TheOutputPileShowsItsTopNoteWholeAndTheInputPileStaysLow) {
   if (!Ready()) return;
-  StartGame();
+  StartGameAndSeeTheFloor();
   manager().ShowCounterMachine({Kestrix::DollarType::USD, 1});
   Run(0.05);
   ASSERT_EQ(machine().listInput.size(), 20u);

@@ -20,7 +20,7 @@ using FloorDisplay = SceneDisplayTest;
 // slot or falls through the floor below the slots.
 TEST_F(FloorDisplay, TheRobotHandsNoteRainStaysOverItsSlots) {
   if (!Ready()) return;
-  StartGame();
+  StartGameAndSeeTheFloor();
   manager().playerData.robotNum = 1;
   manager().AutoSort();
   Run(1.5);
@@ -59,7 +59,7 @@ TEST_F(FloorDisplay, TheRobotHandsNoteRainStaysOverItsSlots) {
 // sign, the middle of the note is the same picture.
 TEST_F(FloorDisplay, ANoteInItsSlotLiesOverTheSlotsSign) {
   if (!Ready()) return;
-  StartGame();
+  StartGameAndSeeTheFloor();
   Kestrix::Dollar* note = WaitForIdleNote();
   ASSERT_NE(note, nullptr);
   engine::Ref<Kestrix::Dollar> tapped(note);
@@ -91,7 +91,7 @@ TEST_F(FloorDisplay, ANoteInItsSlotLiesOverTheSlotsSign) {
 // dark outline, clear of the slot's upgrade pin.
 TEST_F(FloorDisplay, NotesLandingAtOnceShareOneReadablePopupClearOfThePin) {
   if (!Ready()) return;
-  StartGame();
+  StartGameAndSeeTheFloor();
   Kestrix::Slot& slot = *manager().GetCorrectSlot(Kestrix::DollarType::USD);
   slot.ShowUpgrade(true);
   const Vec3 at = slot.transform().position() + Kestrix::Slot::kPopupOffset;

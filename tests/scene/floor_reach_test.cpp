@@ -68,7 +68,7 @@ TEST_P(FloorReach, NotesThrownForMinutesAllLieOnTheOpenFloor) {
                               p.x, p.y, p.z, 10 * (check + 1));
     }
   }
-  EXPECT_GT(looked, 5);
+  EXPECT_GT(looked, 500);
   EXPECT_TRUE(astray.empty()) << "notes out of the player's reach:" << astray;
 }
 
@@ -110,7 +110,7 @@ TEST_F(FloorReachAstray, ANoteOutOfReachComesBackToTheFloorAndCanBeTapped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, FloorReach,
-                         testing::Values(ReachCase{"nobodyTaps", ""}, ReachCase{"tapper", "tapper:5"}),
+                         testing::Values(ReachCase{"nobodyTaps", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/text.h"
+#include "scene/splash_view.h"
 #include "scene_display.h"
 #include "floor/floor_screens.h"
 #include "ui/banner_text.h"
+#include "ui/gameplay_view.h"
 #include "ui/giftbox_dialog.h"
 #include "ui/ui_manager.h"
 
@@ -13,11 +15,44 @@ namespace {
 
 using HudDisplay = SceneDisplayTest;
 
+// The start shows the splash over the whole screen until the record is in and the floor has
+// started with it; then the floor appears whole, the HUD's figures filled in.
+TEST_F(HudDisplay, TheStartShowsTheSplashUntilTheFloorIsReadyThenTheWholeFloor) {
+  if (!Ready()) return;
+  auto* splash = engine.FindObjectOfType<SplashView>(true);
+  ASSERT_NE(splash, nullptr);
+  const Rgb ground{10, 61, 41};  // the splash's plain ground
+  const auto groundShare = [&](const render::FrameImage& frame) {
+    int count = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const Rgb p = At(frame, x, y);
+        count += std::abs(p.r - ground.r) <= 6 && std::abs(p.g - ground.g) <= 6 &&
+                 std::abs(p.b - ground.b) <= 6;
+      }
+    return static_cast<double>(count) / (kWidth * kHeight);
+  };
+  for (const double at : {0.05, 1.0, 2.4}) {
+    Run(at - engine.time().time);
+    SCOPED_TRACE(at);
+    const render::FrameImage early = Draw();
+    if (at == 1.0) Keep(early, "splash");
+    EXPECT_FALSE(manager().IsRecordLoaded());
+    EXPECT_GT(groundShare(early), 0.8) << "the splash covers the empty floor";
+  }
+  Run(3.2 - engine.time().time);
+  EXPECT_FALSE(splash->Showing());
+  const render::FrameImage floor = Draw();
+  Keep(floor, "after_splash");
+  EXPECT_LT(groundShare(floor), 0.05) << "the floor, whole";
+  EXPECT_FALSE(manager().gameplayView->currentMoneyText->text.empty());
+}
+
 // The tips banner scrolls inside its strip a margin short of the screen's edges: while it
 // scrolls, none of its letters is drawn at either edge of the screen.
 TEST_F(HudDisplay, TheTipsBannerIsCutInsideItsStripWithAMargin) {
   if (!Ready()) return;
-  StartGame();
+  StartGameAndSeeTheFloor();
   auto* banner = engine.FindObjectOfType<Kestrix::BannerText>();
   ASSERT_NE(banner, nullptr);
   ui::UIText& text = *banner->bannerText;
@@ -43,7 +78,7 @@ TEST_F(HudDisplay, TheTipsBannerIsCutInsideItsStripWithAMargin) {
 // box, and the closed lid is gone.
 TEST_F(HudDisplay, TheGiftBoxLidComesOffWhenItOpens) {
   if (!Ready()) return;
-  StartGame();
+  StartGameAndSeeTheFloor();
   Kestrix::floor_screens::OpenGiftbox({{2, Kestrix::RewardType::ROBOT}}, [] {});
   Run(1.8);  // slid in, waiting for the claim
   engine::GameObject* lid = engine.FindObject("Lid");

@@ -62,6 +62,11 @@ class SceneDisplayTest : public SceneTest {
   }
 
   bool Ready() const { return renderer_ != nullptr; }
+  // The game started and the start's splash faded away, so the floor is seen.
+  void StartGameAndSeeTheFloor() {
+    StartGame();
+    Run(0.5);
+  }
   // The scene drawn as it stands now.
   render::FrameImage Draw() {
     renderer_->Draw();
