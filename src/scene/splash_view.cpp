@@ -25,10 +25,8 @@ void SplashView::OnFrame() {
     fill->SetFillAmount(Ready() ? 1.0f
                                 : std::min(0.95f, static_cast<float>(now) / std::max(expectedSeconds, 0.1f)));
   if (fadeStartedAt_ < 0.0) {
-    if (ui::UIGroup* hud = hudGroup.get()) hud->interactable = false;
     if (!Ready()) return;
     fadeStartedAt_ = now;
-    if (ui::UIGroup* hud = hudGroup.get()) hud->interactable = true;
   }
   const float faded = static_cast<float>(now - fadeStartedAt_) / kFadeSeconds;
   if (ui::UIGroup* g = group.get()) {
@@ -44,16 +42,13 @@ void BuildSplash(engine::Engine& engine, SceneParts& parts) {
   constexpr render::Color kSplashGround{0.04f, 0.24f, 0.16f, 1.0f};
   using render::Color;
   engine::GameObject& canvasObject = engine.CreateObject("SplashCanvas");
-  canvasObject.AddComponent<ui::Canvas>().sortOrder = 50;  // over the dialogs, under adverts
+  // Over the HUD, under the dialogs: a gift box the record opens at once is seen over it.
+  canvasObject.AddComponent<ui::Canvas>().sortOrder = 5;
   engine::GameObject& root = UiFill(engine, canvasObject, "Splash");
   AddImage(root, "", kSplashGround, false);
   auto& splash = root.AddComponent<SplashView>();
   splash.manager = parts.manager;
   splash.group = &root.AddComponent<ui::UIGroup>();
-  if (engine::GameObject* hud = parts.hudCanvas) {
-    ui::UIGroup* group = hud->GetComponent<ui::UIGroup>();
-    splash.hudGroup = group ? group : &hud->AddComponent<ui::UIGroup>();
-  }
   splash.expectedSeconds = Kestrix::KestrixManager::kStartDelay +
                            Kestrix::KestrixManager::kStartGameDelay + SplashView::kAfterRecordSeconds;
 

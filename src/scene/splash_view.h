@@ -2,9 +2,9 @@
 // name and a filling bar on a plain ground (nothing that waits for the painted pictures). It
 // stays until the scene's pictures are painted and the player's record is loaded and the
 // floor has started with it (the slots open, the HUD filled in), then fades out, so the floor
-// appears whole instead of as a white plane with empty slots and a HUD without figures. While
-// it is up the HUD's buttons do not click (the HUD's group is not interactable); nothing is
-// on the floor to tap yet. Once faded it is hidden.
+// appears whole instead of as a white plane with empty slots and a HUD without figures. It
+// lies over the HUD and under the dialogs, and takes no taps (nothing is on the floor yet, and
+// a HUD button pressed through it works as ever). Once faded it is hidden.
 #pragma once
 
 #include "platform/engine/engine.h"
@@ -25,7 +25,6 @@ class SplashView : public engine::Component {
 
   engine::Ref<Kestrix::KestrixManager> manager;
   engine::Ref<ui::UIGroup> group;    // fades the whole view
-  engine::Ref<ui::UIGroup> hudGroup;  // the HUD's, not interactable while the splash is up
   engine::Ref<ui::UIImage> bar;      // fills while the game starts
   // The seconds the start normally takes (the record's delay and the floor's start): the bar
   // is full then.
