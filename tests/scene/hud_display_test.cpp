@@ -3,6 +3,7 @@
 
 #include "platform/ui/text.h"
 #include "scene/splash_view.h"
+#include "ui/back_key.h"
 #include "scene_display.h"
 #include "floor/floor_screens.h"
 #include "ui/banner_text.h"
@@ -46,6 +47,32 @@ TEST_F(HudDisplay, TheStartShowsTheSplashUntilTheFloorIsReadyThenTheWholeFloor) 
   Keep(floor, "after_splash");
   EXPECT_LT(groundShare(floor), 0.05) << "the floor, whole";
   EXPECT_FALSE(manager().gameplayView->currentMoneyText->text.empty());
+}
+
+// Escape on the floor asks before quitting, over the floor; the booster offer says what its
+// advert gives.
+TEST_F(HudDisplay, TheQuitQuestionAndTheBoosterOfferAreShownOverTheFloor) {
+  if (!Ready()) return;
+  StartGameAndSeeTheFloor();
+  const render::FrameImage floor = Draw();
+  // Each opens over a darkened floor: most of the screen changes.
+  const PixelBox all{0, 0, kWidth, kHeight};
+  engine.input().PressKey(engine::Key::Escape);
+  Run(0.5);
+  auto* confirm = engine.FindObjectOfType<Kestrix::QuitConfirm>(true);
+  ASSERT_TRUE(confirm && confirm->IsAsking());
+  const render::FrameImage asking = Draw();
+  Keep(asking, "quit_confirm");
+  EXPECT_GT(Differing(floor, asking, all, 30), all.area() / 2) << "the question is seen";
+  confirm->PressStay();
+  Run(0.2);
+
+  manager().playerData.robotNum = 0;
+  manager().gameplayView->PressRobot();
+  Run(0.5);
+  const render::FrameImage offer = Draw();
+  Keep(offer, "booster_offer");
+  EXPECT_GT(Differing(floor, offer, all, 30), all.area() / 2) << "the offer is seen";
 }
 
 // The tips banner scrolls inside its strip a margin short of the screen's edges: while it
