@@ -27,11 +27,13 @@ TEST(RunReportMemory, ThePeakIsNeverBelowTheResidentSetAndKeepsItsHighWater) {
   }
   double peakWithBlock = 0.0;
   {
+    const double residentBefore = ResidentMebibytes();
     auto block = Resident(64);
     const MemoryUse now = MemoryNow();
     EXPECT_GE(now.peakResidentMiB, now.residentMiB);
     peakWithBlock = now.peakResidentMiB;
-    EXPECT_GE(peakWithBlock, before + 32.0) << "64 MiB more were resident";
+    EXPECT_GE(now.residentMiB, residentBefore + 32.0) << "64 MiB more are resident";
+    EXPECT_GE(peakWithBlock, residentBefore + 32.0) << "and the peak counts them";
   }
   EXPECT_GE(PeakResidentMebibytes(), peakWithBlock) << "a peak does not fall";
 }

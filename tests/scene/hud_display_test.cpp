@@ -106,7 +106,7 @@ TEST_F(HudDisplay, TheTipsBannerIsCutInsideItsStripWithAMargin) {
 TEST_F(HudDisplay, TheGiftBoxLidComesOffWhenItOpens) {
   if (!Ready()) return;
   StartGameAndSeeTheFloor();
-  Kestrix::floor_screens::OpenGiftbox({{2, Kestrix::RewardType::ROBOT}}, [] {});
+  Kestrix::floor_screens::OpenGiftbox({{2, Kestrix::RewardType::ROBOT}}, [] {}, [] {});
   Run(1.8);  // slid in, waiting for the claim
   engine::GameObject* lid = engine.FindObject("Lid");
   engine::GameObject* open = engine.FindObject("LidOpen");
