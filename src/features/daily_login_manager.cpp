@@ -4,18 +4,58 @@
 
 #include "data/configuration.h"
 #include "data/load_save_data.h"
+#include "features/daily_calendar.h"
+#include "features/daily_login_dialog.h"
+#include "features/mission_tracker.h"
+#include "floor/kestrix_manager.h"
+#include "platform/device/clock.h"
 #include "platform/log/log.h"
+#include "platform/storage/settings_store.h"
+#include "ui/ui_manager.h"
 
 namespace Kestrix {
 
 void DailyLoginManager::Init() {
   listData = LoadSaveData::GetLoginData();
+  if (auto* tracker = engine().FindObjectOfType<MissionTracker>(true)) {
+    PlayerData& player = KestrixManager::Instance().playerData;
+    if (MissionTracker::GiveAtFirstLogin(player, tracker->table.missions, kx::device::UtcNow()))
+      LoadSaveData::SavePlayerData(player, false);
+  }
   checkDailyLogin();
   checkStartTimeOnline();
 }
 
 void DailyLoginManager::checkDailyLogin() {
-  kx::log::Info("checkDailyLogin: the login calendar is not in this build; no day is used");
+  kx::storage::SettingsStore& settings = kx::storage::Settings();
+  const std::string daily = settings.GetString(DAILY_LOGIN_SAVE);
+  kx::log::Info("checkDailyLogin " + std::to_string(settings.GetInt(DAILY_LOGIN_NUMBER, -1)));
+  if (daily.empty()) settings.SetInt(DAILY_LOGIN_NUMBER, 0);  // the first run
+
+  const int today = daily_calendar::DayNumber(kx::device::ToOleDate(kx::device::LocalNow()));
+  const daily_calendar::DayCheck check =
+      daily_calendar::Check(daily, settings.GetString(DAILY_LOGIN_SEEN), today);
+  if (check.storedDateBroken)
+    kx::log::Error("Daily holds no date (\"" + daily + "\"): read as yesterday");
+  settings.SetString(DAILY_LOGIN_SAVE, check.daily);
+  settings.SetString(DAILY_LOGIN_SEEN, check.seen);
+  if (!check.newDay) {
+    settings.Flush();
+    return;
+  }
+  notiDailyLoginRewardReady = true;
+  const int n = settings.GetInt(DAILY_LOGIN_NUMBER, -1);
+  settings.SetInt(DAILY_LOGIN_NUMBER, n + 1);
+  settings.Flush();
+
+  UIManager& ui = UIManager::Instance();
+  if (auto* dialog = ui.GetDialogComponent<DailyLoginDialog>(DialogType::Login))
+    dialog->isAllowClaimRewardDaily = true;
+  ui.ShowDialog(true, DialogType::Login);
+  // Every new day, the first one too, sets one free spin (set, not added: they do not pile up).
+  PlayerData& player = KestrixManager::Instance().playerData;
+  player.spinFree = 1;
+  LoadSaveData::SavePlayerData(player, false);
 }
 
 void DailyLoginManager::checkStartTimeOnline() {

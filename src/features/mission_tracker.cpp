@@ -1,0 +1,142 @@
+#include "features/mission_tracker.h"
+
+#include <algorithm>
+#include <string>
+
+#include "data/configuration.h"
+#include "data/load_save_data.h"
+#include "floor/kestrix_manager.h"
+#include "platform/log/log.h"
+#include "platform/storage/settings_store.h"
+#include "ui/giftbox_dialog.h"
+#include "ui/ui_manager.h"
+
+namespace Kestrix {
+
+namespace {
+
+// The index of the dollar slot's denomination in its note table: how often it was upgraded.
+int UsdUpgrades(const PlayerData& player) {
+  const Configuration* config = Configuration::instance();
+  const int owned = player.GetCurrencyBaseValue(DollarType::USD);
+  if (!config || owned == 0) return 0;
+  const auto* notes = config->GetListNote(DollarType::USD);
+  if (!notes) return 0;
+  for (std::size_t i = 0; i < notes->size(); ++i)
+    if ((*notes)[i].num == owned) return static_cast<int>(i);
+  return 0;
+}
+
+bool Counted(TaskTypeData type) {
+  return type == TaskTypeData::USE_BOOSTER_ROBOT || type == TaskTypeData::USE_BOOSTER_GOLDTIME ||
+         type == TaskTypeData::SPIN_TIMES;
+}
+
+}  // namespace
+
+bool MissionTracker::GiveAtFirstLogin(PlayerData& player, const std::vector<TaskMetaData>& missions,
+                                      kx::device::SystemTime nowUtc) {
+  if (player.timeFirstLogin != 0 || !player.listTasks.empty()) return false;
+  player.timeFirstLogin = kx::device::ToFileTime(nowUtc);
+  for (const TaskMetaData& mission : missions) {
+    auto task = std::make_shared<TaskMetaData>(mission);
+    task->level = 0;
+    task->isCompleted = false;
+    player.listTasks.push_back(std::move(task));
+  }
+  return true;
+}
+
+int MissionTracker::DaysSinceFirstLogin(const PlayerData& player, kx::device::SystemTime nowUtc) {
+  if (player.timeFirstLogin == 0) return 0;
+  const double elapsed = std::chrono::duration<double>(
+                             nowUtc - kx::device::FromFileTime(player.timeFirstLogin))
+                             .count();
+  return elapsed <= 0.0 ? 0 : static_cast<int>(elapsed / kDaySeconds);
+}
+
+void MissionTracker::NotifySpin() {
+  if (auto* tracker = kx::engine::Engine::Current()
+                          ? kx::engine::Engine::Current()->FindObjectOfType<MissionTracker>(true)
+                          : nullptr)
+    ++tracker->pendingSpins_;
+}
+
+void MissionTracker::OnCreate() { table = ReadProgressionTable(); }
+
+void MissionTracker::OnFrame() {
+  KestrixManager& manager = KestrixManager::Instance();
+  if (!manager.IsRecordLoaded()) return;
+  PlayerData& player = manager.playerData;
+  const int days = DaysSinceFirstLogin(player, kx::device::UtcNow());
+  // Rising edges of the booster flags are the boosters' starts.
+  if (manager.IsRobotTime && !robotTime_) count(player, TaskTypeData::USE_BOOSTER_ROBOT, days);
+  if (manager.IsGoldTime && !goldTime_) count(player, TaskTypeData::USE_BOOSTER_GOLDTIME, days);
+  robotTime_ = manager.IsRobotTime;
+  goldTime_ = manager.IsGoldTime;
+  for (; pendingSpins_ > 0; --pendingSpins_) count(player, TaskTypeData::SPIN_TIMES, days);
+  Advance(player);
+}
+
+void MissionTracker::count(PlayerData& player, TaskTypeData type, int days) {
+  bool changed = false;
+  for (const SharedTask& task : player.listTasks) {
+    if (!task || task->type != type || task->isCompleted || task->day > days) continue;
+    task->level = std::min(task->level + 1, task->targetLevel);
+    changed = true;
+  }
+  if (changed) LoadSaveData::SavePlayerData(player, false);
+}
+
+void MissionTracker::Advance(PlayerData& player) {
+  const int days = DaysSinceFirstLogin(player, kx::device::UtcNow());
+  bool completedOne = false;
+  for (const SharedTask& task : player.listTasks) {
+    if (!task || task->isCompleted || task->day > days) continue;
+    if (!Counted(task->type)) {
+      int reached = task->level;
+      switch (task->type) {
+        case TaskTypeData::WALLET_LEVEL: reached = player.speedIdx + 1; break;
+        case TaskTypeData::UNLOCK_CURRENCY: reached = static_cast<int>(player.listOwn.size()); break;
+        case TaskTypeData::UPGRADE_USD_SLOT: reached = UsdUpgrades(player); break;
+        default: break;
+      }
+      task->level = std::clamp(reached, 0, std::max(task->targetLevel, 0));
+    }
+    if (task->targetLevel > 0 && task->level >= task->targetLevel) {
+      task->isCompleted = true;
+      completedOne = true;
+      ++completed_;
+      kx::log::Info("Mission complete: " + task->content);
+    }
+  }
+  if (completedOne) LoadSaveData::SavePlayerData(player, false);
+}
+
+bool MissionTracker::IsWithdrawn(const PlayerData& player) const {
+  return kx::storage::Settings().GetString(kWithdrawnKey) == std::to_string(player.timeFirstLogin);
+}
+
+bool MissionTracker::CanWithdraw(const PlayerData& player) const {
+  return !player.listTasks.empty() && player.CheckIfAllTaskDone() && !IsWithdrawn(player);
+}
+
+bool MissionTracker::Withdraw(PlayerData& player) {
+  if (!CanWithdraw(player)) return false;
+  // Recorded before the box opens: the reward cannot be asked for twice while it shows.
+  kx::storage::Settings().SetString(kWithdrawnKey, std::to_string(player.timeFirstLogin));
+  kx::storage::Settings().Flush();
+  ++withdrawals_;
+  UIManager& ui = UIManager::Instance();
+  if (auto* box = ui.GetDialogComponent<GiftBoxDialog>(DialogType::Giftbox)) {
+    box->Setup(table.missionReward);
+    box->callback = {};
+    ui.ShowDialog(true, DialogType::Giftbox);
+  } else {
+    for (const RewardData& r : table.missionReward) GiftBoxDialog::CreditReward(player, r);
+    LoadSaveData::SavePlayerData(player, false);
+  }
+  return true;
+}
+
+}  // namespace Kestrix
