@@ -51,7 +51,8 @@ void DailyLoginManager::checkDailyLogin() {
   UIManager& ui = UIManager::Instance();
   if (auto* dialog = ui.GetDialogComponent<DailyLoginDialog>(DialogType::Login))
     dialog->isAllowClaimRewardDaily = true;
-  ui.ShowDialog(true, DialogType::Login);
+  // A new player's first start shows nothing over the floor: day 1 waits in the more menu.
+  if (!daily.empty()) ui.ShowDialog(true, DialogType::Login);
   // Every new day, the first one too, sets one free spin (set, not added: they do not pile up).
   PlayerData& player = KestrixManager::Instance().playerData;
   player.spinFree = 1;

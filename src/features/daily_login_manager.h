@@ -6,9 +6,10 @@
 //
 // The new-day check (once per app start) follows the player's local calendar day
 // (daily_calendar.h: a clock set back never pays a day twice). A new day, the first start
-// included, makes the next cell of the calendar claimable for this run, opens the login
-// dialog and sets the record's free spin to 1; the record is saved. Init also gives a new
-// player the three days of missions (mission_tracker.h).
+// included, makes the next cell of the calendar claimable for this run and sets the record's
+// free spin to 1 (the record is saved); it opens the login dialog, except at a new player's
+// very first start, which shows nothing over the floor (day 1 waits in the more menu). Init
+// also gives a new player the three days of missions (mission_tracker.h).
 //
 // The online ready flag rises when the next unclaimed target's time has passed; it stays down
 // before Init has set the targets up and once all of them are claimed.

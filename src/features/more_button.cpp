@@ -12,6 +12,7 @@ namespace Kestrix {
 void MoreButton::OnStart() {
   BindButtons();
   setListScale(_isShow ? 1.0f : 0.0f);
+  setOverlayGrey(_isShow ? 0.5f : 1.0f);
   if (kx::engine::GameObject* o = overlay.get()) o->SetActive(_isShow);
 }
 
@@ -61,7 +62,8 @@ void MoreButton::setListScale(float y) {
 }
 
 void MoreButton::setOverlayGrey(float rgb) {
-  if (kx::ui::UIImage* image = matOverlay.get()) image->color = {rgb, rgb, rgb, image->color.a};
+  overlayGrey = rgb;
+  if (kx::ui::UIImage* image = matOverlay.get()) image->color = {0.0f, 0.0f, 0.0f, (1.0f - rgb) * kDarkness};
 }
 
 kx::engine::Routine MoreButton::unfold() {

@@ -9,6 +9,10 @@
 //           scale goes 1 -> 0, and only then it takes presses again.
 // A press while either runs is ignored. The list buttons open their dialogs and leave the
 // list unfolded; the settings entry opens the settings dialog. Tapping the overlay folds.
+//
+// The overlay's shade: `overlayGrey` runs from 1 (white, nothing darkened) to 0.5 (mid-grey)
+// as a multiplying overlay would; the UI blends by alpha, so the overlay picture is drawn
+// black with an opacity of (1 - overlayGrey) x kDarkness.
 #pragma once
 
 #include <vector>
@@ -25,6 +29,7 @@ namespace Kestrix {
 class MoreButton : public kx::engine::Component {
  public:
   static constexpr float kStepSeconds = 0.1f;
+  static constexpr float kDarkness = 1.3f;
 
   kx::engine::Ref<kx::engine::GameObject> overlay;
   kx::engine::Ref<kx::ui::UIImage> matOverlay;  // the overlay's picture; its colour is animated
@@ -32,6 +37,7 @@ class MoreButton : public kx::engine::Component {
   std::vector<kx::engine::Ref<kx::anim::Animator>> listButton;  // "ShowButton", "HideButton"
   bool _isShow = false;
   bool _isAllowTouch = true;
+  float overlayGrey = 1.0f;  // see above
 
   // The buttons, bound when the menu starts.
   kx::engine::Ref<kx::ui::UIButton> moreButton, spinButton, dailyLoginButton, missionButton,

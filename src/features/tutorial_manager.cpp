@@ -5,6 +5,7 @@
 #include "core/animation_helper.h"
 #include "platform/log/log.h"
 #include "platform/storage/settings_store.h"
+#include "platform/ui/rect.h"
 
 namespace Kestrix {
 
@@ -17,7 +18,15 @@ void TutorialManager::ShowTutorial() {
   kx::engine::GameObject* hand = handTutorial.get();
   if (!hand) return;
   hand->SetActive(true);
-  if (const kx::engine::GameObject* target = treePos.get()) hand->transform.localPosition = target->transform.localPosition;
+  const kx::engine::GameObject* target = treePos.get();
+  if (!target) return;
+  // UI objects are placed by their layout rectangles, other objects by their transforms.
+  auto* handRect = hand->GetComponent<kx::ui::UIRect>();
+  const auto* targetRect = target->GetComponent<kx::ui::UIRect>();
+  if (handRect && targetRect)
+    handRect->anchoredPosition = targetRect->anchoredPosition;
+  else
+    hand->transform.localPosition = target->transform.localPosition;
 }
 
 void TutorialManager::CompletePPTutorial(int step) {

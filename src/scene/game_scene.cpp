@@ -71,6 +71,7 @@ void BuildGameScene(engine::Engine& engine, SceneServices& services) {
   BuildEffects(engine, parts);
   BuildHud(engine, parts);
   BuildCounterMachine(engine, parts);
+  BuildDailyFeatures(engine, parts);
   BuildDialogs(engine, parts);
   BuildSupport(engine, parts);
   BuildCrossPromotion(engine, parts);

@@ -53,6 +53,9 @@ void BuildCounterMachine(engine::Engine& engine, SceneParts& parts);
 void BuildEffects(engine::Engine& engine, SceneParts& parts);
 // The canvases, the HUD and the "+$" popup template; the UI manager.
 void BuildHud(engine::Engine& engine, SceneParts& parts);
+// The daily features: the wheel, the login calendar, the missions, the settings, the more
+// menu and the tutorial hint (before the floor's dialogs, which they open over themselves).
+void BuildDailyFeatures(engine::Engine& engine, SceneParts& parts);
 // The dialogs of the floor (notification, reward, gift box), registered in the dialog manager.
 void BuildDialogs(engine::Engine& engine, SceneParts& parts);
 

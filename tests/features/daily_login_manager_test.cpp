@@ -21,16 +21,17 @@ class DailyLogin : public testing::Test {
   kx::engine::Engine engine;
 };
 
-TEST_F(DailyLogin, InitSetsUpTheOnlineTargetsAndUsesUpNoDay) {
+TEST_F(DailyLogin, InitSetsUpTheOnlineTargetsAndFindsTheFirstDay) {
   auto& manager = engine.CreateObject("Daily").AddComponent<DailyLoginManager>();
   engine.Step(0.25f);
   EXPECT_FALSE(manager.notiOnlineRewardReady) << "nothing is ready before the set-up";
   kx::log::Capture log;
   manager.Init();
   EXPECT_TRUE(log.HasPiece("checkDailyLogin"));
-  EXPECT_FALSE(kx::storage::Settings().HasKey(DailyLoginManager::DAILY_LOGIN_SAVE));
-  EXPECT_FALSE(kx::storage::Settings().HasKey(DailyLoginManager::DAILY_LOGIN_NUMBER));
-  EXPECT_FALSE(manager.notiDailyLoginRewardReady);
+  // A new player's first start is the first new day: day 1 can be claimed at once.
+  EXPECT_TRUE(kx::storage::Settings().HasKey(DailyLoginManager::DAILY_LOGIN_SAVE));
+  EXPECT_EQ(kx::storage::Settings().GetInt(DailyLoginManager::DAILY_LOGIN_NUMBER), 1);
+  EXPECT_TRUE(manager.notiDailyLoginRewardReady);
 
   EXPECT_EQ(manager.listTargertOnline.size(), 4u);
   EXPECT_FLOAT_EQ(manager.nextTargetTimeOnline, 300.0f);

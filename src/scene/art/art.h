@@ -78,5 +78,7 @@ std::string RainNoteName(Kestrix::DollarType currency);
 void PaintInterfaceArt(render::gl::PictureBook& book, Lettering& lettering);
 // The cross promotion's button icon and the promoted games' posters (promo_art.cpp).
 void PaintCrossPromotionArt(render::gl::PictureBook& book, Lettering& lettering);
+// The wheel, the more menu's icons, ticks, the tutorial's hand (daily_art.cpp).
+void PaintDailyArt(render::gl::PictureBook& book, Lettering& lettering);
 
 }  // namespace kx::scene::art

@@ -89,6 +89,7 @@ void PaintSceneArt(PictureBook& book, Lettering& lettering) {
   Put(book, "icon_shop", Cart());
   PaintInterfaceArt(book, lettering);
   PaintCrossPromotionArt(book, lettering);
+  PaintDailyArt(book, lettering);
 
   // Icons in their own colours; each painted once, kept under every name that shows it.
   const Picture star = PaintGoldStar();
