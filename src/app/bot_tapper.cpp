@@ -77,6 +77,10 @@ std::optional<TapperBot::Choice> TapperBot::choose(engine::Engine& engine, doubl
   if (std::optional<Choice> button = dialogButton(engine, now >= dialogsQuietUntil_, dialogOpen))
     return button;
   if (dialogOpen) return std::nullopt;  // wait for the dialog's next page
+  if (std::optional<engine::Vec2> point =
+          daily_.Choose(engine, *ui_, *manager_, tester_, now >= dialogsQuietUntil_, dialogOpen))
+    return Choice{Target::Daily, *point};
+  if (dialogOpen) return std::nullopt;
   if (std::optional<Choice> boost = booster(engine)) return boost;
   return note(engine);
 }
@@ -171,6 +175,7 @@ void TapperBot::count(Target target) {
     case Target::Robot: ++counts_.robotHands; break;
     case Target::GoldTime: ++counts_.goldTimes; break;
     case Target::ClosePromotion: ++counts_.promotionsClosed; break;
+    case Target::Daily: break;  // the daily round counts its own
   }
 }
 
@@ -187,7 +192,8 @@ nlohmann::ordered_json TapperBot::Report() const {
           {"robotHands", counts_.robotHands},
           {"goldTimes", counts_.goldTimes},
           {"promotionsClosed", counts_.promotionsClosed},
-          {"framesWaitingForAdverts", counts_.framesWaitingForAdverts}};
+          {"framesWaitingForAdverts", counts_.framesWaitingForAdverts},
+          {"daily", daily_.Report()}};
 }
 
 }  // namespace kx::app

@@ -7,6 +7,8 @@
 //   3. the reward dialog: double with an advert when one is ready, else claim; an offer it
 //      did not ask for (a booster for an advert) it declines;
 //   4. the gift box: open it once its claim button shows;
+//   4b. the daily round (bot_daily.h): the more menu, the wheel's free spin, the calendar's
+//      claims, the missions' withdrawal;
 //   5. a booster from its stock, when the floor runs, no dialog is open and no booster runs
 //      (the robot hand first, then gold time);
 //   6. a note lying on the floor (one at rest if any), chosen at random.
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "app/bot.h"
+#include "app/bot_daily.h"
 #include "platform/device/random.h"
 #include "platform/ui/hit_test.h"
 #include "platform/ui/tap_router.h"
@@ -64,7 +67,7 @@ class TapperBot : public Bot {
 
  private:
   enum class Target { Note, Double, Claim, Decline, CloseNotification, OpenGiftBox, Robot, GoldTime,
-                      ClosePromotion };
+                      ClosePromotion, Daily };
   struct Choice {
     Target target;
     engine::Vec2 point;
@@ -90,6 +93,7 @@ class TapperBot : public Bot {
   std::vector<const Kestrix::Dollar*> resting_;  // scratch: notes at rest
   std::vector<const Kestrix::Dollar*> landed_;   // scratch: idle notes still sliding
   Counts counts_;
+  DailyTapper daily_;
   TapSink tapSink_;
 };
 

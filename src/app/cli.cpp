@@ -16,6 +16,7 @@
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "app/quit_signals.h"
+#include "app/run_clock.h"
 #include "app/run_report.h"
 #include "app/window_play.h"
 #include "platform/log/log.h"
@@ -103,6 +104,13 @@ int RunFromCommandLine(int argc, char** argv) {
       ->check(CLI::Validator(CheckNotEmpty, "FILE"));
   std::string showReminder;
   AddDeviceServiceOptions(app, options, showReminder);
+  app.add_option("--clock-start", options.clockStart,
+                 "Start the game's calendar at this local date and time (2027-01-05T09:00); "
+                 "headless, the clock then follows game time, so runs replay exactly");
+  app.add_option("--days-later", options.daysLater,
+                 "Start the game's calendar this many days after --clock-start (or after now), "
+                 "to play day after day with the same --data-dir")
+      ->check(CLI::Range(-36500, 36500));
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -138,6 +146,12 @@ int RunFromCommandLine(int argc, char** argv) {
       return kBadOptions;
     }
   }
+  if (!options.clockStart.empty()) {
+    std::string error;
+    if (!ParseClockStart(options.clockStart, &error)) {
+      log::Error("--clock-start: " + error);
+      return 2;
+    }
   if (options.headless && app.count("--seconds") == 0) {
     log::Error("--headless needs --seconds N (N > 0)");
     return kBadOptions;

@@ -12,6 +12,8 @@
 #include "app/bot.h"
 #include "app/frame_stats.h"
 #include "app/quit_signals.h"
+#include "app/daily_report.h"
+#include "app/run_clock.h"
 #include "app/run_report.h"
 #include "app/session.h"
 #include "platform/log/log.h"
@@ -39,6 +41,7 @@ std::optional<nlohmann::ordered_json> PlayHeadless(const RunOptions& options, st
   const int errorsBefore = log::ErrorCount();
   const auto wallStart = Clock::now();
 
+  if (!StartRunClock(options, true, error)) return std::nullopt;
   RunOptions unseen = options;
   unseen.art = RunOptions::Art::Skip;  // nothing is drawn
   GameSession session(unseen);
@@ -51,6 +54,7 @@ std::optional<nlohmann::ordered_json> PlayHeadless(const RunOptions& options, st
   for (; stepped < frames && !engine.QuitRequested() && QuitSignal() == 0; ++stepped) {
     const auto before = Clock::now();
     if (bot) bot->BeforeFrame(engine);
+    AdvanceRunClock(options, options.frameSeconds);
     session.StepFrame(options.frameSeconds);
     stats.Record(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
     if (options.pace > 0.0) {
@@ -68,7 +72,9 @@ std::optional<nlohmann::ordered_json> PlayHeadless(const RunOptions& options, st
   }
   if (const int signal = QuitSignal())
     log::Info(fmt::format("{} received: saving and quitting", QuitSignalName(signal)));
+  const nlohmann::ordered_json daily = DailyJson(engine);
   session.Quit();
+  StopRunClock(options);
   const double wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
   const double speed = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
   log::Info(fmt::format("Headless run: {} frames, {:.2f} game seconds in {:.2f} s ({:.0f}x real time)",
@@ -82,6 +88,7 @@ std::optional<nlohmann::ordered_json> PlayHeadless(const RunOptions& options, st
   report["errorLines"] = log::ErrorCount() - errorsBefore;
   report["bot"] = bot ? bot->Report() : nlohmann::ordered_json(nullptr);
   report["play"] = PlayJson(tally);
+  report["daily"] = daily;
   report["timing"] = {{"wallSeconds", wallSeconds},
                       {"realTimeFactor", speed},
                       {"frameTime", SummaryJson(stats.Summarise())},

@@ -24,6 +24,10 @@ struct RunOptions {
   std::string screenshot;           // window: write the last frame here as a PNG
   float frameSeconds = 1.0f / 60.0f;  // the headless runner's fixed frame time
   double pace = 0.0;  // headless: game seconds per wall second; 0 = as fast as the machine allows
+  // Where the run's calendar starts (run_clock.h): a local "2027-01-05T09:00" and/or a
+  // number of days later than it (or than now).
+  std::string clockStart;
+  int daysLater = 0;
   // When the pictures are painted: a run nobody sees needs none; a window paints them behind
   // its first frames; screenshots and picture tests want them before the first frame.
   enum class Art { Skip, InBackground, BeforeFirstFrame };

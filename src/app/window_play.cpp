@@ -7,7 +7,9 @@
 #include <fmt/format.h>
 
 #include "app/bot.h"
+#include "app/daily_report.h"
 #include "app/memory_use.h"
+#include "app/run_clock.h"
 #include "app/run_report.h"
 #include "app/session.h"
 #include "app/window_runner.h"
@@ -41,6 +43,11 @@ int PlayInWindow(RunOptions options) {
   // A screenshot is of the finished picture; a player sees the window at once instead.
   options.art = options.screenshot.empty() ? RunOptions::Art::InBackground
                                            : RunOptions::Art::BeforeFirstFrame;
+  std::string clockError;
+  if (!StartRunClock(options, false, &clockError)) {
+    log::Error("--clock-start: " + clockError);
+    return 2;
+  }
   GameSession session(options);
   // The scene is built once the window and its GL renderer are up.
   session.Begin();
@@ -62,6 +69,7 @@ int PlayInWindow(RunOptions options) {
     if (const std::optional<BotSpec> spec = ParseBotSpec(options.bot, &error))
       bot = MakeBot(*spec, session.seed());
   }
+  nlohmann::ordered_json daily;
   const int code = RunWindow(
       window, session.engine(),
       [&session, &bot, frame = std::uint64_t{0}](float seconds) mutable {
@@ -70,8 +78,9 @@ int PlayInWindow(RunOptions options) {
         // About once a second: the peak of the report is the highest reading seen.
         if (++frame % 60 == 0) MemoryNow();
       },
-      [&session, &tally, &ownedAtEnd] {
+      [&session, &tally, &ownedAtEnd, &daily] {
         ownedAtEnd = OwnedResidentMebibytes();
+        daily = DailyJson(session.engine());
         if (auto* observer = session.engine().FindObjectOfType<scene::PlayObserver>(true)) {
           observer->Poll();
           tally = observer->tally();
@@ -98,6 +107,7 @@ int PlayInWindow(RunOptions options) {
   report["gameSeconds"] = gameSeconds;
   report["bot"] = bot ? bot->Report() : nlohmann::ordered_json(nullptr);
   report["play"] = PlayJson(tally);
+  report["daily"] = daily;
   report["timing"] = {{"wallSeconds", wallSeconds},
                       {"firstFrameMs", stats.firstFrameMs},
                       {"frameWorkMs", SummaryJson(stats.frameMs.Summarise())},

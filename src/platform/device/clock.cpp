@@ -33,6 +33,11 @@ TestClock& Test() {
   return clock;
 }
 
+std::chrono::system_clock::duration& Shift() {
+  static std::chrono::system_clock::duration shift{0};
+  return shift;
+}
+
 // A count of `Unit` since the Unix epoch as a time point, clamped to what the system clock can
 // hold (a nanosecond clock spans only the years 1678 to 2262).
 template <typename Unit>
@@ -47,7 +52,7 @@ SystemTime ClampedTimePoint(std::int64_t count) {
 
 SystemTime UtcNow() {
   const TestClock& test = Test();
-  return test.set ? test.utc : std::chrono::system_clock::now();
+  return test.set ? test.utc : std::chrono::system_clock::now() + Shift();
 }
 
 std::int64_t LocalOffsetSeconds(SystemTime utc) {
@@ -74,6 +79,8 @@ void AdvanceTestClock(std::chrono::duration<double> by) {
 }
 
 void ClearTestClock() { Test() = TestClock{}; }
+
+void SetClockShift(std::chrono::system_clock::duration shift) { Shift() = shift; }
 
 // OLE dates before the epoch keep the time of day as a positive fraction of a negative day
 // count (-1.25 is 29 December 1899, 06:00), and both directions work to the millisecond, as

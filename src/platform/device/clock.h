@@ -28,6 +28,9 @@ void SetTestClock(SystemTime utc, std::int64_t localOffsetSeconds = 0);
 // Moves the test clock on (no effect on the real clock).
 void AdvanceTestClock(std::chrono::duration<double> by);
 void ClearTestClock();
+// Shifts the real clock by `shift` (a run started at another moment); the test clock, when
+// set, is not shifted. 0 undoes it.
+void SetClockShift(std::chrono::system_clock::duration shift);
 
 // OLE Automation dates: days since 30 December 1899, midnight, with the time as the fraction
 // (before that day the fraction still counts forward: -1.25 is 29 December 1899, 06:00).
