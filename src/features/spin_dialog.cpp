@@ -232,9 +232,21 @@ void SpinDialog::land() {
   }
   kx::engine::Ref<SpinDialog> self(this);
   AnimationHelper::playAfterDelay(*this, kRewardDelay, [self] {
-    SpinDialog* d = self.get();
-    if (d && d->finalSlice) d->reward(*d->finalSlice);
+    if (SpinDialog* d = self.get()) d->_prizeDue = true;
   });
+}
+
+void SpinDialog::OnFrame() {
+  StepWheel(engine().time().deltaTime);
+  if (!_prizeDue && !_prizeOffered) return;
+  const ViewBase* rewardRoot = UIManager::Instance().GetDialog(DialogType::Reward);
+  const bool rewardFree = !rewardRoot || !rewardRoot->gameObject().activeSelf();
+  // Offered, yet the dialog went away without our answer: another opener had taken it.
+  if (_prizeOffered && rewardFree) _prizeDue = true;
+  if (_prizeDue && rewardFree && finalSlice) {
+    _prizeDue = false;
+    reward(*finalSlice);
+  }
 }
 
 kx::engine::Routine SpinDialog::randomizeTargetImage() {
@@ -276,6 +288,7 @@ void SpinDialog::reward(SpinSlice& slice) {
     dialog->callback = [self, type](int k) {
       if (SpinDialog* d = self.get()) d->payPrize(type, k);
     };
+    _prizeOffered = true;
   } else {
     // No dialog to offer the prize in: the spin pays it plainly rather than losing it.
     payPrize(type, n);
@@ -284,6 +297,7 @@ void SpinDialog::reward(SpinSlice& slice) {
 }
 
 void SpinDialog::payPrize(RewardType type, int amount) {
+  _prizeOffered = false;
   PlayerData& player = KestrixManager::Instance().playerData;
   if (amount > 0) {
     switch (type) {

@@ -9,6 +9,11 @@
 // stops exactly on it, and one second later the reward dialog offers the prize (claim, or
 // double it with an advert). The floor keeps running underneath.
 //
+// The reward dialog is shared with the counter machine, which may open it while the wheel
+// turns: the prize is offered only while the reward dialog is free, and offered again if
+// another opener took the dialog over before the player answered, so it is never lost and
+// never takes another opener's offer away.
+//
 // While a spin runs (from the press until the reward dialog answers) the close button is
 // hidden and the spin button greyed out; a second press in that time does nothing, also when
 // it is called directly. The wheel's angle is kept between openings.
@@ -115,7 +120,7 @@ class SpinDialog : public Dialog {
 
  protected:
   void OnShown() override;
-  void OnFrame() override { StepWheel(engine().time().deltaTime); }
+  void OnFrame() override;
 
  private:
   kx::engine::Routine randomizeTargetImage();
@@ -123,6 +128,8 @@ class SpinDialog : public Dialog {
   void payPrize(RewardType type, int amount);
 
   bool _busy = false;
+  bool _prizeDue = false;      // landed; the prize waits for the reward dialog to be free
+  bool _prizeOffered = false;  // offered; waiting for the player's answer
   bool _anglesFilled = false;
   SpinTally tally_;
   ButtonBinding spinBinding_, closeBinding_;
