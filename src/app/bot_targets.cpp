@@ -15,7 +15,7 @@ bool OnScreen(engine::Vec2 point, engine::Vec2 screen) {
 
 }  // namespace
 
-std::optional<engine::Vec2> ButtonTapPoint(const engine::Engine& engine, ui::UIButton& button,
+std::optional<engine::Vec2> ButtonTapPoint(const engine::Engine& engine, ui::UISelectable& button,
                                            ui::HitTester& tester) {
   if (!button.IsInteractable()) return std::nullopt;
   const ui::Canvas* canvas = button.gameObject().GetComponentInParent<ui::Canvas>();

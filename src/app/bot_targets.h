@@ -6,6 +6,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/hit_test.h"
 #include "platform/ui/tap_router.h"
 
@@ -17,7 +18,8 @@ namespace kx::app {
 
 // The centre of the button's rectangle as a screen point, when the hit test sends a tap there
 // to this button and the button would act on it; nothing otherwise (hidden, covered, greyed).
-std::optional<engine::Vec2> ButtonTapPoint(const engine::Engine& engine, ui::UIButton& button,
+// Any tappable widget (a toggle too) works the same way.
+std::optional<engine::Vec2> ButtonTapPoint(const engine::Engine& engine, ui::UISelectable& button,
                                            ui::HitTester& tester);
 
 // The screen point where the main camera sees the note, when a tap there passes the UI and

@@ -219,6 +219,7 @@ void DailyLoginDialog::PressClaimOnline() {
 }
 
 void DailyLoginDialog::updateOnlineRewardData() {
+  if (kx::ui::UIButton* claim = claimOnlineButton.get()) claim->interactable = false;
   DailyLoginManager& daily = DailyLoginManager::Instance();
   const std::vector<float> minutes = OnlineMinutes();
   const int idx = daily.GetCurrentTargetIdx();
@@ -270,6 +271,7 @@ void DailyLoginDialog::targetReached() {
     if (kx::ui::UIImage* image = sliderAMReward[at].get()) image->SetFillAmount(1.0f);
   if (at < listTargets.size())
     if (AMDivider* marker = listTargets[at].get()) marker->ReadyToClaim({});
+  if (kx::ui::UIButton* claim = claimOnlineButton.get()) claim->interactable = IsOnlineClaimShown();
 }
 
 }  // namespace Kestrix

@@ -36,9 +36,9 @@ Kestrix::LoginItem& Cell(Engine& engine, GameObject& parent, int day, Vec2 posit
   AddImage(glow, "ui_glow", kHighlight, false);
   glow.SetActive(false);
   item.highlight = &glow;
-  AddImage(cell, "ui_tile", Color::White());
+  ui::UIImage& face = AddPlate(cell, art::slice::kCard, Color::White());
   auto& button = cell.AddComponent<ui::UIButton>();
-  button.targetGraphic = cell.GetComponent<ui::UIImage>();
+  button.targetGraphic = &face;
   button.pressedScale = 0.94f;
   button.interactable = false;
   item.button = &button;
@@ -47,26 +47,28 @@ Kestrix::LoginItem& Cell(Engine& engine, GameObject& parent, int day, Vec2 posit
                                   ui_look::kLight), ui_look::kThinOutline);
   const std::vector<Kestrix::RewardData> none;
   const std::vector<Kestrix::RewardData>& rewards = row ? row->listReward : none;
-  GameObject& picture = UiBox(engine, cell, "Reward", kCentre, {0.0f, -4.0f}, {130.0f, 130.0f});
+  // The big gift shows every reward of its row side by side, centred together.
+  const float spread = 160.0f;
+  const float firstX = -0.5f * spread * static_cast<float>(rewards.empty() ? 0 : rewards.size() - 1);
+  GameObject& picture = UiBox(engine, cell, "Reward", kCentre, {firstX, -4.0f}, {130.0f, 130.0f});
   item.rewardImg = &AddImage(picture, PictureOf(rewards), Color::White(), false);
   auto& pulse = picture.AddComponent<anim::Animator>();
   pulse.AddState("Ready", PulseClip("Ready", 1.12f, 0.9f, true));
   pulse.defaultState = "Ready";
   pulse.SetEnabled(false);
   item.rewardAnim = &pulse;
-  // The big gift: the seventh day shows every reward of its row side by side.
   for (std::size_t i = 1; i < rewards.size(); ++i) {
-    const float x = 150.0f * static_cast<float>(i);
+    const float x = firstX + spread * static_cast<float>(i);
     GameObject& gift = UiBox(engine, cell, fmt::format("Gift{}", i), kCentre, {x, -4.0f}, {120.0f, 120.0f});
     AddImage(gift, PictureOf(rewards, i), Color::White(), false);
     gift.SetActive(false);
     item.listGifts.emplace_back(&gift);
   }
-  item.rewardText = &Outline(UiLabel(engine, cell, "Amount", kBottomCentre, {0.0f, 40.0f},
+  item.rewardText = &Outline(UiLabel(engine, cell, "Amount", kBottomCentre, {firstX, 40.0f},
                                      {size.x - 20.0f, 54.0f}, "", 44.0f, ui_look::kGoldText),
                              ui_look::kThinOutline);
   GameObject& cover = UiFill(engine, cell, "Disable");
-  AddImage(cover, "ui_tile", kCover, false);
+  AddPlate(cover, art::slice::kCard, kCover, false);
   cover.SetActive(false);
   item.disable = &cover;
   GameObject& tick = UiBox(engine, cell, "ClaimTick", kCentre, {0.0f, 0.0f}, {120.0f, 120.0f});

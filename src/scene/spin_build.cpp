@@ -41,9 +41,11 @@ void BuildSpinDialog(Engine& engine, SceneParts& parts) {
   look.dialog = &spin;
   look.prizeRadius = kWheelSize * 0.3f;
   look.pegRadius = kWheelSize * 0.455f;
-  look.base = &AddImage(UiFill(engine, wheel, "Disc"), "wheel_disc", kSliceColours[0], false);
+  // The slices stop a little inside the rim's outer edge, so no colour shows past it.
+  const Vec2 disc(kWheelSize * 0.965f);
+  look.base = &AddImage(UiBox(engine, wheel, "Disc", kCentre, {}, disc), "wheel_disc", kSliceColours[0], false);
   for (int i = 0; i < WheelLook::kSlices; ++i) {
-    ui::UIImage& pie = AddImage(UiFill(engine, wheel, "Pie" + std::to_string(i)), "wheel_disc",
+    ui::UIImage& pie = AddImage(UiBox(engine, wheel, "Pie" + std::to_string(i), kCentre, {}, disc), "wheel_disc",
                                 kSliceColours[i], false);
     pie.fillMethod = ui::FillMethod::Radial360;
     look.pies[static_cast<std::size_t>(i)] = &pie;
