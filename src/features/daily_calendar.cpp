@@ -45,10 +45,13 @@ DayCheck Check(std::string_view daily, std::string_view seen, int today) {
       result.storedDateBroken = true;  // read as yesterday: the player loses no day
   }
   std::vector<int> days = ParseSeen(seen);
+  // "Daily" without the memory (written before it was kept): nothing is known of the days
+  // before it, so none of them is paid, as with a full memory.
+  const bool unknownPast = days.empty() && !daily.empty();
   if (days.empty()) days.push_back(last);
 
   const bool counted = std::binary_search(days.begin(), days.end(), today);
-  const bool memoryFull = days.size() >= kSeenDays;
+  const bool memoryFull = unknownPast || days.size() >= kSeenDays;
   if (!counted && (today > last || !memoryFull || today > days.front())) {
     result.newDay = true;
     days.insert(std::upper_bound(days.begin(), days.end(), today), today);

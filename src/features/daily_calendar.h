@@ -8,7 +8,8 @@
 // never counted. So moving the clock back never pays a day twice, and never holds the
 // calendar shut until the old date comes round again: the next day not yet counted pays.
 // When the memory is full, days older than everything it remembers are not paid (they cannot
-// be told apart from days already counted).
+// be told apart from days already counted); the same holds for a "Daily" stored without the
+// memory beside it.
 //
 // Plain functions of text and whole day numbers, so every case is tested without a clock.
 #pragma once
