@@ -31,13 +31,13 @@ engine::Prefab TaskRowTemplate() {
     auto& task = row.AddComponent<Kestrix::TaskUI>();
     GameObject& picture = UiBox(engine, row, "Picture", kLeft, {100.0f, 0.0f}, {130.0f, 130.0f});
     task.destination = &AddImage(picture, "", Color::White(), false);
-    ui::UIText& text = UiLabel(engine, row, "Text", kLeft, {430.0f, 36.0f}, {560.0f, 70.0f}, "",
+    ui::UIText& text = UiLabel(engine, row, "Text", kLeft, {470.0f, 36.0f}, {540.0f, 70.0f}, "",
                                40.0f, ui_look::kInk);
     text.alignment = ui::TextAlignment::MiddleLeft;
     text.bestFit = true;
     text.minFontSize = 26.0f;
     task.descText = &text;
-    GameObject& track = UiBox(engine, row, "Bar", kLeft, {400.0f, -40.0f}, {500.0f, 44.0f});
+    GameObject& track = UiBox(engine, row, "Bar", kLeft, {450.0f, -40.0f}, {500.0f, 44.0f});
     AddPlate(track, art::slice::kBarBack, Color::White(), false);
     GameObject& fill = UiBox(engine, track, "Fill", kCentre, {}, {490.0f, 34.0f});
     ui::UIImage& bar = AddPlate(fill, art::slice::kBar, ui_look::kCashBar, false);

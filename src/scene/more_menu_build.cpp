@@ -12,7 +12,7 @@ using render::Color;
 
 namespace {
 
-constexpr Vec2 kMorePlace{-86.0f, -470.0f};  // from the HUD's top-right corner
+constexpr Vec2 kMorePlace{-112.0f, -470.0f};  // from the HUD's top-right corner
 constexpr float kMoreDiameter = 124.0f;
 constexpr float kEntryDiameter = 132.0f;
 constexpr float kEntryStep = 170.0f;
@@ -24,8 +24,11 @@ ui::UIButton& Entry(Engine& engine, GameObject& list, std::string name, int inde
                                        {0.0f, -kEntryDiameter * 0.5f - kEntryStep * static_cast<float>(index)},
                                        kEntryDiameter, colour, std::move(icon));
   GameObject& object = button.gameObject();
-  Outline(UiLabel(engine, object, "Label", kBottomCentre, {0.0f, -10.0f}, {220.0f, 44.0f},
-                  std::move(caption), 32.0f, ui_look::kLight), ui_look::kThinOutline);
+  ui::UIText& label = UiLabel(engine, object, "Label", kBottomCentre, {0.0f, -10.0f}, {200.0f, 44.0f},
+                              std::move(caption), 32.0f, ui_look::kLight);
+  label.bestFit = true;
+  label.minFontSize = 22.0f;
+  Outline(label, ui_look::kThinOutline);
   auto& animator = object.AddComponent<anim::Animator>();
   animator.AddState("ShowButton", ScaleClip("ShowButton", 0.0f, 1.0f, 0.18f));
   animator.AddState("HideButton", ScaleClip("HideButton", 1.0f, 0.0f, 0.18f));
@@ -65,7 +68,7 @@ GameObject& SettingRow(Engine& engine, GameObject& panel, std::string name, floa
 void BuildSettingsDialog(Engine& engine, SceneParts& parts) {
   GameObject& root = FeatureDialogRoot(engine, parts, "SettingsDialog", Kestrix::DialogType::Settings);
   auto& settings = root.AddComponent<Kestrix::Settings>();
-  GameObject& panel = FeaturePanel(engine, root, {860.0f, 640.0f}, "SETTINGS");
+  GameObject& panel = FeaturePanel(engine, root, {860.0f, 560.0f}, "SETTINGS");
   settings.musicToggle = &Switch(engine, SettingRow(engine, panel, "MusicRow", -220.0f, "icon_music", "MUSIC"));
   settings.sfxToggle = &Switch(engine, SettingRow(engine, panel, "SoundRow", -400.0f, "icon_sound", "SOUND"));
   settings.closeButton = &CloseCross(engine, panel);

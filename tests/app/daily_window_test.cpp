@@ -27,6 +27,7 @@
 #include "features/daily_login_dialog.h"
 #include "features/more_button.h"
 #include "features/spin_dialog.h"
+#include "features/three_days_mission_dialog.h"
 #include "floor/kestrix_manager.h"
 #include "platform/device/clock.h"
 #include "platform/render/gl/frame_png.h"
@@ -253,6 +254,7 @@ TEST(DailyFeaturesDisplay, CalendarMoreMenuWheelAndSettingsWithTheMouse) {
   game.PlayUntil(0.2);
   EXPECT_TRUE(more->_isShow);
   EXPECT_LT(game.Brightness(game.Frame(), overlay), before * 0.7) << "the overlay darkens the screen";
+  game.KeepPicture("more_menu.png");
 
   // The wheel: a click on its entry, a click on FREE SPIN; it turns, lands and offers the prize.
   ASSERT_TRUE(game.Click(more->spinButton.get()));
@@ -300,8 +302,23 @@ TEST(DailyFeaturesDisplay, CalendarMoreMenuWheelAndSettingsWithTheMouse) {
   EXPECT_FALSE(settings->sfxToggle->isOn());
   game.PlayUntil(0.2);
   EXPECT_EQ(Loudest(mixer), 0.0f) << "with both switches off nothing is heard";
+  game.KeepPicture("settings.png");
   ASSERT_TRUE(game.Click(settings->closeButton.get()));
   EXPECT_FALSE(settings->IsShown());
+
+  // The missions: day 1's four rows, the first (spin the wheel) ticked by the spin above.
+  ASSERT_TRUE(game.Click(more->missionButton.get()));
+  auto* missions = game.Dialog<Kestrix::ThreeDaysMissionDialog>(DialogType::ThreeDaysMission);
+  ASSERT_TRUE(missions->IsShown());
+  game.PlayUntil(0.4);
+  ASSERT_EQ(missions->listTasks.size(), 4u);
+  EXPECT_TRUE(missions->listTasks[0]->goTick->activeInHierarchy());
+  EXPECT_EQ(missions->listTasks[0]->progressText->text, "100.0%");
+  game.KeepPicture("missions.png");
+  ASSERT_TRUE(game.Click(missions->closeButton.get()));
+  ASSERT_TRUE(game.Click(more->moreButton.get()));
+  ASSERT_TRUE(game.PlayUntil(1.5, [&] { return more->_isAllowTouch; }));
+  EXPECT_FALSE(more->overlay->activeSelf()) << "folded away";
 }
 
 }  // namespace
