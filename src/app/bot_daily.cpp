@@ -3,6 +3,7 @@
 #include "app/bot_targets.h"
 #include "features/daily_login_dialog.h"
 #include "features/daily_login_manager.h"
+#include "features/daily_queries.h"
 #include "features/mission_tracker.h"
 #include "features/more_button.h"
 #include "features/spin_dialog.h"
@@ -26,8 +27,7 @@ std::optional<engine::Vec2> DailyTapper::Choose(engine::Engine& engine, Kestrix:
     return at;
   };
   const Kestrix::PlayerData& player = manager.playerData;
-  const auto* tracker = engine.FindObjectOfType<Kestrix::MissionTracker>(true);
-  const bool canWithdraw = tracker && tracker->CanWithdraw(player);
+  const bool canWithdraw = Kestrix::daily_queries::IsMissionRewardAvailable(engine, manager);
   auto& daily = Kestrix::DailyLoginManager::Instance();
 
   // --- a daily dialog is open -----------------------------------------------------------
@@ -67,8 +67,9 @@ std::optional<engine::Vec2> DailyTapper::Choose(engine::Engine& engine, Kestrix:
     return std::nullopt;
   auto* more = engine.FindObjectOfType<Kestrix::MoreButton>();
   if (!more || !more->_isAllowTouch) return std::nullopt;
-  const bool wantSpin = player.spinFree > 0;
-  const bool wantLogin = daily.IsLoginClaimReady() || daily.IsOnlineClaimReady();
+  const bool wantSpin = Kestrix::daily_queries::IsFreeSpinAvailable(manager);
+  const bool wantLogin = Kestrix::daily_queries::IsLoginClaimAvailable(daily) ||
+                         Kestrix::daily_queries::IsOnlineRewardAvailable(daily);
   const bool wantMissions = (!missionsSeen_ && !player.listTasks.empty()) || canWithdraw;
   if (!more->_isShow) {
     if (!wantSpin && !wantLogin && !wantMissions) return std::nullopt;
