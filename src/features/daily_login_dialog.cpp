@@ -29,6 +29,12 @@ std::vector<float> OnlineMinutes() {
   return {config->DURATION_AM_ONLINE.begin(), config->DURATION_AM_ONLINE.end()};
 }
 
+// Whether the gift box is busy with other rewards (a milestone's): a claim waits for it.
+bool GiftBoxBusy() {
+  const auto* box = UIManager::Instance().GetDialogComponent<GiftBoxDialog>(DialogType::Giftbox);
+  return box && box->IsShown();
+}
+
 // Opens the gift box with `rewards`; `paid` runs once it has credited them.
 void OpenGiftBox(const std::vector<RewardData>& rewards, std::function<void()> paid) {
   UIManager& ui = UIManager::Instance();
@@ -164,7 +170,7 @@ void DailyLoginDialog::PressBack() {
 }
 
 void DailyLoginDialog::PressCollect(const LoginData& data) {
-  if (!isAllowClaimRewardDaily) return;  // one claim per new day
+  if (!isAllowClaimRewardDaily || GiftBoxBusy()) return;  // one claim per new day
   ui_sound::Tap();
   DailyLoginManager& daily = DailyLoginManager::Instance();
   PlayerData& player = KestrixManager::Instance().playerData;
@@ -200,7 +206,7 @@ bool DailyLoginDialog::IsOnlineClaimShown() const {
 
 void DailyLoginDialog::PressClaimOnline() {
   // Only a target whose time has passed can be claimed.
-  if (!IsOnlineClaimShown()) return;
+  if (!IsOnlineClaimShown() || GiftBoxBusy()) return;
   ui_sound::Tap();
   VantorGamePackage::AnalyticsManager::Instance().TrackEvent("Press_ClaimOnline");
   DailyLoginManager& daily = DailyLoginManager::Instance();

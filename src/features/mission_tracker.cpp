@@ -123,6 +123,9 @@ bool MissionTracker::CanWithdraw(const PlayerData& player) const {
 
 bool MissionTracker::Withdraw(PlayerData& player) {
   if (!CanWithdraw(player)) return false;
+  if (const auto* shown = UIManager::Instance().GetDialogComponent<GiftBoxDialog>(DialogType::Giftbox);
+      shown && shown->IsShown())
+    return false;  // another box's rewards are showing: withdraw once it has closed
   // Recorded before the box opens: the reward cannot be asked for twice while it shows.
   kx::storage::Settings().SetString(kWithdrawnKey, std::to_string(player.timeFirstLogin));
   kx::storage::Settings().Flush();

@@ -124,10 +124,20 @@ void ThreeDaysMissionDialog::OnShown() {
   }
   loadTabData(_curreSelectTabIdx);
   refreshWithdraw();
+  progressShown_ = false;
 }
 
 void ThreeDaysMissionDialog::OnFrame() {
-  // Progress moves while the dialog is open (a booster ends, a spin lands): rows follow it.
+  // Progress moves while the dialog is open (a booster starts, a spin lands): the rows follow
+  // it, refreshed only when some mission moved.
+  std::uint64_t progress = 17;
+  for (const SharedTask& task : KestrixManager::Instance().playerData.listTasks)
+    if (task)
+      progress = progress * 31u + static_cast<std::uint64_t>(static_cast<std::uint32_t>(task->level)) * 2u +
+                 (task->isCompleted ? 1u : 0u);
+  if (progressShown_ && progress == shownProgress_) return;
+  progressShown_ = true;
+  shownProgress_ = progress;
   if (rowsShown_) loadTabData(_curreSelectTabIdx);
   refreshWithdraw();
 }

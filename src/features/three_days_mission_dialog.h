@@ -101,6 +101,8 @@ class ThreeDaysMissionDialog : public Dialog {
   void refreshWithdraw();
   ButtonBinding withdrawBinding_, closeBinding_;
   bool rowsShown_ = false;
+  std::uint64_t shownProgress_ = 0;  // a digest of every mission's progress, as the rows show it
+  bool progressShown_ = false;
 };
 
 }  // namespace Kestrix

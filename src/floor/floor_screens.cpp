@@ -60,6 +60,11 @@ bool HasGiftbox() {
   return UIManager::Instance().GetDialogComponent<GiftBoxDialog>(DialogType::Giftbox) != nullptr;
 }
 
+bool IsGiftboxShown() {
+  const auto* box = UIManager::Instance().GetDialogComponent<GiftBoxDialog>(DialogType::Giftbox);
+  return box && box->IsShown();
+}
+
 void OpenGiftbox(std::vector<RewardData> rewards, std::function<void()> credited,
                  std::function<void()> collected) {
   UIManager& ui = UIManager::Instance();

@@ -38,6 +38,8 @@ void ShowPlusMoney(kx::engine::GameObject& popup, float amount, bool isGold);
 
 // Whether the scene has the gift box dialog to open.
 bool HasGiftbox();
+// Whether the gift box is showing now (another box's rewards, a login day's, are in it).
+bool IsGiftboxShown();
 // Opens the gift box with `rewards`; `credited` runs in the frame the rewards are credited to
 // the record (before the dialog saves it), `collected` once the box has closed.
 void OpenGiftbox(std::vector<RewardData> rewards, std::function<void()> credited,

@@ -36,6 +36,9 @@ void KestrixManager::CheckMoneySlider() {
   const Milestone& milestone = config->listMileStone[static_cast<std::size_t>(playerData.currentMile)];
   const double goal = milestone_ladder::GoalOf(config->listMileStone, playerData.currentMile);
   if (static_cast<double>(playerData.totalMoney) < goal || CurrentState != GameState::GAMEPLAY) return;
+  // A box already showing (a daily reward's) keeps its rewards: the milestone waits for the
+  // next collection after it has closed.
+  if (floor_screens::IsGiftboxShown()) return;
   if (!floor_screens::HasGiftbox()) {
     // Opening nothing would leave the floor paused for good; the milestone waits instead.
     kx::log::Error("Milestone reached, but the scene has no gift box dialog");

@@ -116,6 +116,27 @@ TEST_F(DailyScene, TheCalendarPaysEachDayOnceAcrossStartsDaysAndAClockSetBack) {
   EXPECT_EQ(player().loginCount, 2);
 }
 
+TEST_F(DailyScene, AMilestoneReachedWhileADailyBoxShowsWaitsForIt) {
+  StartGame();
+  ui().ShowDialog(true, DialogType::Login);
+  auto& login = Dialog<Kestrix::DailyLoginDialog>(DialogType::Login);
+  login.listItems[0]->PressLoginItem();
+  auto& box = Dialog<Kestrix::GiftBoxDialog>(DialogType::Giftbox);
+  ASSERT_TRUE(box.IsShown());
+  const std::vector<Kestrix::RewardData> dayOne = box.listRewardData;
+  player().totalMoney = 300.0f;  // the first milestone's goal, reached while the box shows
+  manager().CheckMoneySlider();
+  EXPECT_EQ(box.listRewardData.size(), dayOne.size());
+  EXPECT_EQ(manager().CurrentState, Kestrix::GameState::GAMEPLAY) << "the milestone waits";
+  Play(2.0);
+  box.PressClaimButton();
+  Play(3.0);
+  EXPECT_EQ(login.listItems[0]->loginStt, LoginStatus::CLAIMED) << "the day's reward was paid";
+  manager().CheckMoneySlider();
+  EXPECT_TRUE(box.IsShown()) << "and then the milestone's box opens";
+  EXPECT_EQ(manager().CurrentState, Kestrix::GameState::PAUSE);
+}
+
 TEST_F(DailyScene, OnlineTargetsFillAndAreClaimedInOrder) {
   StartGame();
   auto& login = Dialog<Kestrix::DailyLoginDialog>(DialogType::Login);
