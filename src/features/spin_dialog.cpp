@@ -93,13 +93,12 @@ void SpinDialog::PressSpin() {
     KestrixManager::Instance().ShowAdsNotAvailableDialog();
     return;
   }
-  _busy = true;  // until the advert answers: a second press must not ask for a second one
+  // The advert covers the screen while it plays, and one closed early answers nothing at all:
+  // the wheel stays free, and only a watched advert spins it.
   kx::engine::Ref<SpinDialog> self(this);
   ads.ShowRewardVideo([self](bool rewarded) {
     SpinDialog* dialog = self.get();
-    if (!dialog) return;
-    dialog->_busy = false;
-    if (rewarded) dialog->spin(true);
+    if (dialog && rewarded && !dialog->_busy) dialog->spin(true);
   });
 }
 

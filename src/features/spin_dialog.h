@@ -16,7 +16,7 @@
 //
 // While a spin runs (from the press until the reward dialog answers) the close button is
 // hidden and the spin button greyed out; a second press in that time does nothing, also when
-// it is called directly. The wheel's angle is kept between openings.
+// it is called directly. An advert closed before its end leaves the wheel as it was. The wheel's angle is kept between openings.
 //
 // Angles: the wheel turns about the view axis; its local angle is kept in 0..360. A slice
 // stands under the pointer when the wheel's angle equals the slice's `position`.

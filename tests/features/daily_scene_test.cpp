@@ -17,6 +17,9 @@
 #include "features/tutorial_manager.h"
 #include "data/load_save_data.h"
 #include "platform/device/clock.h"
+#include "platform/sdk/ad_network.h"
+#include "store/ads_manager.h"
+#include "ui/noti_dialog.h"
 #include "ui/giftbox_dialog.h"
 #include "ui/reward_dialog.h"
 #include "ui/settings_dialog.h"
@@ -211,6 +214,59 @@ TEST_F(DailyScene, ASpinPressedTwiceCostsOneFreeSpinAndStopsExactlyOnTheDrawnSli
   EXPECT_EQ(spin.spinButtonText->text, "SPIN");
   EXPECT_TRUE(spin.AdsIcon->activeSelf());
   EXPECT_FLOAT_EQ(spin.WheelAngle(), angle) << "the wheel stays where it stopped";
+}
+
+// A wheel with a scripted advert network: the premium spin through a rewarded video.
+class PremiumSpin : public DailyScene {
+ protected:
+  PremiumSpin() : network_(QuickAdverts()), installed_(network_) { network_.SetScripted(true); }
+  static sdk::AdNetworkBehaviour QuickAdverts() {
+    sdk::AdNetworkBehaviour b;
+    b.initLatencySeconds = 0.1f;
+    b.loadLatencySeconds = 0.1f;
+    return b;
+  }
+  sdk::AdNetwork network_;
+  sdk::ScopedAdNetwork installed_;
+};
+
+TEST_F(PremiumSpin, WithoutAFreeSpinTheWheelCostsAWatchedAdvertAndNothingElse) {
+  network_.ScriptLoads(sdk::AdKind::Rewarded, {sdk::LoadOutcome::Succeed, sdk::LoadOutcome::Succeed,
+                                               sdk::LoadOutcome::Fail, sdk::LoadOutcome::Fail});
+  StartGame();
+  player().spinFree = 0;
+  auto& spin = Dialog<Kestrix::SpinDialog>(DialogType::Spin);
+  ui().ShowDialog(true, DialogType::Spin);
+  EXPECT_EQ(spin.spinButtonText->text, "SPIN");
+  Play(0.5);
+  ASSERT_TRUE(VantorGamePackage::AdsManager::Instance().IsRewardVideoLoaded());
+
+  spin.PressSpin();  // an advert closed before its end: nothing spent, nothing spun
+  ASSERT_NE(sdk::Ads().Overlay(), nullptr);
+  for (int i = 0; i < 30 * 64 && sdk::Ads().Overlay() && !sdk::Ads().Overlay()->CanClose(); ++i) Play(1.0 / 64.0);
+  ASSERT_NE(sdk::Ads().Overlay(), nullptr);
+  ASSERT_GT(sdk::Ads().Overlay()->SecondsLeft(), 0.0f);
+  EXPECT_TRUE(sdk::Ads().CloseOverlay());
+  Play(0.5);
+  EXPECT_EQ(spin._currentSpinState, Kestrix::SpinDialog::SpinState::STAY);
+  EXPECT_FALSE(spin.IsBusy());
+  EXPECT_EQ(spin.tally().premiumSpins, 0);
+
+  ASSERT_TRUE(VantorGamePackage::AdsManager::Instance().IsRewardVideoLoaded());
+  spin.PressSpin();  // watched to the end: a premium spin
+  ASSERT_TRUE(sdk::Ads().SkipOverlay());
+  Play(0.5);
+  EXPECT_EQ(spin.tally().premiumSpins, 1);
+  EXPECT_EQ(spin._currentSpinState, Kestrix::SpinDialog::SpinState::SPIN);
+
+  for (int i = 0; i < 40 * 64 && !Dialog<Kestrix::RewardDialog>(DialogType::Reward).IsShown(); ++i) Play(1.0 / 64.0);
+  Dialog<Kestrix::RewardDialog>(DialogType::Reward).PressNoThanksButton();
+  Play(1.0);
+  EXPECT_FALSE(VantorGamePackage::AdsManager::Instance().IsRewardVideoLoaded());
+  spin.PressSpin();  // no advert to be had: the alert, and the wheel stays at rest
+  EXPECT_TRUE(Dialog<Kestrix::NotificationDialog>(DialogType::Noti).IsShown());
+  EXPECT_EQ(spin._currentSpinState, Kestrix::SpinDialog::SpinState::STAY);
+  EXPECT_EQ(spin.tally().premiumSpins, 1);
 }
 
 // --- the more menu and the settings ------------------------------------------------------------
