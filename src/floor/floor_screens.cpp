@@ -71,6 +71,7 @@ void OpenGiftbox(std::vector<RewardData> rewards, std::function<void()> credited
   if (auto* box = ui.GetDialogComponent<GiftBoxDialog>(DialogType::Giftbox)) {
     box->Setup(std::move(rewards));
     box->onCredited = std::move(credited);
+    box->SetMilestone();  // the run report tells milestone boxes from the daily rewards' by it
     box->callback = [collected = std::move(collected)](const std::vector<RewardData>&) {
       if (collected) collected();
     };

@@ -40,8 +40,9 @@ void ShowPlusMoney(kx::engine::GameObject& popup, float amount, bool isGold);
 bool HasGiftbox();
 // Whether the gift box is showing now (another box's rewards, a login day's, are in it).
 bool IsGiftboxShown();
-// Opens the gift box with `rewards`; `credited` runs in the frame the rewards are credited to
-// the record (before the dialog saves it), `collected` once the box has closed.
+// Opens the gift box with `rewards` as a milestone box; `credited` runs in the frame the
+// rewards are credited to the record (before the dialog saves it), `collected` once the box
+// has closed.
 void OpenGiftbox(std::vector<RewardData> rewards, std::function<void()> credited,
                  std::function<void()> collected);
 // Opens the notification dialog with a title and a message.

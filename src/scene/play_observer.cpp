@@ -117,7 +117,8 @@ void PlayObserver::pollGiftbox() {
   const Kestrix::GiftBoxDialog* box = giftbox_.get();
   if (!box) return;
   const bool shown = box->IsShown();
-  if (shown && !giftboxShown_) ++tally_.giftBoxesOpened;
+  // Milestone boxes only: the daily rewards' boxes are counted with the daily features.
+  if (shown && !giftboxShown_ && box->_isMilestone) ++tally_.giftBoxesOpened;
   giftboxShown_ = shown;
 }
 

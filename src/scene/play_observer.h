@@ -11,7 +11,7 @@
 //   - the counter machine: a run starts when its object is shown and pays out when it is
 //     hidden again with a bonus above 0 (doubled when it pays more than it offered);
 //   - the boosters: each time a booster flag goes up;
-//   - the gift box: each time its dialog is shown;
+//   - the gift box: each time its dialog is shown for a milestone (not for a daily reward);
 //   - the advert network: each full-screen advert that opens, by kind.
 // Counting starts when the game manager has loaded the record. Nothing here changes the game.
 #pragma once
