@@ -150,8 +150,9 @@ int RunFromCommandLine(int argc, char** argv) {
     std::string error;
     if (!ParseClockStart(options.clockStart, &error)) {
       log::Error("--clock-start: " + error);
-      return 2;
+      return kBadOptions;
     }
+  }
   if (options.headless && app.count("--seconds") == 0) {
     log::Error("--headless needs --seconds N (N > 0)");
     return kBadOptions;
