@@ -10,6 +10,7 @@
 #include "features/daily_login_manager.h"
 #include "features/mission_tracker.h"
 #include "floor/kestrix_manager.h"
+#include "floor/save_policy.h"
 #include "online/analytics_manager.h"
 #include "platform/log/log.h"
 #include "ui/giftbox_dialog.h"
@@ -35,11 +36,14 @@ bool GiftBoxBusy() {
   return box && box->IsShown();
 }
 
-// Opens the gift box with `rewards`; `paid` runs once it has credited them.
-void OpenGiftBox(const std::vector<RewardData>& rewards, std::function<void()> paid) {
+// Opens the gift box with `rewards`. `credited` runs in the frame the box credits them (its
+// record change is saved in the same write), `paid` once the box has closed.
+void OpenGiftBox(const std::vector<RewardData>& rewards, std::function<void()> credited,
+                 std::function<void()> paid) {
   UIManager& ui = UIManager::Instance();
   if (auto* box = ui.GetDialogComponent<GiftBoxDialog>(DialogType::Giftbox)) {
     box->Setup(rewards);
+    box->onCredited = std::move(credited);
     box->callback = [paid = std::move(paid)](const std::vector<RewardData>&) {
       if (paid) paid();
     };
@@ -47,7 +51,8 @@ void OpenGiftBox(const std::vector<RewardData>& rewards, std::function<void()> p
     // A scene without the gift box still pays.
     PlayerData& player = KestrixManager::Instance().playerData;
     for (const RewardData& r : rewards) GiftBoxDialog::CreditReward(player, r);
-    LoadSaveData::SavePlayerData(player, false);
+    if (credited) credited();
+    save_policy::SaveRecordNow();
     if (paid) paid();
   }
   ui.ShowDialog(true, DialogType::Giftbox);
@@ -174,22 +179,24 @@ void DailyLoginDialog::PressCollect(const LoginData& data) {
   ui_sound::Tap();
   DailyLoginManager& daily = DailyLoginManager::Instance();
   PlayerData& player = KestrixManager::Instance().playerData;
-  player.loginCount += 1;
   ++daily.loginDaysClaimed;
   Show(tip, true);
   VantorGamePackage::AnalyticsManager::Instance().TrackEvent(
-      fmt::format("collect_dailyLogin {}", player.loginCount));
+      fmt::format("collect_dailyLogin {}", player.loginCount + 1));
   const int claimedDay = data.day;
   kx::engine::Ref<DailyLoginDialog> self(this);
-  OpenGiftBox(data.listReward, [self, claimedDay] {
-    if (DailyLoginDialog* d = self.get()) {
-      for (const auto& entry : d->listItems)
-        if (LoginItem* item = entry.get(); item && item->data.day == claimedDay)
-          item->Setup(item->data, LoginStatus::CLAIMED);
-    }
-    ui_sound::Play(&AudioSettings::gift);
-  });
-  LoadSaveData::SavePlayerData(player, false);
+  // The calendar moves on with the rewards, in the box's one save: an app closed before the
+  // box is opened keeps the day for the next new day, as an unclaimed day does.
+  OpenGiftBox(
+      data.listReward, [] { KestrixManager::Instance().playerData.loginCount += 1; },
+      [self, claimedDay] {
+        if (DailyLoginDialog* d = self.get()) {
+          for (const auto& entry : d->listItems)
+            if (LoginItem* item = entry.get(); item && item->data.day == claimedDay)
+              item->Setup(item->data, LoginStatus::CLAIMED);
+        }
+        ui_sound::Play(&AudioSettings::gift);
+      });
   daily.notiDailyLoginRewardReady = false;
   isAllowClaimRewardDaily = false;
   // The ready cell takes no second tap while the box shows.
@@ -221,7 +228,7 @@ void DailyLoginDialog::PressClaimOnline() {
   updateOnlineRewardData();
   ui_sound::Play(&AudioSettings::gift);
   daily.notiOnlineRewardReady = false;
-  if (prize && !prize->empty()) OpenGiftBox(*prize, {});
+  if (prize && !prize->empty()) OpenGiftBox(*prize, {}, {});
 }
 
 void DailyLoginDialog::updateOnlineRewardData() {

@@ -8,6 +8,7 @@
 #include "features/daily_login_dialog.h"
 #include "features/mission_tracker.h"
 #include "floor/kestrix_manager.h"
+#include "floor/save_policy.h"
 #include "platform/device/clock.h"
 #include "platform/log/log.h"
 #include "platform/storage/settings_store.h"
@@ -19,8 +20,9 @@ void DailyLoginManager::Init() {
   listData = LoadSaveData::GetLoginData();
   if (auto* tracker = engine().FindObjectOfType<MissionTracker>(true)) {
     PlayerData& player = KestrixManager::Instance().playerData;
+    // Saved with the next save: a start that goes before it simply gives them again.
     if (MissionTracker::GiveAtFirstLogin(player, tracker->table.missions, kx::device::UtcNow()))
-      LoadSaveData::SavePlayerData(player, false);
+      save_policy::MarkRecordChanged();
   }
   checkDailyLogin();
   checkStartTimeOnline();
@@ -39,14 +41,10 @@ void DailyLoginManager::checkDailyLogin() {
     kx::log::Error("Daily holds no date (\"" + daily + "\"): read as yesterday");
   settings.SetString(DAILY_LOGIN_SAVE, check.daily);
   settings.SetString(DAILY_LOGIN_SEEN, check.seen);
-  if (!check.newDay) {
-    settings.Flush();
-    return;
-  }
+  if (!check.newDay) return;
   notiDailyLoginRewardReady = true;
   const int n = settings.GetInt(DAILY_LOGIN_NUMBER, -1);
   settings.SetInt(DAILY_LOGIN_NUMBER, n + 1);
-  settings.Flush();
 
   UIManager& ui = UIManager::Instance();
   if (auto* dialog = ui.GetDialogComponent<DailyLoginDialog>(DialogType::Login))
@@ -56,7 +54,9 @@ void DailyLoginManager::checkDailyLogin() {
   // Every new day, the first one too, sets one free spin (set, not added: they do not pile up).
   PlayerData& player = KestrixManager::Instance().playerData;
   player.spinFree = 1;
-  LoadSaveData::SavePlayerData(player, false);
+  // The day found ("Daily") and its free spin reach the disk in one save (the settings are
+  // flushed with the record): a start that ends before it finds the same new day again.
+  save_policy::MarkRecordChanged();
 }
 
 void DailyLoginManager::checkStartTimeOnline() {

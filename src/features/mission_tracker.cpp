@@ -6,6 +6,7 @@
 #include "data/configuration.h"
 #include "data/load_save_data.h"
 #include "floor/kestrix_manager.h"
+#include "floor/save_policy.h"
 #include "platform/log/log.h"
 #include "platform/storage/settings_store.h"
 #include "ui/giftbox_dialog.h"
@@ -85,7 +86,7 @@ void MissionTracker::count(PlayerData& player, TaskTypeData type, int days) {
     task->level = std::min(task->level + 1, task->targetLevel);
     changed = true;
   }
-  if (changed) LoadSaveData::SavePlayerData(player, false);
+  if (changed) save_policy::SaveRecordNow();
 }
 
 void MissionTracker::Advance(PlayerData& player) {
@@ -110,11 +111,16 @@ void MissionTracker::Advance(PlayerData& player) {
       kx::log::Info("Mission complete: " + task->content);
     }
   }
-  if (completedOne) LoadSaveData::SavePlayerData(player, false);
+  if (completedOne) save_policy::SaveRecordNow();
 }
 
 bool MissionTracker::IsWithdrawn(const PlayerData& player) const {
-  return kx::storage::Settings().GetString(kWithdrawnKey) == std::to_string(player.timeFirstLogin);
+  // Read from the store once; kept up to date by Withdraw (the dialog asks every frame).
+  if (!withdrawnRead_) {
+    withdrawnFor_ = kx::storage::Settings().GetString(kWithdrawnKey);
+    withdrawnRead_ = true;
+  }
+  return !withdrawnFor_.empty() && withdrawnFor_ == std::to_string(player.timeFirstLogin);
 }
 
 bool MissionTracker::CanWithdraw(const PlayerData& player) const {
@@ -126,18 +132,29 @@ bool MissionTracker::Withdraw(PlayerData& player) {
   if (const auto* shown = UIManager::Instance().GetDialogComponent<GiftBoxDialog>(DialogType::Giftbox);
       shown && shown->IsShown())
     return false;  // another box's rewards are showing: withdraw once it has closed
-  // Recorded before the box opens: the reward cannot be asked for twice while it shows.
-  kx::storage::Settings().SetString(kWithdrawnKey, std::to_string(player.timeFirstLogin));
-  kx::storage::Settings().Flush();
   ++withdrawals_;
+  // Recorded with the rewards, in the box's one save (the settings are flushed with the
+  // record), so a crash can neither pay the reward twice nor mark it paid unpaid; the open
+  // box keeps a second withdrawal out meanwhile.
+  const std::string set = std::to_string(player.timeFirstLogin);
+  kx::engine::Ref<MissionTracker> self(this);
+  auto markPaid = [set, self] {
+    kx::storage::Settings().SetString(kWithdrawnKey, set);
+    if (MissionTracker* tracker = self.get()) {
+      tracker->withdrawnFor_ = set;
+      tracker->withdrawnRead_ = true;
+    }
+  };
   UIManager& ui = UIManager::Instance();
   if (auto* box = ui.GetDialogComponent<GiftBoxDialog>(DialogType::Giftbox)) {
     box->Setup(table.missionReward);
+    box->onCredited = markPaid;
     box->callback = {};
     ui.ShowDialog(true, DialogType::Giftbox);
   } else {
     for (const RewardData& r : table.missionReward) GiftBoxDialog::CreditReward(player, r);
-    LoadSaveData::SavePlayerData(player, false);
+    markPaid();
+    save_policy::SaveRecordNow();
   }
   return true;
 }

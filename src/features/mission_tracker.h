@@ -16,10 +16,11 @@
 //
 // Withdrawing (the missions dialog's button) pays the authored reward through the gift box
 // when every mission is complete, once for this set of missions: the settings store keeps
-// "MISSIONS_WITHDRAWN" = the set's timeFirstLogin.
+// "MISSIONS_WITHDRAWN" = the set's timeFirstLogin, written with the rewards' save.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -69,6 +70,8 @@ class MissionTracker : public kx::engine::Component {
   int pendingSpins_ = 0;
   int completed_ = 0;
   int withdrawals_ = 0;
+  mutable std::string withdrawnFor_;  // the stored "MISSIONS_WITHDRAWN"
+  mutable bool withdrawnRead_ = false;
 };
 
 }  // namespace Kestrix

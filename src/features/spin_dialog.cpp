@@ -9,6 +9,7 @@
 #include "data/load_save_data.h"
 #include "features/mission_tracker.h"
 #include "floor/kestrix_manager.h"
+#include "floor/save_policy.h"
 #include "online/analytics_manager.h"
 #include "platform/device/random.h"
 #include "platform/log/log.h"
@@ -83,7 +84,7 @@ void SpinDialog::PressSpin() {
   PlayerData& player = KestrixManager::Instance().playerData;
   if (player.spinFree > 0) {
     player.spinFree -= 1;
-    LoadSaveData::SavePlayerData(player, false);
+    save_policy::SaveRecordNow();
     KestrixManager::Instance().UseFreeSpin();
     spin(false);
     return;
@@ -307,7 +308,7 @@ void SpinDialog::payPrize(RewardType type, int amount) {
     }
     tally_.prizes.push_back({amount, type});
   }
-  LoadSaveData::SavePlayerData(player, false);
+  save_policy::SaveRecordNow();
   onCallbackReward();
 }
 

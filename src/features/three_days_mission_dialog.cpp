@@ -7,6 +7,7 @@
 #include "data/load_save_data.h"
 #include "features/mission_tracker.h"
 #include "floor/kestrix_manager.h"
+#include "floor/save_policy.h"
 #include "platform/device/clock.h"
 #include "platform/log/log.h"
 #include "platform/ui/rect.h"
@@ -135,11 +136,11 @@ void ThreeDaysMissionDialog::OnFrame() {
     if (task)
       progress = progress * 31u + static_cast<std::uint64_t>(static_cast<std::uint32_t>(task->level)) * 2u +
                  (task->isCompleted ? 1u : 0u);
+  refreshWithdraw();
   if (progressShown_ && progress == shownProgress_) return;
   progressShown_ = true;
   shownProgress_ = progress;
   if (rowsShown_) loadTabData(_curreSelectTabIdx);
-  refreshWithdraw();
 }
 
 void ThreeDaysMissionDialog::refreshWithdraw() {
@@ -200,7 +201,7 @@ void ThreeDaysMissionDialog::PressWithdraw() {
 void ThreeDaysMissionDialog::Cheat(const SharedTask& cheatData) {
   if (!cheatData) return;
   loadTabData(_curreSelectTabIdx);
-  LoadSaveData::SavePlayerData(KestrixManager::Instance().playerData, false);
+  save_policy::SaveRecordNow();
 }
 
 }  // namespace Kestrix

@@ -60,6 +60,7 @@ class DailyScene : public SceneTest {
   Kestrix::DailyLoginManager& daily() { return *engine.FindObjectOfType<Kestrix::DailyLoginManager>(true); }
   Kestrix::PlayerData& player() { return manager().playerData; }
   std::string SavedFile() {
+    Kestrix::LoadSaveData::WaitForSaves();  // saves are written in the background
     std::ifstream in(Kestrix::LoadSaveData::filePlayerPath());
     std::stringstream text;
     text << in.rdbuf();
@@ -81,15 +82,17 @@ TEST_F(DailyScene, TheCalendarPaysEachDayOnceAcrossStartsDaysAndAClockSetBack) {
   EXPECT_EQ(login.listItems[1]->loginStt, LoginStatus::LOCK);
   login.listItems[0]->PressLoginItem();
   login.listItems[0]->PressLoginItem();  // pressed twice: one claim
-  EXPECT_EQ(player().loginCount, 1);
   EXPECT_FALSE(daily().IsLoginClaimReady());
   auto& box = Dialog<Kestrix::GiftBoxDialog>(DialogType::Giftbox);
   ASSERT_TRUE(box.IsShown());
+  EXPECT_EQ(player().loginCount, 0) << "the calendar moves on with the box's rewards";
   EXPECT_EQ(login.listItems[0]->loginStt, LoginStatus::READY) << "ticked only once the box has paid";
   Play(2.0);
   box.PressClaimButton();
   Play(3.0);
+  EXPECT_EQ(player().loginCount, 1);
   EXPECT_FALSE(box.IsShown());
+  EXPECT_NE(SavedFile().find("\"loginCount\":1"), std::string::npos) << "saved with the rewards";
   EXPECT_EQ(login.listItems[0]->loginStt, LoginStatus::CLAIMED);
   EXPECT_EQ(player().robotNum, 1) << "day 1 pays its robot hand";
   login.PressBack();
@@ -107,6 +110,9 @@ TEST_F(DailyScene, TheCalendarPaysEachDayOnceAcrossStartsDaysAndAClockSetBack) {
   EXPECT_EQ(next.listItems[1]->loginStt, LoginStatus::READY);
   EXPECT_EQ(player().spinFree, 1);
   next.listItems[1]->PressLoginItem();
+  Play(2.0);
+  Dialog<Kestrix::GiftBoxDialog>(DialogType::Giftbox).PressClaimButton();
+  Play(3.0);
   EXPECT_EQ(player().loginCount, 2);
 
   Restart(kMorning);  // the device's date set back to the first day: already counted
@@ -384,14 +390,16 @@ TEST_F(DailyScene, MissionsAreGivenAtTheFirstLoginAdvanceByTheirDaysAndPayOnce) 
   EXPECT_TRUE(missions.buttonWithdraw->interactable);
   const int rubies = player().currentRuby;
   missions.PressWithdraw();
-  EXPECT_FALSE(missions.buttonWithdraw->interactable) << "withdrawn once";
-  EXPECT_FALSE(tracker.Withdraw(player()));
   auto& box = Dialog<Kestrix::GiftBoxDialog>(DialogType::Giftbox);
   ASSERT_TRUE(box.IsShown());
+  EXPECT_FALSE(tracker.Withdraw(player())) << "not a second time while the box shows";
   Play(2.0);
   box.PressClaimButton();
   Play(3.0);
   EXPECT_EQ(player().currentRuby, rubies + 100);
+  EXPECT_FALSE(missions.buttonWithdraw->interactable) << "withdrawn once";
+  EXPECT_FALSE(tracker.Withdraw(player()));
+  EXPECT_TRUE(tracker.IsWithdrawn(player()));
 }
 
 // --- the tutorial ---------------------------------------------------------------------------
