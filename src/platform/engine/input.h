@@ -9,9 +9,13 @@
 // counts them); PointerUp ends it and adds the tap at the release point, marked with the
 // press it ended, so the UI can tell a tap that began on a button from one dragged onto it.
 // TapAt adds a tap of no press (bots, tests, the dev keys), which acts as it always has.
+// Each press also keeps how far the pointer has strayed from where it went down (`travel`,
+// the largest distance seen, in pixels), so a scrolling list can tell a drag from a tap.
+// The mouse wheel adds notches at a screen point (Wheel): positive scrolls up the page.
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -34,6 +38,7 @@ struct PointerState {
   Vec2 position{0.0f};      // where it is (or was last seen)
   Vec2 downPosition{0.0f};  // where the current (or last) press began
   unsigned press = 0;       // presses so far; 0: none yet
+  float travel = 0.0f;      // pixels: the farthest the current (or last) press strayed
 };
 
 class Input {
@@ -42,6 +47,7 @@ class Input {
     keys_.reserve(16);
     taps_.reserve(16);
     tapPresses_.reserve(16);
+    tapTravels_.reserve(16);
   }
   // Whether `key` went down during this frame.
   bool KeyDown(Key key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
@@ -49,7 +55,12 @@ class Input {
   const std::vector<Vec2>& Taps() const { return taps_; }
   // The press the tap Taps()[i] ended (PointerState::press), or 0 for a tap fed by TapAt.
   unsigned TapPress(std::size_t i) const { return i < tapPresses_.size() ? tapPresses_[i] : 0; }
+  // How far the press of tap Taps()[i] strayed (PointerState::travel), 0 for a TapAt tap.
+  float TapTravel(std::size_t i) const { return i < tapTravels_.size() ? tapTravels_[i] : 0.0f; }
   const PointerState& Pointer() const { return pointer_; }
+  // Wheel notches of this frame (positive: up the page) and where the pointer was.
+  float WheelDelta() const { return wheel_; }
+  Vec2 WheelPosition() const { return wheelPosition_; }
 
   // Feeding, by the runner or a test.
   void PressKey(Key key) { keys_.push_back(key); }
@@ -57,15 +68,25 @@ class Input {
   void PointerDown(Vec2 screenPoint) {
     pointer_.down = true;
     pointer_.position = pointer_.downPosition = screenPoint;
+    pointer_.travel = 0.0f;
     ++pointer_.press;
   }
-  void PointerMove(Vec2 screenPoint) { pointer_.position = screenPoint; }
+  void PointerMove(Vec2 screenPoint) {
+    pointer_.position = screenPoint;
+    Stray(screenPoint);
+  }
   // Ends the press with a tap at `screenPoint`. A release with no press down (its press was
   // cancelled, or went down before the window saw it) is still a tap, of no press.
   void PointerUp(Vec2 screenPoint) {
     pointer_.position = screenPoint;
-    AddTap(screenPoint, pointer_.down ? pointer_.press : 0);
+    Stray(screenPoint);
+    AddTap(screenPoint, pointer_.down ? pointer_.press : 0, pointer_.down ? pointer_.travel : 0.0f);
     pointer_.down = false;
+  }
+  // Wheel notches at a screen point (the pointer's place); several in a frame add up.
+  void Wheel(Vec2 screenPoint, float notches) {
+    wheel_ += notches;
+    wheelPosition_ = screenPoint;
   }
   // Drops a held press without a tap (the window lost focus mid-press).
   void CancelPointer() { pointer_.down = false; }
@@ -77,17 +98,29 @@ class Input {
     keys_.clear();
     taps_.clear();
     tapPresses_.clear();
+    tapTravels_.clear();
+    wheel_ = 0.0f;
   }
 
  private:
-  void AddTap(Vec2 screenPoint, unsigned press) {
+  void AddTap(Vec2 screenPoint, unsigned press, float travel = 0.0f) {
     taps_.push_back(screenPoint);
     tapPresses_.push_back(press);
+    tapTravels_.push_back(travel);
+  }
+  void Stray(Vec2 screenPoint) {
+    if (!pointer_.down) return;
+    const Vec2 d = screenPoint - pointer_.downPosition;
+    const float distance = std::sqrt(d.x * d.x + d.y * d.y);
+    if (distance > pointer_.travel) pointer_.travel = distance;
   }
 
   std::vector<Key> keys_;
   std::vector<Vec2> taps_;
   std::vector<unsigned> tapPresses_;  // by tap
+  std::vector<float> tapTravels_;     // by tap
+  float wheel_ = 0.0f;
+  Vec2 wheelPosition_{0.0f};
   PointerState pointer_;
   Vec2 screenSize_{1080.0f, 1920.0f};
 };

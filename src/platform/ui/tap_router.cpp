@@ -1,5 +1,7 @@
 #include "platform/ui/tap_router.h"
 
+#include "platform/ui/scroll_view.h"
+
 namespace kx::ui {
 
 UISelectable* TapRouter::SelectableAt(Vec2 screenPoint) {
@@ -21,7 +23,11 @@ void TapRouter::FollowPointer() {
   const bool blocked = inputBlocked && inputBlocked();
   if (pointer.press != press_.press())
     press_.Press(pointer.press, blocked ? nullptr : SelectableAt(pointer.downPosition));
-  const bool down = pointer.down && !blocked;
+  bool down = pointer.down && !blocked;
+  // A list being dragged shows none of its rows' buttons pressed.
+  if (UISelectable* origin = press_.origin())
+    if (UIScrollView* list = ScrollViewAbove(origin->gameObject()); list && list->IsDragging())
+      down = false;
   // Only a press that began on a selectable needs the walk under the pointer.
   press_.Hover(down, down && press_.origin() ? SelectableAt(pointer.position) : nullptr);
   ShowHeld(press_.held());
@@ -37,13 +43,20 @@ void TapRouter::OnFrame() {
     if (!isActiveAndEnabled()) break;
     if (inputBlocked && inputBlocked()) break;
     const Vec2 point = taps[i];
-    Route(point, engine().input().TapPress(i));
+    Route(point, engine().input().TapPress(i), engine().input().TapTravel(i));
   }
 }
 
-TapOutcome TapRouter::Route(Vec2 screenPoint, unsigned press) {
+TapOutcome TapRouter::Route(Vec2 screenPoint, unsigned press, float travel) {
   lastPicked_.reset();
   const UIHit hit = tester_.Test(engine(), screenPoint, engine().input().ScreenSize());
+  if (hit.taken() && hit.receiver && press != 0) {
+    // The end of a drag through a list (or of the press that stopped its glide) presses
+    // nothing under it.
+    if (UIScrollView* list = ScrollViewAbove(hit.receiver->gameObject());
+        list && list->SwallowsTap(press, travel, engine().input().ScreenSize()))
+      return TapOutcome::UI;
+  }
   if (hit.taken()) {
     if (hit.openDropdown || press_.MayClick(press, hit.selectable)) Deliver(hit);
     return TapOutcome::UI;

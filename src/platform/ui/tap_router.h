@@ -15,7 +15,8 @@
 // (UISelectable::isHeld) while the pointer stays down over it. A tap that ends a press acts
 // on a selectable only if the press began on it (dragged onto a button, nothing clicks; the
 // tap is swallowed). Taps of no press (bots, tests) route exactly as described above. While
-// `inputBlocked` answers true no press shows held.
+// `inputBlocked` answers true no press shows held. A press that drags a scroll view
+// (scroll_view.h) shows nothing held and, released, presses nothing.
 #pragma once
 
 #include <functional>
@@ -46,8 +47,9 @@ class TapRouter : public engine::Component {
   float maxPickDistance = 1000.0f;  // units from the camera's near plane
 
   // Routes one tap at a screen point (window pixels, top-left origin) at once; `press` is the
-  // pointer press it ended (Input::TapPress), 0 for none.
-  TapOutcome Route(Vec2 screenPoint, unsigned press = 0);
+  // pointer press it ended (Input::TapPress), 0 for none, and `travel` how far that press
+  // strayed (Input::TapTravel): the end of a drag through a scroll view presses nothing.
+  TapOutcome Route(Vec2 screenPoint, unsigned press = 0, float travel = 0.0f);
   // The object the last routed tap was delivered to (nullptr when it went to the UI or to
   // nothing); for tests and the bot's log.
   engine::GameObject* lastPicked() const { return lastPicked_.get(); }

@@ -1,5 +1,5 @@
 // The UI widgets' front door: layout rectangles on canvases, images, texts, buttons, toggles,
-// groups, drop-downs, rect masks, hit testing and the tap router.
+// groups, drop-downs, rect masks, scroll views, hit testing and the tap router.
 //
 // Widgets are data: components holding what a screen shows (a picture name, a fill fraction,
 // a text) and how it reacts to taps; the renderer reads them to draw. Layout is in reference
@@ -17,6 +17,7 @@
 #include "platform/ui/physics_picker.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/rect_mask.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/tap_router.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"

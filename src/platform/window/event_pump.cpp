@@ -73,6 +73,15 @@ void ApplyEvent(const SDL_Event& event, const SurfaceSize& size, engine::Engine&
       if (event.type == SDL_FINGERUP) engine.input().PointerUp(at);
       break;
     }
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+      float notches = event.wheel.preciseY;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      const Vec2 at = PointsToPixels(
+          {static_cast<float>(event.wheel.mouseX), static_cast<float>(event.wheel.mouseY)}, size);
+      engine.input().Wheel(at, notches);
+      break;
+    }
     case SDL_KEYDOWN:
       if (!event.key.repeat) {
         const Key key = KeyFromSdl(event.key.keysym.sym);

@@ -4,6 +4,7 @@
 //   left mouse button pressed       Input::PointerDown at the pointer (window points scaled
 //                                   to pixels)
 //   mouse moved                     Input::PointerMove
+//   mouse wheel turned              Input::Wheel at the pointer (notches, up the page > 0)
 //   left mouse button released      Input::PointerUp: the press ends with a tap there
 //   finger down / moved / lifted    the same at the finger (SDL's mouse copy of a touch is
 //                                   ignored, so one touch is one press and one tap); there

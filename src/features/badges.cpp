@@ -1,0 +1,199 @@
+#include "features/badges.h"
+
+#include <array>
+
+#include "data/save_now.h"
+#include "features/daily_login_manager.h"
+#include "features/tab_controller.h"
+#include "floor/kestrix_manager.h"
+#include "platform/device/clock.h"
+#include "platform/log/log.h"
+#include "platform/storage/settings_store.h"
+#include "store/ads_manager.h"
+#include "ui/ui_sounds.h"
+
+namespace CustomUtils {
+
+namespace {
+
+std::array<BadgeCounting::CountSource, 6>& Sources() {
+  static std::array<BadgeCounting::CountSource, 6> sources;
+  return sources;
+}
+
+void SetCount(const kx::engine::Ref<kx::ui::UIText>& text, const char* value) {
+  if (kx::ui::UIText* t = text.get(); t && t->text != value) t->text = value;
+}
+
+void SetCount(const kx::engine::Ref<kx::ui::UIText>& text, int value) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%d", value);
+  SetCount(text, digits);
+}
+
+void Show(const kx::engine::Ref<kx::engine::GameObject>& object, bool on) {
+  if (kx::engine::GameObject* o = object.get(); o && o->activeSelf() != on) o->SetActive(on);
+}
+
+// Adds the frame's time; true when the schedule is reached (the counter starts again).
+bool Due(float& counter, float schedule, float seconds) {
+  counter += seconds;
+  if (counter < schedule) return false;
+  counter = 0.0f;
+  return true;
+}
+
+}  // namespace
+
+// --- badges -------------------------------------------------------------------------------
+
+void BadgeCounting::SetCountSource(BadgeCountingType type, CountSource source) {
+  const auto index = static_cast<std::size_t>(type);
+  if (index < Sources().size()) Sources()[index] = std::move(source);
+}
+
+void BadgeCounting::OnStart() { Show(content, false); }
+
+void BadgeCounting::OnFrame() {
+  if (Due(counter, schedule, engine().time().deltaTime)) Refresh();
+}
+
+void BadgeCounting::Refresh() {
+  const auto index = static_cast<std::size_t>(countingType);
+  if (index < Sources().size() && Sources()[index]) {
+    const int n = Sources()[index]();
+    Show(content, n > 0);
+    SetCount(txtCount, n);
+    return;
+  }
+  Kestrix::KestrixManager& manager = Kestrix::KestrixManager::Instance();
+  switch (countingType) {
+    case BadgeCountingType::FreeItemInShow: {
+      const bool free = manager.IsFreeRubyInShop();
+      Show(content, free);
+      SetCount(txtCount, free ? "1" : "0");
+      break;
+    }
+    case BadgeCountingType::NewUpgrade: {
+      const int n = manager.TotalSlotValidUpgrade;
+      Show(content, n > 0);
+      SetCount(txtCount, n);
+      break;
+    }
+    case BadgeCountingType::GroupMonFunctions:
+    case BadgeCountingType::DoableDailyLogin: {
+      const Kestrix::DailyLoginManager& daily = Kestrix::DailyLoginManager::Instance();
+      const bool ready = daily.notiDailyLoginRewardReady || daily.notiOnlineRewardReady;
+      // The group badge, once shown, stays; the login badge follows the flags.
+      if (countingType == BadgeCountingType::GroupMonFunctions && !ready) break;
+      Show(content, ready);
+      SetCount(txtCount, "!");
+      break;
+    }
+    case BadgeCountingType::NewRanking:
+    case BadgeCountingType::DoableSpin:
+      break;
+  }
+}
+
+void UpgradeCounting::OnFrame() {
+  if (!Due(counter, schedule, engine().time().deltaTime)) return;
+  Show(goContent, Kestrix::KestrixManager::Instance().TotalSlotValidUpgrade > 0);
+}
+
+// --- the ruby count ----------------------------------------------------------------------
+
+void RubyTopBar::OnStart() { binding_.Bind(button.get(), [this] { PressOpenShopRuby(); }); }
+
+void RubyTopBar::OnFrame() {
+  if (Due(counter, schedule, engine().time().deltaTime)) Refresh();
+}
+
+void RubyTopBar::Refresh() {
+  const Kestrix::KestrixManager& manager = Kestrix::KestrixManager::Instance();
+  if (!manager.IsRecordLoaded()) return;
+  const int rubies = manager.playerData.currentRuby;
+  if (rubies == shown_) return;
+  shown_ = rubies;
+  SetCount(txtAmount, rubies);
+}
+
+void RubyTopBar::PressOpenShopRuby() {
+  Kestrix::ui_sound::Tap();
+  TabController::Instance().ForceOpenShop(true);
+}
+
+void ShopScrollHelper::ForceRubyZone() {
+  if (kx::ui::UIScrollView* list = content.get()) list->ScrollTo(fixedPosRuby);
+}
+
+// --- the daily reward button -------------------------------------------------------------
+
+void DailyRewardButton::OnStart() {
+  binding_.Bind(button.get(), [this] { PressClaim(); });
+  CheckAvailability();
+}
+
+void DailyRewardButton::CheckAvailability() {
+  auto& settings = kx::storage::Settings();
+  Kestrix::KestrixManager& manager = Kestrix::KestrixManager::Instance();
+  const std::string stored = settings.GetString(savedKey, "");
+  const kx::device::SystemTime now = kx::device::LocalNow();
+  isValidFree = false;
+  if (stored.empty()) {
+    isValidFree = true;
+    manager.FreeCurrencyInShop = 1;
+    settings.SetString(savedKey, kx::device::OleDateToText(kx::device::ToOleDate(now)));
+    settings.Flush();
+  } else if (const std::optional<double> date = kx::device::OleDateFromText(stored)) {
+    if (kx::device::DateOf(kx::device::FromOleDate(*date)) < kx::device::DateOf(now)) {
+      isValidFree = true;
+      manager.FreeCurrencyInShop = 1;
+    }
+  } else {
+    // Only this game writes the key; a text that is not a date counts as an old claim.
+    kx::log::Error(savedKey + " is not a date: " + stored);
+    isValidFree = true;
+    manager.FreeCurrencyInShop = 1;
+  }
+  updateView();
+}
+
+void DailyRewardButton::PressClaim() {
+  Kestrix::ui_sound::Tap();
+  if (isValidFree) {
+    auto& settings = kx::storage::Settings();
+    settings.SetString(savedKey, kx::device::OleDateToText(kx::device::ToOleDate(kx::device::LocalNow())));
+    settings.Flush();
+    isValidFree = false;
+    Kestrix::KestrixManager::Instance().FreeCurrencyInShop = 0;
+    grant(true);
+  } else {
+    VantorGamePackage::AdsManager& ads = VantorGamePackage::AdsManager::Instance();
+    if (!ads.IsRewardVideoLoaded()) {
+      Kestrix::KestrixManager::Instance().ShowAdsNotAvailableDialog();
+    } else {
+      kx::engine::Ref<DailyRewardButton> self(this);
+      ads.ShowRewardVideo(
+          [self](bool success) {
+            if (DailyRewardButton* b = self.get()) b->grant(success);
+          },
+          VantorGamePackage::AdsPlacement::NONE);
+    }
+  }
+  updateView();
+}
+
+void DailyRewardButton::grant(bool success) {
+  if (!success || dailyRewardType != DailyRewardType::Ruby) return;
+  Kestrix::KestrixManager& manager = Kestrix::KestrixManager::Instance();
+  manager.playerData.AddRuby(amount);
+  Kestrix::SaveNow(manager.playerData);
+}
+
+void DailyRewardButton::updateView() {
+  Show(goFree, isValidFree);
+  Show(goClaimRW, !isValidFree);
+}
+
+}  // namespace CustomUtils

@@ -1,0 +1,334 @@
+#include "features/upgrade_panel.h"
+
+#include <cmath>
+#include <memory>
+
+#include "data/save_now.h"
+#include "device/audio_handler.h"
+#include "floor/kestrix_manager.h"
+#include "platform/ui/rect.h"
+#include "store/shop_screens.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_sounds.h"
+
+namespace Kestrix {
+
+namespace {
+
+void SetText(const kx::engine::Ref<kx::ui::UIText>& text, const std::string& value) {
+  if (kx::ui::UIText* t = text.get()) t->text = value;
+}
+
+void Show(const kx::engine::Ref<kx::engine::GameObject>& object, bool on) {
+  if (kx::engine::GameObject* o = object.get()) o->SetActive(on);
+}
+
+void Fill(const kx::engine::Ref<kx::ui::UIImage>& image, float fraction) {
+  if (kx::ui::UIImage* i = image.get()) i->SetFillAmount(fraction);
+}
+
+void PlayUpgradeSound() {
+  if (AudioHandler* audio = AudioHandler::instance.get())
+    audio->Play(audio->audioSettings.upgradeUI, 0.2f);
+}
+
+// The entry of `speedIdx + 1`, or nothing at the last level.
+const WalletData* NextWalletLevel(const PlayerData& player) {
+  const Configuration* config = Configuration::instance();
+  if (!config || player.speedIdx < 0) return nullptr;
+  const auto next = static_cast<std::size_t>(player.speedIdx + 1);
+  return next < config->listWallet.size() ? &config->listWallet[next] : nullptr;
+}
+
+}  // namespace
+
+// --- a row ----------------------------------------------------------------------------------
+
+void UpgradeItem::SetUp(const UpgradeItemData& itemData, UpgradePress callback) {
+  data = itemData;
+  pressCallback = std::move(callback);
+  // Bound now, not at the row's start: a tap in the frame that made the row still reaches it.
+  cashBinding_.Bind(btnUpgrade.get(), [this] { PressUpgrade(); });
+  rubyBinding_.Bind(btnUpgradeRuby.get(), [this] { PressUpgradeByRuby(); });
+  infoBinding_.Bind(btnInfo.get(), [this] { PressInfo(); });
+  updateUI();
+}
+
+void UpgradeItem::updateUI() {
+  const bool wallet = data.type == UpgradeEnum::Wallet;
+  SetText(txtTitle, data.title);
+  SetText(txtLevel, "Level " + data.level);
+  SetText(txtCurLevelDesc, data.preDescription);
+  SetText(txtNextLevelDesc, data.nextDescription);
+  SetText(txtNextLevelDesc_2, data.nextDescription);
+  SetText(txtCost, data.Cost);
+
+  KestrixManager& manager = KestrixManager::Instance();
+  const PlayerData& player = manager.playerData;
+  rubyCost = KestrixManager::convertCashToRuby(data.costNumber);
+  SetText(txtRuby, std::to_string(rubyCost));
+  Fill(fillProgressRuby, static_cast<float>(player.currentRuby) / static_cast<float>(rubyCost));
+
+  for (const auto& image : {imgBackground, imgBackground2})
+    if (kx::ui::UIImage* i = image.get()) i->sprite = wallet ? walletSprite : moneySprite;
+  Show(groupWallet, wallet);
+  Show(groupMoneySlot, !wallet);
+  if (kx::ui::UIText* code = txtCurrentyCode.get()) code->gameObject().SetActive(!wallet);
+
+  const float money = player.currentMoney;
+  const auto cost = static_cast<float>(data.costNumber);
+  Show(overlay, money < cost);
+  Show(readyEff, money >= cost);
+  // A price of 0 (the wallet at its last level) counts as paid in full.
+  Fill(fillProgressCost, data.costNumber > 0 ? money / cost : 1.0f);
+
+  if (wallet) return;
+  SetText(txtCurrentyCode, DollarTypeName(data.dollarType));
+  const std::optional<DollarNoteData> current = manager.GetCurrentSlotData(data.dollarType);
+  if (!current) {
+    SetText(txtLevel, "MAX");
+    // The top note stays on show; there is no next one.
+    if (Note* n = currentNote.get())
+      if (const OwnedNote owned = player.GetCurrency(data.dollarType)) n->Setup(*owned);
+    if (Note* n = nextNote.get()) n->gameObject().SetActive(false);
+    return;
+  }
+  if (Note* n = currentNote.get()) n->Setup(*current);
+  if (Note* n = nextNote.get()) {
+    n->gameObject().SetActive(true);
+    if (const std::optional<DollarNoteData> next = manager.GetNextSlotData(data.dollarType))
+      n->Setup(*next);
+  }
+}
+
+void UpgradeItem::press(int rubyPrice) {
+  if (pressCallback) {
+    std::optional<DollarType> currency;
+    if (data.type == UpgradeEnum::MoneySlot) currency = data.dollarType;
+    // The callback may rebuild the panel: this row is then destroyed at the end of the frame
+    // and only its own fields are read below.
+    UpgradePress callback = pressCallback;
+    callback(currency, rubyPrice);
+  }
+  if (KestrixManager::Instance().playerData.currentMoney >= static_cast<float>(data.costNumber))
+    if (kx::anim::Animator* effect = upgradeEff.get()) effect->Play("Upgrade");
+}
+
+void UpgradeItem::PressUpgrade() { press(0); }
+void UpgradeItem::PressUpgradeByRuby() { press(rubyCost); }
+
+void UpgradeItem::PressInfo() {
+  ui_sound::Tap();
+  if (infoCallback) infoCallback(data);
+}
+
+void UpgradeItem::SetInteractable(bool allow) {
+  if (kx::ui::UIButton* b = btnUpgrade.get()) b->interactable = allow;
+}
+
+// --- the panel ------------------------------------------------------------------------------
+
+void UpgradePanel::loadData() {
+  for (const auto& row : listUpgradeObject)
+    if (UpgradeItem* item = row.get()) engine().Destroy(item->gameObject());
+  listUpgradeObject.clear();
+  listUpgradeData.clear();
+
+  KestrixManager& manager = KestrixManager::Instance();
+  const PlayerData& player = manager.playerData;
+  const Configuration* config = Configuration::instance();
+
+  UpgradeItemData wallet;
+  wallet.type = UpgradeEnum::Wallet;
+  wallet.title = "WALLET";
+  wallet.level = std::to_string(player.speedIdx);
+  wallet.preDescription = NotesPerSecondText(player.notePerSecsIdle);
+  if (const WalletData* next = NextWalletLevel(player)) {
+    dataNext = *next;
+    wallet.costNumber = static_cast<int>(std::trunc(next->cost));
+    wallet.Cost = "$" + Configuration::formatCoin(wallet.costNumber);
+    wallet.nextDescription = NotesPerSecondText(next->speed);
+  }
+  listUpgradeData.push_back(std::move(wallet));
+
+  for (DollarType currency : kAllDollarTypes) {
+    if (!manager.IsOwnCurrency(currency)) continue;
+    UpgradeItemData slot;
+    slot.type = UpgradeEnum::MoneySlot;
+    slot.title = "MONEY SLOT";
+    slot.dollarType = currency;
+    slot.level = std::to_string(
+        config ? config->GetNoteIdx(currency, player.GetCurrencyBaseValue(currency)) : 0);
+    slot.costNumber = manager.GetNextSlotUpgradeCost(currency);
+    slot.Cost = Configuration::formatCoin(slot.costNumber);
+    listUpgradeData.push_back(std::move(slot));
+  }
+
+  kx::engine::GameObject* parent = pivot.get();
+  if (rowTemplate) {
+    for (const UpgradeItemData& row : listUpgradeData) {
+      kx::engine::GameObject& object = engine().Instantiate(rowTemplate, parent, {});
+      auto* item = object.GetComponent<UpgradeItem>();
+      if (!item) continue;
+      const auto index = static_cast<float>(listUpgradeObject.size());
+      if (auto* rect = object.GetComponent<kx::ui::UIRect>())
+        rect->anchoredPosition.y = -(rowTopMargin + index * rowSpacing);
+      const bool isWallet = row.type == UpgradeEnum::Wallet;
+      item->infoCallback = [this](const UpgradeItemData& d) { openRowDialog(d); };
+      item->SetUp(row, [this, isWallet](std::optional<DollarType> c, int p) {
+        isWallet ? upgadeWallet(c, p) : upgradeMoneySlot(c, p);
+      });
+      listUpgradeObject.emplace_back(*item);
+    }
+  }
+  if (parent)
+    if (auto* rect = parent->GetComponent<kx::ui::UIRect>())
+      rect->SetSize({rect->size().x, rowTopMargin + rowSpacing * static_cast<float>(listUpgradeObject.size())});
+  SetText(txtYourCash, Configuration::formatMoney(player.currentMoney));
+}
+
+void UpgradePanel::openNotEnoughCash(float cost, std::function<void(const std::string&, int)> handler) {
+  KestrixManager& manager = KestrixManager::Instance();
+  ui_sound::Play(&AudioSettings::notUpgrade);
+  UIManager& ui = UIManager::Instance();
+  if (auto* dialog = ui.GetDialogComponent<NotEnoughCashDialog>(DialogType::NotEnoughCash)) {
+    dialog->balance = static_cast<int>(std::trunc(manager.playerData.currentMoney));
+    dialog->cost = static_cast<int>(std::trunc(cost));
+    dialog->rewardCash = manager.GetRewardMoneyRemaining(dialog->balance, dialog->cost);
+    const int reward = dialog->rewardCash;
+    dialog->callback = [handler = std::move(handler), reward](const std::string& choice) {
+      handler(choice, reward);
+    };
+    dialog->loadUI();
+  }
+  ui.ShowDialog(true, DialogType::NotEnoughCash);
+}
+
+void UpgradePanel::afterWalletChange() {
+  KestrixManager& manager = KestrixManager::Instance();
+  manager.UpgradeWallet();
+  manager.CheckSlotUpgrade();
+  loadData();
+}
+
+void UpgradePanel::upgadeWallet(std::optional<DollarType>, int paramCost) {
+  ui_sound::Tap();
+  KestrixManager& manager = KestrixManager::Instance();
+  PlayerData& player = manager.playerData;
+  if (!NextWalletLevel(player)) return;
+  if (paramCost <= 0) {
+    if (player.currentMoney < dataNext.cost) {
+      kx::engine::Ref<UpgradePanel> self(this);
+      openNotEnoughCash(dataNext.cost, [self](const std::string& choice, int reward) {
+        if (UpgradePanel* panel = self.get()) panel->walletShortfall(choice, reward);
+      });
+      return;
+    }
+    PlayUpgradeSound();
+    player.AddMoney(-dataNext.cost);
+  } else {
+    if (player.currentRuby < paramCost) {
+      UIManager::Instance().ShowDialog(true, DialogType::StarterPackOffer);
+      return;
+    }
+    PlayUpgradeSound();
+    player.AddRuby(-paramCost);
+  }
+  player.UpgradeSpeed(player.speedIdx + 1, dataNext.speed);
+  SaveNow(player);
+  afterWalletChange();
+}
+
+void UpgradePanel::upgradeMoneySlot(std::optional<DollarType> param, int paramCost) {
+  const Configuration* config = Configuration::instance();
+  if (!param || !config) return;
+  const DollarType currency = *param;
+  PlayerData& player = KestrixManager::Instance().playerData;
+  const std::vector<NoteData>* list = config->GetListNote(currency);
+  const OwnedNote owned = player.GetCurrency(currency);
+  if (!list || !owned) return;
+  const auto i = static_cast<std::size_t>(config->GetNoteIdx(currency, owned->num));
+  if (i + 1 >= list->size()) return;  // the top denomination: nothing to buy, no sound
+  const NoteData next = (*list)[i + 1];
+  if (paramCost <= 0) {
+    if (player.currentMoney < static_cast<float>(next.cost)) {
+      kx::engine::Ref<UpgradePanel> self(this);
+      openNotEnoughCash(static_cast<float>(next.cost),
+                        [self, currency, next](const std::string& choice, int reward) {
+                          if (UpgradePanel* panel = self.get())
+                            panel->slotShortfall(choice, currency, next, reward);
+                        });
+      return;
+    }
+    PlayUpgradeSound();
+    player.AddMoney(-static_cast<float>(next.cost));
+  } else {
+    if (player.currentRuby < paramCost) {
+      UIManager::Instance().ShowDialog(true, DialogType::StarterPackOffer);
+      return;
+    }
+    player.AddRuby(-paramCost);
+  }
+  upgradeMoneySlotCallback(currency, next);
+}
+
+void UpgradePanel::upgradeMoneySlotCallback(DollarType type, const NoteData& nextNoteData) {
+  KestrixManager& manager = KestrixManager::Instance();
+  manager.playerData.AddNote(std::make_shared<DollarNoteData>(DollarNoteData{type, nextNoteData.num}));
+  manager.UnlockNewSlot(type);
+  SaveNow(manager.playerData);
+  afterWalletChange();
+}
+
+void UpgradePanel::walletShortfall(const std::string& choice, int rewardCash) {
+  KestrixManager& manager = KestrixManager::Instance();
+  PlayerData& player = manager.playerData;
+  if (choice == "upgrade_now") {
+    if (!NextWalletLevel(player)) return;
+    player.UpgradeSpeed(player.speedIdx + 1, dataNext.speed);
+    SaveNow(player);
+  } else if (choice == "cash") {
+    player.AddMoney(static_cast<float>(rewardCash));
+    SaveNow(player);
+  } else {
+    return;
+  }
+  UIManager::Instance().ShowDialog(false, DialogType::NotEnoughCash);
+  afterWalletChange();
+}
+
+void UpgradePanel::slotShortfall(const std::string& choice, DollarType currency, NoteData next,
+                                 int rewardCash) {
+  KestrixManager& manager = KestrixManager::Instance();
+  if (choice == "upgrade_now") {
+    UIManager::Instance().ShowDialog(false, DialogType::NotEnoughCash);
+    upgradeMoneySlotCallback(currency, next);
+  } else if (choice == "cash") {
+    manager.playerData.AddMoney(static_cast<float>(rewardCash));
+    SaveNow(manager.playerData);
+    UIManager::Instance().ShowDialog(false, DialogType::NotEnoughCash);
+    afterWalletChange();
+  }
+}
+
+void UpgradePanel::openRowDialog(const UpgradeItemData& row) {
+  UIManager& ui = UIManager::Instance();
+  if (row.type == UpgradeEnum::Wallet) {
+    if (auto* dialog = ui.GetDialogComponent<WalletDialog>(DialogType::Wallet)) {
+      dialog->Setup();
+      kx::engine::Ref<UpgradePanel> self(this);
+      dialog->callbackOnCancel = [self](bool upgraded) {
+        if (UpgradePanel* panel = self.get(); panel && upgraded) panel->afterWalletChange();
+      };
+    }
+    ui.ShowDialog(true, DialogType::Wallet);
+    return;
+  }
+  if (auto* dialog = ui.GetDialogComponent<MoneySlotDialog>(DialogType::Slot)) {
+    dialog->Setup(row.dollarType);
+    dialog->callbackOnCancel = nullptr;
+  }
+  ui.ShowDialog(true, DialogType::Slot);
+}
+
+}  // namespace Kestrix

@@ -1,0 +1,174 @@
+#include "store/shop_screens.h"
+
+#include <cmath>
+
+#include "data/configuration.h"
+#include "store/ads_manager.h"
+#include "ui/ui_sounds.h"
+
+namespace Vantorgames::IAP {
+
+namespace {
+
+void SetText(const kx::engine::Ref<kx::ui::UIText>& text, std::string value) {
+  if (kx::ui::UIText* t = text.get()) t->text = std::move(value);
+}
+
+}  // namespace
+
+void IAPBenefit::SetUp(const IAPBenefitData& benefit) {
+  data = benefit;
+  loadUI();
+}
+
+void IAPBenefit::loadUI() {
+  if (!data) return;
+  const MappingBenefitWithSprite* mapping = BenefitMetadata::Instance().GetBenefitWithKind(data->kind);
+  if (!mapping) return;
+  mappingData = *mapping;
+  SetText(txtName, mapping->name);
+  switch (data->kind) {
+    case KindOfBenefit::SoftCurrency:
+      SetText(txtAmount, Kestrix::Configuration::formatMoney(static_cast<float>(data->amount)));
+      break;
+    case KindOfBenefit::NoAds: SetText(txtAmount, ""); break;
+    default: SetText(txtAmount, std::to_string(data->amount)); break;
+  }
+  if (kx::ui::UIImage* icon = imgIcon.get()) icon->sprite = mapping->sprite;
+}
+
+void IAPItemObject::OnStart() {
+  buyBinding_.Bind(buyButton.get(), [this] { PressPurchase(); });
+  Fill();
+}
+
+void IAPItemObject::Fill() {
+  if (filled_) return;
+  filled_ = true;
+  const ProductItemDefine* found = IAPManager::Instance().GetProduct(iapPackType);
+  if (!found) return;  // the card keeps its authored look
+  product = *found;
+  if (!product->listOfBenefits.empty())
+    SetText(txtDirectAmount, std::to_string(product->listOfBenefits.front().amount));
+  if (kx::engine::GameObject* tag = groupTag.get()) tag->SetActive(!tagName.empty());
+  SetText(txtTagName, tagName);
+  if (const kx::sdk::Product* item = kx::sdk::Purchases().Catalogue().Find(product->productId))
+    SetText(txtPrice, item->price);
+  if (iapPackType == ShopItemType::RemoveAds || !benefitTemplate) return;
+  kx::engine::GameObject* parent = pivot.get();
+  for (const IAPBenefitData& benefit : product->listOfBenefits) {
+    kx::engine::GameObject& row = engine().Instantiate(benefitTemplate, parent, {});
+    if (auto* view = row.GetComponent<IAPBenefit>()) view->SetUp(benefit);
+  }
+}
+
+void IAPItemObject::PressPurchase() {
+  if (!product) return;
+  kx::engine::Ref<IAPItemObject> self(this);
+  IAPManager::Instance().Purchase(
+      *product,
+      [self] {
+        if (IAPItemObject* card = self.get()) card->processBenefits();
+      },
+      [self](bool granted) {
+        if (IAPItemObject* card = self.get(); card && card->onPurchased) card->onPurchased(granted);
+      });
+}
+
+void IAPItemObject::processBenefits() {
+  if (!product) return;
+  for (const IAPBenefitData& benefit : product->listOfBenefits) GrantBenefit(benefit);
+}
+
+}  // namespace Vantorgames::IAP
+
+namespace Kestrix {
+
+namespace {
+
+std::string FillFormat(const std::string& format, const std::string& value) {
+  std::string out = format;
+  if (const std::size_t at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, value);
+  return out;
+}
+
+}  // namespace
+
+// --- the remove-ads dialog --------------------------------------------------------------
+
+void ShopDialog::PressShop() {
+  ui_sound::Tap();
+  Vantorgames::IAP::IAPItemObject* card = removeAdsCard.get();
+  if (!card) return;
+  card->onPurchased = [](bool granted) {
+    if (granted) ui_sound::Play(&AudioSettings::earnBooster);
+  };
+  card->PressPurchase();
+}
+
+void ShopDialog::PressCancel() {
+  ui_sound::Tap();
+  Close();
+}
+
+void ShopDialog::BindButtons() {
+  grantBinding_.Bind(grantButton.get(), [this] { PressShop(); });
+  cancelBinding_.Bind(cancelButton.get(), [this] { PressCancel(); });
+}
+
+// --- the not-enough-cash dialog ---------------------------------------------------------
+
+void NotEnoughCashDialog::Setup(std::int32_t b, std::int32_t c, std::int32_t reward,
+                                std::function<void(const std::string&)> answer) {
+  balance = b;
+  cost = c;
+  rewardCash = reward;
+  callback = std::move(answer);
+  loadUI();
+}
+
+void NotEnoughCashDialog::loadUI() {
+  // A price of 0 (never authored) counts as fully in hand rather than dividing by zero.
+  const float share = cost > 0 ? static_cast<float>(balance) / static_cast<float>(cost) : 1.0f;
+  if (kx::ui::UIText* t = txtPercent.get())
+    t->text = std::to_string(static_cast<int>(std::trunc(share * 100.0f))) + "%";
+  if (kx::ui::UIText* t = txtRemainingCash.get())
+    t->text = FillFormat(formatRemaining, Configuration::formatCoin(cost - balance));
+  if (kx::ui::UIText* t = txtRewardCash.get())
+    t->text = FillFormat(formatReward, Configuration::formatCoin(rewardCash));
+  if (kx::ui::UIImage* fill = fillPercent.get()) fill->SetFillAmount(share);
+}
+
+void NotEnoughCashDialog::askAdvert(const char* choice) {
+  kx::engine::Ref<NotEnoughCashDialog> self(this);
+  const std::string answer = choice;
+  VantorGamePackage::AdsManager::Instance().ShowRewardVideo(
+      [self, answer](bool rewarded) {
+        NotEnoughCashDialog* dialog = self.get();
+        if (rewarded && dialog && dialog->callback) dialog->callback(answer);
+      },
+      VantorGamePackage::AdsPlacement::NONE);
+}
+
+void NotEnoughCashDialog::PressUpgradeNow() {
+  ui_sound::Tap();
+  askAdvert("upgrade_now");
+}
+
+void NotEnoughCashDialog::PressClaimCash() {
+  ui_sound::Tap();
+  askAdvert("cash");
+}
+
+void NotEnoughCashDialog::PressCancel() {
+  ui_sound::Tap();
+  Close();
+}
+
+void NotEnoughCashDialog::BindButtons() {
+  upgradeNowBinding_.Bind(upgradeNowButton.get(), [this] { PressUpgradeNow(); });
+  claimCashBinding_.Bind(claimCashButton.get(), [this] { PressClaimCash(); });
+  cancelBinding_.Bind(cancelButton.get(), [this] { PressCancel(); });
+}
+
+}  // namespace Kestrix
