@@ -29,16 +29,6 @@ using engine::Engine;
 using engine::GameObject;
 using render::Color;
 
-namespace {
-
-// Buttons along a panel's foot: the advert button above, the plain way below it.
-constexpr Vec2 kAdvertButtonPlace{0.0f, 262.0f};
-constexpr Vec2 kAdvertButtonSize{600.0f, 150.0f};
-constexpr Vec2 kPlainButtonPlace{0.0f, 104.0f};
-constexpr Vec2 kPlainButtonSize{420.0f, 112.0f};
-constexpr Vec2 kItemSize{200.0f, 220.0f};
-constexpr Vec2 kRibbonSize{700.0f, 132.0f};
-
 // A hidden dialog root with its backdrop, registered under `type`; the caller adds the
 // dialog's own component and content.
 GameObject& DialogRoot(Engine& engine, SceneParts& parts, std::string name, Kestrix::DialogType type) {
@@ -54,12 +44,22 @@ GameObject& DialogRoot(Engine& engine, SceneParts& parts, std::string name, Kest
 }
 
 // A cream panel that springs in each time it is shown.
-GameObject& Panel(Engine& engine, GameObject& parent, std::string name, Vec2 size, Vec2 position = {}) {
+GameObject& Panel(Engine& engine, GameObject& parent, std::string name, Vec2 size, Vec2 position) {
   GameObject& panel = UiBox(engine, parent, std::move(name), kCentre, position, size);
   AddPlate(panel, art::slice::kPanel, Color::White());
   PopIn::AddTo(panel);
   return panel;
 }
+
+namespace {
+
+// Buttons along a panel's foot: the advert button above, the plain way below it.
+constexpr Vec2 kAdvertButtonPlace{0.0f, 262.0f};
+constexpr Vec2 kAdvertButtonSize{600.0f, 150.0f};
+constexpr Vec2 kPlainButtonPlace{0.0f, 104.0f};
+constexpr Vec2 kPlainButtonSize{420.0f, 112.0f};
+constexpr Vec2 kItemSize{200.0f, 220.0f};
+constexpr Vec2 kRibbonSize{700.0f, 132.0f};
 
 // Light rays that turn slowly behind a reward (a gentle breathing, as UI objects do not turn).
 GameObject& Rays(Engine& engine, GameObject& parent, Vec2 position, float size) {
@@ -286,10 +286,12 @@ void BuildLoadingOverlay(Engine& engine, SceneParts& parts) {
 void BuildDialogs(Engine& engine, SceneParts& parts) {
   BuildReward(engine, parts);
   BuildGiftbox(engine, parts);
+  BuildSpendingDialogs(engine, parts);
   // Last, so it lies over a reward dialog that opens it (no advert ready).
   BuildNotification(engine, parts);
   BuildQuitConfirm(engine, parts);
   BuildLoadingOverlay(engine, parts);
+  BuildPurchaseSheet(engine);
   // The stand-in adverts lie over everything, dialogs included.
   BuildAdvertLayer(engine);
 }

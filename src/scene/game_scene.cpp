@@ -32,6 +32,7 @@ SceneServices::SceneServices() : impl(std::make_unique<Impl>()) {}
 SceneServices::~SceneServices() {
   // The guard goes before the network it installed.
   impl->adNetworkInstalled.reset();
+  impl->purchasesInstalled.reset();
 }
 
 void SceneServices::Attach(engine::Engine& engine) {
@@ -44,6 +45,9 @@ void SceneServices::Attach(engine::Engine& engine) {
   s.adNetworkInstalled.reset();
   s.adNetwork = std::make_unique<sdk::AdNetwork>(AuthoredAdNetwork());
   s.adNetworkInstalled.emplace(*s.adNetwork);
+  s.purchasesInstalled.reset();
+  s.purchases = std::make_unique<sdk::PurchaseService>(sdk::LoadRunCatalogue());
+  s.purchasesInstalled.emplace(*s.purchases);
 }
 
 void SceneServices::OpenSoundDevice() {
@@ -70,6 +74,7 @@ void BuildGameScene(engine::Engine& engine, SceneServices& services) {
   BuildSlots(engine, parts);
   BuildEffects(engine, parts);
   BuildHud(engine, parts);
+  BuildTabs(engine, parts);
   BuildCounterMachine(engine, parts);
   BuildDailyFeatures(engine, parts);
   BuildDialogs(engine, parts);

@@ -158,7 +158,8 @@ void BuildBoosters(Engine& engine, GameObject& root, Kestrix::GamePlayView& hud)
 }
 
 void BuildBanner(Engine& engine, GameObject& root) {
-  GameObject& strip = UiBox(engine, root, "Tips", kBottomCentre, {0.0f, 36.0f}, {1080.0f, 72.0f});
+  // Just over the tab bar (tabs_build.cpp), under the slots.
+  GameObject& strip = UiBox(engine, root, "Tips", kBottomCentre, {0.0f, 152.0f}, {1080.0f, 48.0f});
   AddImage(strip, "", ui_look::kTopShade.WithAlpha(0.6f), false);
   // The scrolling text shows only in a window inside the strip, a margin short of the
   // screen's edges, so its cut ends never touch the edge of the screen.
@@ -171,7 +172,7 @@ void BuildBanner(Engine& engine, GameObject& root) {
   ui::UIText& text = AddText(textObject,
                              "Tap a note to send it to its slot. Every 20 notes in a slot run the "
                              "counter machine!",
-                             36.0f, ui_look::kLight);
+                             30.0f, ui_look::kLight);
   text.alignment = ui::TextAlignment::MiddleLeft;
   Shadow(text);
   textObject.AddComponent<Kestrix::BannerText>().bannerText = &text;

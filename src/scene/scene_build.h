@@ -1,15 +1,18 @@
 // The areas of the game scene, each built by its own file, and what they hand each other
 // while the scene is built. Private to the scene; game_scene.cpp runs them in order:
 //   services (once per run) -> managers -> camera and input -> floor -> slots -> effects ->
-//   HUD -> counter machine -> dialogs -> observer.
+//   HUD -> tabs -> counter machine -> dialogs -> observer.
 // Each builder makes its objects, gives them their look and wires the references of the
 // components it makes; references into another area go through SceneParts, filled by the
 // area that owns the target before a later area needs it.
 #pragma once
 
 #include "platform/anim/animator.h"
+#include <string>
+
 #include "platform/engine/engine.h"
 #include "scene/game_scene.h"
+#include "ui/ui_manager.h"
 
 namespace Kestrix {
 class KestrixManager;
@@ -20,6 +23,10 @@ class GamePlayView;
 
 namespace kx::render {
 class MeshRenderer;
+}
+
+namespace CustomUtils {
+class ShopScrollHelper;
 }
 
 namespace kx::scene {
@@ -72,6 +79,28 @@ void BuildSplash(engine::Engine& engine, SceneParts& parts);
 void BuildQuitConfirm(engine::Engine& engine, SceneParts& parts);
 // The "+$" popup a collected note raises over its slot.
 engine::Prefab PlusMoneyTemplate();
+// A hidden dialog root on the dialog canvas with its backdrop, registered under `type`; the
+// caller adds the dialog's own component and content.
+engine::GameObject& DialogRoot(engine::Engine& engine, SceneParts& parts, std::string name,
+                               Kestrix::DialogType type);
+// A cream panel that springs in each time it is shown.
+engine::GameObject& Panel(engine::Engine& engine, engine::GameObject& parent, std::string name,
+                          engine::Vec2 size, engine::Vec2 position = {});
+
+// --- spending cash (tabs_build.cpp, upgrade_page_build.cpp, shop_build.cpp) ---------------
+// The pages canvas over the HUD, the bottom tab bar and the five pages; the ruby count in the
+// HUD's top bar and the upgrade badge on its wallet button.
+void BuildTabs(engine::Engine& engine, SceneParts& parts);
+// The upgrade tab's page (the scrolling rows of the upgrade panel).
+engine::GameObject& BuildUpgradePage(engine::Engine& engine, engine::GameObject& pages);
+// The shop tab's page; `helper` is the shop's jump to its ruby section.
+engine::GameObject& BuildShopPage(engine::Engine& engine, engine::GameObject& pages,
+                                  CustomUtils::ShopScrollHelper*& helper);
+// The packs, their benefit names and the shop's dialogs (remove ads, starter pack offer, not
+// enough cash) and the slot and wallet upgrade dialogs, registered in the dialog manager.
+void BuildSpendingDialogs(engine::Engine& engine, SceneParts& parts);
+// The store's purchase sheet on its own canvas over the dialogs.
+void BuildPurchaseSheet(engine::Engine& engine);
 
 // The banknote as the wallet throws it.
 engine::GameObject& MakeBanknote(engine::Engine& engine, engine::GameObject* parent);

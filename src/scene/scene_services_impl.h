@@ -9,6 +9,7 @@
 #include "platform/audio/audio.h"
 #include "platform/physics/physics_system.h"
 #include "platform/sdk/ad_network.h"
+#include "platform/sdk/purchases.h"
 #include "scene/game_scene.h"
 
 namespace Kestrix {
@@ -26,6 +27,8 @@ struct SceneServices::Impl {
   std::unique_ptr<physics::PhysicsSystem> physics;
   std::unique_ptr<sdk::AdNetwork> adNetwork;
   std::optional<sdk::ScopedAdNetwork> adNetworkInstalled;
+  std::unique_ptr<sdk::PurchaseService> purchases;  // the run's store (purchases.h)
+  std::optional<sdk::ScopedPurchaseService> purchasesInstalled;
   // The bank's synthesis, once a sound card opened; goes first, waiting for its workers.
   std::optional<Kestrix::SoundBankFill> bankFill;
 

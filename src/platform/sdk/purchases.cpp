@@ -145,7 +145,9 @@ PurchaseService*& Override() {
   return installed;
 }
 
-ProductCatalogue RunCatalogue() {
+}  // namespace
+
+ProductCatalogue LoadRunCatalogue() {
   std::optional<std::string> text = storage::ReadTextResource("products");
   if (!text) {
     log::Error("products not found: the store sells nothing");
@@ -158,11 +160,9 @@ ProductCatalogue RunCatalogue() {
   return {};
 }
 
-}  // namespace
-
 PurchaseService& Purchases() {
   if (PurchaseService* installed = Override()) return *installed;
-  static PurchaseService run(RunCatalogue());
+  static PurchaseService run(LoadRunCatalogue());
   return run;
 }
 

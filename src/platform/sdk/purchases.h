@@ -135,6 +135,10 @@ class PurchaseService {
   std::vector<Receipt> receipts_;
 };
 
+// The catalogue of the "products" resource (empty, after an error line, when it is missing or
+// unreadable).
+ProductCatalogue LoadRunCatalogue();
+
 // The service of this run: the installed override, else the run's own, made on first use
 // with the "products" resource.
 PurchaseService& Purchases();

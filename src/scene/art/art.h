@@ -80,5 +80,8 @@ void PaintInterfaceArt(render::gl::PictureBook& book, Lettering& lettering);
 void PaintCrossPromotionArt(render::gl::PictureBook& book, Lettering& lettering);
 // The wheel, the more menu's icons, ticks, the tutorial's hand (daily_art.cpp).
 void PaintDailyArt(render::gl::PictureBook& book, Lettering& lettering);
+// The tab bar's icons, the upgrade rows' wallet and arrow, the shop's no-ads sign
+// (spending_art.cpp).
+void PaintSpendingArt(render::gl::PictureBook& book);
 
 }  // namespace kx::scene::art

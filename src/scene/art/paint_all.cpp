@@ -90,6 +90,7 @@ void PaintSceneArt(PictureBook& book, Lettering& lettering) {
   PaintInterfaceArt(book, lettering);
   PaintCrossPromotionArt(book, lettering);
   PaintDailyArt(book, lettering);
+  PaintSpendingArt(book);
 
   // Icons in their own colours; each painted once, kept under every name that shows it.
   const Picture star = PaintGoldStar();
