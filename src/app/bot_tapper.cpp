@@ -80,6 +80,8 @@ std::optional<TapperBot::Choice> TapperBot::choose(engine::Engine& engine, doubl
   if (std::optional<engine::Vec2> point =
           daily_.Choose(engine, *ui_, *manager_, tester_, now >= dialogsQuietUntil_, dialogOpen))
     return Choice{Target::Daily, *point};
+  if (std::optional<engine::Vec2> spend = spending_.Next(engine, *manager_, tester_, now))
+    return Choice{Target::Spend, *spend};
   if (dialogOpen) return std::nullopt;
   if (std::optional<Choice> boost = booster(engine)) return boost;
   return note(engine);
@@ -120,6 +122,8 @@ std::optional<TapperBot::Choice> TapperBot::dialogButton(engine::Engine& engine,
     dialogOpen = true;
     return tap(ShownButton(box->claimBtn), Target::OpenGiftBox);
   }
+  if (std::optional<engine::Vec2> point = spending_.DialogButton(engine, ui, tester_, mayPress, dialogOpen))
+    return Choice{Target::Spend, *point};
   return std::nullopt;
 }
 
@@ -176,6 +180,7 @@ void TapperBot::count(Target target) {
     case Target::GoldTime: ++counts_.goldTimes; break;
     case Target::ClosePromotion: ++counts_.promotionsClosed; break;
     case Target::Daily: break;  // the daily round counts its own
+    case Target::Spend: break;  // counted by the spending part itself
   }
 }
 
@@ -193,7 +198,8 @@ nlohmann::ordered_json TapperBot::Report() const {
           {"goldTimes", counts_.goldTimes},
           {"promotionsClosed", counts_.promotionsClosed},
           {"framesWaitingForAdverts", counts_.framesWaitingForAdverts},
-          {"daily", daily_.Report()}};
+          {"daily", daily_.Report()},
+          {"spending", spending_.Report()}};
 }
 
 }  // namespace kx::app

@@ -9,9 +9,10 @@
 //   4. the gift box: open it once its claim button shows;
 //   4b. the daily round (bot_daily.h): the more menu, the wheel's free spin, the calendar's
 //      claims, the missions' withdrawal;
-//   5. a booster from its stock, when the floor runs, no dialog is open and no booster runs
+//   5. spending (bot_spending.h): the free daily ruby, the affordable upgrades;
+//   6. a booster from its stock, when the floor runs, no dialog is open and no booster runs
 //      (the robot hand first, then gold time);
-//   6. a note lying on the floor (one at rest if any), chosen at random.
+//   7. a note lying on the floor (one at rest if any), chosen at random.
 // When there is nothing to tap it looks again the next frame; after a tap it waits
 // 1 / rate seconds. After an advert, and after asking for one, it leaves the dialogs alone
 // for a second, so it sees what the advert paid before it presses anything there again. Each tap is a screen point fed to the engine's input before the frame,
@@ -25,6 +26,7 @@
 
 #include "app/bot.h"
 #include "app/bot_daily.h"
+#include "app/bot_spending.h"
 #include "platform/device/random.h"
 #include "platform/ui/hit_test.h"
 #include "platform/ui/tap_router.h"
@@ -67,7 +69,7 @@ class TapperBot : public Bot {
 
  private:
   enum class Target { Note, Double, Claim, Decline, CloseNotification, OpenGiftBox, Robot, GoldTime,
-                      ClosePromotion, Daily };
+                      ClosePromotion, Daily, Spend };
   struct Choice {
     Target target;
     engine::Vec2 point;
@@ -94,6 +96,7 @@ class TapperBot : public Bot {
   std::vector<const Kestrix::Dollar*> landed_;   // scratch: idle notes still sliding
   Counts counts_;
   DailyTapper daily_;
+  BotSpending spending_;
   TapSink tapSink_;
 };
 

@@ -38,7 +38,17 @@ nlohmann::ordered_json PlayJson(const scene::PlayTally& t) {
           {"currenciesOwned", t.currenciesOwned},
           {"boostersUsed", {{"robotHand", t.robotHandsUsed}, {"goldTime", t.goldTimesUsed}}},
           {"advertsShown",
-           {{"rewarded", t.rewardedAdvertsShown}, {"interstitial", t.interstitialsShown}}}};
+           {{"rewarded", t.rewardedAdvertsShown}, {"interstitial", t.interstitialsShown}}},
+          {"spending",
+           {{"walletLevelsBought", t.walletLevelsBought},
+            {"slotDenominationsBought", t.slotDenominationsBought},
+            {"rubiesEarned", t.rubiesEarned},
+            {"rubiesSpent", t.rubiesSpent},
+            {"purchases",
+             {{"started", t.purchasesStarted},
+              {"purchased", t.purchasesMade},
+              {"cancelled", t.purchasesCancelled},
+              {"failed", t.purchasesFailed}}}}}};
 }
 
 MemoryUse MemoryNow() {

@@ -69,7 +69,9 @@ void BadgeCounting::Refresh() {
   Kestrix::KestrixManager& manager = Kestrix::KestrixManager::Instance();
   switch (countingType) {
     case BadgeCountingType::FreeItemInShow: {
-      const bool free = manager.IsFreeRubyInShop();
+      // The manager's flag too: the first check ever stores today's date, so without it the
+      // first day's ruby would look claimed to whichever of badge and button looked second.
+      const bool free = manager.IsFreeRubyInShop() || manager.FreeCurrencyInShop == 1;
       Show(content, free);
       SetCount(txtCount, free ? "1" : "0");
       break;
@@ -156,6 +158,8 @@ void DailyRewardButton::CheckAvailability() {
     isValidFree = true;
     manager.FreeCurrencyInShop = 1;
   }
+  // A free ruby the badge already found waiting (its first check stored today's date).
+  if (manager.FreeCurrencyInShop == 1) isValidFree = true;
   updateView();
 }
 

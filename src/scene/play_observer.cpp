@@ -39,6 +39,7 @@ void PlayObserver::Poll() {
   pollBoosters();
   pollGiftbox();
   pollAdverts();
+  pollSpending();
 }
 
 void PlayObserver::followNewNotes() {

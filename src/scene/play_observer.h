@@ -12,7 +12,9 @@
 //     hidden again with a bonus above 0 (doubled when it pays more than it offered);
 //   - the boosters: each time a booster flag goes up;
 //   - the gift box: each time its dialog is shown for a milestone (not for a daily reward);
-//   - the advert network: each full-screen advert that opens, by kind.
+//   - the advert network: each full-screen advert that opens, by kind;
+//   - spending: the wallet level and the slots' denominations going up, rubies going up or
+//     down, and the store's purchase counts.
 // Counting starts when the game manager has loaded the record. Nothing here changes the game.
 #pragma once
 
@@ -49,6 +51,16 @@ struct PlayTally {
   int goldTimesUsed = 0;
   int rewardedAdvertsShown = 0;
   int interstitialsShown = 0;
+  // Spending (play_observer_spending.cpp): levels and denominations bought since the record
+  // was loaded, rubies gained and paid, and the store's purchases.
+  int walletLevelsBought = 0;
+  int slotDenominationsBought = 0;
+  int rubiesEarned = 0;
+  int rubiesSpent = 0;
+  int purchasesStarted = 0;
+  int purchasesMade = 0;
+  int purchasesCancelled = 0;
+  int purchasesFailed = 0;
 };
 
 class PlayObserver : public engine::Component {
@@ -77,6 +89,7 @@ class PlayObserver : public engine::Component {
   void pollBoosters();
   void pollGiftbox();
   void pollAdverts();
+  void pollSpending();
 
   PlayTally tally_;
   bool started_ = false;
@@ -94,6 +107,9 @@ class PlayObserver : public engine::Component {
   bool advertOnScreen_ = false;
   sdk::AdKind advertKind_ = sdk::AdKind::Rewarded;
   float advertElapsed_ = 0.0f;
+  int lastSpeedIdx_ = -1;  // -1: not yet seen
+  int lastSlotSteps_ = 0;
+  int lastRuby_ = 0;
 };
 
 }  // namespace kx::scene
