@@ -106,7 +106,7 @@ Vantorgames::IAP::IAPItemObject& PackCard(Engine& engine, GameObject& parent, Sh
   name.bestFit = true;
   name.minFontSize = 24.0f;
 
-  GameObject& ribbon = UiBox(engine, card, "Tag", kTopRight, {-90.0f, -8.0f}, {190.0f, 56.0f});
+  GameObject& ribbon = UiBox(engine, card, "Tag", kTopRight, {-110.0f, -22.0f}, {190.0f, 52.0f});
   AddPlate(ribbon, art::slice::kPill, kTagColour, false).borderScale = 0.6f;
   item.groupTag = &ribbon;
   ui::UIText& tagText = Outline(AddText(ribbon, "", 28.0f, ui_look::kLight), ui_look::kThinOutline);
@@ -117,14 +117,17 @@ Vantorgames::IAP::IAPItemObject& PackCard(Engine& engine, GameObject& parent, Sh
   const Vec2 pictureAt = narrow ? Vec2(0.0f, 30.0f) : Vec2(-size.x * 0.5f + 150.0f, -10.0f);
   AddImage(UiBox(engine, card, "Picture", kCentre, pictureAt, {150.0f, 150.0f}), picture,
            Color::White(), false);
-  ui::UIText& headline = UiLabel(engine, card, "Amount", kCentre,
-                                 pictureAt + Vec2(0.0f, narrow ? -100.0f : -105.0f), {240.0f, 60.0f}, "",
-                                 50.0f, ui_look::kLight);
-  Outline(headline);
-  item.txtDirectAmount = &headline;
+  // Remove ads has no amount to headline.
+  if (type != ShopItemType::RemoveAds) {
+    ui::UIText& headline = UiLabel(engine, card, "Amount", kCentre,
+                                   pictureAt + Vec2(0.0f, narrow ? -100.0f : -105.0f), {240.0f, 60.0f}, "",
+                                   50.0f, ui_look::kLight);
+    Outline(headline);
+    item.txtDirectAmount = &headline;
+  }
 
   if (withRows) {
-    item.pivot = &UiBox(engine, card, "Benefits", kCentre, {20.0f, 0.0f}, {460.0f, 160.0f});
+    item.pivot = &UiBox(engine, card, "Benefits", kCentre, {-40.0f, -20.0f}, {460.0f, 160.0f});
     item.benefitTemplate = BenefitRowTemplate();
   }
   const Vec2 buyAt = narrow ? Vec2(0.0f, 60.0f) : Vec2(-160.0f, 0.0f);
