@@ -102,16 +102,18 @@ void UpgradeItem::updateUI() {
 }
 
 void UpgradeItem::press(int rubyPrice) {
+  // The callback may rebuild the panel, which destroys this row (at the end of the frame, or
+  // at once outside one): what is needed afterwards is taken first.
+  const int cost = data.costNumber;
+  const kx::engine::Ref<kx::anim::Animator> effect = upgradeEff;
   if (pressCallback) {
     std::optional<DollarType> currency;
     if (data.type == UpgradeEnum::MoneySlot) currency = data.dollarType;
-    // The callback may rebuild the panel: this row is then destroyed at the end of the frame
-    // and only its own fields are read below.
     UpgradePress callback = pressCallback;
     callback(currency, rubyPrice);
   }
-  if (KestrixManager::Instance().playerData.currentMoney >= static_cast<float>(data.costNumber))
-    if (kx::anim::Animator* effect = upgradeEff.get()) effect->Play("Upgrade");
+  if (KestrixManager::Instance().playerData.currentMoney >= static_cast<float>(cost))
+    if (kx::anim::Animator* animator = effect.get()) animator->Play("Upgrade");
 }
 
 void UpgradeItem::PressUpgrade() { press(0); }
