@@ -12,7 +12,8 @@
 //   5. spending (bot_spending.h): the free daily ruby, the affordable upgrades;
 //   6. a booster from its stock, when the floor runs, no dialog is open and no booster runs
 //      (the robot hand first, then gold time);
-//   7. a note lying on the floor (one at rest if any), chosen at random.
+//   7. a note lying on the floor (one at rest if any), chosen at random, unless the robot
+//      hand is sorting them.
 // When there is nothing to tap it looks again the next frame; after a tap it waits
 // 1 / rate seconds. After an advert, and after asking for one, it leaves the dialogs alone
 // for a second, so it sees what the advert paid before it presses anything there again. Each tap is a screen point fed to the engine's input before the frame,
@@ -94,6 +95,7 @@ class TapperBot : public Bot {
   engine::Ref<ui::TapRouter> router_;
   std::vector<const Kestrix::Dollar*> resting_;  // scratch: notes at rest
   std::vector<const Kestrix::Dollar*> landed_;   // scratch: idle notes still sliding
+  std::vector<Kestrix::Dollar*> flying_;         // scratch: every note, for those in flight
   Counts counts_;
   DailyTapper daily_;
   BotSpending spending_;

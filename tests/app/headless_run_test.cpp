@@ -77,5 +77,23 @@ TEST_F(HeadlessRun, TenMinutesOfTappingPayABonusAndUnlockASecondCurrency) {
   EXPECT_TRUE(capture.Texts(log::Level::Error).empty()) << testing::PrintToString(capture.Texts(log::Level::Error));
 }
 
+// Half an hour of the tapper with a fixed seed: it spends what it earns through the tabs (a
+// faster wallet, higher denominations, the free ruby), owns a third currency, logs no error,
+// and the same seed gives the same report.
+TEST_F(HeadlessRun, HalfAnHourOfTheTapperSpendsItsCashTheSameWayEveryTime) {
+  Json first = Play(1800.0, 7);
+  const Json& spending = first["play"]["spending"];
+  EXPECT_GE(spending["walletLevelsBought"].get<int>(), 5);
+  EXPECT_GE(spending["slotDenominationsBought"].get<int>(), 2);
+  EXPECT_GE(first["play"]["currenciesOwned"].size(), 3u);
+  EXPECT_GT(spending["rubiesEarned"].get<int>(), 0) << "the free daily ruby";
+  EXPECT_EQ(spending["purchases"]["purchased"], 0) << "the tapper pays for nothing";
+  EXPECT_EQ(first["errorLines"], 0);
+  Json second = Play(1800.0, 7);
+  first.erase("timing");
+  second.erase("timing");
+  EXPECT_EQ(first, second);
+}
+
 }  // namespace
 }  // namespace kx::app
