@@ -69,9 +69,19 @@ void BadgeCounting::Refresh() {
   Kestrix::KestrixManager& manager = Kestrix::KestrixManager::Instance();
   switch (countingType) {
     case BadgeCountingType::FreeItemInShow: {
-      // The manager's flag too: the first check ever stores today's date, so without it the
+      // The manager's flag first: the first check ever stores today's date, so without it the
       // first day's ruby would look claimed to whichever of badge and button looked second.
-      const bool free = manager.IsFreeRubyInShop() || manager.FreeCurrencyInShop == 1;
+      // Otherwise the stored date is read again only when the calendar day has changed (the
+      // answer cannot change within a day but by a claim, which clears the flag), so a badge
+      // on screen reads no setting twice a second.
+      bool free = manager.FreeCurrencyInShop == 1;
+      if (!free) {
+        const kx::device::CalendarDate today = kx::device::DateOf(kx::device::LocalNow());
+        if (!checkedDay_ || !(*checkedDay_ == today)) {
+          free = manager.IsFreeRubyInShop();
+          checkedDay_ = today;
+        }
+      }
       Show(content, free);
       SetCount(txtCount, free ? "1" : "0");
       break;

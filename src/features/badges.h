@@ -19,8 +19,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "platform/device/clock.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/scroll_view.h"
@@ -55,6 +57,9 @@ class BadgeCounting : public kx::engine::Component {
  protected:
   void OnStart() override;
   void OnFrame() override;
+
+ private:
+  std::optional<kx::device::CalendarDate> checkedDay_;  // free ruby: the day last looked at
 };
 
 // The upgrade badge: shown once per `schedule` exactly when some owned slot's next upgrade is

@@ -77,19 +77,23 @@ struct Walk {
 }  // namespace
 
 void CanvasesTopFirst(const engine::Engine& engine, std::vector<Canvas*>& out) {
-  out.clear();
-  for (Canvas* canvas : engine.FindObjectsOfType<Canvas>())
-    if (canvas->isActiveAndEnabled()) out.push_back(canvas);
+  // Into `out` itself: a caller that keeps its vector walks without allocating.
+  engine.FindObjectsOfType(out);
+  std::erase_if(out, [](const Canvas* canvas) { return !canvas->isActiveAndEnabled(); });
   // Later canvases lie on top of earlier ones with the same order.
   std::reverse(out.begin(), out.end());
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder > b->sortOrder; });
+  // A stable insertion sort: a handful of canvases, and no buffer to allocate (stable_sort
+  // takes one on every call).
+  for (std::size_t i = 1; i < out.size(); ++i)
+    for (std::size_t j = i; j > 0 && out[j - 1]->sortOrder < out[j]->sortOrder; --j)
+      std::swap(out[j - 1], out[j]);
 }
 
 UIHit HitTester::Test(const engine::Engine& engine, Vec2 screenPoint, Vec2 screenSize) {
   UIHit hit;
   // An open drop-down list lies over everything and takes every tap.
-  for (UIDropdown* dropdown : engine.FindObjectsOfType<UIDropdown>()) {
+  engine.FindObjectsOfType(dropdowns_);
+  for (UIDropdown* dropdown : dropdowns_) {
     if (!dropdown->IsExpanded() || !dropdown->isActiveAndEnabled()) continue;
     Canvas* canvas = dropdown->gameObject().GetComponentInParent<Canvas>();
     const Vec2 reference = canvas ? canvas->FitTo(screenSize).ScreenToReference(screenPoint)

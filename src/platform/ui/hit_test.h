@@ -43,13 +43,17 @@ struct UIHit {
 
 class HitTester {
  public:
-  HitTester() { canvases_.reserve(8); }
+  HitTester() {
+    canvases_.reserve(8);
+    dropdowns_.reserve(4);
+  }
   // The UI under a screen point (window pixels, top-left origin) in a window of
   // `screenSize` pixels.
   UIHit Test(const engine::Engine& engine, Vec2 screenPoint, Vec2 screenSize);
 
  private:
-  std::vector<Canvas*> canvases_;  // reused between calls
+  std::vector<Canvas*> canvases_;      // reused between calls
+  std::vector<UIDropdown*> dropdowns_;  // reused between calls
 };
 
 // Canvases that take taps, top-most first, into `out` (cleared first).
