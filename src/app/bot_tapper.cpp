@@ -7,7 +7,6 @@
 #include "app/bot_targets.h"
 #include "floor/banknote.h"
 #include "floor/kestrix_manager.h"
-#include "floor/slot.h"
 #include "floor/wallet.h"
 #include "online/cross_promotion.h"
 #include "platform/physics/rigidbody.h"
@@ -41,35 +40,21 @@ ui::UIButton* ShownButton(const engine::Ref<engine::GameObject>& holder) {
   return object->GetComponentInChildren<ui::UIButton>();
 }
 
-// Distance in pixels from `p` to the segment a-b.
-float DistanceToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b) {
-  const engine::Vec2 ab = b - a;
-  const float length2 = glm::dot(ab, ab);
-  const float t = length2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
-  return glm::length(p - (a + ab * t));
-}
-
-// Whether a tapped note, lifting or on its way to its slot, may cross `point` before the tap
-// is routed (the frame's fixed steps move it first): a person waits for it to pass. The
-// note's path is the line from where it is seen to its slot.
-bool NoteFlyingNear(const engine::Engine& engine, const Kestrix::KestrixManager& manager,
-                    std::vector<Kestrix::Dollar*>& notes, engine::Vec2 point) {
+// Whether a tapped note, lifting or on its way to its slot, is seen within reach of `point`:
+// before the tap is routed the frame's fixed steps move it on, and it may then lie under the
+// tap instead of the note aimed at. A person waits for it to pass.
+bool NoteFlyingNear(const engine::Engine& engine, std::vector<Kestrix::Dollar*>& notes, engine::Vec2 point) {
   const render::Camera* camera = render::Camera::MainOf(engine);
   if (!camera) return false;
-  const float reach = 0.08f * engine.input().ScreenSize().y;  // about a note's length
-  auto seen = [camera](const engine::Vec3& world) {
-    const engine::Vec3 p = camera->WorldToScreenPoint(world);
-    return engine::Vec2(p.x, p.y);
-  };
+  // About a note's length on screen and a frame of its flight.
+  const float reach = 0.08f * engine.input().ScreenSize().y;
   // Notes on their way have left the wallet's list: every note of the scene is looked at.
   engine.FindObjectsOfType(notes);
   for (const Kestrix::Dollar* dollar : notes) {
     const Kestrix::DollarState state = dollar->CurrentState;
     if (state != Kestrix::DollarState::ONTAP && state != Kestrix::DollarState::ONDROP) continue;
-    const engine::Vec2 from = seen(dollar->transform().position());
-    const Kestrix::Slot* slot = manager.GetCorrectSlot(dollar->data.currency);
-    const engine::Vec2 to = slot ? seen(slot->transform().position()) : from;
-    if (DistanceToSegment(point, from, to) < reach) return true;
+    const engine::Vec3 seen = camera->WorldToScreenPoint(dollar->transform().position());
+    if (seen.z > 0.0f && glm::length(engine::Vec2(seen.x, seen.y) - point) < reach) return true;
   }
   return false;
 }
@@ -201,7 +186,7 @@ std::optional<TapperBot::Choice> TapperBot::note(engine::Engine& engine) {
   for (int attempt = 0; attempt < kNoteAttempts && !pool.empty(); ++attempt) {
     const auto index = static_cast<std::size_t>(random_.Range(0, static_cast<int>(pool.size())));
     if (std::optional<engine::Vec2> point = NoteTapPoint(engine, *pool[index], *router_, tester_))
-      if (!NoteFlyingNear(engine, *manager_, flying_, *point)) return Choice{Target::Note, *point};
+      if (!NoteFlyingNear(engine, flying_, *point)) return Choice{Target::Note, *point};
     pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(index));
   }
   return std::nullopt;
