@@ -196,5 +196,24 @@ TEST(WindowOpen, AnEmptySizeIsRefusedBeforeAnyDisplayIsTouched) {
   EXPECT_NE(opening.error.find("0x960"), std::string::npos) << opening.error;
 }
 
+TEST_F(EventPump, TheMouseWheelAddsNotchesAtThePointerInPixelsAndATouchsCopyIsIgnored) {
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = 1.5f;
+  wheel.wheel.mouseX = 100;
+  wheel.wheel.mouseY = 200;
+  Apply(wheel);
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  wheel.wheel.preciseY = 0.5f;
+  Apply(wheel);
+  EXPECT_FLOAT_EQ(engine.input().WheelDelta(), 1.0f) << "a flipped wheel counts the other way";
+  EXPECT_EQ(engine.input().WheelPosition(), Vec2(200.0f, 400.0f));
+  wheel.wheel.which = SDL_TOUCH_MOUSEID;
+  Apply(wheel);
+  EXPECT_FLOAT_EQ(engine.input().WheelDelta(), 1.0f);
+  engine.Step(1.0f / 60.0f);
+  EXPECT_FLOAT_EQ(engine.input().WheelDelta(), 0.0f) << "a frame's notches end with it";
+}
+
 }  // namespace
 }  // namespace kx::window
