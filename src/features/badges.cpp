@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "data/save_now.h"
+#include "floor/save_policy.h"
 #include "features/daily_login_manager.h"
 #include "features/tab_controller.h"
 #include "floor/kestrix_manager.h"
@@ -202,7 +202,7 @@ void DailyRewardButton::grant(bool success) {
   if (!success || dailyRewardType != DailyRewardType::Ruby) return;
   Kestrix::KestrixManager& manager = Kestrix::KestrixManager::Instance();
   manager.playerData.AddRuby(amount);
-  Kestrix::SaveNow(manager.playerData);
+  Kestrix::save_policy::SaveRecordNow();
 }
 
 void DailyRewardButton::updateView() {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "data/save_now.h"
+#include "floor/save_policy.h"
 #include "device/audio_handler.h"
 #include "floor/kestrix_manager.h"
 #include "platform/ui/rect.h"
@@ -237,7 +237,7 @@ void UpgradePanel::upgadeWallet(std::optional<DollarType>, int paramCost) {
     player.AddRuby(-paramCost);
   }
   player.UpgradeSpeed(player.speedIdx + 1, dataNext.speed);
-  SaveNow(player);
+  save_policy::SaveRecordNow();
   afterWalletChange();
 }
 
@@ -278,7 +278,7 @@ void UpgradePanel::upgradeMoneySlotCallback(DollarType type, const NoteData& nex
   KestrixManager& manager = KestrixManager::Instance();
   manager.playerData.AddNote(std::make_shared<DollarNoteData>(DollarNoteData{type, nextNoteData.num}));
   manager.UnlockNewSlot(type);
-  SaveNow(manager.playerData);
+  save_policy::SaveRecordNow();
   afterWalletChange();
 }
 
@@ -288,10 +288,10 @@ void UpgradePanel::walletShortfall(const std::string& choice, int rewardCash) {
   if (choice == "upgrade_now") {
     if (!NextWalletLevel(player)) return;
     player.UpgradeSpeed(player.speedIdx + 1, dataNext.speed);
-    SaveNow(player);
+    save_policy::SaveRecordNow();
   } else if (choice == "cash") {
     player.AddMoney(static_cast<float>(rewardCash));
-    SaveNow(player);
+    save_policy::SaveRecordNow();
   } else {
     return;
   }
@@ -307,7 +307,7 @@ void UpgradePanel::slotShortfall(const std::string& choice, DollarType currency,
     upgradeMoneySlotCallback(currency, next);
   } else if (choice == "cash") {
     manager.playerData.AddMoney(static_cast<float>(rewardCash));
-    SaveNow(manager.playerData);
+    save_policy::SaveRecordNow();
     UIManager::Instance().ShowDialog(false, DialogType::NotEnoughCash);
     afterWalletChange();
   }

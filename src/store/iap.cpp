@@ -2,7 +2,8 @@
 
 #include <sstream>
 
-#include "data/save_now.h"
+#include "data/load_save_data.h"
+#include "floor/save_policy.h"
 #include "floor/kestrix_manager.h"
 #include "platform/log/log.h"
 #include "platform/storage/settings_store.h"
@@ -79,7 +80,12 @@ void IAPManager::Purchase(const ProductItemDefine& product, std::function<void()
           kx::log::Info("Purchase " + result.receipt.transactionId + " was already granted");
         } else {
           if (grant) grant();
-          Kestrix::SaveNow(Kestrix::KestrixManager::Instance().playerData);
+          // The record reaches the disk before the transaction is marked granted: a crash in
+          // between leaves a receipt the store sends again and a record that grants it again,
+          // never a paid pack that was marked but not kept. (A purchase is rare: waiting for
+          // the save worker here costs a frame a few milliseconds once.)
+          Kestrix::save_policy::SaveRecordNow();
+          Kestrix::LoadSaveData::WaitForSaves();
           rememberGranted(result.receipt.transactionId);
           kx::log::Info("Purchase " + result.receipt.transactionId + " of " + productId + " granted");
           granted = true;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "data/number_format.h"
-#include "data/save_now.h"
+#include "floor/save_policy.h"
 #include "features/tab_controller.h"
 #include "floor/kestrix_manager.h"
 #include "ui/noti_dialog.h"
@@ -158,7 +158,7 @@ void WalletDialog::PressUpgrade() {
     audio->Play(audio->audioSettings.upgradeUI, 0.2f);
   player.AddMoney(-dataNext.cost);
   player.UpgradeSpeed(player.speedIdx + 1, dataNext.speed);
-  SaveNow(player);
+  save_policy::SaveRecordNow();
   Setup();
   _isUpgrade = true;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/load_save_data.h"
 #include "features/tab_controller.h"
 #include "platform/device/clock.h"
 #include "platform/storage/settings_store.h"
@@ -14,6 +15,17 @@ using Kestrix::testing_ui::UiWorld;
 
 class TabsAndBadgesTest : public UiWorld {
  protected:
+  // The game manager's start sequence loads the record, so the saves of the save policy
+  // write it (they write nothing before).
+  void LoadRecord() {
+    manager->SetEnabled(true);
+    Run(Kestrix::KestrixManager::kStartDelay + 0.25);
+  }
+  Kestrix::PlayerData Saved() {
+    Kestrix::LoadSaveData::WaitForSaves();
+    return SavedRecord();
+  }
+
   TabButton& Tab(TabController& tabs, TabType type) {
     auto& button = engine.CreateObject("tab").AddComponent<TabButton>();
     button.tabType = type;
@@ -96,6 +108,7 @@ TEST_F(TabsAndBadgesTest, BadgesWithoutAGameCountShowWhatTheirScreenCounts) {
 }
 
 TEST_F(TabsAndBadgesTest, TheFreeRubyBadgeAndButtonAgreeOnTheFirstDayAndAClaimPaysFive) {
+  LoadRecord();
   BadgeCounting& badge = Badge(BadgeCountingType::FreeItemInShow);
   Run(0.55);  // the badge looks first: the first check ever stores today
   EXPECT_TRUE(badge.content->activeSelf());
@@ -112,7 +125,7 @@ TEST_F(TabsAndBadgesTest, TheFreeRubyBadgeAndButtonAgreeOnTheFirstDayAndAClaimPa
 
   button.PressClaim();
   EXPECT_EQ(manager->playerData.currentRuby, 5);
-  EXPECT_EQ(SavedRecord().currentRuby, 5);
+  EXPECT_EQ(Saved().currentRuby, 5);
   EXPECT_EQ(manager->FreeCurrencyInShop, 0);
   EXPECT_FALSE(button.goFree->activeSelf());
   EXPECT_TRUE(button.goClaimRW->activeSelf());

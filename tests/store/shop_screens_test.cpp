@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sdk/purchases.h"
+#include "data/load_save_data.h"
 #include "ui/noti_dialog.h"
 #include "ui/ui_world.h"
 
@@ -34,6 +35,7 @@ kx::engine::Prefab BenefitRow() {
 class ShopTest : public UiWorld {
  protected:
   ShopTest() {
+    LoadRecord();
     store.SetTransactionIds([this] { return "T" + std::to_string(++ids); });
     store.SetClock([] { return std::int64_t{1700000000000}; });
     auto& iapObject = engine.CreateObject("iap");
@@ -65,6 +67,16 @@ class ShopTest : public UiWorld {
     card.tagName = std::move(tag);
     card.Fill();
     return card;
+  }
+  // The game manager's start sequence loads the record, so the saves of the save policy
+  // write it (they write nothing before).
+  void LoadRecord() {
+    manager->SetEnabled(true);
+    Run(Kestrix::KestrixManager::kStartDelay + 0.25);
+  }
+  Kestrix::PlayerData Saved() {
+    Kestrix::LoadSaveData::WaitForSaves();
+    return SavedRecord();
   }
   Kestrix::PlayerData& player() { return manager->playerData; }
 
@@ -129,7 +141,7 @@ TEST_F(ShopTest, OnlyAConfirmedPurchaseGrantsEveryBenefitInOrderOncePerTransacti
   EXPECT_FLOAT_EQ(player().currentMoney, 5010.0f);
   EXPECT_FLOAT_EQ(player().totalMoney, 5010.0f) << "granted cash counts as earned";
   EXPECT_EQ(player().currentRuby, 57) << "both ruby benefits, the booster grants nothing";
-  EXPECT_EQ(SavedRecord().currentRuby, 57) << "saved at once";
+  EXPECT_EQ(Saved().currentRuby, 57) << "saved at once";
   EXPECT_TRUE(IAPManager::WasGranted("T1"));
 
   store.RedeliverLast();  // the store sends the same receipt again

@@ -19,8 +19,7 @@ class UpgradeDialogsTest : public UiWorld {
   UpgradeDialogsTest() {
     std::optional<std::string> text = kx::storage::ReadTextResource("Configuration");
     Configuration::Install(*Configuration::Parse(*text));
-    player().listOwn.push_back(std::make_shared<DollarNoteData>(DollarNoteData{DollarType::USD, 1}));
-    player().notePerSecsIdle = 2.0f;
+    LoadRecord();  // a new player: one USD note, the wallet's first level
     noti = &AddDialog<NotificationDialog>(DialogType::Noti);
     noti->title = &TextUnder(noti->gameObject(), "title");
     noti->content = &TextUnder(noti->gameObject(), "content");
@@ -51,6 +50,16 @@ class UpgradeDialogsTest : public UiWorld {
     slot->closeBtn = ButtonUnder(slot->gameObject(), "close").GetComponent<kx::ui::UIButton>();
     slot->callbackOnCancel = [this](bool upgraded) { answers.push_back(upgraded); };
   }
+  // The game manager's start sequence loads the record, so the saves of the save policy
+  // write it (they write nothing before).
+  void LoadRecord() {
+    manager->SetEnabled(true);
+    Run(KestrixManager::kStartDelay + 0.25);
+  }
+  PlayerData Saved() {
+    LoadSaveData::WaitForSaves();
+    return SavedRecord();
+  }
   PlayerData& player() { return manager->playerData; }
   void OpenWallet() {
     wallet->Setup();
@@ -74,7 +83,7 @@ TEST_F(UpgradeDialogsTest, TwoWalletUpgradesThenAFailedThirdStillAnswerTrueOnClo
   EXPECT_EQ(player().speedIdx, 2);
   EXPECT_FLOAT_EQ(player().currentMoney, 100.0f);
   EXPECT_EQ(wallet->currentSpeedText->text, "2.4 notes/s") << "the dialog shows the following level";
-  EXPECT_EQ(SavedRecord().speedIdx, 2);
+  EXPECT_EQ(Saved().speedIdx, 2);
 
   wallet->upgradeBtn->Click();  // 670 needed
   EXPECT_EQ(player().speedIdx, 2);
