@@ -142,6 +142,26 @@ ui::UIButton& UiRoundButton(Engine& engine, GameObject& parent, std::string name
   return button;
 }
 
+ui::UIScrollView& UiScrollList(Engine& engine, GameObject& parent, std::string name, float topInset,
+                               float contentHeight, GameObject*& content) {
+  GameObject& viewport = engine.CreateObject(std::move(name), &parent);
+  auto& viewportRect = viewport.AddComponent<ui::UIRect>();
+  viewportRect.Stretch();
+  viewportRect.sizeDelta = Vec2(0.0f, -topInset);
+  viewportRect.anchoredPosition = Vec2(0.0f, -topInset * 0.5f);
+  AddImage(viewport, "", render::Color{1.0f, 1.0f, 1.0f, 0.0f});
+  viewport.AddComponent<ui::UIRectMask>();
+  auto& scroll = viewport.AddComponent<ui::UIScrollView>();
+  content = &engine.CreateObject("Content", &viewport);
+  auto& contentRect = content->AddComponent<ui::UIRect>();
+  contentRect.anchorMin = Vec2(0.0f, 1.0f);
+  contentRect.anchorMax = Vec2(1.0f, 1.0f);
+  contentRect.pivot = Vec2(0.5f, 1.0f);
+  contentRect.sizeDelta = Vec2(0.0f, contentHeight);
+  scroll.content = &contentRect;
+  return scroll;
+}
+
 anim::ClipRef ScaleClip(std::string name, float from, float to, float seconds, bool loop,
                         bool withZ) {
   Clip clip(std::move(name), seconds, loop);

@@ -70,6 +70,12 @@ ui::UIButton& UiRoundButton(engine::Engine& engine, engine::GameObject& parent, 
                             Vec2 anchor, Vec2 position, float diameter, render::Color color,
                             std::string icon);
 
+// A scrolling list filling `parent` under its top `topInset` units: a clear viewport that takes
+// drags, cuts its content at its edges and scrolls it (scroll_view.h); `content` is the list's
+// object, anchored at the viewport's top, `contentHeight` tall.
+ui::UIScrollView& UiScrollList(engine::Engine& engine, engine::GameObject& parent, std::string name,
+                               float topInset, float contentHeight, engine::GameObject*& content);
+
 // --- clips -------------------------------------------------------------------------------
 // A uniform scale from `from` to `to` over `seconds` (x and y; z too when `withZ`).
 anim::ClipRef ScaleClip(std::string name, float from, float to, float seconds, bool loop = false,

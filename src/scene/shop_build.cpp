@@ -179,21 +179,9 @@ GameObject& BuildShopPage(Engine& engine, GameObject& page, CustomUtils::ShopScr
   Outline(UiLabel(engine, header, "Title", kCentre, {0.0f, 10.0f}, {600.0f, 90.0f}, "SHOP",
                   ui_look::kTitleSize + 8.0f, ui_look::kGoldText));
 
-  GameObject& viewport = engine.CreateObject("List", &page);
-  auto& viewportRect = viewport.AddComponent<ui::UIRect>();
-  viewportRect.Stretch();
-  viewportRect.sizeDelta = Vec2(0.0f, -kHeaderHeight);
-  viewportRect.anchoredPosition = Vec2(0.0f, -kHeaderHeight * 0.5f);
-  AddImage(viewport, "", Color{1.0f, 1.0f, 1.0f, 0.0f});
-  viewport.AddComponent<ui::UIRectMask>();
-  auto& scroll = viewport.AddComponent<ui::UIScrollView>();
-  GameObject& content = engine.CreateObject("Content", &viewport);
-  auto& contentRect = content.AddComponent<ui::UIRect>();
-  contentRect.anchorMin = Vec2(0.0f, 1.0f);
-  contentRect.anchorMax = Vec2(1.0f, 1.0f);
-  contentRect.pivot = Vec2(0.5f, 1.0f);
-  contentRect.sizeDelta = Vec2(0.0f, kContentHeight);
-  scroll.content = &contentRect;
+  GameObject* list = nullptr;
+  ui::UIScrollView& scroll = UiScrollList(engine, page, "List", kHeaderHeight, kContentHeight, list);
+  GameObject& content = *list;
 
   PackCard(engine, content, ShopItemType::StarterPack, {0.0f, -10.0f}, {1000.0f, 420.0f}, "STARTER PACK",
            "BEST VALUE", "reward_ruby", true);

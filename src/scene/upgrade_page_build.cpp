@@ -153,26 +153,13 @@ engine::GameObject& BuildUpgradePage(Engine& engine, GameObject& page) {
   cash.bestFit = true;
   cash.minFontSize = 28.0f;
 
-  // The list: everything under the header, cut at its edges.
-  GameObject& viewport = engine.CreateObject("Rows", &page);
-  auto& viewportRect = viewport.AddComponent<ui::UIRect>();
-  viewportRect.Stretch();
-  viewportRect.sizeDelta = Vec2(0.0f, -kHeaderHeight);
-  viewportRect.anchoredPosition = Vec2(0.0f, -kHeaderHeight * 0.5f);
-  AddImage(viewport, "", Color{1.0f, 1.0f, 1.0f, 0.0f});
-  viewport.AddComponent<ui::UIRectMask>();
-  auto& scroll = viewport.AddComponent<ui::UIScrollView>();
-  GameObject& content = engine.CreateObject("Content", &viewport);
-  auto& contentRect = content.AddComponent<ui::UIRect>();
-  contentRect.anchorMin = Vec2(0.0f, 1.0f);
-  contentRect.anchorMax = Vec2(1.0f, 1.0f);
-  contentRect.pivot = Vec2(0.5f, 1.0f);
-  contentRect.sizeDelta = Vec2(0.0f, 0.0f);
-  scroll.content = &contentRect;
+  // The list: everything under the header, cut at its edges; the panel sizes it to its rows.
+  GameObject* content = nullptr;
+  UiScrollList(engine, page, "Rows", kHeaderHeight, 0.0f, content);
 
   auto& panel = page.AddComponent<Kestrix::UpgradePanel>();
   panel.rowTemplate = RowTemplate();
-  panel.pivot = &content;
+  panel.pivot = content;
   panel.txtYourCash = &cash;
   panel.rowSpacing = kRowSpacing;
   return page;

@@ -15,16 +15,6 @@ using Kestrix::testing_ui::UiWorld;
 
 class TabsAndBadgesTest : public UiWorld {
  protected:
-  // The game manager's start sequence loads the record, so the saves of the save policy
-  // write it (they write nothing before).
-  void LoadRecord() {
-    manager->SetEnabled(true);
-    Run(Kestrix::KestrixManager::kStartDelay + 0.25);
-  }
-  Kestrix::PlayerData Saved() {
-    Kestrix::LoadSaveData::WaitForSaves();
-    return SavedRecord();
-  }
 
   TabButton& Tab(TabController& tabs, TabType type) {
     auto& button = engine.CreateObject("tab").AddComponent<TabButton>();
@@ -125,7 +115,7 @@ TEST_F(TabsAndBadgesTest, TheFreeRubyBadgeAndButtonAgreeOnTheFirstDayAndAClaimPa
 
   button.PressClaim();
   EXPECT_EQ(manager->playerData.currentRuby, 5);
-  EXPECT_EQ(Saved().currentRuby, 5);
+  EXPECT_EQ(SavedNow().currentRuby, 5);
   EXPECT_EQ(manager->FreeCurrencyInShop, 0);
   EXPECT_FALSE(button.goFree->activeSelf());
   EXPECT_TRUE(button.goClaimRW->activeSelf());

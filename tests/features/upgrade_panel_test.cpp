@@ -83,16 +83,6 @@ class UpgradePanelTest : public UiWorld {
     panel->pivot = &engine.CreateObject("rows", &page);
     clicker = &engine.CreateObject("clicker").AddComponent<Clicker>();
   }
-  // The game manager's start sequence loads the record, so the saves of the save policy
-  // write it (they write nothing before).
-  void LoadRecord() {
-    manager->SetEnabled(true);
-    Run(KestrixManager::kStartDelay + 0.25);
-  }
-  PlayerData Saved() {
-    LoadSaveData::WaitForSaves();
-    return SavedRecord();
-  }
   PlayerData& player() { return manager->playerData; }
   // Clicks the buttons, in order, in one frame.
   void Click(std::initializer_list<kx::engine::Ref<kx::ui::UIButton>> buttons) {
@@ -166,7 +156,7 @@ TEST_F(UpgradePanelTest, AWalletPriceWithAFractionShowsItsWholePartAndIsPaidExac
   EXPECT_EQ(player().speedIdx, 1);
   EXPECT_FLOAT_EQ(player().notePerSecsIdle, 2.2f);
   EXPECT_FLOAT_EQ(player().currentMoney, 0.0f);
-  EXPECT_EQ(Saved().speedIdx, 1) << "saved at once";
+  EXPECT_EQ(SavedNow().speedIdx, 1) << "saved at once";
 }
 
 TEST_F(UpgradePanelTest, RubyPricesFollowTheCashPriceAndExactlyEnoughRubiesPay) {
@@ -197,7 +187,7 @@ TEST_F(UpgradePanelTest, RubyPricesFollowTheCashPriceAndExactlyEnoughRubiesPay) 
   Click(eur->btnUpgradeRuby);
   EXPECT_EQ(player().currentRuby, 0);
   EXPECT_EQ(player().GetCurrencyBaseValue(DollarType::EUR), 50);
-  EXPECT_EQ(Saved().currentRuby, 0);
+  EXPECT_EQ(SavedNow().currentRuby, 0);
 }
 
 TEST_F(UpgradePanelTest, TheTopOfEveryTableBuysNothing) {
@@ -261,7 +251,7 @@ TEST_F(UpgradePanelTest, TheRewardedShortfallChoicesGrantTheUpgradeOrTheCash) {
   ads->WatchToEnd();
   EXPECT_EQ(player().speedIdx, 1) << "upgraded for the advert";
   EXPECT_FLOAT_EQ(player().currentMoney, 0.0f);
-  EXPECT_EQ(Saved().speedIdx, 1);
+  EXPECT_EQ(SavedNow().speedIdx, 1);
 }
 
 TEST_F(UpgradePanelTest, AffordabilityShowsTheOverlayOrTheReadyEffectAndTheFills) {

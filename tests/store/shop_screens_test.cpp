@@ -68,16 +68,6 @@ class ShopTest : public UiWorld {
     card.Fill();
     return card;
   }
-  // The game manager's start sequence loads the record, so the saves of the save policy
-  // write it (they write nothing before).
-  void LoadRecord() {
-    manager->SetEnabled(true);
-    Run(Kestrix::KestrixManager::kStartDelay + 0.25);
-  }
-  Kestrix::PlayerData Saved() {
-    Kestrix::LoadSaveData::WaitForSaves();
-    return SavedRecord();
-  }
   Kestrix::PlayerData& player() { return manager->playerData; }
 
   kx::sdk::PurchaseService store{TestCatalogue()};
@@ -141,7 +131,7 @@ TEST_F(ShopTest, OnlyAConfirmedPurchaseGrantsEveryBenefitInOrderOncePerTransacti
   EXPECT_FLOAT_EQ(player().currentMoney, 5010.0f);
   EXPECT_FLOAT_EQ(player().totalMoney, 5010.0f) << "granted cash counts as earned";
   EXPECT_EQ(player().currentRuby, 57) << "both ruby benefits, the booster grants nothing";
-  EXPECT_EQ(Saved().currentRuby, 57) << "saved at once";
+  EXPECT_EQ(SavedNow().currentRuby, 57) << "saved at once";
   EXPECT_TRUE(IAPManager::WasGranted("T1"));
 
   store.RedeliverLast();  // the store sends the same receipt again

@@ -204,6 +204,18 @@ class UiWorld : public testing::Test {
     return count;
   }
 
+  // The game manager's start sequence loads the record (as in play), so the save policy's
+  // saves write it from then on (they write nothing before).
+  void LoadRecord() {
+    manager->SetEnabled(true);
+    Run(KestrixManager::kStartDelay + 0.25);
+  }
+  // The save file once the save worker has written everything asked of it.
+  PlayerData SavedNow() {
+    LoadSaveData::WaitForSaves();
+    return SavedRecord();
+  }
+
   PlayerData SavedRecord() const {
     std::string text = kx::storage::ReadWholeFile(LoadSaveData::filePlayerPath()).value_or("");
     return kx::json::ParseRecord<PlayerData>(text).value_or(PlayerData{});

@@ -50,16 +50,6 @@ class UpgradeDialogsTest : public UiWorld {
     slot->closeBtn = ButtonUnder(slot->gameObject(), "close").GetComponent<kx::ui::UIButton>();
     slot->callbackOnCancel = [this](bool upgraded) { answers.push_back(upgraded); };
   }
-  // The game manager's start sequence loads the record, so the saves of the save policy
-  // write it (they write nothing before).
-  void LoadRecord() {
-    manager->SetEnabled(true);
-    Run(KestrixManager::kStartDelay + 0.25);
-  }
-  PlayerData Saved() {
-    LoadSaveData::WaitForSaves();
-    return SavedRecord();
-  }
   PlayerData& player() { return manager->playerData; }
   void OpenWallet() {
     wallet->Setup();
@@ -83,7 +73,7 @@ TEST_F(UpgradeDialogsTest, TwoWalletUpgradesThenAFailedThirdStillAnswerTrueOnClo
   EXPECT_EQ(player().speedIdx, 2);
   EXPECT_FLOAT_EQ(player().currentMoney, 100.0f);
   EXPECT_EQ(wallet->currentSpeedText->text, "2.4 notes/s") << "the dialog shows the following level";
-  EXPECT_EQ(Saved().speedIdx, 2);
+  EXPECT_EQ(SavedNow().speedIdx, 2);
 
   wallet->upgradeBtn->Click();  // 670 needed
   EXPECT_EQ(player().speedIdx, 2);
