@@ -111,6 +111,11 @@ int RunFromCommandLine(int argc, char** argv) {
                  "Start the game's calendar this many days after --clock-start (or after now), "
                  "to play day after day with the same --data-dir")
       ->check(CLI::Range(-36500, 36500));
+  app.add_option("--server", options.serverUrl,
+                 "Backend server for the cloud save and the leaderboard, e.g. http://127.0.0.1:7350 "
+                 "(default: services.json's serverUrl; none: play offline)");
+  app.add_option("--server-key", options.serverKey,
+                 "The server's client key (default: services.json's serverKey)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -22,6 +22,8 @@ struct RunOptions {
   std::string bot;                  // "" = no bot; else "tapper[:TAPS_PER_SECOND]" (bot.h)
   bool dev = false;                 // development keys
   std::string screenshot;           // window: write the last frame here as a PNG
+  std::string serverUrl;            // the backend server; "" = as services.json says
+  std::string serverKey;            // its client key; "" = as services.json says
   float frameSeconds = 1.0f / 60.0f;  // the headless runner's fixed frame time
   double pace = 0.0;  // headless: game seconds per wall second; 0 = as fast as the machine allows
   // Where the run's calendar starts (run_clock.h): a local "2027-01-05T09:00" and/or a

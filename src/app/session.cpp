@@ -4,6 +4,8 @@
 #include <chrono>
 
 #include "data/load_save_data.h"
+#include "online/backend_settings.h"
+#include "online/playfab_service_manager.h"
 #include "platform/device/random.h"
 #include "platform/log/log.h"
 #include "platform/storage/folders.h"
@@ -16,6 +18,8 @@ GameSession::GameSession(const RunOptions& options) : options_(options) {}
 
 GameSession::~GameSession() {
   if (engine_ && !quit_) Quit();
+  // The backend's callbacks reach into the scene: they go before it.
+  PlayfabService::PlayfabServiceManager::Disconnect();
   // The engine's physics goes first, then the scene, then the services it ran on.
   if (services_) services_->DetachFromEngine();
   engine_.reset();
@@ -28,6 +32,7 @@ void GameSession::Begin() {
   if (options_.assetsDir) storage::SetAssetsFolder(*options_.assetsDir);
   storage::ReopenSettings();
   log::OpenFile(storage::DataFolder() / "kestrix.log");
+  PlayfabService::ConnectRunBackend(options_.serverUrl, options_.serverKey);
 
   seed_ = options_.seedGiven
               ? options_.seed

@@ -13,6 +13,7 @@
 #include "app/run_report.h"
 #include "app/session.h"
 #include "app/window_runner.h"
+#include "platform/device/reachability.h"
 #include "platform/log/log.h"
 #include "scene/play_observer.h"
 
@@ -48,6 +49,11 @@ int PlayInWindow(RunOptions options) {
     log::Error("--clock-start: " + clockError);
     return 2;
   }
+  // A player's window watches the machine's own network; headless runs keep a fixed answer.
+  device::UseMachineReachability(true);
+  struct FixedAgain {
+    ~FixedAgain() { device::UseMachineReachability(false); }
+  } fixedAgain;
   GameSession session(options);
   // The scene is built once the window and its GL renderer are up.
   session.Begin();

@@ -1,6 +1,7 @@
 #include "app/window_runner.h"
 
 #include "app/quit_signals.h"
+#include <cmath>
 
 #include <time.h>
 
@@ -77,6 +78,9 @@ int RunWindow(const WindowRunOptions& options, engine::Engine& engine, const Fra
 
       const double frameStart = NowSeconds();
       const double cpuStart = ThreadCpuSeconds();
+      if (const int asked = engine.TargetFrameRate();
+          asked > 0 && std::abs(pacer.targetFrameSeconds() - 1.0 / asked) > 1e-9)
+        pacer = window::FramePacer(asked);
       const float frameSeconds = pacer.BeginFrame(frameStart);
       step(options.fixedFrameSeconds > 0.0f ? options.fixedFrameSeconds : frameSeconds);
       const double workEnd = NowSeconds();

@@ -96,7 +96,8 @@ void SaveCloud(const PlayerData& p) {
     return;
   }
   PlayfabManager& backend = PlayfabManager::Instance();
-  backend.SavePlayerData(kx::json::WriteRecord(p));
+  // The local file takes the record whenever the cloud cannot: nothing is lost to the network.
+  backend.SavePlayerData(kx::json::WriteRecord(p), [p] { SaveLocal(p); });
   backend.UpdateHighScore(ScoreOf(p.totalMoney));
 }
 
@@ -221,11 +222,22 @@ std::optional<Table> ReadTable(std::string_view name) {
   }
 }
 
+// Tells the backend client what the loaded record has seen of the cloud copy.
+void NoteRecordLoaded() {
+  if (kx::engine::Engine* engine = kx::engine::Engine::Current())
+    if (PlayfabManager* backend = engine->FindObjectOfType<PlayfabManager>(true))
+      backend->NoteRecordLoaded();
+}
+
 }  // namespace
 
 fs::path LoadSaveData::filePlayerPath() { return kx::storage::DataFolder() / "PlayerData.txt"; }
 
 PlayerData LoadSaveData::LoadPlayerData() {
+  // Whichever way the record is found, the backend client hears of it once it is.
+  struct NoteWhenLoaded {
+    ~NoteWhenLoaded() { NoteRecordLoaded(); }
+  } noteWhenLoaded;
   Writer().Drain();  // the loads below read and write the file directly
   BlockLocalSaves({});
   kx::storage::RemoveLeftoverTemporaries(filePlayerPath());

@@ -11,12 +11,15 @@
 // Nothing at run time changes `isInited`: the SDK's start-up reports its outcome in the log
 // only, so forwarding depends on the authored value alone.
 //
-// This component will also host the SDK's start-up (the dependency check, then enabling data
-// collection and the standard login event) in OnStart; until then it only gives `isInited` its
-// value and makes sure the analytics file is flushed.
+// When the scene starts it asks the SDK to check its dependencies (on a worker thread); when
+// the check succeeds the completion enables data collection, logs the SDK's standard login
+// event and a line that the SDK is initialised; otherwise an error line names the status. The
+// completion touches only the SDK and the log, never game state. The worker is joined when the
+// component goes.
 #pragma once
 
 #include <string_view>
+#include <thread>
 
 #include "core/singleton_behavior.h"
 #include "platform/storage/json_record.h"
@@ -42,8 +45,16 @@ class FirebaseServicesHelper : public CustomUtils::SingletonBehavior<FirebaseSer
   // "services.json" when the component is created.
   bool isInited = true;
 
+  // Waits for the dependency check's completion, if one runs (tests; the component's end).
+  void WaitForDependencyCheck();
+
  protected:
   void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override { WaitForDependencyCheck(); }
+
+ private:
+  std::jthread dependencyCheck_;
 };
 
 }  // namespace VantorGamePackage

@@ -2,18 +2,95 @@
 
 #include <fmt/format.h>
 
+#include <memory>
+
+#include "online/playfab_service_manager.h"
 #include "platform/log/log.h"
+
+using PlayfabService::PlayfabServiceManager;
 
 void PlayfabManager::OnCreate() { engine().KeepAcrossScenes(gameObject()); }
 
-void PlayfabManager::SavePlayerData(std::string dataUser) {
+void PlayfabManager::OnStart() {
+  if (PlayfabServiceManager::IsLoggedIn) {
+    settled_ = true;
+    downloaded_ = true;
+    return;
+  }
+  PlayfabServiceManager::Login(
+      [this] {
+        LoadPlayerData();
+        PlayfabServiceManager::LoadLeaderboards(leaderboard_name, {}, {});
+      },
+      [this] { settled_ = true; });
+}
+
+void PlayfabManager::OnFrame() { PlayfabServiceManager::Poll(); }
+
+void PlayfabManager::OnQuit() {
+  if (!PlayfabServiceManager::Flush(kQuitWaitSeconds))
+    kx::log::Error("=== PlayfabManager - the backend did not answer before quitting");
+  // A save nobody answered may never have arrived: the local file takes it too.
+  if (auto fallback = std::move(unanswered_)) {
+    unanswered_ = {};
+    fallback();
+  }
+}
+
+void PlayfabManager::SavePlayerData(std::string dataUser, std::function<void()> fallback) {
   kx::log::Info(fmt::format("=== PlayfabManager - SavePlayerData ({} characters)", dataUser.size()));
-  lastSavedPlayerData_ = std::move(dataUser);
+  lastSavedPlayerData_ = dataUser;
   ++savedPlayerDataCount_;
+  if (!cloudWritable_) {
+    kx::log::Error(
+        "=== PlayfabManager - the cloud copy was not seen when the record was loaded; saving "
+        "locally so that neither copy is lost");
+    if (fallback) fallback();
+    return;
+  }
+  const std::uint64_t serial = ++saveSerial_;
+  unanswered_ = fallback;
+  auto answered = [this, serial] {
+    if (serial == saveSerial_) unanswered_ = {};
+  };
+  PlayfabServiceManager::UpdateUserData(
+      "player_data", dataUser, answered,
+      [answered, fallback = std::move(fallback)] {
+        answered();
+        if (fallback) fallback();
+      });
 }
 
 void PlayfabManager::UpdateHighScore(int score) {
   kx::log::Info(fmt::format("=== PlayfabManager - UpdateHighScore {} = {}", leaderboard_name, score));
   lastHighScore_ = score;
   ++highScoreCount_;
+  PlayfabServiceManager::UpdateStatistic(leaderboard_name, score);
+}
+
+std::vector<LeaderboardData> PlayfabManager::GetListLeaderboard() const {
+  std::vector<LeaderboardData> list;
+  for (const auto& row : PlayfabServiceManager::GetLeaderboard(leaderboard_name))
+    list.push_back({row.Position, row.PlayFabId, row.PlayFabId, row.StatValue, 0});
+  return list;
+}
+
+void PlayfabManager::LoadPlayerData() {
+  auto failed = std::make_shared<bool>(false);
+  PlayfabServiceManager::GetUserData(
+      PlayfabServiceManager::PlayfabId, "player_data",
+      [this, failed](const std::string& value) {
+        playerData = value;
+        settled_ = true;
+        if (*failed) return;  // what the cloud holds stays unknown
+        downloaded_ = true;
+        // A late answer of "no copy yet" leaves nothing in the cloud to protect.
+        if (recordLoaded_ && value.empty()) cloudWritable_ = true;
+      },
+      [failed] { *failed = true; });
+}
+
+void PlayfabManager::NoteRecordLoaded() {
+  recordLoaded_ = true;
+  cloudWritable_ = downloaded_;
 }

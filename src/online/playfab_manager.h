@@ -1,31 +1,62 @@
-// PlayfabManager: the scene singleton that offers the backend's cloud copy of the player record
-// and the cash leaderboard score to the rest of the game.
+// PlayfabManager: the scene singleton that logs the player in silently when the game starts,
+// downloads the cloud copy of the record and the cash leaderboard once a run, and offers the
+// save, score and leaderboard operations to the rest of the game.
 //
-// Created with the first scene and kept across scene loads. `playerData` holds the cloud copy
-// of the record (JSON text) as last downloaded, "" until a download delivered one; the loader
-// reads it while PlayfabService::PlayfabServiceManager::IsLoggedIn is true.
+// Created with the first scene and kept across scene loads. It polls the backend once a frame
+// (results run on the main thread) and, when the game quits, waits a moment for the requests
+// still on their way (the focus-loss save above all).
 //
-// Until the backend client is connected, SavePlayerData and UpdateHighScore keep what they
-// were given (the last value and how many calls came) and log a line; the request to the
-// service joins them with the backend client.
+// `playerData` holds the cloud copy of the record (JSON text) as last downloaded, "" until a
+// download delivered one; the loader reads it while PlayfabServiceManager::IsLoggedIn.
+//
+// Nothing is lost to the network: a cloud save that fails (or is still unanswered when the
+// game quits) runs the fallback its caller gave, the local save. And a cloud copy the record
+// loader did not see (it arrived after the load, or its download failed) is never written
+// over with a record that may be older: such saves go to the fallback instead.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/singleton_behavior.h"
+
+// One row of the leaderboard screen.
+struct LeaderboardData {
+  int index = 0;          // the row's position, 0 for the top player
+  std::string playfabId;  // the row's player id
+  std::string name;       // the row's player id as well: display names are not requested
+  int value = 0;          // the player's cash, whole units
+  int avatarId = 0;       // not filled
+};
 
 class PlayfabManager : public CustomUtils::SingletonBehavior<PlayfabManager> {
  public:
   static constexpr std::string_view kTypeName = "PlayfabManager";
+  // How long the quit path waits for requests still on their way, in seconds.
+  static constexpr double kQuitWaitSeconds = 3.0;
 
-  std::string playerData;                     // the cloud copy of the record, or ""
+  std::string playerData;                        // the cloud copy of the record, or ""
   std::string leaderboard_name = "player_cash";  // statistic holding each player's cash
 
-  // Stores `dataUser` (the record's JSON text) as the player's cloud copy.
-  void SavePlayerData(std::string dataUser);
+  // Stores `dataUser` (the record's JSON text) as the player's cloud copy. `fallback` (the
+  // local save) runs when the cloud cannot take it: the request failed, it is unanswered at
+  // quit, or the cloud holds a copy the loaded record did not come from.
+  void SavePlayerData(std::string dataUser, std::function<void()> fallback = {});
   // Posts the leaderboard score (the whole part of the lifetime cash).
   void UpdateHighScore(int score);
+  // The downloaded rows of the cash leaderboard, best first; empty before a download.
+  std::vector<LeaderboardData> GetListLeaderboard() const;
+  // Asks for the player's cloud copy; the answer replaces `playerData`.
+  void LoadPlayerData();
+
+  // The record loader tells when it loaded the record: from then on the cloud may be written
+  // only when its copy had been downloaded by then.
+  void NoteRecordLoaded();
+  // Whether the cloud copy's download has answered (or the login failed, or there is no
+  // server): the record loader then has all it will get this run.
+  bool CloudCopySettled() const { return settled_; }
 
   // What the two calls above were last given, and how often they were called.
   const std::string& LastSavedPlayerData() const { return lastSavedPlayerData_; }
@@ -35,10 +66,20 @@ class PlayfabManager : public CustomUtils::SingletonBehavior<PlayfabManager> {
 
  protected:
   void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnQuit() override;
 
  private:
   std::string lastSavedPlayerData_;
   int savedPlayerDataCount_ = 0;
   int lastHighScore_ = 0;
   int highScoreCount_ = 0;
+
+  bool settled_ = false;            // the download answered, or will never come
+  bool downloaded_ = false;         // the download answered (with a copy or none)
+  bool recordLoaded_ = false;
+  bool cloudWritable_ = true;       // false: the loaded record did not see the cloud's copy
+  std::uint64_t saveSerial_ = 0;    // the latest cloud save asked
+  std::function<void()> unanswered_;  // the fallback of the latest save not yet answered
 };

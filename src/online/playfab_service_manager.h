@@ -1,19 +1,89 @@
-// The backend client's shared state.
+// PlayfabServiceManager: the game's calls to its backend server, their results turned into
+// plain success and failure actions, the login state and the downloaded leaderboards.
 //
-// PlayfabServiceManager wraps the calls to the hosted game backend and holds the login state.
-// So far it carries the login flag the save and load of the player record depend on; the
-// device login that sets it and the calls themselves come with the backend client.
+// Lifecycle: a run connects once (Connect, with the server's address and key and the install
+// id; no address means offline for the run) and disconnects when it ends (Disconnect, which
+// also resets every field below, so the next run in the same process starts logged out).
+// PlayfabManager polls once a frame: every callback below runs inside Poll, on the main
+// thread, never inside the call that asked. A frame never waits for the network.
+//
+// Offline, a refused login, a dead or slow server: the calls report failure through their
+// actions (an empty string for a read) and the game plays on with its local save.
 #pragma once
 
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sdk/backend_client.h"
+
 namespace PlayfabService {
+
+// One downloaded leaderboard row, best first.
+struct PlayerLeaderboardEntry {
+  std::string PlayFabId;    // the backend's id of the player
+  std::string DisplayName;  // the backend's name of the player (not shown: rows show the id)
+  int Position = 0;         // 0 for the top player
+  int StatValue = 0;        // cash, whole units
+};
 
 class PlayfabServiceManager {
  public:
   PlayfabServiceManager() = delete;
 
-  // True once a device login succeeded; never goes back to false during a run. While false
-  // the player plays from the local save file alone. Main thread.
+  // --- the run's connection ------------------------------------------------------------
+  // `settings` empty: offline for the run (every login fails at once).
+  static void Connect(std::optional<kx::sdk::BackendSettings> settings, std::string installId);
+  // Drops the connection (requests not finished are cut) and resets every field.
+  static void Disconnect();
+  // Runs the callbacks of finished requests. Main thread, once a frame.
+  static void Poll();
+  // Waits up to `seconds` (polling) for the requests asked so far to finish; true when none
+  // is left. Only for the quit path, where a short wait costs no frame.
+  static bool Flush(double seconds);
+  static std::size_t Pending();
+
+  // --- state ---------------------------------------------------------------------------
+  // True once a login succeeded; never goes back to false during a run. While false the
+  // player plays from the local save file alone.
   static inline bool IsLoggedIn = false;
+  static inline std::string PlayfabId;  // the player's backend id; "" before a login
+  static inline int m_NumLeaderboardSuccess = 0;
+  static inline int m_NumLeaderboardError = 0;
+  static inline int MaxLeaderboardEntries = 20;
+  static inline bool AreLeaderboardsLoaded = false;
+  // Statistic name -> rows; empty until the first LoadLeaderboards, emptied at each.
+  static inline std::optional<std::map<std::string, std::vector<PlayerLeaderboardEntry>>>
+      LeaderboardData;
+
+  // --- calls ---------------------------------------------------------------------------
+  using Action = std::function<void()>;
+  // Logs in with the install id, making the account on first contact.
+  static void Login(Action successCallback, Action failedCallback);
+  // Writes one user-data entry of the logged-in player; `failed` (optional) hears a failure
+  // of the request (not called when no server is connected: nothing was sent).
+  static void UpdateUserData(const std::string& key, const std::string& value,
+                             Action succeeded = {}, Action failed = {});
+  // Reads the user-data entry `key` of `playerId`; "" when missing or on failure. `onError`
+  // (optional) runs first when the read failed, for a caller that must tell "none" from
+  // "unknown".
+  static void GetUserData(const std::string& playerId, const std::string& key,
+                          std::function<void(const std::string&)> callback,
+                          Action onError = {});
+  // Posts one statistic of the logged-in player; the result is only logged.
+  static void UpdateStatistic(const std::string& stat, int value);
+  // Downloads the top MaxLeaderboardEntries rows of `board`, then OnLeaderboardResult.
+  static void LoadLeaderboards(const std::string& board, Action onSuccess, Action onFailed);
+  // The downloaded rows of `board`; empty when it was not downloaded.
+  static const std::vector<PlayerLeaderboardEntry>& GetLeaderboard(const std::string& board);
+  static void OnLeaderboardResult(bool bSuccess, const Action& onSuccess, const Action& onFailed);
+
+ private:
+  static inline std::unique_ptr<kx::sdk::BackendClient> client_;
+  static inline std::string installId_;
 };
 
 }  // namespace PlayfabService

@@ -80,6 +80,7 @@ void BuildGameScene(engine::Engine& engine, SceneServices& services) {
   BuildDialogs(engine, parts);
   BuildSupport(engine, parts);
   BuildCrossPromotion(engine, parts);
+  BuildOnline(engine, parts);
   BuildSplash(engine, parts);
   engine.CreateObject("PlayObserver").AddComponent<PlayObserver>();
 }

@@ -112,6 +112,9 @@ class Engine {
   bool InFrame() const { return inFrame_; }
   const Time& time() const { return time_; }
   void SetTimeScale(float scale) { time_.timeScale = scale < 0.0f ? 0.0f : scale; }
+  // The frame rate the game asks of a real-time runner; 0 or less: the runner's own.
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  int TargetFrameRate() const { return targetFrameRate_; }
   Input& input() { return input_; }
   const Input& input() const { return input_; }
 
@@ -203,6 +206,7 @@ class Engine {
   void SettleOutsideFrame();
 
   Time time_;
+  int targetFrameRate_ = 0;
   Input input_;
   double accumulator_ = 0.0;
   bool inFrame_ = false;

@@ -84,4 +84,10 @@ void PaintDailyArt(render::gl::PictureBook& book, Lettering& lettering);
 // (spending_art.cpp).
 void PaintSpendingArt(render::gl::PictureBook& book);
 
+// The leaderboard's row plates ("rank_bg_1" to "rank_bg_3", "rank_bg_more", "rank_bg_own"),
+// its avatars (AvatarName) and the ranking button's trophy "icon_ranking".
+inline constexpr std::size_t kAvatarCount = 6;
+std::string AvatarName(std::size_t index);
+void PaintLeaderboardArt(render::gl::PictureBook& book);
+
 }  // namespace kx::scene::art

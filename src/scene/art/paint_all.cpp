@@ -91,6 +91,7 @@ void PaintSceneArt(PictureBook& book, Lettering& lettering) {
   PaintCrossPromotionArt(book, lettering);
   PaintDailyArt(book, lettering);
   PaintSpendingArt(book);
+  PaintLeaderboardArt(book);
 
   // Icons in their own colours; each painted once, kept under every name that shows it.
   const Picture star = PaintGoldStar();

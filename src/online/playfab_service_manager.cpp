@@ -1,0 +1,215 @@
+#include "online/playfab_service_manager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <thread>
+
+#include "platform/log/log.h"
+
+namespace PlayfabService {
+namespace {
+
+using kx::sdk::BackendClient;
+using kx::sdk::BackendDone;
+using kx::sdk::BackendRank;
+using kx::sdk::BackendResult;
+using kx::sdk::BackendSession;
+
+void Run(const PlayfabServiceManager::Action& action) {
+  if (action) action();
+}
+
+int ClampedInt(std::int64_t v) {
+  return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
+void PlayfabServiceManager::Connect(std::optional<kx::sdk::BackendSettings> settings,
+                                    std::string installId) {
+  Disconnect();
+  installId_ = std::move(installId);
+  if (!settings || settings->url.empty()) {
+    kx::log::Info("=== Backend: no server configured; playing offline");
+    return;
+  }
+  kx::log::Info("=== Backend: server " + settings->url);
+  client_ = std::make_unique<BackendClient>(std::move(*settings));
+}
+
+void PlayfabServiceManager::Disconnect() {
+  client_.reset();
+  installId_.clear();
+  IsLoggedIn = false;
+  PlayfabId.clear();
+  m_NumLeaderboardSuccess = 0;
+  m_NumLeaderboardError = 0;
+  MaxLeaderboardEntries = 20;
+  AreLeaderboardsLoaded = false;
+  LeaderboardData.reset();
+}
+
+void PlayfabServiceManager::Poll() {
+  if (client_) client_->Poll();
+}
+
+std::size_t PlayfabServiceManager::Pending() { return client_ ? client_->Pending() : 0; }
+
+bool PlayfabServiceManager::Flush(double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (client_ && client_->Pending() > 0) {
+    client_->Poll();
+    if (client_->Pending() == 0) break;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+void PlayfabServiceManager::Login(Action successCallback, Action failedCallback) {
+  if (!client_) {
+    kx::log::Error("Login failed. no answer: no backend server is configured");
+    Run(failedCallback);
+    return;
+  }
+  client_->Login(installId_, [success = std::move(successCallback),
+                              failed = std::move(failedCallback)](
+                                 const BackendResult<BackendSession>& r) {
+    if (!r.Ok()) {
+      kx::log::Error("Login failed. " + r.error.Report());
+      Run(failed);
+      return;
+    }
+    kx::log::Info("Login completed.");
+    IsLoggedIn = true;
+    PlayfabId = r.value->playerId;
+    Run(success);
+  });
+}
+
+void PlayfabServiceManager::UpdateUserData(const std::string& key, const std::string& value,
+                                           Action succeeded, Action failed) {
+  // Without a connection nothing was sent, so nothing failed either.
+  if (!client_) {
+    kx::log::Info("Got error setting titleData: offline");
+    return;
+  }
+  if (key != BackendClient::kPlayerDataKey) {
+    kx::log::Info("Got error setting titleData: the game keeps only \"player_data\"");
+    Run(failed);
+    return;
+  }
+  client_->SavePlayerData(value, [succeeded = std::move(succeeded), failed = std::move(failed)](
+                                     const BackendResult<BackendDone>& r) {
+    if (r.Ok()) {
+      kx::log::Info("Set titleData successful");
+      Run(succeeded);
+    } else {
+      kx::log::Info("Got error setting titleData: " + r.error.Report());
+      Run(failed);
+    }
+  });
+}
+
+void PlayfabServiceManager::GetUserData(const std::string& playerId, const std::string& key,
+                                        std::function<void(const std::string&)> callback,
+                                        Action onError) {
+  kx::log::Info("GetUserData id=" + playerId + " -key=" + key);
+  auto answer = [callback = std::move(callback)](const std::string& value) {
+    if (callback) callback(value);
+  };
+  // The server hands out the logged-in player's own record only.
+  if (!client_ || key != BackendClient::kPlayerDataKey || playerId != PlayfabId) {
+    kx::log::Info("Got error retrieving user data: not the logged-in player's record");
+    Run(onError);
+    answer("");
+    return;
+  }
+  client_->LoadPlayerData([answer, onError = std::move(onError)](const BackendResult<std::string>& r) {
+    if (!r.Ok()) {
+      kx::log::Info("Got error retrieving user data: " + r.error.Report());
+      Run(onError);
+      answer("");
+      return;
+    }
+    kx::log::Info("Got user data:");
+    if (r.value->empty()) {
+      kx::log::Info("No Player Data");
+    } else {
+      kx::log::Info("Ancestor: " + *r.value);
+    }
+    answer(*r.value);
+  });
+}
+
+void PlayfabServiceManager::UpdateStatistic(const std::string& stat, int value) {
+  if (!client_ || stat != BackendClient::kCashBoard) {
+    kx::log::Error("User statistics not updated: " +
+                   std::string(client_ ? "unknown statistic " + stat : "offline"));
+    return;
+  }
+  client_->PostCash(value, [](const BackendResult<BackendRank>& r) {
+    if (r.Ok())
+      kx::log::Info("User statistics updated");
+    else
+      kx::log::Error("User statistics not updated: " + r.error.Report());
+  });
+}
+
+void PlayfabServiceManager::LoadLeaderboards(const std::string& board, Action onSuccess,
+                                             Action onFailed) {
+  m_NumLeaderboardSuccess = 0;
+  m_NumLeaderboardError = 0;
+  LeaderboardData.emplace();
+  kx::log::Error("REQUEST LEADERBOARD : " + board);
+  if (!client_ || board != BackendClient::kCashBoard) {
+    kx::log::Error("GetLeaderboard failed. " +
+                   std::string(client_ ? "unknown leaderboard " + board : "offline"));
+    OnLeaderboardResult(false, onSuccess, onFailed);
+    return;
+  }
+  client_->LoadTop(MaxLeaderboardEntries, [board, onSuccess = std::move(onSuccess),
+                                           onFailed = std::move(onFailed)](
+                                              const BackendResult<std::vector<BackendRank>>& r) {
+    if (!r.Ok()) {
+      kx::log::Error("GetLeaderboard failed. " + r.error.Report());
+      OnLeaderboardResult(false, onSuccess, onFailed);
+      return;
+    }
+    std::vector<PlayerLeaderboardEntry> rows;
+    rows.reserve(r.value->size());
+    for (const BackendRank& rank : *r.value)
+      rows.push_back({rank.playerId, rank.username, ClampedInt(rank.rank - 1), ClampedInt(rank.score)});
+    if (!LeaderboardData) LeaderboardData.emplace();
+    (*LeaderboardData)[board] = std::move(rows);
+    AreLeaderboardsLoaded = true;
+    kx::log::Info(fmt::format("GetLeaderboard completed: {}", board) +
+                  " -count=" + std::to_string((*LeaderboardData)[board].size()));
+    OnLeaderboardResult(true, onSuccess, onFailed);
+  });
+}
+
+const std::vector<PlayerLeaderboardEntry>& PlayfabServiceManager::GetLeaderboard(
+    const std::string& board) {
+  static const std::vector<PlayerLeaderboardEntry> kNone;
+  if (!LeaderboardData) return kNone;
+  const auto it = LeaderboardData->find(board);
+  return it == LeaderboardData->end() ? kNone : it->second;
+}
+
+void PlayfabServiceManager::OnLeaderboardResult(bool bSuccess, const Action& onSuccess,
+                                                const Action& onFailed) {
+  if (bSuccess)
+    ++m_NumLeaderboardSuccess;
+  else
+    ++m_NumLeaderboardError;
+  if (m_NumLeaderboardError > 0)
+    Run(onFailed);
+  else
+    Run(onSuccess);
+}
+
+}  // namespace PlayfabService

@@ -1,0 +1,197 @@
+// The game with a real backend server, and without one: the cloud record comes back to a
+// player on an empty folder, the player sees itself ranked; offline, refused and dead servers
+// leave the game on its local save with nothing lost.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "../data/temp_folder.h"
+#include "app/session.h"
+#include "data/load_save_data.h"
+#include "floor/kestrix_manager.h"
+#include "online/leaderboard_manager.h"
+#include "online/playfab_manager.h"
+#include "online/playfab_service_manager.h"
+#include "platform/storage/files.h"
+#include "platform/storage/folders.h"
+#include "platform/storage/settings_store.h"
+#include "platform/storage/json_record.h"
+#include "support/backend_server.h"
+
+namespace kx::app {
+namespace {
+
+using Kestrix::testing_support::TempFolder;
+using PlayfabService::PlayfabServiceManager;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+RunOptions OptionsFor(const std::filesystem::path& folder, std::string url, std::string key) {
+  RunOptions o;
+  o.headless = true;
+  o.seed = 7;
+  o.seedGiven = true;
+  o.dataDir = folder;
+  o.art = RunOptions::Art::Skip;
+  o.serverUrl = std::move(url);
+  o.serverKey = std::move(key);
+  return o;
+}
+
+// Starts the game and lets the backend answer as a player's first seconds would (real time
+// passes while the first frame's login and downloads travel), then plays past the record load.
+void StartAndLoad(GameSession& session) {
+  session.Start();
+  session.StepFrame(kFrame);  // the first frame starts the login
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (PlayfabServiceManager::Pending() > 0 && std::chrono::steady_clock::now() < deadline) {
+    PlayfabServiceManager::Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  for (int i = 0; i < 4 * 60; ++i) session.StepFrame(kFrame);
+  ASSERT_TRUE(Kestrix::KestrixManager::Instance().IsRecordLoaded());
+}
+
+// Notes landing in their slot, as tapping does.
+void EarnCash(int notes) {
+  auto& manager = Kestrix::KestrixManager::Instance();
+  for (int i = 0; i < notes; ++i)
+    manager.CollectMoney(Kestrix::DollarNoteData{Kestrix::DollarType::USD, 1}, {});
+}
+
+float SavedCash(const std::filesystem::path& folder) {
+  const auto text = storage::ReadWholeFile(folder / "PlayerData.txt");
+  if (!text) return -1.0f;
+  const auto record = json::ParseRecord<Kestrix::PlayerData>(*text);
+  return record ? record->totalMoney : -1.0f;
+}
+
+int ClosedPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t size = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+class CloudPlay : public testing::Test {
+ protected:
+  CloudPlay() : previousFolder_(storage::DataFolder()) {}
+  ~CloudPlay() override {
+    storage::SetDataFolder(previousFolder_);
+    storage::ReopenSettings();
+  }
+
+ private:
+  std::filesystem::path previousFolder_;
+};
+
+TEST_F(CloudPlay, ACloudRecordComesBackOnAnEmptyFolderAndThePlayerSeesItselfRanked) {
+  test::BackendServer server;
+  if (!server.Running()) GTEST_SKIP() << "no backend server: " << server.Problem();
+  TempFolder first("cloud-first"), second("cloud-second");
+
+  std::string playerId;
+  float cash = 0.0f;
+  {
+    GameSession session(OptionsFor(first.path(), server.Url(), test::BackendServer::kServerKey));
+    StartAndLoad(session);
+    ASSERT_TRUE(PlayfabServiceManager::IsLoggedIn);
+    playerId = PlayfabServiceManager::PlayfabId;
+    EXPECT_EQ(PlayfabManager::Instance().playerData, "") << "a new player has no cloud copy yet";
+    EarnCash(40);
+    cash = Kestrix::KestrixManager::Instance().playerData.totalMoney;
+    ASSERT_GT(cash, 0.0f);
+    session.Quit();  // focus loss: the cloud save and the cash score
+  }
+
+  // The same install on a folder that lost its save: only the install id is left.
+  std::filesystem::copy_file(first.path() / "device_id", second.path() / "device_id");
+  GameSession session(OptionsFor(second.path(), server.Url(), test::BackendServer::kServerKey));
+  StartAndLoad(session);
+  EXPECT_EQ(PlayfabServiceManager::PlayfabId, playerId);
+  EXPECT_FLOAT_EQ(Kestrix::KestrixManager::Instance().playerData.totalMoney, cash);
+  EXPECT_FLOAT_EQ(SavedCash(second.path()), cash) << "the cloud record is kept locally too";
+
+  const std::vector<LeaderboardData> rows = PlayfabManager::Instance().GetListLeaderboard();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].playfabId, playerId);
+  EXPECT_EQ(rows[0].index, 0);
+  EXPECT_EQ(rows[0].value, static_cast<int>(cash));
+
+  // The ranking screen shows the row and fills the player's own slot.
+  engine::GameObject* screen = session.engine().FindObject("RankingCanvas", true)->FindDescendant("RankingScreen");
+  ASSERT_NE(screen, nullptr);
+  screen->SetActive(true);
+  session.StepFrame(kFrame);
+  auto* board = screen->GetComponent<LeaderboardManager>();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->myLeaderboardData.playfabId, playerId);
+  ASSERT_TRUE(board->myRanking);
+  EXPECT_EQ(board->myRanking->_index, "1");
+  EXPECT_EQ(board->myRanking->_name, playerId);
+}
+
+// Whatever stands in the way of the server, the game plays on its local file.
+TEST_F(CloudPlay, OfflineRefusedOrDeadServersLeaveTheLocalSaveWhole) {
+  test::BackendServer server;
+  struct Case {
+    const char* what;
+    std::string url;
+    std::string key;
+  };
+  std::vector<Case> cases = {
+      {"offline", "", ""},
+      {"dead server", "http://127.0.0.1:" + std::to_string(ClosedPort()), "any-key"},
+  };
+  if (server.Running()) cases.push_back({"refused key", server.Url(), "not-the-server-key"});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder("cloud-offline");
+    float cash = 0.0f;
+    {
+      GameSession session(OptionsFor(folder.path(), c.url, c.key));
+      StartAndLoad(session);
+      EXPECT_FALSE(PlayfabServiceManager::IsLoggedIn);
+      EXPECT_TRUE(PlayfabManager::Instance().GetListLeaderboard().empty());
+      EarnCash(25);
+      cash = Kestrix::KestrixManager::Instance().playerData.totalMoney;
+      session.Quit();
+    }
+    EXPECT_FLOAT_EQ(SavedCash(folder.path()), cash);
+    GameSession again(OptionsFor(folder.path(), c.url, c.key));
+    StartAndLoad(again);
+    EXPECT_FLOAT_EQ(Kestrix::KestrixManager::Instance().playerData.totalMoney, cash);
+  }
+}
+
+// A server that dies after the login: the focus-loss save cannot reach it, so the local file
+// takes the record.
+TEST_F(CloudPlay, ASaveTheServerNeverTakesGoesToTheLocalFile) {
+  test::BackendServer server;
+  if (!server.Running()) GTEST_SKIP() << "no backend server: " << server.Problem();
+  TempFolder folder("cloud-dies");
+  float cash = 0.0f;
+  {
+    GameSession session(OptionsFor(folder.path(), server.Url(), test::BackendServer::kServerKey));
+    StartAndLoad(session);
+    ASSERT_TRUE(PlayfabServiceManager::IsLoggedIn);
+    EarnCash(30);
+    cash = Kestrix::KestrixManager::Instance().playerData.totalMoney;
+    server.Kill();
+    session.Quit();
+  }
+  EXPECT_FLOAT_EQ(SavedCash(folder.path()), cash);
+}
+
+}  // namespace
+}  // namespace kx::app
