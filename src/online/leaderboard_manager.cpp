@@ -29,7 +29,13 @@ void LeaderboardItem::loadUI() {
     avatar->sprite = listAvatarSprites[std::hash<std::string>{}(_name) % listAvatarSprites.size()];
 }
 
+// A page made active while the scene is being built (and hidden again before anyone sees it)
+// is not shown yet: the rows wait for the page's first frame on screen.
 void LeaderboardManager::OnEnable() {
+  if (!built_ && engine().InFrame()) build();
+}
+
+void LeaderboardManager::OnFrame() {
   if (!built_) build();
 }
 

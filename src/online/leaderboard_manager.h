@@ -1,7 +1,7 @@
 // The leaderboard page: the top players by lifetime cash, as downloaded after the login, and
 // the player's own row in a fixed slot.
 //
-// LeaderboardManager builds its rows once, the first time its page becomes active: one copy
+// LeaderboardManager builds its rows once, the first time its page is shown: one copy
 // of `rowTemplate` under `pivot` per downloaded row, in order, each set up with the row's
 // name (the player's backend id), rank (position + 1) and cash (formatCoin). The row whose id
 // is the player's own also fills `myRanking`; otherwise that slot keeps what it shows. Rows
@@ -51,6 +51,7 @@ class LeaderboardManager : public kx::engine::Component {
 
  protected:
   void OnEnable() override;
+  void OnFrame() override;
 
  private:
   void build();
