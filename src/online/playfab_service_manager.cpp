@@ -71,7 +71,8 @@ bool PlayfabServiceManager::Flush(double seconds) {
 
 void PlayfabServiceManager::Login(Action successCallback, Action failedCallback) {
   if (!client_) {
-    kx::log::Error("Login failed. no answer: no backend server is configured");
+    // Playing offline by choice is no failure worth an error line.
+    kx::log::Info("Login skipped: no backend server is configured");
     Run(failedCallback);
     return;
   }

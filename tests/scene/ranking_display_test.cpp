@@ -1,0 +1,182 @@
+// The ranking screen in a real (hidden) window: a click on the HUD's trophy opens it over
+// the floor with its rows (the first three on gold, silver and bronze plates, the rest on the
+// plain one) and the player's own row at its foot on the green plate. The rows are the
+// downloaded leaderboard, set here as the backend client leaves it. Needs an X display (run
+// under xvfb-run); skipped without one.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "../data/temp_folder.h"
+#include "online/leaderboard_manager.h"
+#include "online/playfab_service_manager.h"
+#include "platform/device/random.h"
+#include "platform/render/gl/frame_png.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/storage/folders.h"
+#include "platform/storage/settings_store.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect.h"
+#include "platform/window/event_pump.h"
+#include "platform/window/window.h"
+#include "scene/game_scene.h"
+
+namespace kx::scene {
+namespace {
+
+using engine::Vec2;
+using PlayfabService::PlayfabServiceManager;
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+class RankingDisplay : public testing::Test {
+ protected:
+  RankingDisplay() : previousFolder_(storage::DataFolder()) {}
+
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    storage::SetDataFolder(folder_.path());
+    storage::ReopenSettings();
+    device::GameRandom().Seed(3);
+    // The leaderboard as a download leaves it: five players, the player fourth.
+    PlayfabServiceManager::Disconnect();
+    PlayfabServiceManager::IsLoggedIn = true;
+    PlayfabServiceManager::PlayfabId = "player-four";
+    auto& rows = PlayfabServiceManager::LeaderboardData.emplace()["player_cash"];
+    const char* ids[] = {"player-one", "player-two", "player-three", "player-four", "player-five"};
+    for (int i = 0; i < 5; ++i) rows.push_back({ids[i], "", i, 50000 - 9000 * i});
+
+    window::WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.hidden = true;
+    options.highDpi = false;
+    options.vsync = false;
+    window::WindowOpening opening = window::Window::Open(options);
+    ASSERT_TRUE(opening.window) << opening.error;
+    window_ = std::move(opening.window);
+    engine_ = std::make_unique<engine::Engine>();
+    engine_->input().SetScreenSize(window_->drawableSize());
+    std::string error;
+    renderer_ = render::gl::GlRenderer::Create(*engine_, window_->drawableSize(), {}, error);
+    ASSERT_TRUE(renderer_) << error;
+    engine_->AddSystem(*renderer_);
+    services_.Attach(*engine_);
+    engine_->LoadScene([this](engine::Engine& e) { BuildGameScene(e, services_); });
+  }
+  void TearDown() override {
+    if (engine_ && renderer_) engine_->RemoveSystem(*renderer_);
+    renderer_.reset();
+    services_.DetachFromEngine();
+    engine_.reset();
+    window_.reset();
+    PlayfabServiceManager::Disconnect();
+    storage::SetDataFolder(previousFolder_);
+    storage::ReopenSettings();
+  }
+
+  void Play(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      window::PumpEvents(*window_, *engine_);
+      engine_->Step(kFrame);
+      window_->Present();
+    }
+  }
+  render::FrameImage Frame() {
+    render::FrameImage frame;
+    EXPECT_TRUE(renderer_->ReadFrame(frame));
+    return frame;
+  }
+  Box BoxOf(const engine::GameObject& widget) {
+    const ui::Canvas* canvas = widget.GetComponentInParent<ui::Canvas>();
+    const render::ScreenFit fit = canvas->FitTo(engine_->input().ScreenSize());
+    const ui::Rect rect = ui::WorldRectOf(widget);
+    const Vec2 topLeft = fit.ReferenceToScreen({rect.min.x, rect.max().y});
+    const Vec2 bottomRight = fit.ReferenceToScreen({rect.max().x, rect.min.y});
+    return {static_cast<int>(std::ceil(topLeft.x)) + 2, static_cast<int>(std::ceil(topLeft.y)) + 2,
+            static_cast<int>(std::floor(bottomRight.x)) - 2,
+            static_cast<int>(std::floor(bottomRight.y)) - 2};
+  }
+  Vec2 Centre(const engine::GameObject& widget) {
+    const Box b = BoxOf(widget);
+    return {0.5f * static_cast<float>(b.x0 + b.x1), 0.5f * static_cast<float>(b.y0 + b.y1)};
+  }
+  static void Click(Vec2 point) {
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event event{};
+      event.type = type;
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      event.button.x = static_cast<Sint32>(std::lround(point.x));
+      event.button.y = static_cast<Sint32>(std::lround(point.y));
+      ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+  }
+  // Pixels of `box` near the colour (r, g, b).
+  static int Near(const render::FrameImage& frame, Box box, int r, int g, int b) {
+    int count = 0;
+    for (int y = box.y0; y < box.y1; ++y)
+      for (int x = box.x0; x < box.x1; ++x) {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
+                               static_cast<std::size_t>(x)) * 4;
+        if (std::abs(frame.rgba[i] - r) < 30 && std::abs(frame.rgba[i + 1] - g) < 30 &&
+            std::abs(frame.rgba[i + 2] - b) < 30)
+          ++count;
+      }
+    return count;
+  }
+  static int Area(Box b) { return (b.x1 - b.x0) * (b.y1 - b.y0); }
+
+  SceneServices services_;
+  std::unique_ptr<window::Window> window_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<render::gl::GlRenderer> renderer_;
+
+ private:
+  std::filesystem::path previousFolder_;
+  Kestrix::testing_support::TempFolder folder_{"ranking_display"};
+};
+
+TEST_F(RankingDisplay, TheTrophyOpensTheRowsWithTheirPlatesAndThePlayersOwnRow) {
+  Play(180);
+  engine::GameObject* button = engine_->FindObject("RankingButton");
+  ASSERT_NE(button, nullptr);
+  Click(Centre(*button));
+  Play(10);
+  auto* board = engine_->FindObjectOfType<LeaderboardManager>();
+  ASSERT_NE(board, nullptr) << "the click opened the ranking screen";
+  ASSERT_TRUE(board->pivot);
+  std::vector<engine::GameObject*> rows = board->pivot->children();
+  ASSERT_EQ(rows.size(), 5u);
+  const render::FrameImage frame = Frame();
+  if (std::getenv("KESTRIX_KEEP_SCREENSHOTS")) {
+    std::string error;
+    render::gl::WriteFramePng(frame, std::filesystem::temp_directory_path() / "kestrix_ranking.png", error);
+  }
+  // Plate faces: gold, silver, bronze, then the plain purple; the own row green.
+  const struct {
+    int row, r, g, b;
+  } plates[] = {{0, 255, 214, 76}, {1, 219, 227, 240}, {2, 237, 168, 107}, {3, 84, 77, 140}, {4, 84, 77, 140}};
+  for (const auto& p : plates) {
+    const Box box = BoxOf(*rows[static_cast<std::size_t>(p.row)]);
+    EXPECT_GT(Near(frame, box, p.r, p.g, p.b), Area(box) / 5) << "row " << p.row;
+  }
+  const Box own = BoxOf(board->myRanking->gameObject());
+  EXPECT_GT(Near(frame, own, 77, 158, 107), Area(own) / 5) << "the own row on its green plate";
+  EXPECT_EQ(board->myRanking->_index, "4");
+  EXPECT_EQ(board->myRanking->_cash, "23K");
+}
+
+}  // namespace
+}  // namespace kx::scene
