@@ -57,4 +57,13 @@ void LeaderboardManager::build() {
       if (myRanking) myRanking->SetUp(row.name, index, cash);
     }
   }
+  // Past the top rows the player still sees where it stands.
+  if (myLeaderboardData.playfabId.empty() && !ownId.empty())
+    if (const auto own = PlayfabManager::Instance().GetOwnLeaderboardRow();
+        own && own->playfabId == ownId) {
+      myLeaderboardData = *own;
+      if (myRanking)
+        myRanking->SetUp(own->name, std::to_string(own->index + 1),
+                         Kestrix::Configuration::formatCoin(own->value));
+    }
 }

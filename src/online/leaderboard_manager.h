@@ -4,8 +4,10 @@
 // LeaderboardManager builds its rows once, the first time its page is shown: one copy
 // of `rowTemplate` under `pivot` per downloaded row, in order, each set up with the row's
 // name (the player's backend id), rank (position + 1) and cash (formatCoin). The row whose id
-// is the player's own also fills `myRanking`; otherwise that slot keeps what it shows. Rows
-// that arrive after the first showing wait for the next run.
+// is the player's own also fills `myRanking`; a player past the top rows gets that slot from
+// its own row downloaded beside them (its rank among all players); a player with neither
+// (offline, no score yet) keeps what the slot shows. Rows that arrive after the first showing
+// wait for the next run.
 //
 // LeaderboardItem is one row: its texts, its background by rank ("1", "2", "3", other) and an
 // avatar picked from the player id (one of the painted ones; the avatar id stays 0).

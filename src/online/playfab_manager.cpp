@@ -21,6 +21,7 @@ void PlayfabManager::OnStart() {
       [this] {
         LoadPlayerData();
         PlayfabServiceManager::LoadLeaderboards(leaderboard_name, {}, {});
+        PlayfabServiceManager::LoadOwnLeaderboardEntry(leaderboard_name);
       },
       [this] { settled_ = true; });
 }
@@ -73,6 +74,12 @@ std::vector<LeaderboardData> PlayfabManager::GetListLeaderboard() const {
   for (const auto& row : PlayfabServiceManager::GetLeaderboard(leaderboard_name))
     list.push_back({row.Position, row.PlayFabId, row.PlayFabId, row.StatValue, 0});
   return list;
+}
+
+std::optional<LeaderboardData> PlayfabManager::GetOwnLeaderboardRow() const {
+  const auto& own = PlayfabServiceManager::OwnLeaderboardEntry;
+  if (!own) return std::nullopt;
+  return LeaderboardData{own->Position, own->PlayFabId, own->PlayFabId, own->StatValue, 0};
 }
 
 void PlayfabManager::LoadPlayerData() {

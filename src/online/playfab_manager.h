@@ -15,7 +15,9 @@
 // over with a record that may be older: such saves go to the fallback instead.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +50,9 @@ class PlayfabManager : public CustomUtils::SingletonBehavior<PlayfabManager> {
   void UpdateHighScore(int score);
   // The downloaded rows of the cash leaderboard, best first; empty before a download.
   std::vector<LeaderboardData> GetListLeaderboard() const;
+  // The player's own row as downloaded after the login (its rank among all players), if the
+  // player had a score by then.
+  std::optional<LeaderboardData> GetOwnLeaderboardRow() const;
   // Asks for the player's cloud copy; the answer replaces `playerData`.
   void LoadPlayerData();
 

@@ -50,6 +50,7 @@ void PlayfabServiceManager::Disconnect() {
   MaxLeaderboardEntries = 20;
   AreLeaderboardsLoaded = false;
   LeaderboardData.reset();
+  OwnLeaderboardEntry.reset();
 }
 
 void PlayfabServiceManager::Poll() {
@@ -211,6 +212,20 @@ void PlayfabServiceManager::OnLeaderboardResult(bool bSuccess, const Action& onS
     Run(onFailed);
   else
     Run(onSuccess);
+}
+
+void PlayfabServiceManager::LoadOwnLeaderboardEntry(const std::string& board) {
+  if (!client_ || board != BackendClient::kCashBoard) return;
+  client_->LoadAroundPlayer(1, [](const BackendResult<std::vector<BackendRank>>& r) {
+    if (!r.Ok()) {
+      kx::log::Info("Own leaderboard row not loaded: " + r.error.Report());
+      return;
+    }
+    for (const BackendRank& rank : *r.value)
+      if (rank.playerId == PlayfabId)
+        OwnLeaderboardEntry = PlayerLeaderboardEntry{rank.playerId, rank.username,
+                                                     ClampedInt(rank.rank - 1), ClampedInt(rank.score)};
+  });
 }
 
 }  // namespace PlayfabService

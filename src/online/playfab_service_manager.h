@@ -80,6 +80,10 @@ class PlayfabServiceManager {
   // The downloaded rows of `board`; empty when it was not downloaded.
   static const std::vector<PlayerLeaderboardEntry>& GetLeaderboard(const std::string& board);
   static void OnLeaderboardResult(bool bSuccess, const Action& onSuccess, const Action& onFailed);
+  // Downloads the logged-in player's own row of `board` (its rank among every player, also
+  // past the top rows) into OwnLeaderboardEntry; nothing when the player has no score yet.
+  static void LoadOwnLeaderboardEntry(const std::string& board);
+  static inline std::optional<PlayerLeaderboardEntry> OwnLeaderboardEntry;
 
  private:
   static inline std::unique_ptr<kx::sdk::BackendClient> client_;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "online/leaderboard_manager.h"
+#include "online/ranking_screen.h"
 #include "scene/art/art.h"
 #include "scene/scene_build.h"
 #include "scene/scene_widgets.h"
@@ -25,6 +26,7 @@ constexpr float kRowWidth = 960.0f;
 constexpr float kTitleBand = 150.0f;  // room the ribbon takes at the top
 constexpr Color kPageBackground{0.13f, 0.11f, 0.27f, 0.97f};
 constexpr int kScreenCanvasOrder = 6;  // over the HUD, under the dialogs
+constexpr float kScreenTop = 70.0f;    // the ribbon's overhang above its page
 
 std::vector<std::string> AvatarSprites() {
   std::vector<std::string> names;
@@ -92,22 +94,20 @@ LeaderboardManager& BuildLeaderboardPage(Engine& engine, GameObject& page) {
 void BuildRankingScreen(Engine& engine, SceneParts& parts) {
   GameObject& canvas = engine.CreateObject("RankingCanvas");
   canvas.AddComponent<ui::Canvas>().sortOrder = kScreenCanvasOrder;
-  GameObject& screen = UiFill(engine, canvas, "RankingScreen");
+  // Below the top edge by the ribbon's overhang, so the title shows whole.
+  GameObject& screen = UiBox(engine, canvas, "RankingScreen", kTopCentre, {0.0f, -960.0f - kScreenTop * 0.5f},
+                             {1080.0f, 1920.0f - kScreenTop});
   BuildLeaderboardPage(engine, screen);
-  ui::UIButton& close = UiRoundButton(engine, screen, "CloseButton", kTopRight, {-80.0f, -76.0f}, 100.0f,
-                                      ui_look::kShopButton, "icon_close");
-  close.onClick.AddListener([screen = engine::Ref<GameObject>(screen)] {
-    if (screen) screen->SetActive(false);
-  });
+  auto& ranking = canvas.AddComponent<VantorGamePackage::RankingScreen>();
+  ranking.screen = &screen;
+  ranking.closeButton = &UiRoundButton(engine, screen, "CloseButton", kTopRight, {-70.0f, -40.0f}, 100.0f,
+                                       ui_look::kShopButton, "icon_close");
   screen.SetActive(false);
 
   GameObject* strip = parts.hudCanvas ? parts.hudCanvas->FindDescendant("GamePlayView/TopBar") : nullptr;
   if (!strip) return;
-  ui::UIButton& open = UiRoundButton(engine, *strip, "RankingButton", kTopRight, {-86.0f, -318.0f},
-                                     100.0f, ui_look::kSettingsButton, "icon_ranking");
-  open.onClick.AddListener([screen = engine::Ref<GameObject>(screen)] {
-    if (screen) screen->SetActive(true);
-  });
+  ranking.openButton = &UiRoundButton(engine, *strip, "RankingButton", kTopRight, {-86.0f, -318.0f},
+                                      100.0f, ui_look::kSettingsButton, "icon_ranking");
 }
 
 }  // namespace kx::scene

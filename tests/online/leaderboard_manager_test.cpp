@@ -1,0 +1,116 @@
+// The leaderboard page: rows in order with rank, name and cash, backgrounds by rank, the
+// player's own slot, and a page built once.
+#include "online/leaderboard_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "online/playfab_service_manager.h"
+#include "platform/engine/engine.h"
+
+namespace {
+
+using PlayfabService::PlayerLeaderboardEntry;
+using PlayfabService::PlayfabServiceManager;
+
+class LeaderboardPage : public testing::Test {
+ protected:
+  LeaderboardPage() {
+    PlayfabServiceManager::Disconnect();
+    engine.CreateObject("Playfab").AddComponent<PlayfabManager>();
+    page = &engine.CreateObject("Page");
+    page->SetActive(false);
+    manager = &page->AddComponent<LeaderboardManager>();
+    manager->pivot = &engine.CreateObject("Rows", page);
+    manager->rowTemplate = [](kx::engine::Engine& e, kx::engine::GameObject* parent) -> kx::engine::GameObject& {
+      kx::engine::GameObject& row = e.CreateObject("Row", parent);
+      Item(row);
+      return row;
+    };
+    mine = &Item(engine.CreateObject("Mine", page));
+    mine->_name = "authored";
+    manager->myRanking = mine;
+  }
+  ~LeaderboardPage() override { PlayfabServiceManager::Disconnect(); }
+
+  static LeaderboardItem& Item(kx::engine::GameObject& row) {
+    auto& item = row.AddComponent<LeaderboardItem>();
+    item.itemBg = &row.AddComponent<kx::ui::UIImage>();
+    item.txtName = &row.engine().CreateObject("Name", &row).AddComponent<kx::ui::UIText>();
+    item.txtRankIndex = &row.engine().CreateObject("Rank", &row).AddComponent<kx::ui::UIText>();
+    item.txtCash = &row.engine().CreateObject("Cash", &row).AddComponent<kx::ui::UIText>();
+    item.rank1Sprite = "gold";
+    item.rank2Sprite = "silver";
+    item.rank3Sprite = "bronze";
+    item.rankMoreThan3Sprite = "plain";
+    return item;
+  }
+  void Download(int players, const std::string& own) {
+    PlayfabServiceManager::IsLoggedIn = !own.empty();
+    PlayfabServiceManager::PlayfabId = own;
+    auto& rows = PlayfabServiceManager::LeaderboardData.emplace()["player_cash"];
+    for (int i = 0; i < players; ++i)
+      rows.push_back(PlayerLeaderboardEntry{"p" + std::to_string(i), "", i, 90000 - 1000 * i});
+  }
+  LeaderboardItem& Row(std::size_t i) {
+    return *manager->pivot->children().at(i)->GetComponent<LeaderboardItem>();
+  }
+  void Show() {
+    page->SetActive(true);
+    engine.Step(1.0f / 60.0f);
+  }
+
+  kx::engine::Engine engine;
+  kx::engine::GameObject* page = nullptr;
+  LeaderboardManager* manager = nullptr;
+  LeaderboardItem* mine = nullptr;
+};
+
+TEST_F(LeaderboardPage, RowsShowRankNameAndCashOnTheirRanksBackground) {
+  Download(5, "p3");
+  Show();
+  ASSERT_EQ(manager->pivot->children().size(), 5u);
+  const struct {
+    std::size_t row;
+    const char* rank;
+    const char* cash;
+    const char* background;
+  } cases[] = {{0, "1", "90K", "gold"}, {1, "2", "89K", "silver"}, {2, "3", "88K", "bronze"},
+               {3, "4", "87K", "plain"}, {4, "5", "86K", "plain"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    EXPECT_EQ(Row(c.row).txtRankIndex->text, c.rank);
+    EXPECT_EQ(Row(c.row).txtName->text, "p" + std::to_string(c.row));
+    EXPECT_EQ(Row(c.row).txtCash->text, c.cash);
+    EXPECT_EQ(Row(c.row).itemBg->sprite, c.background);
+  }
+  EXPECT_EQ(manager->myLeaderboardData.playfabId, "p3");
+  EXPECT_EQ(mine->txtRankIndex->text, "4");
+  EXPECT_EQ(mine->itemBg->sprite, "plain");
+}
+
+TEST_F(LeaderboardPage, WithoutALoginThePageHasNoRowsAndTheOwnSlotKeepsItsText) {
+  Show();
+  EXPECT_TRUE(manager->pivot->children().empty());
+  EXPECT_EQ(mine->_name, "authored");
+}
+
+TEST_F(LeaderboardPage, APlayerPastTheTopRowsGetsItsOwnRankFromItsOwnRow) {
+  Download(20, "me");
+  PlayfabServiceManager::OwnLeaderboardEntry = PlayerLeaderboardEntry{"me", "", 24, 1500};
+  Show();
+  EXPECT_EQ(manager->pivot->children().size(), 20u);
+  EXPECT_EQ(mine->txtRankIndex->text, "25");
+  EXPECT_EQ(mine->txtCash->text, "2K");
+  EXPECT_EQ(mine->txtName->text, "me");
+}
+
+TEST_F(LeaderboardPage, ThePageIsBuiltOnceFromWhatHadArrivedWhenFirstShown) {
+  Download(2, "p0");
+  Show();
+  page->SetActive(false);
+  Download(6, "p0");
+  Show();
+  EXPECT_EQ(manager->pivot->children().size(), 2u) << "later rows wait for the next run";
+}
+
+}  // namespace
