@@ -9,6 +9,7 @@
 #include "floor/kestrix_manager.h"
 #include "floor/wallet.h"
 #include "online/cross_promotion.h"
+#include "online/ranking_screen.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/sdk/ad_network.h"
@@ -33,6 +34,9 @@ constexpr int kNoteAttempts = 4;
 // After an advert (or a press that asks for one) the dialog under it needs a moment to show
 // what the advert paid; pressing its buttons meanwhile would ask twice.
 constexpr double kAfterAdvertSeconds = 1.0;
+// The tapper looks at the ranking once, this far into its run, for this long.
+constexpr double kRankingLookAt = 30.0;
+constexpr double kRankingLookSeconds = 2.0;
 
 ui::UIButton* ShownButton(const engine::Ref<engine::GameObject>& holder) {
   engine::GameObject* object = holder.get();
@@ -105,6 +109,9 @@ std::optional<TapperBot::Choice> TapperBot::choose(engine::Engine& engine, doubl
   if (std::optional<engine::Vec2> spend = spending_.Next(engine, *manager_, tester_, now))
     return Choice{Target::Spend, *spend};
   if (dialogOpen) return std::nullopt;
+  bool looking = false;
+  if (std::optional<Choice> look = ranking(engine, now, looking)) return look;
+  if (looking) return std::nullopt;  // reading the rows
   if (std::optional<Choice> boost = booster(engine)) return boost;
   return note(engine);
 }
@@ -146,6 +153,27 @@ std::optional<TapperBot::Choice> TapperBot::dialogButton(engine::Engine& engine,
   }
   if (std::optional<engine::Vec2> point = spending_.DialogButton(engine, ui, tester_, mayPress, dialogOpen))
     return Choice{Target::Spend, *point};
+  return std::nullopt;
+}
+
+std::optional<TapperBot::Choice> TapperBot::ranking(engine::Engine& engine, double now, bool& looking) {
+  auto* screen = engine.FindObjectOfType<VantorGamePackage::RankingScreen>();
+  if (!screen) return std::nullopt;
+  ui::UIButton* button = nullptr;
+  Target target = Target::OpenRanking;
+  if (screen->IsShown()) {
+    looking = true;
+    if (now < rankingOpenedAt_ + kRankingLookSeconds) return std::nullopt;
+    button = screen->closeButton.get();
+    target = Target::CloseRanking;
+  } else if (rankingOpenedAt_ < 0.0 && now >= kRankingLookAt) {
+    button = screen->openButton.get();
+  }
+  if (!button) return std::nullopt;
+  if (std::optional<engine::Vec2> point = ButtonTapPoint(engine, *button, tester_)) {
+    if (target == Target::OpenRanking) rankingOpenedAt_ = now;
+    return Choice{target, *point};
+  }
   return std::nullopt;
 }
 
@@ -206,6 +234,8 @@ void TapperBot::count(Target target) {
     case Target::ClosePromotion: ++counts_.promotionsClosed; break;
     case Target::Daily: break;  // the daily round counts its own
     case Target::Spend: break;  // counted by the spending part itself
+    case Target::OpenRanking: ++counts_.rankingsViewed; break;
+    case Target::CloseRanking: break;
   }
 }
 
@@ -222,6 +252,7 @@ nlohmann::ordered_json TapperBot::Report() const {
           {"robotHands", counts_.robotHands},
           {"goldTimes", counts_.goldTimes},
           {"promotionsClosed", counts_.promotionsClosed},
+          {"rankingsViewed", counts_.rankingsViewed},
           {"framesWaitingForAdverts", counts_.framesWaitingForAdverts},
           {"daily", daily_.Report()},
           {"spending", spending_.Report()}};

@@ -10,6 +10,7 @@
 //   4b. the daily round (bot_daily.h): the more menu, the wheel's free spin, the calendar's
 //      claims, the missions' withdrawal;
 //   5. spending (bot_spending.h): the free daily ruby, the affordable upgrades;
+//   5b. the ranking: opened once, 30 s into the run, and closed 2 s later;
 //   6. a booster from its stock, when the floor runs, no dialog is open and no booster runs
 //      (the robot hand first, then gold time);
 //   7. a note lying on the floor (one at rest if any), chosen at random, unless the robot
@@ -64,13 +65,14 @@ class TapperBot : public Bot {
     int robotHands = 0;
     int goldTimes = 0;
     int promotionsClosed = 0;
+    int rankingsViewed = 0;
     int framesWaitingForAdverts = 0;
   };
   const Counts& counts() const { return counts_; }
 
  private:
   enum class Target { Note, Double, Claim, Decline, CloseNotification, OpenGiftBox, Robot, GoldTime,
-                      ClosePromotion, Daily, Spend };
+                      ClosePromotion, Daily, Spend, OpenRanking, CloseRanking };
   struct Choice {
     Target target;
     engine::Vec2 point;
@@ -81,6 +83,8 @@ class TapperBot : public Bot {
   // The button to press in the open dialog, if any (`mayPress` false: none yet); sets
   // `dialogOpen` when a dialog is open, pressable or not.
   std::optional<Choice> dialogButton(engine::Engine& engine, bool mayPress, bool& dialogOpen);
+  // Sets `looking` while the ranking is on screen.
+  std::optional<Choice> ranking(engine::Engine& engine, double now, bool& looking);
   std::optional<Choice> booster(engine::Engine& engine);
   std::optional<Choice> note(engine::Engine& engine);
   void count(Target target);
@@ -88,6 +92,7 @@ class TapperBot : public Bot {
   double interval_;
   double nextTap_ = 0.0;            // game seconds
   double dialogsQuietUntil_ = 0.0;  // game seconds
+  double rankingOpenedAt_ = -1.0;   // game seconds; below 0: not yet
   device::Random random_;
   ui::HitTester tester_;
   engine::Ref<Kestrix::KestrixManager> manager_;

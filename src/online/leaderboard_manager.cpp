@@ -43,7 +43,7 @@ void LeaderboardManager::build() {
   built_ = true;
   const std::vector<LeaderboardData> rows = PlayfabManager::Instance().GetListLeaderboard();
   const std::string& ownId = PlayfabService::PlayfabServiceManager::PlayfabId;
-  kx::log::Error("LeaderboardManager: own id " + ownId);
+  kx::log::Info("LeaderboardManager: own id " + ownId);
   for (const LeaderboardData& row : rows) {
     const std::string index = std::to_string(row.index + 1);
     const std::string cash = Kestrix::Configuration::formatCoin(row.value);
@@ -52,7 +52,7 @@ void LeaderboardManager::build() {
       if (auto* item = copy.GetComponent<LeaderboardItem>()) item->SetUp(row.name, index, cash);
     }
     if (!ownId.empty() && row.playfabId == ownId) {
-      kx::log::Error("LeaderboardManager: own row " + ownId + " cash " + std::to_string(row.value));
+      kx::log::Info("LeaderboardManager: own row " + ownId + " cash " + std::to_string(row.value));
       myLeaderboardData = row;
       if (myRanking) myRanking->SetUp(row.name, index, cash);
     }

@@ -166,7 +166,7 @@ void PlayfabServiceManager::LoadLeaderboards(const std::string& board, Action on
   m_NumLeaderboardSuccess = 0;
   m_NumLeaderboardError = 0;
   LeaderboardData.emplace();
-  kx::log::Error("REQUEST LEADERBOARD : " + board);
+  kx::log::Info("REQUEST LEADERBOARD : " + board);
   if (!client_ || board != BackendClient::kCashBoard) {
     kx::log::Error("GetLeaderboard failed. " +
                    std::string(client_ ? "unknown leaderboard " + board : "offline"));

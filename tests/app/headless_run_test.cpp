@@ -60,6 +60,7 @@ TEST_F(HeadlessRun, TheSameSeedGivesTheSameReport) {
   second.erase("timing");
   EXPECT_EQ(first, second);
   EXPECT_GT(first["play"]["counterMachine"]["runs"].get<int>(), 0) << "the run reaches the machine";
+  EXPECT_EQ(first["bot"]["rankingsViewed"], 1) << "it looks at the ranking once";
 }
 
 // What the game must show in ten minutes of a person's play: the counter machine pays, a
