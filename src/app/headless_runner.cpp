@@ -62,6 +62,7 @@ std::optional<nlohmann::ordered_json> PlayHeadless(const RunOptions& options, st
                                        std::chrono::duration<double>(engine.time().unscaledTime / options.pace));
       std::this_thread::sleep_until(due);
     }
+    if (stepped == 0) session.AwaitBackendStartUp();  // the first frame sent the login
     if (stepped % 600 == 0) MemoryNow();  // the report's peak is the highest reading seen
   }
   const double gameSeconds = engine.time().time;

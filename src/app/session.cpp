@@ -59,6 +59,11 @@ void GameSession::BuildScene() {
   engine.LoadScene([&services](engine::Engine& e) { scene::BuildGameScene(e, services); });
 }
 
+void GameSession::AwaitBackendStartUp() {
+  if (!PlayfabService::PlayfabServiceManager::Flush(kBackendStartUpSeconds))
+    log::Info("The backend is slow to answer; the run goes on without waiting for it");
+}
+
 void GameSession::OpenSoundDevice() {
   if (services_) services_->OpenSoundDevice();
 }

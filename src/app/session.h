@@ -30,6 +30,11 @@ class GameSession {
   void Begin();
   void BuildScene();
   void StepFrame(float frameSeconds) { engine_->Step(frameSeconds); }
+  // A run faster than real time (headless) waits here, once after its first frame, for the
+  // backend's login and downloads (bounded by kBackendStartUpSeconds), as the real seconds
+  // before the record loads would; a run without a server returns at once.
+  static constexpr double kBackendStartUpSeconds = 6.0;
+  void AwaitBackendStartUp();
   // Starts playing through the sound card (a session starts on the silent output).
   void OpenSoundDevice();
   // The quit path: the game loses the focus (the record is saved then), every component's
