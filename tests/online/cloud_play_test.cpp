@@ -113,6 +113,9 @@ TEST_F(CloudPlay, ACloudRecordComesBackOnAnEmptyFolderAndThePlayerSeesItselfRank
     session.Quit();  // focus loss: the cloud save and the cash score
   }
 
+  // The server may serve a board's first page from memory for a second (its default
+  // leaderboard_cache_ms): the next run comes after that, as a player's restart would.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
   // The same install on a folder that lost its save: only the install id is left.
   std::filesystem::copy_file(first.path() / "device_id", second.path() / "device_id");
   GameSession session(OptionsFor(second.path(), server.Url(), test::BackendServer::kServerKey));
