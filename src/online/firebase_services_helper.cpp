@@ -32,23 +32,30 @@ void FirebaseServicesHelper::OnCreate() {
 }
 
 void FirebaseServicesHelper::OnStart() {
-  // Taken here, on the main thread: the completion below must not make the run's sink.
-  kx::sdk::AnalyticsSdk& sdk = kx::sdk::Analytics();
+  dependencyStatus_ = kPending;
   dependencyCheck_ = kx::sdk::CheckAndFixDependenciesAsync(
-      kx::storage::DataFolder() / "analytics.jsonl", [&sdk](kx::sdk::DependencyStatus status) {
-        if (status != kx::sdk::DependencyStatus::Available) {
-          kx::log::Error("Could not resolve all Firebase dependencies: " +
-                         std::to_string(static_cast<int>(status)));
-          return;
-        }
-        try {
-          sdk.SetAnalyticsCollectionEnabled(true);
-          sdk.LogLoginEvent();
-          kx::log::Info("Firebase analytics initialised");
-        } catch (const std::exception& e) {
-          kx::log::Error(std::string("Firebase analytics could not start: ") + e.what());
-        }
-      });
+      kx::storage::DataFolder() / "analytics.jsonl",
+      [this](kx::sdk::DependencyStatus status) { dependencyStatus_ = static_cast<int>(status); });
+}
+
+// The check's completion is taken on the main thread, at the first frame after the worker is
+// done: it then reaches the SDK the game uses at that moment, never one already gone.
+void FirebaseServicesHelper::OnFrame() {
+  int status = dependencyStatus_.load();
+  if (status < 0) return;  // still checking, or already reported
+  if (!dependencyStatus_.compare_exchange_strong(status, kReported)) return;
+  if (status != static_cast<int>(kx::sdk::DependencyStatus::Available)) {
+    kx::log::Error("Could not resolve all Firebase dependencies: " + std::to_string(status));
+    return;
+  }
+  try {
+    kx::sdk::AnalyticsSdk& sdk = kx::sdk::Analytics();
+    sdk.SetAnalyticsCollectionEnabled(true);
+    sdk.LogLoginEvent();
+    kx::log::Info("Firebase analytics initialised");
+  } catch (const std::exception& e) {
+    kx::log::Error(std::string("Firebase analytics could not start: ") + e.what());
+  }
 }
 
 void FirebaseServicesHelper::WaitForDependencyCheck() {

@@ -11,13 +11,14 @@
 // Nothing at run time changes `isInited`: the SDK's start-up reports its outcome in the log
 // only, so forwarding depends on the authored value alone.
 //
-// When the scene starts it asks the SDK to check its dependencies (on a worker thread); when
-// the check succeeds the completion enables data collection, logs the SDK's standard login
-// event and a line that the SDK is initialised; otherwise an error line names the status. The
-// completion touches only the SDK and the log, never game state. The worker is joined when the
-// component goes.
+// When the scene starts it asks the SDK to check its dependencies (on a worker thread). The
+// completion is taken on the main thread at the next frame after the check: on success it
+// enables data collection, logs the SDK's standard login event and a line that the SDK is
+// initialised; otherwise an error line names the status. It touches only the SDK and the log,
+// never game state. The worker is joined when the component goes.
 #pragma once
 
+#include <atomic>
 #include <string_view>
 #include <thread>
 
@@ -45,15 +46,20 @@ class FirebaseServicesHelper : public CustomUtils::SingletonBehavior<FirebaseSer
   // "services.json" when the component is created.
   bool isInited = true;
 
-  // Waits for the dependency check's completion, if one runs (tests; the component's end).
+  // Waits for the dependency check's worker, if one runs (tests; the component's end); its
+  // completion still comes with the next frame.
   void WaitForDependencyCheck();
 
  protected:
   void OnCreate() override;
   void OnStart() override;
+  void OnFrame() override;
   void OnDestroy() override { WaitForDependencyCheck(); }
 
  private:
+  static constexpr int kPending = -1;
+  static constexpr int kReported = -2;
+  std::atomic<int> dependencyStatus_{kReported};  // a DependencyStatus once the check is done
   std::jthread dependencyCheck_;
 };
 

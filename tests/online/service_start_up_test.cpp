@@ -19,7 +19,7 @@
 namespace VantorGamePackage {
 namespace {
 
-// Records what the start-up asks of the SDK, from whichever thread asks.
+// Records what the start-up asks of the SDK.
 struct StartUpRecorder : kx::sdk::AnalyticsSdk {
   std::mutex mutex;
   int logins = 0;
@@ -67,6 +67,8 @@ TEST_F(AnalyticsStartUp, ACheckThatPassesEnablesCollectionAndLogsTheLoginEvent) 
   kx::log::Capture capture;
   engine.Step(1.0f / 60.0f);
   helper.WaitForDependencyCheck();
+  EXPECT_EQ(sdk.logins, 0) << "the completion comes on the main thread, with a frame";
+  engine.Step(1.0f / 60.0f);
   EXPECT_EQ(sdk.logins, 1);
   EXPECT_TRUE(sdk.enabled);
   EXPECT_TRUE(capture.Has("Firebase analytics initialised"));
@@ -85,6 +87,7 @@ TEST_F(AnalyticsStartUp, ACheckThatFailsNamesItsStatusAndChangesNothing) {
   kx::log::Capture capture;
   engine.Step(1.0f / 60.0f);
   helper.WaitForDependencyCheck();
+  engine.Step(1.0f / 60.0f);
   EXPECT_EQ(sdk.logins, 0);
   EXPECT_FALSE(sdk.enabled);
   EXPECT_TRUE(capture.Has("Could not resolve all Firebase dependencies: 1"));
