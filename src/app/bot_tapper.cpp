@@ -141,7 +141,7 @@ std::optional<TapperBot::Choice> TapperBot::dialogButton(engine::Engine& engine,
   if (auto* reward = ui.GetDialogComponent<Kestrix::RewardDialog>(DialogType::Reward);
       reward && reward->IsShown()) {
     dialogOpen = true;
-    if (VantorGamePackage::AdsManager::Instance().IsRewardVideoLoaded())
+    if (watchesAdverts_ && VantorGamePackage::AdsManager::Instance().IsRewardVideoLoaded())
       if (auto choice = tap(ShownButton(reward->doubleButton), Target::Double)) return choice;
     if (auto choice = tap(ShownButton(reward->claimButton), Target::Claim)) return choice;
     return tap(ShownButton(reward->noThanksButton), Target::Decline);

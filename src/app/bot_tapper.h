@@ -49,6 +49,8 @@ class TapperBot : public Bot {
   // window test can send them as mouse clicks through the window's event queue instead.
   using TapSink = std::function<void(engine::Engine& engine, engine::Vec2 screenPoint)>;
   void SetTapSink(TapSink sink) { tapSink_ = std::move(sink); }
+  // A player who never watches an advert claims the reward dialog's plain amount instead.
+  void SetWatchesAdverts(bool watches) { watchesAdverts_ = watches; }
 
   void BeforeFrame(engine::Engine& engine) override;
   nlohmann::ordered_json Report() const override;
@@ -105,6 +107,7 @@ class TapperBot : public Bot {
   DailyTapper daily_;
   BotSpending spending_;
   TapSink tapSink_;
+  bool watchesAdverts_ = true;
 };
 
 }  // namespace kx::app

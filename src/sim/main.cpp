@@ -1,0 +1,3 @@
+#include "sim/sim_cli.h"
+
+int main(int argc, char** argv) { return kx::sim::SimMain(argc, argv); }

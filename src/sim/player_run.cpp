@@ -1,0 +1,260 @@
+#include "sim/player_run.h"
+
+#include <chrono>
+#include <cmath>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "app/session.h"
+#include "data/configuration.h"
+#include "floor/kestrix_manager.h"
+#include "platform/log/log.h"
+#include "platform/render/screen_fit.h"
+#include "scene/play_observer.h"
+
+namespace kx::sim {
+
+namespace {
+
+constexpr const char* kCurrencyNames[kCurrencies] = {"USD", "JPY", "EUR", "GBP", "PHP", "KRW"};
+
+// The record's view the events and samples are made of.
+struct RecordView {
+  int walletLevel = 0;
+  int milestone = 0;
+  std::int64_t denominations[kCurrencies] = {};
+};
+
+RecordView ViewOf(const Kestrix::PlayerData& record) {
+  RecordView view;
+  view.walletLevel = record.speedIdx;
+  view.milestone = record.currentMile;
+  for (const Kestrix::OwnedNote& note : record.listOwn) {
+    if (!note) continue;
+    const int index = static_cast<int>(note->currency) - 1;
+    if (index >= 0 && index < kCurrencies) view.denominations[index] = note->num;
+  }
+  return view;
+}
+
+bool SomethingAffordable(const Kestrix::KestrixManager& manager) {
+  const Kestrix::Configuration* config = Kestrix::Configuration::IfLoaded();
+  const Kestrix::PlayerData& record = manager.playerData;
+  const double cash = record.currentMoney;
+  if (config) {
+    const auto next = static_cast<std::size_t>(record.speedIdx) + 1;
+    if (record.speedIdx >= 0 && next < config->listWallet.size() && config->listWallet[next].cost <= cash)
+      return true;
+  }
+  for (const Kestrix::OwnedNote& note : record.listOwn) {
+    if (!note || !manager.GetNextSlotData(note->currency)) continue;
+    if (manager.GetNextSlotUpgradeCost(note->currency) <= cash) return true;
+  }
+  return false;
+}
+
+// Follows the record frame by frame and writes down what changed.
+class Watcher {
+ public:
+  explicit Watcher(PlayerResult& result) : result_(result) {}
+
+  // Answers whether it took a sample (only once the record is loaded).
+  bool Frame(engine::Engine& engine, const PolicyBot& bot, bool sampleDue) {
+    if (!manager_) manager_ = engine.FindObjectOfType<Kestrix::KestrixManager>(true);
+    if (!observer_) observer_ = engine.FindObjectOfType<scene::PlayObserver>(true);
+    const Kestrix::KestrixManager* manager = manager_.get();
+    if (!manager || !manager->IsRecordLoaded()) return false;
+    const double now = engine.time().time;
+    const RecordView view = ViewOf(manager->playerData);
+    if (!seen_) {
+      last_ = view;  // what the player starts with is no event
+      seen_ = true;
+    }
+    if (view.walletLevel != last_.walletLevel) {
+      if (view.walletLevel > last_.walletLevel) ++purchases_;
+      result_.events.push_back({now, "wallet", "", view.walletLevel});
+    }
+    if (view.milestone != last_.milestone) result_.events.push_back({now, "milestone", "", view.milestone});
+    for (int i = 0; i < kCurrencies; ++i) {
+      if (view.denominations[i] == last_.denominations[i]) continue;
+      if (last_.denominations[i] == 0) {
+        result_.events.push_back({now, "unlock", kCurrencyNames[i], view.denominations[i]});
+      } else {
+        ++purchases_;
+        result_.events.push_back({now, "slot", kCurrencyNames[i], view.denominations[i]});
+      }
+    }
+    last_ = view;
+    if (sampleDue) take(*manager, view, bot, now);
+    return sampleDue;
+  }
+
+ private:
+  void take(const Kestrix::KestrixManager& manager, const RecordView& view, const PolicyBot& bot,
+            double now) {
+    Sample sample;
+    sample.seconds = now;
+    sample.cash = manager.playerData.currentMoney;
+    sample.earned = manager.playerData.totalMoney;
+    sample.walletLevel = view.walletLevel;
+    sample.milestone = view.milestone;
+    for (int i = 0; i < kCurrencies; ++i) sample.denominations[i] = view.denominations[i];
+    sample.robotStock = manager.playerData.robotNum;
+    sample.goldStock = manager.playerData.goldNum;
+    sample.robotActive = manager.IsRobotTime;
+    sample.goldActive = manager.IsGoldTime;
+    if (const scene::PlayObserver* observer = observer_.get()) {
+      sample.advertsWatched = observer->tally().rewardedAdvertsShown;
+      sample.interstitials = observer->tally().interstitialsShown;
+    }
+    sample.purchases = purchases_;
+    sample.affordable = SomethingAffordable(manager);
+    sample.atGame = IsAtGame(bot.policy(), now);
+    result_.samples.push_back(sample);
+  }
+
+  PlayerResult& result_;
+  engine::Ref<Kestrix::KestrixManager> manager_;
+  engine::Ref<scene::PlayObserver> observer_;
+  RecordView last_;
+  bool seen_ = false;
+  int purchases_ = 0;
+};
+
+}  // namespace
+
+std::string PlayerFileName(const PlayerSpec& spec) {
+  return fmt::format("{}-{}-{}.json", spec.config, spec.policy.name, spec.seed);
+}
+
+PlayerResult RunPlayer(const PlayerSpec& spec, const std::function<void(double)>& progress) {
+  using Clock = std::chrono::steady_clock;
+  const auto wallStart = Clock::now();
+  PlayerResult result;
+  result.spec = spec;
+  result.samples.reserve(static_cast<std::size_t>(spec.seconds / spec.sampleSeconds) + 2);
+
+  std::error_code ignored;
+  std::filesystem::remove_all(spec.dataDir, ignored);
+  std::filesystem::create_directories(spec.dataDir, ignored);
+
+  app::RunOptions options;
+  options.headless = true;
+  options.seconds = spec.seconds;
+  options.seed = spec.seed;
+  options.seedGiven = true;
+  options.dataDir = spec.dataDir;
+  options.assetsDir = spec.assetsDir;
+  options.frameSeconds = spec.frameSeconds;
+  options.art = app::RunOptions::Art::Skip;
+  const int errorsBefore = log::ErrorCount();
+
+  app::GameSession session(options);
+  session.Start();
+  engine::Engine& engine = session.engine();
+  engine.input().SetScreenSize(render::kReferenceResolution);
+  PolicyBot bot(spec.policy, session.seed());
+  Watcher watcher(result);
+
+  double nextSample = 0.0;
+  double nextProgress = 0.0;
+  while (engine.time().time < spec.seconds && !engine.QuitRequested()) {
+    bot.BeforeFrame(engine);
+    session.StepFrame(spec.frameSeconds);
+    const double now = engine.time().time;
+    if (watcher.Frame(engine, bot, now >= nextSample))
+      while (nextSample <= now) nextSample += spec.sampleSeconds;
+    if (progress && now >= nextProgress) {
+      progress(now);
+      nextProgress = now + 30.0;
+    }
+  }
+  session.Quit();
+  result.bot = bot.Report();
+  result.errorLines = log::ErrorCount() - errorsBefore;
+  result.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
+  if (progress) progress(spec.seconds);
+  return result;
+}
+
+nlohmann::json ToJson(const PlayerResult& result) {
+  const PlayerSpec& spec = result.spec;
+  nlohmann::json samples = nlohmann::json::array();
+  for (const Sample& s : result.samples) {
+    nlohmann::json denominations = nlohmann::json::array();
+    for (std::int64_t d : s.denominations) denominations.push_back(d);
+    samples.push_back({s.seconds, s.cash, s.earned, s.walletLevel, s.milestone, denominations,
+                       s.robotStock, s.goldStock, s.robotActive, s.goldActive, s.advertsWatched,
+                       s.interstitials, s.purchases, s.affordable, s.atGame});
+  }
+  nlohmann::json events = nlohmann::json::array();
+  for (const PlayEvent& e : result.events) events.push_back({e.seconds, e.kind, e.what, e.level});
+  return {{"version", 1},
+          {"seed", spec.seed},
+          {"policy", spec.policy.name},
+          {"config", spec.config},
+          {"assets", spec.assetsDir ? spec.assetsDir->string() : std::string()},
+          {"seconds", spec.seconds},
+          {"sampleSeconds", spec.sampleSeconds},
+          {"frameSeconds", spec.frameSeconds},
+          {"wallSeconds", result.wallSeconds},
+          {"errorLines", result.errorLines},
+          {"bot", result.bot},
+          {"sampleColumns", {"seconds", "cash", "earned", "walletLevel", "milestone", "denominations",
+                             "robotStock", "goldStock", "robotActive", "goldActive", "advertsWatched",
+                             "interstitials", "purchases", "affordable", "atGame"}},
+          {"samples", samples},
+          {"events", events}};
+}
+
+std::optional<PlayerResult> PlayerFromJson(const nlohmann::json& json, std::string* error) {
+  try {
+    if (json.at("version").get<int>() != 1) throw std::runtime_error("unknown version");
+    PlayerResult result;
+    PlayerSpec& spec = result.spec;
+    spec.seed = json.at("seed").get<std::uint64_t>();
+    std::string why;
+    std::optional<Policy> policy = PolicyByName(json.at("policy").get<std::string>(), &why);
+    if (!policy) throw std::runtime_error(why);
+    spec.policy = *policy;
+    spec.config = json.at("config").get<std::string>();
+    if (const std::string assets = json.at("assets").get<std::string>(); !assets.empty())
+      spec.assetsDir = assets;
+    spec.seconds = json.at("seconds").get<double>();
+    spec.sampleSeconds = json.at("sampleSeconds").get<double>();
+    spec.frameSeconds = json.at("frameSeconds").get<float>();
+    result.wallSeconds = json.at("wallSeconds").get<double>();
+    result.errorLines = json.at("errorLines").get<int>();
+    result.bot = json.at("bot");
+    for (const nlohmann::json& row : json.at("samples")) {
+      Sample s;
+      s.seconds = row.at(0).get<double>();
+      s.cash = row.at(1).get<double>();
+      s.earned = row.at(2).get<double>();
+      s.walletLevel = row.at(3).get<int>();
+      s.milestone = row.at(4).get<int>();
+      for (int i = 0; i < kCurrencies; ++i)
+        s.denominations[i] = row.at(5).at(static_cast<std::size_t>(i)).get<std::int64_t>();
+      s.robotStock = row.at(6).get<int>();
+      s.goldStock = row.at(7).get<int>();
+      s.robotActive = row.at(8).get<bool>();
+      s.goldActive = row.at(9).get<bool>();
+      s.advertsWatched = row.at(10).get<int>();
+      s.interstitials = row.at(11).get<int>();
+      s.purchases = row.at(12).get<int>();
+      s.affordable = row.at(13).get<bool>();
+      s.atGame = row.at(14).get<bool>();
+      result.samples.push_back(s);
+    }
+    for (const nlohmann::json& row : json.at("events"))
+      result.events.push_back({row.at(0).get<double>(), row.at(1).get<std::string>(),
+                               row.at(2).get<std::string>(), row.at(3).get<std::int64_t>()});
+    return result;
+  } catch (const std::exception& e) {
+    if (error) *error = std::string("not a player file of the simulator: ") + e.what();
+    return std::nullopt;
+  }
+}
+
+}  // namespace kx::sim

@@ -1,0 +1,78 @@
+// One simulated player: a full headless game (its own seed, data folder and assets) played by
+// a policy for a span of game time, watched from outside the game.
+//
+// Every frame it reads the live record for the moments that matter (each wallet level, slot
+// denomination, milestone and currency unlock, with its game time); every `sampleSeconds` of
+// game time it takes a sample of the series a designer plots. Nothing here changes the game.
+// The process-wide state of the game (its configuration, log, data folder) is the run's:
+// run one player per process (study.h forks one per player).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "sim/policy.h"
+
+namespace kx::sim {
+
+inline constexpr int kCurrencies = 6;  // USD .. KRW
+
+struct PlayerSpec {
+  std::uint64_t seed = 1;
+  Policy policy;
+  std::string config = "assets";  // the configuration's label in the report
+  std::optional<std::filesystem::path> assetsDir;
+  std::filesystem::path dataDir;  // the player's own, emptied first
+  double seconds = 7200.0;        // game seconds of play
+  double sampleSeconds = 10.0;    // game seconds between samples
+  float frameSeconds = 1.0f / 60.0f;
+};
+
+struct Sample {
+  double seconds = 0.0;  // game time
+  double cash = 0.0;     // spendable
+  double earned = 0.0;   // lifetime cash
+  int walletLevel = 0;
+  int milestone = 0;
+  std::int64_t denominations[kCurrencies] = {};  // 0: currency not owned
+  int robotStock = 0, goldStock = 0;
+  bool robotActive = false, goldActive = false;
+  int advertsWatched = 0;  // rewarded adverts so far
+  int interstitials = 0;
+  int purchases = 0;       // upgrades bought so far (wallet levels and denominations)
+  bool affordable = false; // some upgrade could be paid in cash
+  bool atGame = true;      // the player was at the game
+};
+
+struct PlayEvent {
+  double seconds = 0.0;
+  std::string kind;  // "wallet", "slot", "milestone", "unlock"
+  std::string what;  // the currency for "slot" and "unlock"
+  std::int64_t level = 0;  // new wallet level, denomination or milestone index
+};
+
+struct PlayerResult {
+  PlayerSpec spec;
+  std::vector<Sample> samples;
+  std::vector<PlayEvent> events;
+  nlohmann::ordered_json bot;
+  double wallSeconds = 0.0;
+  int errorLines = 0;
+};
+
+// Plays one player to the end; `progress` (when set) hears the game seconds played now and then.
+PlayerResult RunPlayer(const PlayerSpec& spec, const std::function<void(double)>& progress = {});
+
+// The player's file (players/<config>-<policy>-<seed>.json) and back. FromJson answers
+// nothing and fills `error` for a file of another shape.
+nlohmann::json ToJson(const PlayerResult& result);
+std::optional<PlayerResult> PlayerFromJson(const nlohmann::json& json, std::string* error);
+std::string PlayerFileName(const PlayerSpec& spec);
+
+}  // namespace kx::sim

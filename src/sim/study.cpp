@@ -1,0 +1,134 @@
+#include "sim/study.h"
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+#include <fmt/format.h>
+
+#include "platform/log/log.h"
+
+namespace kx::sim {
+
+namespace {
+
+struct Child {
+  std::size_t spec = 0;
+  int pipe = -1;
+  double played = 0.0;
+};
+
+// The child's whole life: play, write the file atomically, report through the pipe.
+[[noreturn]] void PlayInChild(const PlayerSpec& spec, const std::filesystem::path& playersDir, int pipe) {
+  log::SetEcho(false);
+  auto tell = [pipe](double seconds) {
+    [[maybe_unused]] const ssize_t written = write(pipe, &seconds, sizeof seconds);
+  };
+  int code = 0;
+  try {
+    const PlayerResult result = RunPlayer(spec, tell);
+    const std::filesystem::path file = playersDir / PlayerFileName(spec);
+    const std::filesystem::path temporary = file.string() + ".part";
+    {
+      std::ofstream out(temporary);
+      out << ToJson(result).dump();
+      if (!out.flush()) code = 3;
+    }
+    if (code == 0) std::filesystem::rename(temporary, file);
+    std::error_code ignored;
+    std::filesystem::remove_all(spec.dataDir, ignored);  // the player's save and log: done with
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "player %llu: %s\n", static_cast<unsigned long long>(spec.seed), e.what());
+    code = 4;
+  }
+  close(pipe);
+  std::fflush(nullptr);
+  _exit(code);  // no parent's exit handlers in the child
+}
+
+}  // namespace
+
+StudyResult RunStudy(const std::vector<PlayerSpec>& specs, const std::filesystem::path& outDir, int jobs,
+                     const std::function<void(const StudyProgress&)>& onProgress) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const std::filesystem::path playersDir = outDir / "players";
+  std::filesystem::create_directories(playersDir);
+
+  StudyResult result;
+  StudyProgress progress;
+  progress.players = static_cast<int>(specs.size());
+  for (const PlayerSpec& spec : specs) progress.gameSecondsTotal += spec.seconds;
+  double finishedSeconds = 0.0;
+
+  std::map<pid_t, Child> running;
+  std::size_t next = 0;
+  auto lastReport = Clock::now() - std::chrono::seconds(1);
+  while (next < specs.size() || !running.empty()) {
+    while (next < specs.size() && static_cast<int>(running.size()) < jobs) {
+      int fds[2];
+      if (pipe(fds) != 0) throw std::runtime_error("cannot make a pipe for a player");
+      std::fflush(nullptr);
+      const pid_t pid = fork();
+      if (pid < 0) throw std::runtime_error("cannot start a player process");
+      if (pid == 0) {
+        close(fds[0]);
+        for (const auto& [other, child] : running) close(child.pipe);
+        PlayInChild(specs[next], playersDir, fds[1]);
+      }
+      close(fds[1]);
+      running[pid] = Child{next, fds[0], 0.0};
+      ++next;
+    }
+
+    std::vector<pollfd> polls;
+    for (const auto& [pid, child] : running) polls.push_back({child.pipe, POLLIN, 0});
+    poll(polls.data(), polls.size(), 100);
+    for (auto& [pid, child] : running) {
+      double seconds = 0.0;
+      for (const pollfd& p : polls)
+        if (p.fd == child.pipe && (p.revents & POLLIN))
+          while (read(child.pipe, &seconds, sizeof seconds) == static_cast<ssize_t>(sizeof seconds)) {
+            child.played = seconds;
+            break;  // one reading per poll keeps a closing pipe from blocking
+          }
+    }
+    int status = 0;
+    pid_t done;
+    while ((done = waitpid(-1, &status, WNOHANG)) > 0) {
+      auto found = running.find(done);
+      if (found == running.end()) continue;
+      const PlayerSpec& spec = specs[found->second.spec];
+      close(found->second.pipe);
+      finishedSeconds += spec.seconds;
+      ++progress.playersDone;
+      const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+                      std::filesystem::exists(playersDir / PlayerFileName(spec));
+      if (ok)
+        ++result.playersWritten;
+      else
+        result.failures.push_back(fmt::format(
+            "player {} ({}, {}) {}", spec.seed, spec.policy.name, spec.config,
+            WIFSIGNALED(status) ? fmt::format("died of signal {}", WTERMSIG(status))
+                                : fmt::format("ended with code {}", WEXITSTATUS(status))));
+      running.erase(found);
+    }
+    progress.gameSeconds = finishedSeconds;
+    for (const auto& [pid, child] : running) progress.gameSeconds += child.played;
+    progress.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (onProgress && (Clock::now() - lastReport > std::chrono::milliseconds(100) || running.empty())) {
+      onProgress(progress);
+      lastReport = Clock::now();
+    }
+  }
+  result.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return result;
+}
+
+}  // namespace kx::sim
