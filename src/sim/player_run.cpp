@@ -1,6 +1,8 @@
 #include "sim/player_run.h"
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cmath>
 #include <system_error>
 
@@ -128,13 +130,19 @@ std::string PlayerFileName(const PlayerSpec& spec) {
   return fmt::format("{}-{}-{}.json", spec.config, spec.policy.name, spec.seed);
 }
 
-PlayerResult RunPlayer(const PlayerSpec& spec, const std::function<void(double)>& progress) {
-  using Clock = std::chrono::steady_clock;
-  const auto wallStart = Clock::now();
-  PlayerResult result;
-  result.spec = spec;
-  result.samples.reserve(static_cast<std::size_t>(spec.seconds / spec.sampleSeconds) + 2);
+struct PlayerGame::State {
+  explicit State(const app::RunOptions& options) : session(options) {}
+  app::GameSession session;
+  std::unique_ptr<PolicyBot> bot;
+  std::unique_ptr<Watcher> watcher;
+  double nextSample = 0.0;
+  int errorsBefore = 0;
+  std::chrono::steady_clock::time_point wallStart;
+};
 
+PlayerGame::PlayerGame(const PlayerSpec& spec) {
+  result_.spec = spec;
+  result_.samples.reserve(static_cast<std::size_t>(spec.seconds / spec.sampleSeconds) + 2);
   std::error_code ignored;
   std::filesystem::remove_all(spec.dataDir, ignored);
   std::filesystem::create_directories(spec.dataDir, ignored);
@@ -148,34 +156,53 @@ PlayerResult RunPlayer(const PlayerSpec& spec, const std::function<void(double)>
   options.assetsDir = spec.assetsDir;
   options.frameSeconds = spec.frameSeconds;
   options.art = app::RunOptions::Art::Skip;
-  const int errorsBefore = log::ErrorCount();
+  state_ = std::make_unique<State>(options);
+  state_->wallStart = std::chrono::steady_clock::now();
+  state_->errorsBefore = log::ErrorCount();
+  state_->session.Start();
+  state_->session.engine().input().SetScreenSize(render::kReferenceResolution);
+  state_->bot = std::make_unique<PolicyBot>(spec.policy, state_->session.seed());
+  state_->watcher = std::make_unique<Watcher>(result_);
+}
 
-  app::GameSession session(options);
-  session.Start();
-  engine::Engine& engine = session.engine();
-  engine.input().SetScreenSize(render::kReferenceResolution);
-  PolicyBot bot(spec.policy, session.seed());
-  Watcher watcher(result);
+PlayerGame::~PlayerGame() = default;
 
-  double nextSample = 0.0;
-  double nextProgress = 0.0;
-  while (engine.time().time < spec.seconds && !engine.QuitRequested()) {
-    bot.BeforeFrame(engine);
-    session.StepFrame(spec.frameSeconds);
+double PlayerGame::PlayedSeconds() const { return state_->session.engine().time().time; }
+
+void PlayerGame::PlayUntil(double gameSeconds) {
+  State& s = *state_;
+  engine::Engine& engine = s.session.engine();
+  const PlayerSpec& spec = result_.spec;
+  while (engine.time().time < gameSeconds && !engine.QuitRequested()) {
+    s.bot->BeforeFrame(engine);
+    s.session.StepFrame(spec.frameSeconds);
     const double now = engine.time().time;
-    if (watcher.Frame(engine, bot, now >= nextSample))
-      while (nextSample <= now) nextSample += spec.sampleSeconds;
-    if (progress && now >= nextProgress) {
-      progress(now);
-      nextProgress = now + 30.0;
+    if (s.watcher->Frame(engine, *s.bot, now >= s.nextSample)) {
+      if (result_.samples.size() == 1) s.nextSample = now;  // the grid starts when the record is loaded
+      while (s.nextSample <= now) s.nextSample += spec.sampleSeconds;
     }
   }
-  session.Quit();
-  result.bot = bot.Report();
-  result.errorLines = log::ErrorCount() - errorsBefore;
-  result.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
-  if (progress) progress(spec.seconds);
-  return result;
+}
+
+PlayerResult PlayerGame::Finish() {
+  State& s = *state_;
+  s.session.Quit();
+  result_.bot = s.bot->Report();
+  result_.errorLines = log::ErrorCount() - s.errorsBefore;
+  result_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.wallStart).count();
+  return std::move(result_);
+}
+
+PlayerResult RunPlayer(const PlayerSpec& spec, const std::function<void(double)>& progress) {
+  PlayerGame game(spec);
+  constexpr double kProgressSeconds = 30.0;  // of game time between two reports
+  while (game.PlayedSeconds() < spec.seconds) {
+    const double before = game.PlayedSeconds();
+    game.PlayUntil(std::min(spec.seconds, before + kProgressSeconds));
+    if (progress) progress(game.PlayedSeconds());
+    if (game.PlayedSeconds() <= before) break;  // the game asked to quit
+  }
+  return game.Finish();
 }
 
 nlohmann::json ToJson(const PlayerResult& result) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,25 @@ struct PlayerResult {
   nlohmann::ordered_json bot;
   double wallSeconds = 0.0;
   int errorLines = 0;
+};
+
+// A player's game that can be played on in steps (for benchmarks of one stretch of play).
+class PlayerGame {
+ public:
+  explicit PlayerGame(const PlayerSpec& spec);  // empties the data folder, starts the game
+  ~PlayerGame();
+  PlayerGame(const PlayerGame&) = delete;
+  PlayerGame& operator=(const PlayerGame&) = delete;
+  // Plays frames until `gameSeconds` of play (or the game quits).
+  void PlayUntil(double gameSeconds);
+  double PlayedSeconds() const;
+  // The quit path; answers what was recorded. Call once, last.
+  PlayerResult Finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+  PlayerResult result_;
 };
 
 // Plays one player to the end; `progress` (when set) hears the game seconds played now and then.

@@ -136,6 +136,7 @@ std::vector<std::pair<std::string, std::string>> WritePlots(const std::vector<Gr
   std::string dead = "set xlabel 'minutes of play (10-minute windows)'\nset ylabel '% of time at the game with nothing affordable (mean)'\nset yrange [0:100]\nplot ";
   std::string wallet = "set xlabel 'wallet level'\nset ylabel 'minutes of play to reach it (median, p10-p90)'\nset xtics 1\nplot ";
   std::string miles = "set xlabel 'milestone'\nset ylabel 'minutes of play to reach it (median, p10-p90)'\nset xtics 1\nplot ";
+  bool anyWallet = false, anyMilestone = false;
   std::string gaps = "set xlabel 'minutes between two purchases'\nset ylabel 'share of gaps (%)'\nset style fill transparent solid 0.35\nset boxwidth 0.9 relative\nplot ";
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const Group& group = groups[g];
@@ -203,6 +204,7 @@ std::vector<std::pair<std::string, std::string>> WritePlots(const std::vector<Gr
         levels += fmt::format("{} {} {} {}\n", level, Number(median), Number(Quantile(minutes, 0.1)),
                               std::isfinite(high) ? Number(high) : Number(median));
       }
+      if (!levels.empty()) (kind == std::string("wallet") ? anyWallet : anyMilestone) = true;
       const std::string file = fmt::format("{}_{}.dat", kind, g);
       WriteText(dir / file, levels, errors);
       (kind == std::string("wallet") ? wallet : miles) +=
@@ -224,8 +226,10 @@ std::vector<std::pair<std::string, std::string>> WritePlots(const std::vector<Gr
   }
   if (groups.empty()) return made;
   finish("cash", "Lifetime cash over time (median and p10-p90 of players)", cash + "\n");
-  finish("wallet_levels", "Time to each wallet level", wallet + "\n");
-  finish("milestones", "Time to each milestone", miles + "\n");
+  // A plot nobody's progress reached still comes out, saying so, rather than failing.
+  const std::string none = "set label 'no median player got there' at graph 0.5,0.5 center\nplot [0:1][0:1] NaN notitle\n";
+  finish("wallet_levels", "Time to each wallet level", anyWallet ? wallet + "\n" : none);
+  finish("milestones", "Time to each milestone", anyMilestone ? miles + "\n" : none);
   finish("purchase_gaps", "Gaps between purchases (1-minute bins)", gaps + "\n");
   finish("adverts", "Rewarded adverts per hour", adverts + "\n");
   finish("dead_time", "Dead time: nothing affordable", dead + "\n");
