@@ -5,11 +5,13 @@
 
 #include <filesystem>
 
+#include "platform/log/log.h"
 #include "sim/player_run.h"
 
 namespace {
 
 void PlayAnHourAfter(benchmark::State& state, double hoursBefore) {
+  kx::log::SetEcho(false);  // the game's save lines would bury the figures
   for (auto _ : state) {
     state.PauseTiming();
     kx::sim::PlayerSpec spec;
