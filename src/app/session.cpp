@@ -68,6 +68,10 @@ void GameSession::OpenSoundDevice() {
   if (services_) services_->OpenSoundDevice();
 }
 
+void GameSession::SynthesiseSounds() {
+  if (services_) services_->SynthesiseSounds();
+}
+
 void GameSession::Quit() {
   if (quit_ || !engine_) return;
   quit_ = true;

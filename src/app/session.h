@@ -37,6 +37,8 @@ class GameSession {
   void AwaitBackendStartUp();
   // Starts playing through the sound card (a session starts on the silent output).
   void OpenSoundDevice();
+  // Has the sound bank's samples made while the sound stays on its output (see SceneServices).
+  void SynthesiseSounds();
   // The quit path: the game loses the focus (the record is saved then), every component's
   // quit hook runs, then the settings store and the log are flushed. The log file is closed
   // when the session goes.

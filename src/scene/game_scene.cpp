@@ -57,6 +57,11 @@ void SceneServices::OpenSoundDevice() {
   if (!device->HasDevice()) return;  // keeps the silent output, whose time is already right
   if (s.audioSystem) s.audioSystem->SetOutput(*device);
   s.output = std::move(device);
+  SynthesiseSounds();
+}
+
+void SceneServices::SynthesiseSounds() {
+  Impl& s = *impl;
   if (!s.bankFill) s.bankFill.emplace(Kestrix::FillSoundBank(s.bank, s.mixer));
 }
 

@@ -40,6 +40,9 @@ struct SceneServices {
   // and only then has the sound bank synthesised, on worker threads: until its clips are
   // done, and in every run without a sound card, they are silent stand-ins of the right length.
   void OpenSoundDevice();
+  // Has the sound bank synthesised without moving the output: for a run that listens to the
+  // mix itself (a test rendering the mixer), where no sound card opens.
+  void SynthesiseSounds();
   // Flushes what must reach the disk before the process ends.
   void Shutdown();
   // Drops what must go before the engine (its physics); the rest lives until destruction.

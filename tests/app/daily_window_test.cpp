@@ -22,6 +22,7 @@
 
 #include "../data/temp_folder.h"
 #include "app/bot_targets.h"
+#include "store/starter_pack_offer.h"
 #include "app/session.h"
 #include "device/audio_handler.h"
 #include "features/daily_login_dialog.h"
@@ -106,6 +107,7 @@ class DailyInAWindow {
     run.dataDir = folder_.path();
     session_ = std::make_unique<GameSession>(run);
     session_->Start();
+    session_->SynthesiseSounds();  // the test listens to the mix: real samples, no card
     engine::Engine& engine = session_->engine();
     renderer_ = render::gl::GlRenderer::Create(engine, window_->drawableSize(), {}, error);
     if (!renderer_) return false;
@@ -281,6 +283,13 @@ TEST(DailyFeaturesDisplay, CalendarMoreMenuWheelAndSettingsWithTheMouse) {
   // A claim may be followed by an interstitial advert over everything: it plays out first.
   ASSERT_TRUE(game.PlayUntil(12.0, [&] { return !reward->IsShown() && !sdk::Ads().Overlay(); }));
   game.PlayUntil(0.5);
+  // A plain claim may also bring the starter pack offer: closed with its own button.
+  auto* offer = game.Dialog<Kestrix::StarterPackDialog>(DialogType::StarterPackOffer);
+  if (offer && offer->IsShown()) {
+    ASSERT_TRUE(game.PlayUntil(3.0, [&] { return offer->goCloseButton && offer->goCloseButton->activeInHierarchy(); }));
+    ASSERT_TRUE(game.Click(offer->goCloseButton.get()));
+    ASSERT_TRUE(game.PlayUntil(1.0, [&] { return !offer->IsShown(); }));
+  }
   ASSERT_TRUE(game.Click(spin->closeButton.get()));
   EXPECT_FALSE(spin->IsShown());
 

@@ -92,7 +92,9 @@ TEST_F(HudDisplay, TheTipsBannerIsCutInsideItsStripWithAMargin) {
     text.SetEnabled(false);
     const render::FrameImage hidden = Draw();
     text.SetEnabled(true);
-    const PixelBox strip{0, kHeight - kHeight / 24, kWidth, kHeight};
+    // Only the tip differs between the two frames, so a band over the bottom of the screen
+    // finds it wherever the strip sits above the tab bar.
+    const PixelBox strip{0, kHeight - kHeight / 4, kWidth, kHeight};
     atTheEdges += Differing(shown, hidden, {0, strip.y0, edge, strip.y1}, 16) +
                   Differing(shown, hidden, {kWidth - edge, strip.y0, kWidth, strip.y1}, 16);
     inside += Differing(shown, hidden, {edge, strip.y0, kWidth - edge, strip.y1}, 16);
