@@ -23,7 +23,7 @@ TEST(SimMerge, ShardsMergedReadAsOneRunOfAllTheSeeds) {
   Kestrix::testing_support::TempFolder folder("sim-merge");
   const std::filesystem::path root = folder.path();
   {
-    std::ofstream(root / "pacing.txt") << "wallet level 1 before 1 minute for the median diligent player\n";
+    std::ofstream(root / "pacing.txt") << "wallet level 15 before 1 minute for the median diligent player\n";
   }
   auto study = [&](const std::string& name, int players, std::uint64_t first) {
     StudyOptions options;
@@ -38,7 +38,7 @@ TEST(SimMerge, ShardsMergedReadAsOneRunOfAllTheSeeds) {
     options.out = root / name;
     return RunStudyCommand(options);
   };
-  // 20 s of play buys no wallet level: the check fails, and says so through the exit code.
+  // 20 s of play buys nowhere near fifteen wallet levels: the check fails, and says so through the exit code.
   EXPECT_EQ(study("whole", 4, 1), 1);
   EXPECT_EQ(study("shard1", 2, 1), 1);
   EXPECT_EQ(study("shard2", 2, 3), 1);
