@@ -8,7 +8,6 @@
 // there (login_calendar.png, wheel.png) at the README's size; scripts/screenshots does that.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -44,6 +43,7 @@
 #include "ui/reward_dialog.h"
 #include "ui/settings_dialog.h"
 #include "ui/ui_manager.h"
+#include "support/window_click.h"
 
 namespace kx::app {
 namespace {
@@ -134,15 +134,7 @@ class DailyInAWindow {
     if (!button) return false;
     const std::optional<Vec2> point = ButtonTapPoint(engine(), *button, tester_);
     if (!point) return false;
-    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event event{};
-      event.type = type;
-      event.button.button = SDL_BUTTON_LEFT;
-      event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      event.button.x = static_cast<Sint32>(std::lround(point->x));
-      event.button.y = static_cast<Sint32>(std::lround(point->y));
-      if (SDL_PushEvent(&event) != 1) return false;
-    }
+    if (!kx::testing_support::PushClick(*point)) return false;
     PlayUntil(0.1);
     return true;
   }

@@ -17,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include <SDL2/SDL.h>
 #include <unistd.h>
 
 #include "../data/temp_folder.h"
@@ -32,6 +31,7 @@
 #include "platform/ui/rect.h"
 #include "platform/window/event_pump.h"
 #include "platform/window/window.h"
+#include "support/window_click.h"
 
 namespace kx::app::testing_window {
 
@@ -230,15 +230,7 @@ class GameInAWindow {
   // A click as the player makes it: the mouse button pressed and released at a point of
   // the window, put in SDL's queue for the next frame's event pump.
   static void Click(Vec2 windowPoint) {
-    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event event{};
-      event.type = type;
-      event.button.button = SDL_BUTTON_LEFT;
-      event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      event.button.x = static_cast<Sint32>(std::lround(windowPoint.x));
-      event.button.y = static_cast<Sint32>(std::lround(windowPoint.y));
-      ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-    }
+    ASSERT_TRUE(kx::testing_support::PushClick(windowPoint));
   }
 
  private:

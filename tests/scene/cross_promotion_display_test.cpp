@@ -4,7 +4,6 @@
 // (run under xvfb-run); skipped without one.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -24,6 +23,7 @@
 #include "platform/window/event_pump.h"
 #include "platform/window/window.h"
 #include "scene/game_scene.h"
+#include "support/window_click.h"
 
 namespace kx::scene {
 namespace {
@@ -106,15 +106,7 @@ class CrossPromotionDisplay : public testing::Test {
             static_cast<int>(std::floor(bottomRight.y)) - 2};
   }
   static void Click(Vec2 point) {
-    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event event{};
-      event.type = type;
-      event.button.button = SDL_BUTTON_LEFT;
-      event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      event.button.x = static_cast<Sint32>(std::lround(point.x));
-      event.button.y = static_cast<Sint32>(std::lround(point.y));
-      ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-    }
+    ASSERT_TRUE(kx::testing_support::PushClick(point));
   }
   // Pixels of `box` that differ between two frames by more than a little.
   static int Changed(const render::FrameImage& a, const render::FrameImage& b, Box box) {

@@ -5,7 +5,6 @@
 // under xvfb-run); skipped without one.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +24,7 @@
 #include "platform/window/event_pump.h"
 #include "platform/window/window.h"
 #include "scene/game_scene.h"
+#include "support/window_click.h"
 
 namespace kx::scene {
 namespace {
@@ -113,15 +113,7 @@ class RankingDisplay : public testing::Test {
     return {0.5f * static_cast<float>(b.x0 + b.x1), 0.5f * static_cast<float>(b.y0 + b.y1)};
   }
   static void Click(Vec2 point) {
-    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event event{};
-      event.type = type;
-      event.button.button = SDL_BUTTON_LEFT;
-      event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      event.button.x = static_cast<Sint32>(std::lround(point.x));
-      event.button.y = static_cast<Sint32>(std::lround(point.y));
-      ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-    }
+    ASSERT_TRUE(kx::testing_support::PushClick(point));
   }
   // Pixels of `box` near the colour (r, g, b).
   static int Near(const render::FrameImage& frame, Box box, int r, int g, int b) {
