@@ -7,10 +7,7 @@
 // (p50_us, p99_us).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <vector>
-
+#include "frame_samples.h"
 #include "full_floor.h"
 
 namespace {
@@ -20,18 +17,11 @@ using kx::bench::kFrame;
 
 void BM_FrameWithNinetyNotes(benchmark::State& state) {
   FullFloor floor;
-  std::vector<double> samples;
-  samples.reserve(1 << 16);
+  kx::bench::FrameSamples frames;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    floor.engine.Step(kFrame);
-    samples.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    frames.Time([&] { floor.engine.Step(kFrame); });
   }
-  std::sort(samples.begin(), samples.end());
-  if (!samples.empty()) {
-    state.counters["p50_us"] = samples[samples.size() / 2];
-    state.counters["p99_us"] = samples[samples.size() * 99 / 100];
-  }
+  frames.Report(state);
   state.counters["notes"] = static_cast<double>(floor.wallet->listDollars.size());
 }
 BENCHMARK(BM_FrameWithNinetyNotes)->Unit(benchmark::kMicrosecond);

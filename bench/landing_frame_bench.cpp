@@ -8,11 +8,10 @@
 // (p50_us, p99_us). The budget is 100 us a frame.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "floor/banknote.h"
+#include "frame_samples.h"
 #include "full_floor.h"
 
 namespace {
@@ -45,20 +44,13 @@ void BM_FrameWhileNotesLand(benchmark::State& state) {
     if (frame % kFramesPerNote == 0) TakeANote(floor, random);
     floor.engine.Step(kFrame);
   }
-  std::vector<double> samples;
-  samples.reserve(1 << 16);
+  kx::bench::FrameSamples frames;
   int frame = 0;
   for (auto _ : state) {
     if (frame++ % kFramesPerNote == 0) TakeANote(floor, random);
-    const auto start = std::chrono::steady_clock::now();
-    floor.engine.Step(kFrame);
-    samples.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    frames.Time([&] { floor.engine.Step(kFrame); });
   }
-  std::sort(samples.begin(), samples.end());
-  if (!samples.empty()) {
-    state.counters["p50_us"] = samples[samples.size() / 2];
-    state.counters["p99_us"] = samples[samples.size() * 99 / 100];
-  }
+  frames.Report(state);
   state.counters["notes"] = static_cast<double>(floor.wallet->listDollars.size());
 }
 BENCHMARK(BM_FrameWhileNotesLand)->Unit(benchmark::kMicrosecond);
