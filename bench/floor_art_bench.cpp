@@ -16,7 +16,7 @@ BENCHMARK(BM_PaintFloorLook)
 
 void BM_PaintFloorThings(benchmark::State& state) {
   for (auto _ : state) {
-    kx::render::gl::PictureBook book;
+    kx::render::PictureBook book;
     kx::scene::art::PaintFloorThings(book);
     benchmark::DoNotOptimize(book.size());
   }

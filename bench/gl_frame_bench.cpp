@@ -1,6 +1,6 @@
 // One drawn frame of the game in its window, under whatever GL the display offers (Mesa's
 // software GL under Xvfb in CI): the 90-note floor of full_floor.h, every particle effect of
-// the scene playing, the HUD, at 540x960. The frame is finished (glFinish) inside the
+// the scene playing, the HUD, at 540x960. The frame is finished (FinishDrawing) inside the
 // measurement, so the wall time holds the rasterising too.
 //   BM_DrawnFrame/thread_cpu:   the main thread's CPU time per frame (the benchmark's CPU).
 //   BM_DrawnFrame/process_cpu:  every thread's CPU time per frame: with software GL the
@@ -11,8 +11,6 @@
 // Skipped without a display. The budget is 8 ms of CPU time a frame.
 #include <benchmark/benchmark.h>
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -21,8 +19,9 @@
 
 #include "floor/banknote.h"
 #include "full_floor.h"
-#include "platform/render/gl/gl_renderer.h"
+#include "platform/gl/window_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/picture_book.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -43,7 +42,7 @@ void BM_DrawnFrame(benchmark::State& state) {
   FullFloor floor(kx::scene::SceneServices::ArtPainting::Now);
   std::string error;
   auto renderer =
-      kx::render::gl::GlRenderer::Create(floor.engine, opening.window->drawableSize(), {}, error);
+      kx::render::gl::CreateWindowRenderer(floor.engine, opening.window->drawableSize(), error);
   if (!renderer) {
     state.SkipWithError(("no renderer: " + error).c_str());
     return;
@@ -67,7 +66,7 @@ void BM_DrawnFrame(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     floor.engine.Step(kFrame);
-    glFinish();
+    kx::render::gl::FinishDrawing();
     samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(samples.begin(), samples.end());
@@ -78,8 +77,8 @@ void BM_DrawnFrame(benchmark::State& state) {
   state.counters["notes"] = static_cast<double>(floor.wallet->listDollars.size());
   state.counters["effects"] = static_cast<double>(effects.size());
   double pictureBytes = 0.0;
-  if (const auto* book = kx::render::gl::PictureBook::Find(floor.engine))
-    book->ForEach([&](const std::string&, const kx::render::gl::Picture& picture) {
+  if (const auto* book = kx::render::PictureBook::Find(floor.engine))
+    book->ForEach([&](const std::string&, const kx::render::Picture& picture) {
       pictureBytes += static_cast<double>(picture.rgba.size());
     });
   state.counters["pictures_MiB"] = pictureBytes / (1024.0 * 1024.0);

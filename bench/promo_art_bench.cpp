@@ -11,7 +11,7 @@ void BM_PaintCrossPromotionArt(benchmark::State& state) {
   kx::scene::art::Lettering lettering;
   (void)GlobalConfig::Table();  // read once, as the scene does
   for (auto _ : state) {
-    kx::render::gl::PictureBook book;
+    kx::render::PictureBook book;
     kx::scene::art::PaintCrossPromotionArt(book, lettering);
     benchmark::DoNotOptimize(book.size());
   }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/gl/draw_list.h"
-#include "platform/render/gl/text_atlas.h"
-#include "platform/render/gl/ui_geometry.h"
+#include "platform/gl/draw_list.h"
+#include "platform/gl/text_atlas.h"
+#include "platform/gl/ui_geometry.h"
 #include "platform/ui/ui.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "full_floor.h"
 #include "platform/render/camera.h"
-#include "platform/render/gl/world_batch.h"
+#include "platform/gl/world_batch.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "app/run_report.h"
 #include "platform/log/log.h"
-#include "platform/render/gl/frame_png.h"
-#include "platform/render/gl/gl_renderer.h"
+#include "platform/gl/frame_png.h"
+#include "platform/gl/window_renderer.h"
 #include "platform/window/event_pump.h"
 #include "platform/window/frame_pacer.h"
 
@@ -57,8 +57,8 @@ int RunWindow(const WindowRunOptions& options, engine::Engine& engine, const Fra
   window::Window& win = *opening.window;
 
   std::string error;
-  std::unique_ptr<render::gl::GlRenderer> renderer =
-      render::gl::GlRenderer::Create(engine, win.drawableSize(), {}, error);
+  std::unique_ptr<render::Renderer> renderer =
+      render::gl::CreateWindowRenderer(engine, win.drawableSize(), error);
   if (!renderer) {
     log::Error("cannot draw in the game window: " + error);
     return kRendererFailed;

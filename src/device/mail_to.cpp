@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/device/device_info.h"
 #include "platform/device/url_opener.h"
+#include "platform/sdk/device_info.h"
 
 namespace Kestrix {
 namespace {

@@ -25,7 +25,7 @@ struct FeedbackDevice {
   std::string operatingSystem;
   std::string versionName;
   std::string buildNumber;
-  // This device's details (device_info.h).
+  // This device's details (platform/sdk/device_info.h).
   static FeedbackDevice Current();
 };
 

@@ -1,7 +1,7 @@
 #include "online/backend_settings.h"
 
 #include "online/playfab_service_manager.h"
-#include "platform/device/device_info.h"
+#include "platform/sdk/device_info.h"
 #include "platform/log/log.h"
 #include "platform/storage/folders.h"
 

@@ -16,7 +16,7 @@
 #include "online/firebase_services_helper.h"
 #include "online/playfab_manager.h"
 #include "platform/render/camera.h"
-#include "platform/render/gl/gl_texture.h"
+#include "platform/render/picture_book.h"
 #include "platform/render/render_assets.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/ui/physics_picker.h"
@@ -100,14 +100,14 @@ void BuildServices(Engine& engine, SceneServices::ArtPainting art) {
   engine.KeepAcrossScenes(assetsObject);
   DefineMaterials(assetsObject.AddComponent<render::RenderAssets>().materials);
   // The pictures those materials and the UI name, painted once per run.
-  auto& pictures = assetsObject.AddComponent<render::gl::PictureBook>();
+  auto& pictures = assetsObject.AddComponent<render::PictureBook>();
   if (art == SceneServices::ArtPainting::Skip) return;
   // The painter works on its own copy of the balance table: the game may change its own.
-  std::function<void(render::gl::PictureBook&)> paint;
+  std::function<void(render::PictureBook&)> paint;
   if (const Kestrix::Configuration* config = Kestrix::Configuration::instance()) {
-    paint = [config = *config](render::gl::PictureBook& book) { art::PaintAll(book, config); };
+    paint = [config = *config](render::PictureBook& book) { art::PaintAll(book, config); };
   } else {
-    paint = [](render::gl::PictureBook& book) {
+    paint = [](render::PictureBook& book) {
       art::Lettering lettering;
       art::PaintSceneArt(book, lettering);
     };

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "floor/kestrix_manager.h"
-#include "platform/render/gl/gl_texture.h"
+#include "platform/render/picture_book.h"
 #include "scene/scene_build.h"
 #include "scene/scene_widgets.h"
 
@@ -13,7 +13,7 @@ bool SplashView::Ready() const {
   const Kestrix::KestrixManager* m = manager.get();
   if (!m || !m->IsRecordLoaded() || recordSeenAt_ < 0.0) return false;
   if (engine().time().time - recordSeenAt_ < kAfterRecordSeconds) return false;
-  const render::gl::PictureBook* book = render::gl::PictureBook::Find(engine());
+  const render::PictureBook* book = render::PictureBook::Find(engine());
   return !book || !book->painting();
 }
 

@@ -30,8 +30,8 @@
 #include "features/three_days_mission_dialog.h"
 #include "floor/kestrix_manager.h"
 #include "platform/device/clock.h"
-#include "platform/render/gl/frame_png.h"
-#include "platform/render/gl/gl_renderer.h"
+#include "platform/gl/frame_png.h"
+#include "platform/gl/window_renderer.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/settings_store.h"
@@ -109,7 +109,7 @@ class DailyInAWindow {
     session_->Start();
     session_->SynthesiseSounds();  // the test listens to the mix: real samples, no card
     engine::Engine& engine = session_->engine();
-    renderer_ = render::gl::GlRenderer::Create(engine, window_->drawableSize(), {}, error);
+    renderer_ = render::gl::CreateWindowRenderer(engine, window_->drawableSize(), error);
     if (!renderer_) return false;
     engine.input().SetScreenSize(window_->drawableSize());
     engine.AddSystem(*renderer_);
@@ -198,7 +198,7 @@ class DailyInAWindow {
   Kestrix::testing_support::TempFolder folder_;
   std::unique_ptr<window::Window> window_;
   std::unique_ptr<GameSession> session_;
-  std::unique_ptr<render::gl::GlRenderer> renderer_;
+  std::unique_ptr<render::Renderer> renderer_;
   ui::HitTester tester_;
 };
 

@@ -21,7 +21,6 @@
 #include <utility>
 #include <vector>
 
-#include <SDL2/SDL.h>
 #include <unistd.h>
 
 #include "../data/temp_folder.h"
@@ -32,8 +31,8 @@
 #include "app/session.h"
 #include "floor/banknote.h"
 #include "platform/render/camera.h"
-#include "platform/render/gl/frame_png.h"
-#include "platform/render/gl/gl_renderer.h"
+#include "platform/gl/frame_png.h"
+#include "platform/gl/window_renderer.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/settings_store.h"
@@ -44,6 +43,7 @@
 #include "platform/ui/text.h"
 #include "platform/window/event_pump.h"
 #include "platform/window/window.h"
+#include "platform/window/window_event.h"
 #include "ui/gameplay_view.h"
 #include "ui/noti_dialog.h"
 #include "ui/ui_manager.h"
@@ -105,7 +105,7 @@ TEST(WindowRunner, TheGameAfterAFewSecondsOfTheTapperShowsFloorNotesCashAndDialo
   });
   EXPECT_GE(floorOwn, floorColours.at(floorColour) * 99 / 100) << "its colour is the floor's";
   // Beside the floor, the cleared background shows instead.
-  const Pixel background = ToPixel(render::gl::GlRendererOptions{}.clearColor);
+  const Pixel background = ToPixel(render::gl::kDefaultClearColor);
   EXPECT_FALSE(Near(floorColour, background, 6));
   if (floorBox.x0 > 4) {
     EXPECT_TRUE(Near(At(frame, 1, frame.height / 2), background, 3)) << "left of the floor";

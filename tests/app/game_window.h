@@ -23,8 +23,8 @@
 #include "app/bot.h"
 #include "app/session.h"
 #include "platform/render/camera.h"
-#include "platform/render/gl/frame_png.h"
-#include "platform/render/gl/gl_renderer.h"
+#include "platform/gl/frame_png.h"
+#include "platform/gl/window_renderer.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/settings_store.h"
 #include "platform/ui/canvas.h"
@@ -171,7 +171,7 @@ class GameInAWindow {
     session_ = std::make_unique<GameSession>(options);
     session_->Start();
     engine::Engine& engine = session_->engine();
-    renderer_ = render::gl::GlRenderer::Create(engine, window_->drawableSize(), {}, error);
+    renderer_ = render::gl::CreateWindowRenderer(engine, window_->drawableSize(), error);
     if (!renderer_) return false;
     engine.input().SetScreenSize(window_->drawableSize());
     engine.AddSystem(*renderer_);
@@ -225,7 +225,7 @@ class GameInAWindow {
   }
 
   engine::Engine& engine() { return session_->engine(); }
-  render::gl::GlRenderer& renderer() { return *renderer_; }
+  render::Renderer& renderer() { return *renderer_; }
 
   // A click as the player makes it: the mouse button pressed and released at a point of
   // the window, put in SDL's queue for the next frame's event pump.
@@ -238,7 +238,7 @@ class GameInAWindow {
   Kestrix::testing_support::TempFolder folder_;
   std::unique_ptr<window::Window> window_;
   std::unique_ptr<GameSession> session_;
-  std::unique_ptr<render::gl::GlRenderer> renderer_;
+  std::unique_ptr<render::Renderer> renderer_;
   std::unique_ptr<Bot> bot_;
 };
 

@@ -14,14 +14,15 @@
 #include "online/cross_promotion.h"
 #include "platform/device/random.h"
 #include "platform/device/url_opener.h"
-#include "platform/render/gl/frame_png.h"
-#include "platform/render/gl/gl_renderer.h"
+#include "platform/gl/frame_png.h"
+#include "platform/gl/window_renderer.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/settings_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect.h"
 #include "platform/window/event_pump.h"
 #include "platform/window/window.h"
+#include "platform/window/window_event.h"
 #include "scene/game_scene.h"
 #include "support/window_click.h"
 
@@ -60,7 +61,7 @@ class CrossPromotionDisplay : public testing::Test {
     engine_ = std::make_unique<engine::Engine>();
     engine_->input().SetScreenSize(window_->drawableSize());
     std::string error;
-    renderer_ = render::gl::GlRenderer::Create(*engine_, window_->drawableSize(), {}, error);
+    renderer_ = render::gl::CreateWindowRenderer(*engine_, window_->drawableSize(), error);
     ASSERT_TRUE(renderer_) << error;
     engine_->AddSystem(*renderer_);
     services_.Attach(*engine_);
@@ -138,7 +139,7 @@ class CrossPromotionDisplay : public testing::Test {
   SceneServices services_;
   std::unique_ptr<window::Window> window_;
   std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<render::gl::GlRenderer> renderer_;
+  std::unique_ptr<render::Renderer> renderer_;
 
  private:
   std::filesystem::path previousFolder_;

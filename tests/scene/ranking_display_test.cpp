@@ -15,8 +15,8 @@
 #include "online/leaderboard_manager.h"
 #include "online/playfab_service_manager.h"
 #include "platform/device/random.h"
-#include "platform/render/gl/frame_png.h"
-#include "platform/render/gl/gl_renderer.h"
+#include "platform/gl/frame_png.h"
+#include "platform/gl/window_renderer.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/settings_store.h"
 #include "platform/ui/canvas.h"
@@ -69,7 +69,7 @@ class RankingDisplay : public testing::Test {
     engine_ = std::make_unique<engine::Engine>();
     engine_->input().SetScreenSize(window_->drawableSize());
     std::string error;
-    renderer_ = render::gl::GlRenderer::Create(*engine_, window_->drawableSize(), {}, error);
+    renderer_ = render::gl::CreateWindowRenderer(*engine_, window_->drawableSize(), error);
     ASSERT_TRUE(renderer_) << error;
     engine_->AddSystem(*renderer_);
     services_.Attach(*engine_);
@@ -133,7 +133,7 @@ class RankingDisplay : public testing::Test {
   SceneServices services_;
   std::unique_ptr<window::Window> window_;
   std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<render::gl::GlRenderer> renderer_;
+  std::unique_ptr<render::Renderer> renderer_;
 
  private:
   std::filesystem::path previousFolder_;

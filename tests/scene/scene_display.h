@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/render/camera.h"
-#include "platform/render/gl/frame_png.h"
-#include "platform/render/gl/gl_renderer.h"
+#include "platform/gl/frame_png.h"
+#include "platform/gl/window_renderer.h"
 #include "platform/window/window.h"
 #include "scene_fixture.h"
 
@@ -51,7 +51,7 @@ class SceneDisplayTest : public SceneTest {
     window_ = std::move(opening.window);
     engine.input().SetScreenSize(window_->drawableSize());
     std::string error;
-    renderer_ = render::gl::GlRenderer::Create(engine, window_->drawableSize(), {}, error);
+    renderer_ = render::gl::CreateWindowRenderer(engine, window_->drawableSize(), error);
     ASSERT_TRUE(renderer_) << error;
     engine.AddSystem(*renderer_);
   }
@@ -116,7 +116,7 @@ class SceneDisplayTest : public SceneTest {
   }
 
   std::unique_ptr<window::Window> window_;
-  std::unique_ptr<render::gl::GlRenderer> renderer_;
+  std::unique_ptr<render::Renderer> renderer_;
 };
 
 }  // namespace kx::scene::testing_scene

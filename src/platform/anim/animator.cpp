@@ -4,9 +4,6 @@
 #include <string>
 
 #include "platform/log/log.h"
-#include "platform/render/mesh_renderer.h"
-#include "platform/render/sprite_renderer.h"
-#include "platform/render/text_mesh.h"
 
 namespace kx::anim {
 
@@ -301,17 +298,7 @@ void Animator::ApplyPose() {
 }
 
 void Animator::ApplyAlpha(engine::GameObject& target, float alpha) {
-  if (alphaSetter) {
-    alphaSetter(target, alpha);
-    return;
-  }
-  if (auto* text = target.GetComponent<render::TextMesh>()) {
-    text->color.a = alpha;
-  } else if (auto* sprite = target.GetComponent<render::SpriteRenderer>()) {
-    sprite->color.a = alpha;
-  } else if (auto* mesh = target.GetComponent<render::MeshRenderer>()) {
-    mesh->material().color.a = alpha;
-  }
+  if (alphaSetter) alphaSetter(target, alpha);
 }
 
 }  // namespace kx::anim

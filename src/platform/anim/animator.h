@@ -25,9 +25,9 @@
 // state, for a transition without a source). A state's `next` state follows when its clip
 // ends (for a loop, at the end of its first cycle), without a bool.
 //
-// Alpha tracks go through `alphaSetter` when set (a UI group's or an image's opacity);
-// otherwise onto the target's TextMesh, SpriteRenderer or MeshRenderer colour (a mesh gets its
-// own material instance, so fading one object fades no other).
+// Alpha tracks go through `alphaSetter` (a UI group's or an image's opacity, or
+// render::SetRendererAlpha for what the scene draws); the animator knows no renderers, so
+// without a setter an alpha track changes nothing.
 //
 // Per frame nothing is allocated: states, bindings and listeners are built when states are
 // added and played, not while they run.

@@ -1,6 +1,6 @@
 // Renderer: the engine system that draws the scene at the end of every frame.
 //
-// The window runner adds the GL renderer (a later piece of work); tests and the headless
+// The window runner adds the GL renderer (platform/gl/window_renderer.h); tests and the headless
 // runner add the NullRenderer, which draws nothing, so no display or GL is ever needed.
 // Drawing only reads the scene (mesh renderers, sprites, 3D texts, particle systems, the UI):
 // nothing is updated while drawing.

@@ -20,7 +20,7 @@ SurfaceSize SizeOf(const Window& window) { return {window.size(), window.drawabl
 
 }  // namespace
 
-Key KeyFromSdl(SDL_Keycode code) {
+Key KeyFromSdl(std::int32_t code) {
   if ((code >= SDLK_a && code <= SDLK_z) || (code >= SDLK_0 && code <= SDLK_9) ||
       code == SDLK_SPACE)
     return static_cast<Key>(code);  // SDL codes these as their characters, as the engine does

@@ -14,12 +14,16 @@
 //   focus lost / gained             Engine::SendFocus(false / true)
 //   window resized                  Input::SetScreenSize with the new drawable size
 //   quit (the window closed)        reported to the caller, which runs the quit path once
-// ApplyEvent handles one event and needs no display, so the mapping is testable headless.
+// ApplyEvent handles one event and needs no display, so the mapping is testable headless;
+// window_event.h describes the same events without SDL for code that must not see SDL.
 #pragma once
 
-#include <SDL2/SDL_events.h>
+#include <cstdint>
 
 #include "platform/engine/engine.h"
+
+// SDL's own types, declared only: this header is read by code that never includes SDL.
+union SDL_Event;
 
 namespace kx::window {
 
@@ -37,8 +41,8 @@ struct PumpResult {
   bool resized = false;  // the drawable size may have changed
 };
 
-// The engine's key for an SDL key code, or Key::Unknown.
-engine::Key KeyFromSdl(SDL_Keycode code);
+// The engine's key for an SDL key code (SDL_Keycode, a 32-bit integer), or Key::Unknown.
+engine::Key KeyFromSdl(std::int32_t code);
 
 // Applies one event to `engine` and records quit or resize in `result`.
 void ApplyEvent(const SDL_Event& event, const SurfaceSize& size, engine::Engine& engine,

@@ -4,7 +4,7 @@
 // materials, the UI and the balance data use.
 //
 // Usage (the scene, once, where it sets up its render assets):
-//   art::PaintAll(assetsObject.AddComponent<render::gl::PictureBook>(), *config);
+//   art::PaintAll(assetsObject.AddComponent<render::PictureBook>(), *config);
 // Painting is deterministic: the same configuration paints the same bytes.
 #pragma once
 
@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "data/configuration.h"
-#include "platform/render/gl/gl_texture.h"
+#include "platform/render/picture_book.h"
 #include "platform/render/paint/canvas.h"
 #include "platform/render/paint/lettering.h"
 
@@ -28,9 +28,9 @@ using engine::Vec2;
 using render::Color;
 
 // Paints every picture the scene and `config` name into `book` (replacing any there).
-void PaintAll(render::gl::PictureBook& book, const Kestrix::Configuration& config);
+void PaintAll(render::PictureBook& book, const Kestrix::Configuration& config);
 // The scene's own pictures alone (no configuration at hand).
-void PaintSceneArt(render::gl::PictureBook& book, Lettering& lettering);
+void PaintSceneArt(render::PictureBook& book, Lettering& lettering);
 
 // --- the painters (one picture each; sizes in pixels) --------------------------------------
 struct NoteLook {
@@ -40,21 +40,21 @@ struct NoteLook {
   Color dark;          // the ink
   int rank = 0;        // the denomination's place in its table: shifts the paper a little
 };
-render::gl::Picture PaintBanknote(const NoteLook& look, Lettering& lettering);
-render::gl::Picture PaintSign(std::string_view sign, Color light, Color dark, Lettering& lettering);
+render::Picture PaintBanknote(const NoteLook& look, Lettering& lettering);
+render::Picture PaintSign(std::string_view sign, Color light, Color dark, Lettering& lettering);
 // The face of a currency's slot: white paper with the sign faint (tinted by the material).
-render::gl::Picture PaintCurrencyPlate(std::string_view sign, Lettering& lettering);
+render::Picture PaintCurrencyPlate(std::string_view sign, Lettering& lettering);
 
-render::gl::Picture PaintGoldStar();
-render::gl::Picture PaintRobotHand();
-render::gl::Picture PaintCash(Lettering& lettering);
-render::gl::Picture PaintRuby();
-render::gl::Picture PaintGift();
+render::Picture PaintGoldStar();
+render::Picture PaintRobotHand();
+render::Picture PaintCash(Lettering& lettering);
+render::Picture PaintRuby();
+render::Picture PaintGift();
 // The gift box dialog's gift in parts (gift_art.cpp): its box, its lid on it, its lid tipped open.
-render::gl::Picture PaintGiftBase();
-render::gl::Picture PaintGiftLid();
-render::gl::Picture PaintGiftLidOpen();
-render::gl::Picture PaintLock();
+render::Picture PaintGiftBase();
+render::Picture PaintGiftLid();
+render::Picture PaintGiftLidOpen();
+render::Picture PaintLock();
 
 // --- the floor and the things on it (floor_art.cpp, floor_things_art.cpp) ----------------
 // One look per wallet level, each covering the whole play floor at its proportions (about 52
@@ -63,31 +63,31 @@ render::gl::Picture PaintLock();
 inline constexpr int kFloorLookCount = 16;
 inline constexpr int kFloorPictureWidth = 256;
 inline constexpr int kFloorPictureHeight = 448;
-render::gl::Picture PaintFloorLook(int level);
+render::Picture PaintFloorLook(int level);
 // The surfaces and effect pictures of the 3D floor, under the names its materials use: the
 // wallet's leather, the slot trays and padlock, the counter machine, sparkle, confetti and the
 // dialogs' confetti chip ("confetti_chip", white, tinted by its effect).
-void PaintFloorThings(render::gl::PictureBook& book);
+void PaintFloorThings(render::PictureBook& book);
 // A banknote tumbling in a currency's money rain: a small note on a clear square.
-render::gl::Picture PaintRainNote(std::string_view sign, Color light, Color dark,
+render::Picture PaintRainNote(std::string_view sign, Color light, Color dark,
                                   Lettering& lettering);
 // The name of a currency's money-rain picture ("rain_usd").
 std::string RainNoteName(Kestrix::DollarType currency);
 
 // The interface's plates, badges, rays and icons, and the stand-in adverts' pictures.
-void PaintInterfaceArt(render::gl::PictureBook& book, Lettering& lettering);
+void PaintInterfaceArt(render::PictureBook& book, Lettering& lettering);
 // The cross promotion's button icon and the promoted games' posters (promo_art.cpp).
-void PaintCrossPromotionArt(render::gl::PictureBook& book, Lettering& lettering);
+void PaintCrossPromotionArt(render::PictureBook& book, Lettering& lettering);
 // The wheel, the more menu's icons, ticks, the tutorial's hand (daily_art.cpp).
-void PaintDailyArt(render::gl::PictureBook& book, Lettering& lettering);
+void PaintDailyArt(render::PictureBook& book, Lettering& lettering);
 // The tab bar's icons, the upgrade rows' wallet and arrow, the shop's no-ads sign
 // (spending_art.cpp).
-void PaintSpendingArt(render::gl::PictureBook& book);
+void PaintSpendingArt(render::PictureBook& book);
 
 // The leaderboard's row plates ("rank_bg_1" to "rank_bg_3", "rank_bg_more", "rank_bg_own"),
 // its avatars (AvatarName) and the ranking button's trophy "icon_ranking".
 inline constexpr std::size_t kAvatarCount = 6;
 std::string AvatarName(std::size_t index);
-void PaintLeaderboardArt(render::gl::PictureBook& book);
+void PaintLeaderboardArt(render::PictureBook& book);
 
 }  // namespace kx::scene::art

@@ -63,7 +63,7 @@ const std::vector<float>& GuillocheMask() {
 
 }  // namespace
 
-render::gl::Picture PaintBanknote(const NoteLook& look, Lettering& lettering) {
+render::Picture PaintBanknote(const NoteLook& look, Lettering& lettering) {
   // Higher denominations lean a little toward the ink colour, so notes of one currency
   // tell apart at a glance while keeping its colour family.
   const float lean = std::min(0.3f, 0.06f * static_cast<float>(look.rank));
@@ -99,7 +99,7 @@ render::gl::Picture PaintBanknote(const NoteLook& look, Lettering& lettering) {
   return render::paint::HalfSize(std::move(canvas).Take());
 }
 
-render::gl::Picture PaintSign(std::string_view sign, Color light, Color dark,
+render::Picture PaintSign(std::string_view sign, Color light, Color dark,
                               Lettering& lettering) {
   Canvas canvas(256, 256);
   canvas.Disc(128.0f, 128.0f, 120.0f, dark.WithAlpha(1.0f));
@@ -109,7 +109,7 @@ render::gl::Picture PaintSign(std::string_view sign, Color light, Color dark,
   return std::move(canvas).Take();
 }
 
-render::gl::Picture PaintCurrencyPlate(std::string_view sign, Lettering& lettering) {
+render::Picture PaintCurrencyPlate(std::string_view sign, Lettering& lettering) {
   Canvas canvas(256, 256, Color::White());
   canvas.RoundFrame(6.0f, 6.0f, 250.0f, 250.0f, 18.0f, 8.0f, Color{0.75f, 0.75f, 0.75f, 1.0f});
   canvas.Ring(128.0f, 128.0f, 92.0f, 4.0f, Color{0.85f, 0.85f, 0.85f, 1.0f});

@@ -10,8 +10,8 @@
 namespace kx::scene::art {
 namespace {
 
-using render::gl::Picture;
-using render::gl::PictureBook;
+using render::Picture;
+using render::PictureBook;
 
 constexpr float kPi = 3.14159265f;
 constexpr Color kInk{0.16f, 0.12f, 0.24f, 1.0f};

@@ -260,7 +260,7 @@ constexpr std::array<Look, kFloorLookCount> kLooks{
 
 }  // namespace
 
-render::gl::Picture PaintFloorLook(int level) {
+render::Picture PaintFloorLook(int level) {
   const std::size_t count = kLooks.size();
   const Look look = kLooks[static_cast<std::size_t>(std::max(level, 0)) % count];
   Canvas canvas(kFloorPictureWidth, kFloorPictureHeight);

@@ -62,7 +62,7 @@ void PaintLid(Canvas& canvas, const Tip& tip) {
 
 }  // namespace
 
-render::gl::Picture PaintGiftBase() {
+render::Picture PaintGiftBase() {
   Canvas canvas = Blank();
   canvas.RoundRect(36.0f, 122.0f, 220.0f, 244.0f, 10.0f, kShade);
   canvas.RoundRect(42.0f, 126.0f, 214.0f, 238.0f, 8.0f, kBox);
@@ -73,13 +73,13 @@ render::gl::Picture PaintGiftBase() {
   return std::move(canvas).Take();
 }
 
-render::gl::Picture PaintGiftLid() {
+render::Picture PaintGiftLid() {
   Canvas canvas = Blank();
   PaintLid(canvas, Tip{});
   return std::move(canvas).Take();
 }
 
-render::gl::Picture PaintGiftLidOpen() {
+render::Picture PaintGiftLidOpen() {
   Canvas canvas = Blank();
   PaintLid(canvas, Tip{-24.0f, {128.0f, 100.0f}});
   return std::move(canvas).Take();

@@ -25,7 +25,7 @@ Canvas Blank() { return Canvas(static_cast<int>(kSize), static_cast<int>(kSize))
 
 }  // namespace
 
-render::gl::Picture PaintGoldStar() {
+render::Picture PaintGoldStar() {
   Canvas canvas = Blank();
   const Vec2 centre{128.0f, 136.0f};
   canvas.Polygon(StarPoints(centre, 122.0f, 56.0f, 5), Color{0.78f, 0.45f, 0.05f, 1.0f});
@@ -38,7 +38,7 @@ render::gl::Picture PaintGoldStar() {
   return std::move(canvas).Take();
 }
 
-render::gl::Picture PaintRobotHand() {
+render::Picture PaintRobotHand() {
   Canvas canvas = Blank();
   const Color steel{0.62f, 0.7f, 0.8f, 1.0f};
   const Color dark{0.18f, 0.26f, 0.4f, 1.0f};
@@ -66,7 +66,7 @@ render::gl::Picture PaintRobotHand() {
   return std::move(canvas).Take();
 }
 
-render::gl::Picture PaintCash(Lettering& lettering) {
+render::Picture PaintCash(Lettering& lettering) {
   Canvas canvas = Blank();
   const Color edge{0.07f, 0.33f, 0.14f, 1.0f};
   const Color paper{0.45f, 0.78f, 0.42f, 1.0f};
@@ -89,7 +89,7 @@ render::gl::Picture PaintCash(Lettering& lettering) {
   return std::move(canvas).Take();
 }
 
-render::gl::Picture PaintRuby() {
+render::Picture PaintRuby() {
   Canvas canvas = Blank();
   const Vec2 l{14.0f, 110.0f}, r{242.0f, 110.0f}, bottom{128.0f, 240.0f}, crownL{86.0f, 30.0f},
       crownR{170.0f, 30.0f};
@@ -109,7 +109,7 @@ render::gl::Picture PaintRuby() {
   return std::move(canvas).Take();
 }
 
-render::gl::Picture PaintGift() {
+render::Picture PaintGift() {
   Canvas canvas = Blank();
   const Color box{0.85f, 0.16f, 0.2f, 1.0f};
   const Color shade{0.55f, 0.06f, 0.1f, 1.0f};
@@ -133,7 +133,7 @@ render::gl::Picture PaintGift() {
   return std::move(canvas).Take();
 }
 
-render::gl::Picture PaintLock() {
+render::Picture PaintLock() {
   // Light greys: the lock's material tints it.
   Canvas canvas = Blank();
   const Color edge{0.35f, 0.35f, 0.38f, 1.0f};

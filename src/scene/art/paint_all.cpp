@@ -9,8 +9,8 @@
 namespace kx::scene::art {
 namespace {
 
-using render::gl::Picture;
-using render::gl::PictureBook;
+using render::Picture;
+using render::PictureBook;
 
 Color FromData(const Kestrix::ColorData& c) { return {c.r, c.g, c.b, c.a}; }
 

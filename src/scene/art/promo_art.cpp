@@ -12,8 +12,8 @@
 namespace kx::scene::art {
 namespace {
 
-using render::gl::Picture;
-using render::gl::PictureBook;
+using render::Picture;
+using render::PictureBook;
 
 constexpr int kPosterWidth = 432;
 constexpr int kPosterHeight = 648;  // 2:3, as the overlay shows it

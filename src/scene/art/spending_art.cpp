@@ -8,8 +8,8 @@
 namespace kx::scene::art {
 namespace {
 
-using render::gl::Picture;
-using render::gl::PictureBook;
+using render::Picture;
+using render::PictureBook;
 
 constexpr int kIcon = 128;
 

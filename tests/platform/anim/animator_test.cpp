@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer_alpha.h"
 #include "platform/render/text_mesh.h"
 
 namespace {
@@ -338,8 +339,8 @@ TEST_F(AnimatorTest, AlphaGoesThroughTheSetterOrOntoTheTargetsColour) {
   EXPECT_EQ(seen.back().first, "Mesh");
   EXPECT_FLOAT_EQ(seen.back().second, 0.5f);
 
-  // Without a setter: a mesh fades through its own material, not the shared one.
-  animator.alphaSetter = nullptr;
+  // Through the renderers' setter: a mesh fades through its own material, not the shared one.
+  animator.alphaSetter = kx::render::SetRendererAlpha;
   auto shared = kx::render::MakeMaterial("note");
   auto& renderer = mesh.AddComponent<kx::render::MeshRenderer>();
   renderer.SetSharedMaterial(shared);

@@ -1,7 +1,5 @@
-// SDL events turned into the engine's taps, keys, focus and quit (no display needed).
+// Window events turned into the engine's taps, keys, focus and quit (no display needed).
 #include <gtest/gtest.h>
-
-#include <SDL2/SDL.h>
 
 #include <cstdlib>
 #include <string>
@@ -9,6 +7,7 @@
 
 #include "platform/window/event_pump.h"
 #include "platform/window/window.h"
+#include "platform/window/window_event.h"
 
 namespace kx::window {
 namespace {
@@ -26,32 +25,31 @@ class FocusWatcher : public engine::Component {
 
 class EventPump : public ::testing::Test {
  protected:
-  PumpResult Apply(const SDL_Event& event) {
+  PumpResult Apply(const WindowEvent& event) {
     PumpResult result;
-    ApplyEvent(event, size, engine, result);
+    ApplyWindowEvent(event, size, engine, result);
     return result;
   }
-  static SDL_Event MouseUp(int x, int y, Uint8 button = SDL_BUTTON_LEFT,
-                           Uint32 which = 0) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.button = button;
-    e.button.which = which;
-    e.button.x = x;
-    e.button.y = y;
+  static WindowEvent MouseUp(int x, int y, MouseButton button = MouseButton::Left,
+                             bool touchCopy = false) {
+    WindowEvent e;
+    e.type = WindowEvent::Type::MouseUp;
+    e.button = button;
+    e.touchCopy = touchCopy;
+    e.x = static_cast<float>(x);
+    e.y = static_cast<float>(y);
     return e;
   }
-  static SDL_Event Window(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
+  static WindowEvent Window(WindowEvent::Type what) {
+    WindowEvent e;
+    e.type = what;
     return e;
   }
-  static SDL_Event KeyDown(SDL_Keycode code, Uint8 repeat = 0) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = code;
-    e.key.repeat = repeat;
+  static WindowEvent KeyDown(const char* keyName, bool repeat = false) {
+    WindowEvent e;
+    e.type = WindowEvent::Type::KeyDown;
+    e.key = KeyCodeNamed(keyName);
+    e.repeat = repeat;
     return e;
   }
 
@@ -67,57 +65,50 @@ TEST_F(EventPump, ALeftClickTapsAtThePointInDrawablePixels) {
 }
 
 TEST_F(EventPump, OtherButtonsAndTheMouseCopyOfATouchDoNotTap) {
-  Apply(MouseUp(10, 10, SDL_BUTTON_RIGHT));
-  Apply(MouseUp(10, 10, SDL_BUTTON_MIDDLE));
-  Apply(MouseUp(10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));
+  Apply(MouseUp(10, 10, MouseButton::Right));
+  Apply(MouseUp(10, 10, MouseButton::Middle));
+  Apply(MouseUp(10, 10, MouseButton::Left, /*touchCopy=*/true));
   EXPECT_TRUE(engine.input().Taps().empty());
 }
 
 TEST_F(EventPump, ALiftedFingerTapsAtItsPlaceOnTheWindow) {
-  SDL_Event e{};
-  e.type = SDL_FINGERUP;
-  e.tfinger.x = 0.25f;
-  e.tfinger.y = 0.5f;
+  WindowEvent e;
+  e.type = WindowEvent::Type::FingerUp;
+  e.x = 0.25f;
+  e.y = 0.5f;
   Apply(e);
   ASSERT_EQ(engine.input().Taps().size(), 1u);
   EXPECT_EQ(engine.input().Taps()[0], Vec2(270.0f, 960.0f));
 }
 
 TEST_F(EventPump, TheMouseAndAFingerDriveThePointerAndTheReleaseTapsForThatPress) {
+  using Type = WindowEvent::Type;
   struct Step {
-    Uint32 type;
+    Type type;
     float x, y;  // mouse: window points; finger: fractions of the window
     bool down;
     Vec2 position;
     std::size_t taps;
   };
   const Step steps[] = {
-      {SDL_MOUSEBUTTONDOWN, 100, 300, true, {200, 600}, 0},
-      {SDL_MOUSEMOTION, 110, 310, true, {220, 620}, 0},
-      {SDL_MOUSEBUTTONUP, 120, 320, false, {240, 640}, 1},
-      {SDL_FINGERDOWN, 0.5f, 0.25f, true, {540, 480}, 1},
-      {SDL_FINGERMOTION, 0.5f, 0.5f, true, {540, 960}, 1},
-      {SDL_FINGERUP, 0.25f, 0.5f, false, {270, 960}, 2},
+      {Type::MouseDown, 100, 300, true, {200, 600}, 0},
+      {Type::MouseMove, 110, 310, true, {220, 620}, 0},
+      {Type::MouseUp, 120, 320, false, {240, 640}, 1},
+      {Type::FingerDown, 0.5f, 0.25f, true, {540, 480}, 1},
+      {Type::FingerMove, 0.5f, 0.5f, true, {540, 960}, 1},
+      {Type::FingerUp, 0.25f, 0.5f, false, {270, 960}, 2},
   };
   for (const Step& step : steps) {
-    SDL_Event e{};
+    WindowEvent e;
     e.type = step.type;
-    if (step.type == SDL_MOUSEMOTION) {
-      e.motion.x = static_cast<Sint32>(step.x);
-      e.motion.y = static_cast<Sint32>(step.y);
-    } else if (step.type == SDL_MOUSEBUTTONDOWN || step.type == SDL_MOUSEBUTTONUP) {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = static_cast<Sint32>(step.x);
-      e.button.y = static_cast<Sint32>(step.y);
-    } else {
-      e.tfinger.x = step.x;
-      e.tfinger.y = step.y;
-    }
+    e.x = step.x;
+    e.y = step.y;
     Apply(e);
+    const int type = static_cast<int>(step.type);
     const engine::PointerState& pointer = engine.input().Pointer();
-    EXPECT_EQ(pointer.down, step.down) << step.type;
-    EXPECT_EQ(pointer.position, step.position) << step.type;
-    EXPECT_EQ(engine.input().Taps().size(), step.taps) << step.type;
+    EXPECT_EQ(pointer.down, step.down) << type;
+    EXPECT_EQ(pointer.position, step.position) << type;
+    EXPECT_EQ(engine.input().Taps().size(), step.taps) << type;
   }
   EXPECT_EQ(engine.input().Pointer().press, 2u);
   EXPECT_EQ(engine.input().TapPress(0), 1u) << "the mouse's tap ends the first press";
@@ -126,53 +117,54 @@ TEST_F(EventPump, TheMouseAndAFingerDriveThePointerAndTheReleaseTapsForThatPress
 }
 
 TEST_F(EventPump, LosingFocusLetsGoOfAHeldPressWithoutATap) {
-  SDL_Event down{};
-  down.type = SDL_MOUSEBUTTONDOWN;
-  down.button.button = SDL_BUTTON_LEFT;
+  WindowEvent down;
+  down.type = WindowEvent::Type::MouseDown;
+  down.button = MouseButton::Left;
   Apply(down);
-  SDL_Event copy{};
-  copy.type = SDL_MOUSEMOTION;
-  copy.motion.which = SDL_TOUCH_MOUSEID;  // SDL's mouse copy of a touch moves nothing
-  copy.motion.x = 300;
+  WindowEvent copy;
+  copy.type = WindowEvent::Type::MouseMove;
+  copy.touchCopy = true;  // SDL's mouse copy of a touch moves nothing
+  copy.x = 300;
   Apply(copy);
   EXPECT_EQ(engine.input().Pointer().position, Vec2(0.0f));
-  Apply(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+  Apply(Window(WindowEvent::Type::FocusLost));
   EXPECT_FALSE(engine.input().Pointer().down);
   EXPECT_TRUE(engine.input().Taps().empty());
 }
 
 TEST_F(EventPump, KeysPressedReachInputButRepeatsAndUnnamedKeysDoNot) {
-  Apply(KeyDown(SDLK_ESCAPE));
-  Apply(KeyDown(SDLK_b));
-  Apply(KeyDown(SDLK_c, /*repeat=*/1));
-  Apply(KeyDown(SDLK_CAPSLOCK));
+  Apply(KeyDown("Escape"));
+  Apply(KeyDown("B"));
+  Apply(KeyDown("C", /*repeat=*/true));
+  Apply(KeyDown("CapsLock"));
   EXPECT_TRUE(engine.input().KeyDown(Key::Escape));
   EXPECT_TRUE(engine.input().KeyDown(Key::B));
   EXPECT_FALSE(engine.input().KeyDown(Key::C));
 }
 
 TEST(KeyFromSdl, MapsTheKeysTheEngineNames) {
-  const std::pair<SDL_Keycode, Key> cases[] = {
-      {SDLK_a, Key::A},          {SDLK_z, Key::Z},         {SDLK_0, Key::Digit0},
-      {SDLK_9, Key::Digit9},     {SDLK_SPACE, Key::Space}, {SDLK_RETURN, Key::Enter},
-      {SDLK_KP_ENTER, Key::Enter}, {SDLK_BACKSPACE, Key::Backspace}, {SDLK_TAB, Key::Tab},
-      {SDLK_LEFT, Key::Left},    {SDLK_DOWN, Key::Down},   {SDLK_F1, Key::F1},
-      {SDLK_F12, Key::F12},      {SDLK_AC_BACK, Key::Escape}, {SDLK_LSHIFT, Key::Unknown},
+  // By SDL's own key names, so the codes are SDL's and not copies of them.
+  const std::pair<const char*, Key> cases[] = {
+      {"A", Key::A},           {"Z", Key::Z},          {"0", Key::Digit0},
+      {"9", Key::Digit9},      {"Space", Key::Space},  {"Return", Key::Enter},
+      {"Keypad Enter", Key::Enter}, {"Backspace", Key::Backspace}, {"Tab", Key::Tab},
+      {"Left", Key::Left},     {"Down", Key::Down},    {"F1", Key::F1},
+      {"F12", Key::F12},       {"AC Back", Key::Escape}, {"Left Shift", Key::Unknown},
   };
-  for (const auto& [code, key] : cases)
-    EXPECT_EQ(KeyFromSdl(code), key) << SDL_GetKeyName(code);
+  for (const auto& [name, key] : cases) {
+    ASSERT_NE(KeyCodeNamed(name), 0) << name;
+    EXPECT_EQ(KeyFromSdl(KeyCodeNamed(name)), key) << name;
+  }
 }
 
 TEST_F(EventPump, FocusChangesReachTheGameAndQuitAndResizeAreReported) {
   auto& watcher = engine.CreateObject("watcher").AddComponent<FocusWatcher>();
-  EXPECT_FALSE(Apply(Window(SDL_WINDOWEVENT_FOCUS_LOST)).quit);
-  Apply(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+  EXPECT_FALSE(Apply(Window(WindowEvent::Type::FocusLost)).quit);
+  Apply(Window(WindowEvent::Type::FocusGained));
   EXPECT_EQ(watcher.focus, (std::vector<bool>{false, true}));
 
-  EXPECT_TRUE(Apply(Window(SDL_WINDOWEVENT_SIZE_CHANGED)).resized);
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  const PumpResult result = Apply(quit);
+  EXPECT_TRUE(Apply(Window(WindowEvent::Type::SizeChanged)).resized);
+  const PumpResult result = Apply(Window(WindowEvent::Type::Quit));
   EXPECT_TRUE(result.quit);
   EXPECT_FALSE(engine.QuitRequested()) << "the runner runs the quit path, once";
 }
@@ -197,18 +189,18 @@ TEST(WindowOpen, AnEmptySizeIsRefusedBeforeAnyDisplayIsTouched) {
 }
 
 TEST_F(EventPump, TheMouseWheelAddsNotchesAtThePointerInPixelsAndATouchsCopyIsIgnored) {
-  SDL_Event wheel{};
-  wheel.type = SDL_MOUSEWHEEL;
-  wheel.wheel.preciseY = 1.5f;
-  wheel.wheel.mouseX = 100;
-  wheel.wheel.mouseY = 200;
+  WindowEvent wheel;
+  wheel.type = WindowEvent::Type::MouseWheel;
+  wheel.wheelNotches = 1.5f;
+  wheel.x = 100;
+  wheel.y = 200;
   Apply(wheel);
-  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
-  wheel.wheel.preciseY = 0.5f;
+  wheel.wheelFlipped = true;
+  wheel.wheelNotches = 0.5f;
   Apply(wheel);
   EXPECT_FLOAT_EQ(engine.input().WheelDelta(), 1.0f) << "a flipped wheel counts the other way";
   EXPECT_EQ(engine.input().WheelPosition(), Vec2(200.0f, 400.0f));
-  wheel.wheel.which = SDL_TOUCH_MOUSEID;
+  wheel.touchCopy = true;
   Apply(wheel);
   EXPECT_FLOAT_EQ(engine.input().WheelDelta(), 1.0f);
   engine.Step(1.0f / 60.0f);

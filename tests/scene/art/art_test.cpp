@@ -19,8 +19,8 @@
 namespace kx::scene::art {
 namespace {
 
-using render::gl::Picture;
-using render::gl::PictureBook;
+using render::Picture;
+using render::PictureBook;
 
 Kestrix::Configuration ShippedConfiguration() {
   const auto path = std::filesystem::path(KESTRIX_SOURCE_DIR) / "assets" / "Configuration.json";

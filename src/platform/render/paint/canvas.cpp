@@ -165,8 +165,8 @@ void Canvas::Stamp(const std::vector<float>& coverage, int w, int h, int x, int 
         Blend(x + col, y + row, color, c);
 }
 
-render::gl::Picture Canvas::Take() && {
-  render::gl::Picture picture;
+render::Picture Canvas::Take() && {
+  render::Picture picture;
   picture.width = width_;
   picture.height = height_;
   picture.rgba.resize(rgba_.size());
@@ -176,8 +176,8 @@ render::gl::Picture Canvas::Take() && {
   return picture;
 }
 
-render::gl::Picture HalfSize(const render::gl::Picture& picture) {
-  render::gl::Picture half;
+render::Picture HalfSize(const render::Picture& picture) {
+  render::Picture half;
   half.width = picture.width / 2;
   half.height = picture.height / 2;
   half.rgba.resize(static_cast<std::size_t>(half.width) * half.height * 4);

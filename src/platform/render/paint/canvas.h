@@ -11,7 +11,7 @@
 
 #include "platform/engine/math.h"
 #include "platform/render/color.h"
-#include "platform/render/gl/gl_texture.h"
+#include "platform/render/picture_book.h"
 
 namespace kx::render::paint {
 
@@ -46,7 +46,7 @@ class Canvas {
   // Lays coverage (0..1 a pixel, `w` x `h`, rows from the top) at (x, y) in `color`.
   void Stamp(const std::vector<float>& coverage, int w, int h, int x, int y, Color color);
 
-  render::gl::Picture Take() &&;
+  render::Picture Take() &&;
 
  private:
   // Blends `color` over the box by the coverage `distance` gives (signed, negative inside).
@@ -61,7 +61,7 @@ class Canvas {
 // The picture at half its width and height (odd edges dropped), each pixel the mean of the
 // four it covers, weighted by their opacity so clear pixels do not darken edges: a face
 // painted at twice the size it is shown at comes out smooth in a quarter of the memory.
-render::gl::Picture HalfSize(const render::gl::Picture& picture);
+render::Picture HalfSize(const render::Picture& picture);
 
 // Colour helpers for painting.
 Color Mix(Color a, Color b, float t);

@@ -10,15 +10,15 @@ namespace {
 
 using Rgba = std::array<std::uint8_t, 4>;
 
-render::gl::Picture FromPixels(int width, int height, const std::vector<Rgba>& pixels) {
-  render::gl::Picture p;
+render::Picture FromPixels(int width, int height, const std::vector<Rgba>& pixels) {
+  render::Picture p;
   p.width = width;
   p.height = height;
   for (const Rgba& px : pixels) p.rgba.insert(p.rgba.end(), px.begin(), px.end());
   return p;
 }
 
-Rgba PixelOf(const render::gl::Picture& p, int x, int y) {
+Rgba PixelOf(const render::Picture& p, int x, int y) {
   const std::size_t i = (static_cast<std::size_t>(y) * p.width + x) * 4;
   return {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2], p.rgba[i + 3]};
 }
@@ -38,7 +38,7 @@ TEST(HalfSize, EachPixelIsTheOpacityWeightedMeanOfTheFourItCovers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const render::gl::Picture half =
+    const render::Picture half =
         HalfSize(FromPixels(2, 2, {c.quad[0], c.quad[1], c.quad[2], c.quad[3]}));
     ASSERT_EQ(half.width, 1);
     ASSERT_EQ(half.height, 1);
@@ -49,7 +49,7 @@ TEST(HalfSize, EachPixelIsTheOpacityWeightedMeanOfTheFourItCovers) {
 TEST(HalfSize, AnOddEdgeIsDroppedAndTheRowsStayInOrder) {
   // 3 x 4: the third column is dropped; the top pair of rows is red, the bottom blue.
   const Rgba red{255, 0, 0, 255}, blue{0, 0, 255, 255}, green{0, 255, 0, 255};
-  const render::gl::Picture half = HalfSize(FromPixels(
+  const render::Picture half = HalfSize(FromPixels(
       3, 4, {red, red, green, red, red, green, blue, blue, green, blue, blue, green}));
   ASSERT_EQ(half.width, 1);
   ASSERT_EQ(half.height, 2);

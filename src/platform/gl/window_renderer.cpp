@@ -1,0 +1,16 @@
+#include "platform/gl/window_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include "platform/gl/gl_renderer.h"
+
+namespace kx::render::gl {
+
+std::unique_ptr<Renderer> CreateWindowRenderer(engine::Engine& engine, engine::Vec2 drawableSize,
+                                               std::string& error) {
+  return GlRenderer::Create(engine, drawableSize, {}, error);
+}
+
+void FinishDrawing() { glFinish(); }
+
+}  // namespace kx::render::gl

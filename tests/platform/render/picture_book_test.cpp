@@ -1,0 +1,98 @@
+#include "platform/render/picture_book.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+
+namespace kx::render {
+namespace {
+
+Picture Solid(int width, int height) {
+  Picture p;
+  p.width = width;
+  p.height = height;
+  p.rgba.assign(static_cast<std::size_t>(width) * height * 4, 255);
+  return p;
+}
+
+TEST(PictureBook, KeepsPicturesByNameAndCountsEveryChange) {
+  PictureBook book;
+  EXPECT_EQ(book.Find("star"), nullptr);
+  ASSERT_TRUE(book.Add("star", Solid(4, 2)));
+  const std::uint64_t first = book.version();
+  ASSERT_TRUE(book.Add("star", Solid(8, 8)));  // replaced
+  EXPECT_GT(book.version(), first);
+  ASSERT_NE(book.Find("star"), nullptr);
+  EXPECT_EQ(book.Find("star")->width, 8);
+  EXPECT_EQ(book.size(), 1u);
+}
+
+TEST(PictureBook, RefusesPicturesWhosePixelsDoNotMatchTheirSize) {
+  PictureBook book;
+  Picture shortOfPixels = Solid(4, 4);
+  shortOfPixels.rgba.resize(10);
+  EXPECT_FALSE(book.Add("short", shortOfPixels));
+  EXPECT_FALSE(book.Add("empty", Solid(0, 0)));
+  EXPECT_FALSE(book.Contains("short"));
+  EXPECT_EQ(book.version(), 0u);
+}
+
+// Painting on a worker: the pictures appear at the first frame after the job is done, not
+// before, and replace pictures of the same name; a job that fails keeps what it painted.
+TEST(PictureBook, PicturesPaintedInTheBackgroundJoinAtTheFirstFrameAfterTheJobEnds) {
+  engine::Engine engine;
+  auto& book = engine.CreateObject("pictures").AddComponent<PictureBook>();
+  ASSERT_TRUE(book.Add("star", Solid(2, 2)));
+  std::atomic<bool> release{false};
+  book.PaintInBackground([&release](PictureBook& into) {
+    while (!release) std::this_thread::yield();
+    into.Add("star", Solid(4, 4));
+    into.Add("gift", Solid(8, 8));
+  });
+  EXPECT_TRUE(book.painting());
+  engine.Step(1.0f / 60.0f);
+  EXPECT_FALSE(book.Contains("gift")) << "still painting";
+  EXPECT_EQ(book.Find("star")->width, 2);
+
+  release = true;
+  const std::uint64_t before = book.version();
+  for (int frame = 0; frame < 10000 && book.painting(); ++frame) {
+    std::this_thread::yield();
+    engine.Step(1.0f / 60.0f);
+  }
+  EXPECT_FALSE(book.painting());
+  EXPECT_TRUE(book.Contains("gift"));
+  EXPECT_EQ(book.Find("star")->width, 4);
+  EXPECT_GT(book.version(), before);
+
+  log::Capture capture;
+  book.PaintInBackground([](PictureBook& into) {
+    into.Add("ruby", Solid(2, 2));
+    throw std::runtime_error("out of paint");
+  });
+  book.WaitForPainting();
+  EXPECT_TRUE(book.Contains("ruby"));
+  EXPECT_TRUE(capture.HasPiece("out of paint"));
+}
+
+TEST(PictureBook, GoingAwayWhilePaintingWaitsForTheWorker) {
+  std::atomic<bool> painted{false};
+  {
+    PictureBook book;
+    book.PaintInBackground([&painted](PictureBook& into) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      into.Add("star", Solid(2, 2));
+      painted = true;
+    });
+  }
+  EXPECT_TRUE(painted);
+}
+
+}  // namespace
+}  // namespace kx::render
