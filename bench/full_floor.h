@@ -13,6 +13,7 @@
 #include "platform/render/screen_fit.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/settings_store.h"
+#include "app/observed_scene.h"
 #include "scene/game_scene.h"
 
 namespace kx::bench {
@@ -36,7 +37,7 @@ class FullFloor {
     kx::device::GameRandom().Seed(kSeed);  // the same throws, so the same pile, every time
     engine.input().SetScreenSize(kx::render::kReferenceResolution);
     services.Attach(engine);
-    engine.LoadScene([this](kx::engine::Engine& e) { kx::scene::BuildGameScene(e, services); });
+    engine.LoadScene([this](kx::engine::Engine& e) { kx::app::BuildObservedGameScene(e, services); });
     Run(3.0f);  // the start sequence and the game start
     auto& manager = *engine.FindObjectOfType<Kestrix::KestrixManager>(true);
     wallet = manager.wallet.get();

@@ -18,7 +18,7 @@
 #include "app/session.h"
 #include "platform/log/log.h"
 #include "platform/render/screen_fit.h"
-#include "scene/play_observer.h"
+#include "app/play_observer.h"
 
 namespace kx::app {
 std::optional<nlohmann::ordered_json> PlayHeadless(const RunOptions& options, std::string* error) {
@@ -66,8 +66,8 @@ std::optional<nlohmann::ordered_json> PlayHeadless(const RunOptions& options, st
     if (stepped % 600 == 0) MemoryNow();  // the report's peak is the highest reading seen
   }
   const double gameSeconds = engine.time().time;
-  scene::PlayTally tally;
-  if (auto* observer = engine.FindObjectOfType<scene::PlayObserver>(true)) {
+  PlayTally tally;
+  if (auto* observer = engine.FindObjectOfType<PlayObserver>(true)) {
     observer->Poll();  // what the last frame's routines did
     tally = observer->tally();
   }

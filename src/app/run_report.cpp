@@ -12,7 +12,7 @@
 
 #include "platform/log/log.h"
 #include "platform/storage/files.h"
-#include "scene/play_observer.h"
+#include "app/play_observer.h"
 
 namespace kx::app {
 
@@ -22,7 +22,7 @@ nlohmann::ordered_json SummaryJson(const FrameTimeSummary& s) {
           {"maxMs", s.maxMs}};
 }
 
-nlohmann::ordered_json PlayJson(const scene::PlayTally& t) {
+nlohmann::ordered_json PlayJson(const PlayTally& t) {
   return {{"notesSpawned", t.notesSpawned},
           {"notesTapped", t.notesTapped},
           {"notesPickedByRobot", t.notesPickedByRobot},

@@ -9,14 +9,12 @@
 
 #include "app/frame_stats.h"
 
-namespace kx::scene {
-struct PlayTally;
-}
-
 namespace kx::app {
 
+struct PlayTally;
+
 nlohmann::ordered_json SummaryJson(const FrameTimeSummary& summary);
-nlohmann::ordered_json PlayJson(const scene::PlayTally& tally);
+nlohmann::ordered_json PlayJson(const PlayTally& tally);
 
 // The process's memory in mebibytes, read in one go from the kernel's own count of resident
 // pages: what is resident now, and the most that has been resident at any moment so far

@@ -10,6 +10,7 @@
 #include "platform/log/log.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/settings_store.h"
+#include "app/observed_scene.h"
 #include "scene/game_scene.h"
 
 namespace kx::app {
@@ -56,7 +57,7 @@ void GameSession::BuildScene() {
     case RunOptions::Art::BeforeFirstFrame: services.artPainting = Painting::Now; break;
   }
   services.Attach(engine);
-  engine.LoadScene([&services](engine::Engine& e) { scene::BuildGameScene(e, services); });
+  engine.LoadScene([&services](engine::Engine& e) { BuildObservedGameScene(e, services); });
 }
 
 void GameSession::AwaitBackendStartUp() {

@@ -15,7 +15,7 @@
 #include "app/window_runner.h"
 #include "platform/device/reachability.h"
 #include "platform/log/log.h"
-#include "scene/play_observer.h"
+#include "app/play_observer.h"
 
 namespace kx::app {
 namespace {
@@ -67,7 +67,7 @@ int PlayInWindow(RunOptions options) {
   window.beforeFirstFrame = [&session] { session.BuildScene(); };
   // A bot may play in the window too (to watch it, or for screenshots); the mouse still works.
   std::unique_ptr<Bot> bot;
-  scene::PlayTally tally;
+  PlayTally tally;
   double ownedAtEnd = 0.0;
   const auto wallStart = std::chrono::steady_clock::now();
   if (!options.bot.empty()) {
@@ -87,7 +87,7 @@ int PlayInWindow(RunOptions options) {
       [&session, &tally, &ownedAtEnd, &daily] {
         ownedAtEnd = OwnedResidentMebibytes();
         daily = DailyJson(session.engine());
-        if (auto* observer = session.engine().FindObjectOfType<scene::PlayObserver>(true)) {
+        if (auto* observer = session.engine().FindObjectOfType<PlayObserver>(true)) {
           observer->Poll();
           tally = observer->tally();
         }

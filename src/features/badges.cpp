@@ -10,7 +10,7 @@
 #include "platform/log/log.h"
 #include "platform/storage/settings_store.h"
 #include "store/ads_manager.h"
-#include "ui/ui_sounds.h"
+#include "device/sounds.h"
 
 namespace CustomUtils {
 
@@ -131,7 +131,7 @@ void RubyTopBar::Refresh() {
 }
 
 void RubyTopBar::PressOpenShopRuby() {
-  Kestrix::ui_sound::Tap();
+  Kestrix::sound::Tap();
   TabController::Instance().ForceOpenShop(true);
 }
 
@@ -174,7 +174,7 @@ void DailyRewardButton::CheckAvailability() {
 }
 
 void DailyRewardButton::PressClaim() {
-  Kestrix::ui_sound::Tap();
+  Kestrix::sound::Tap();
   if (isValidFree) {
     auto& settings = kx::storage::Settings();
     settings.SetString(savedKey, kx::device::OleDateToText(kx::device::ToOleDate(kx::device::LocalNow())));

@@ -27,7 +27,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
-#include "ui/button_binding.h"
+#include "core/button_binding.h"
 
 namespace CustomUtils {
 

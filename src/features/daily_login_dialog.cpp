@@ -14,7 +14,7 @@
 #include "online/analytics_manager.h"
 #include "platform/log/log.h"
 #include "ui/giftbox_dialog.h"
-#include "ui/ui_sounds.h"
+#include "device/sounds.h"
 
 namespace Kestrix {
 
@@ -92,7 +92,7 @@ void LoginItem::Setup(const LoginData& d, LoginStatus stt) {
 }
 
 void LoginItem::PressLoginItem() {
-  ui_sound::Tap();
+  sound::Tap();
   if (loginStt != LoginStatus::READY) return;
   if (DailyLoginDialog* dialog = manager.get()) dialog->PressCollect(data);
 }
@@ -159,7 +159,7 @@ void DailyLoginDialog::OnShown() {
     item->manager = this;
     item->Setup(listData[i], status);
   }
-  ui_sound::Popup();
+  sound::Popup();
   Show(tip, readyItemData == nullptr);
   Show(onlineReward, true);
   updateOnlineRewardData();
@@ -170,13 +170,13 @@ void DailyLoginDialog::OnHidden() {
 }
 
 void DailyLoginDialog::PressBack() {
-  ui_sound::Tap();
+  sound::Tap();
   Close();
 }
 
 void DailyLoginDialog::PressCollect(const LoginData& data) {
   if (!isAllowClaimRewardDaily || GiftBoxBusy()) return;  // one claim per new day
-  ui_sound::Tap();
+  sound::Tap();
   DailyLoginManager& daily = DailyLoginManager::Instance();
   PlayerData& player = KestrixManager::Instance().playerData;
   ++daily.loginDaysClaimed;
@@ -195,7 +195,7 @@ void DailyLoginDialog::PressCollect(const LoginData& data) {
             if (LoginItem* item = entry.get(); item && item->data.day == claimedDay)
               item->Setup(item->data, LoginStatus::CLAIMED);
         }
-        ui_sound::Play(&AudioSettings::gift);
+        sound::Play(&AudioSettings::gift);
       });
   daily.notiDailyLoginRewardReady = false;
   isAllowClaimRewardDaily = false;
@@ -214,7 +214,7 @@ bool DailyLoginDialog::IsOnlineClaimShown() const {
 void DailyLoginDialog::PressClaimOnline() {
   // Only a target whose time has passed can be claimed.
   if (!IsOnlineClaimShown() || GiftBoxBusy()) return;
-  ui_sound::Tap();
+  sound::Tap();
   VantorGamePackage::AnalyticsManager::Instance().TrackEvent("Press_ClaimOnline");
   DailyLoginManager& daily = DailyLoginManager::Instance();
   const auto idx = static_cast<std::size_t>(currentTargetIdx);
@@ -226,7 +226,7 @@ void DailyLoginDialog::PressClaimOnline() {
       tracker && idx < tracker->table.onlineRewards.size())
     prize = &tracker->table.onlineRewards[idx];
   updateOnlineRewardData();
-  ui_sound::Play(&AudioSettings::gift);
+  sound::Play(&AudioSettings::gift);
   daily.notiOnlineRewardReady = false;
   if (prize && !prize->empty()) OpenGiftBox(*prize, {}, {});
 }

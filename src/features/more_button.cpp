@@ -5,7 +5,7 @@
 #include "core/animation_helper.h"
 #include "platform/log/log.h"
 #include "ui/ui_manager.h"
-#include "ui/ui_sounds.h"
+#include "device/sounds.h"
 
 namespace Kestrix {
 
@@ -30,7 +30,7 @@ void MoreButton::BindButtons() {
 
 void MoreButton::OnPressSettings() {
   if (!_isAllowTouch) return;
-  ui_sound::Tap();
+  sound::Tap();
   _isAllowTouch = false;
   const bool wasShown = _isShow;
   _isShow = !_isShow;
@@ -38,22 +38,22 @@ void MoreButton::OnPressSettings() {
 }
 
 void MoreButton::PressSpinButton() {
-  ui_sound::Tap();
+  sound::Tap();
   UIManager::Instance().ShowDialog(true, DialogType::Spin);
 }
 
 void MoreButton::PressDailyLoginButton() {
-  ui_sound::Tap();
+  sound::Tap();
   UIManager::Instance().ShowDialog(true, DialogType::Login);
 }
 
 void MoreButton::PressThreeDaysMissionButton() {
-  ui_sound::Tap();
+  sound::Tap();
   UIManager::Instance().ShowDialog(true, DialogType::ThreeDaysMission);
 }
 
 void MoreButton::PressSettingsButton() {
-  ui_sound::Tap();
+  sound::Tap();
   UIManager::Instance().ShowDialog(true, DialogType::Settings);
 }
 

@@ -22,7 +22,7 @@
 #include "platform/render/material.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "ui/button_binding.h"
+#include "core/button_binding.h"
 
 namespace Kestrix {
 

@@ -15,7 +15,7 @@
 #include "platform/log/log.h"
 #include "store/ads_manager.h"
 #include "ui/reward_dialog.h"
-#include "ui/ui_sounds.h"
+#include "device/sounds.h"
 
 namespace Kestrix {
 
@@ -54,7 +54,7 @@ void SpinDialog::OnShown() {
   if (!_anglesFilled && _listAngles.empty())
     _listAngles = {0.0f, 45.0f, 90.0f, 135.0f, 180.0f, 225.0f, 270.0f, 315.0f, 360.0f};
   _anglesFilled = true;
-  ui_sound::Popup();
+  sound::Popup();
   const std::vector<SliceData> table = LoadSaveData::GetSpinData();
   if (table.size() < listSpins.size())
     kx::log::Error(fmt::format("spin.json has {} slices; the wheel shows {}", table.size(), listSpins.size()));
@@ -104,7 +104,7 @@ void SpinDialog::PressSpin() {
 }
 
 void SpinDialog::PressClose() {
-  ui_sound::Tap();
+  sound::Tap();
   if (_busy) return;  // the close button is hidden while a spin runs
   if (callbackOnCancel) callbackOnCancel(nullptr);
   Close();
@@ -118,7 +118,7 @@ void SpinDialog::BindButtons() {
 // --- the spin ----------------------------------------------------------------------------
 
 void SpinDialog::spin(bool isPremium) {
-  ui_sound::Tap();
+  sound::Tap();
   if (AudioHandler* audio = AudioHandler::instance.get()) {
     const AudioSettings& s = audio->audioSettings;
     audio->Play(s.wheelStart, kWheelStartDelay, false, [] {

@@ -11,7 +11,7 @@
 #include "platform/device/clock.h"
 #include "platform/log/log.h"
 #include "platform/ui/rect.h"
-#include "ui/ui_sounds.h"
+#include "device/sounds.h"
 
 namespace Kestrix {
 
@@ -61,7 +61,7 @@ void TabUI::SetStatus(TabEnum t) {
 }
 
 void TabUI::PressTab() {
-  ui_sound::Tap();
+  sound::Tap();
   binding_.Bind(button.get(), [this] { PressTab(); });
   if (ThreeDaysMissionDialog* dialog = manager.get()) dialog->PressTab(ID);
 }
@@ -188,12 +188,12 @@ void ThreeDaysMissionDialog::loadTabData(int idx) {
 }
 
 void ThreeDaysMissionDialog::PressCancel() {
-  ui_sound::Tap();
+  sound::Tap();
   Close();
 }
 
 void ThreeDaysMissionDialog::PressWithdraw() {
-  ui_sound::Tap();
+  sound::Tap();
   if (MissionTracker* tracker = Tracker(engine())) tracker->Withdraw(KestrixManager::Instance().playerData);
   refreshWithdraw();
 }

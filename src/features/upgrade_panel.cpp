@@ -9,7 +9,7 @@
 #include "platform/ui/rect.h"
 #include "store/shop_screens.h"
 #include "ui/ui_manager.h"
-#include "ui/ui_sounds.h"
+#include "device/sounds.h"
 
 namespace Kestrix {
 
@@ -120,7 +120,7 @@ void UpgradeItem::PressUpgrade() { press(0); }
 void UpgradeItem::PressUpgradeByRuby() { press(rubyCost); }
 
 void UpgradeItem::PressInfo() {
-  ui_sound::Tap();
+  sound::Tap();
   if (infoCallback) infoCallback(data);
 }
 
@@ -191,7 +191,7 @@ void UpgradePanel::loadData() {
 
 void UpgradePanel::openNotEnoughCash(float cost, std::function<void(const std::string&, int)> handler) {
   KestrixManager& manager = KestrixManager::Instance();
-  ui_sound::Play(&AudioSettings::notUpgrade);
+  sound::Play(&AudioSettings::notUpgrade);
   UIManager& ui = UIManager::Instance();
   if (auto* dialog = ui.GetDialogComponent<NotEnoughCashDialog>(DialogType::NotEnoughCash)) {
     dialog->balance = static_cast<int>(std::trunc(manager.playerData.currentMoney));
@@ -214,7 +214,7 @@ void UpgradePanel::afterWalletChange() {
 }
 
 void UpgradePanel::upgadeWallet(std::optional<DollarType>, int paramCost) {
-  ui_sound::Tap();
+  sound::Tap();
   KestrixManager& manager = KestrixManager::Instance();
   PlayerData& player = manager.playerData;
   if (!NextWalletLevel(player)) return;

@@ -5,7 +5,7 @@
 
 #include "core/animation_helper.h"
 #include "data/configuration.h"
-#include "floor/floor_sounds.h"
+#include "device/sounds.h"
 #include "floor/kestrix_manager.h"
 #include "floor/slot.h"
 #include "platform/device/random.h"
@@ -58,13 +58,13 @@ void Dollar::OnTriggerEnter(kx::engine::GameObject& other) {
   if (CurrentState != DollarState::FLY_OUT && CurrentState != DollarState::ONBLOCK) return;
   CurrentState = DollarState::IDLE;
   SetIdleAnim();
-  floor_sound::OneShot(&AudioSettings::land);
+  sound::OneShot(&AudioSettings::land);
 }
 
 void Dollar::OnTap() {
   if (CurrentState != DollarState::FLY_OUT && CurrentState != DollarState::IDLE) return;
   CurrentState = DollarState::ONTAP;
-  floor_sound::OneShot(&AudioSettings::flipBillFast);
+  sound::OneShot(&AudioSettings::flipBillFast);
   if (anim) anim->Play("Hold");
   TurnOnPhysics(false);
 

@@ -6,8 +6,8 @@
 
 #include "core/animation_helper.h"
 #include "data/configuration.h"
+#include "device/sounds.h"
 #include "floor/floor_screens.h"
-#include "floor/floor_sounds.h"
 #include "platform/log/log.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -60,7 +60,7 @@ void CounterMachine::AddData(const DollarNoteData& d) {
 }
 
 kx::engine::Routine CounterMachine::outputSide() {
-  floor_sound::Play(&AudioSettings::counterMachine, 0.0f, true);
+  sound::Play(&AudioSettings::counterMachine, 0.0f, true);
   listOutput.reserve(static_cast<std::size_t>(std::max(maxNum, 0)));
   for (int i = 0; i < maxNum; ++i) {
     GameObject& note = engine().Instantiate(outputDollar, outputPivot.get(),
@@ -73,7 +73,7 @@ kx::engine::Routine CounterMachine::outputSide() {
     if (flipped)
       if (auto* anim = flipped->GetComponent<kx::anim::Animator>()) anim->Play("Flip");
   }
-  floor_sound::Stop(&AudioSettings::counterMachine);
+  sound::Stop(&AudioSettings::counterMachine);
 }
 
 kx::engine::Routine CounterMachine::countingSide() {
@@ -91,7 +91,7 @@ kx::engine::Routine CounterMachine::countingSide() {
     plusAnim->gameObject().SetActive(true);
     plusAnim->Play("Fly");
   }
-  floor_sound::Play(&AudioSettings::beep);
+  sound::Play(&AudioSettings::beep);
   co_await WaitSeconds{kAfterCountSeconds};
   playConfetti();
   co_await WaitSeconds{kAfterConfettiSeconds};
@@ -108,7 +108,7 @@ void CounterMachine::showInterface(bool flag) {
 }
 
 void CounterMachine::playConfetti() {
-  floor_sound::Play(&AudioSettings::confetti);
+  sound::Play(&AudioSettings::confetti);
   for (const auto& entry : confetti) {
     if (auto* system = entry.get()) {
       system->material().mainTexture = texture;

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "core/animation_helper.h"
+#include "device/sounds.h"
 #include "floor/floor_screens.h"
-#include "floor/floor_sounds.h"
 #include "floor/kestrix_manager.h"
 #include "floor/wallet.h"
 
@@ -27,8 +27,8 @@ void ContinueIfPaused(TimerCounter* timer) {
 
 void KestrixManager::AutoSort() {
   if (IsRobotTime) return;
-  floor_sound::Play(&AudioSettings::MusicBooster, 0.0f, true);
-  floor_sound::Play(&AudioSettings::robotHand);
+  sound::Play(&AudioSettings::MusicBooster, 0.0f, true);
+  sound::Play(&AudioSettings::robotHand);
   IsRobotTime = true;
   playerData.robotNum -= 1;
   _saver.MarkChanged();
@@ -64,7 +64,7 @@ void KestrixManager::robotEnd() {
   IsRobotTime = false;
   playMoneyRainEffect(false);
   floor_screens::SetRobotAnim(gameplayView.get(), false);
-  if (!IsGoldTime) floor_sound::Stop(&AudioSettings::MusicBooster);
+  if (!IsGoldTime) sound::Stop(&AudioSettings::MusicBooster);
 }
 
 void KestrixManager::PauseRobotHand(bool paused) {
@@ -117,8 +117,8 @@ void KestrixManager::pauseMoneyRainEffect(bool paused) {
 
 void KestrixManager::GoldTime() {
   if (IsGoldTime) return;
-  floor_sound::Play(&AudioSettings::goldTime);
-  floor_sound::Play(&AudioSettings::MusicBooster, 0.0f, true);
+  sound::Play(&AudioSettings::goldTime);
+  sound::Play(&AudioSettings::MusicBooster, 0.0f, true);
   if (auto* effect = starRainEffect.get()) effect->Play();
   IsGoldTime = true;
   playerData.goldNum -= 1;
@@ -146,7 +146,7 @@ void KestrixManager::goldEnd() {
   if (Wallet* w = wallet.get()) w->GoldTimeWallet(false);
   IsGoldTime = false;
   if (auto* effect = starRainEffect.get()) effect->Stop();
-  if (!IsRobotTime) floor_sound::Stop(&AudioSettings::MusicBooster);
+  if (!IsRobotTime) sound::Stop(&AudioSettings::MusicBooster);
 }
 
 void KestrixManager::PauseGoldTime(bool paused) {

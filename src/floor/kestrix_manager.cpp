@@ -5,10 +5,10 @@
 
 #include "core/animation_helper.h"
 #include "data/load_save_data.h"
+#include "device/sounds.h"
 #include "features/daily_login_manager.h"
 #include "floor/counter_machine.h"
 #include "floor/floor_screens.h"
-#include "floor/floor_sounds.h"
 #include "floor/slot.h"
 #include "floor/wallet.h"
 #include "online/analytics_manager.h"
@@ -61,7 +61,7 @@ kx::engine::Routine KestrixManager::startSequence() {
     DailyLoginManager::Instance().Init();
   floor_screens::InitUI(gameplayView.get());
   AnimationHelper::playAfterDelay(*this, kStartGameDelay, [this] { StartGame(); });
-  floor_sound::Play(&AudioSettings::MusicGame, 0.0f, true);
+  sound::Play(&AudioSettings::MusicGame, 0.0f, true);
 }
 
 void KestrixManager::StartGame() {

@@ -1,8 +1,8 @@
 // The milestone cash bar, its gift boxes and the currency each milestone unlocks.
 #include <string>
 
+#include "device/sounds.h"
 #include "floor/floor_screens.h"
-#include "floor/floor_sounds.h"
 #include "floor/kestrix_manager.h"
 #include "floor/milestone_ladder.h"
 #include "online/analytics_manager.h"
@@ -47,7 +47,7 @@ void KestrixManager::CheckMoneySlider() {
 
   PauseGame(true);
   _giftboxOpen = true;
-  floor_sound::Play(&AudioSettings::gift, kGiftSoundDelay, false);
+  sound::Play(&AudioSettings::gift, kGiftSoundDelay, false);
   floor_screens::PlayGiftAnim("Reward");
   std::vector<RewardData> rewards;
   if (milestone.robotRewardNum > 0) rewards.push_back({milestone.robotRewardNum, RewardType::ROBOT});

@@ -5,9 +5,9 @@
 
 #include "core/animation_helper.h"
 #include "data/configuration.h"
+#include "device/sounds.h"
 #include "features/tab_controller.h"
 #include "floor/banknote.h"
-#include "floor/floor_sounds.h"
 #include "floor/kestrix_manager.h"
 #include "floor/wallet.h"
 #include "platform/render/render_assets.h"
@@ -37,7 +37,7 @@ void Slot::Setup(const DollarNoteData& type) {
 void Slot::Open(bool flag) {
   if (CurrentState == SlotState::CLOSE && flag) {
     if (unlockParticle) unlockParticle->Play();
-    floor_sound::Play(&AudioSettings::upgradeSlot);
+    sound::Play(&AudioSettings::upgradeSlot);
   }
   CurrentState = flag ? SlotState::OPEN : SlotState::CLOSE;
   if (locker) locker->SetActive(CurrentState == SlotState::CLOSE);
@@ -81,7 +81,7 @@ void Slot::UpdateSlotData() {
 
 void Slot::ShowUpgrade(bool flag) {
   if (!upgradePin) return;
-  if (flag && !upgradePin->activeSelf()) floor_sound::Play(&AudioSettings::popup);
+  if (flag && !upgradePin->activeSelf()) sound::Play(&AudioSettings::popup);
   upgradePin->SetActive(flag);
 }
 
@@ -129,7 +129,7 @@ void Slot::MoveTo(Dollar& dollar, float duration) {
 
 void Slot::arrive(Dollar& dollar) {
   KestrixManager::Instance().CollectMoney(dollar.data, transform().position() + kPopupOffset);
-  floor_sound::OneShot(&AudioSettings::flipBill);
+  sound::OneShot(&AudioSettings::flipBill);
   dollar.SetIdleAnim();
   dollar.SetState(DollarState::IN_SLOT);
 
@@ -141,7 +141,7 @@ void Slot::arrive(Dollar& dollar) {
 
   if (KestrixManager::Instance().IsGoldTime) {
     dollar.PlayGoldTimeEffect();
-    floor_sound::OneShot(&AudioSettings::goldTimeCollect);
+    sound::OneShot(&AudioSettings::goldTimeCollect);
   }
 
   const Configuration* config = Configuration::instance();

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "core/animation_helper.h"
+#include "device/sounds.h"
 #include "floor/banknote.h"
-#include "floor/floor_sounds.h"
 #include "floor/kestrix_manager.h"
 #include "floor/slot.h"
 #include "platform/device/random.h"
@@ -107,7 +107,7 @@ void Wallet::GoldTimeWallet(bool flag) {
     if (!note) continue;
     note->UpdateGoldTime(flag);
     if (flag) note->PlayGoldTimeEffect();
-    floor_sound::OneShot(&AudioSettings::goldTimeCollect);
+    sound::OneShot(&AudioSettings::goldTimeCollect);
   }
 }
 

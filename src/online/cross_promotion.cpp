@@ -4,11 +4,11 @@
 #include <cctype>
 #include <utility>
 
+#include "device/sounds.h"
 #include "online/global_config.h"
 #include "platform/device/random.h"
 #include "platform/device/url_opener.h"
 #include "platform/log/log.h"
-#include "ui/ui_sounds.h"
 
 namespace VantorGamePackage {
 
@@ -38,11 +38,11 @@ void CrossPromotion::OnStart() {
     if (table.ListCrossPromoteGameId[i] != currentGameName)
       listGames.emplace_back(table.ListCrossPromoteGameId[i], table.ListCrossPromoteURLs[i]);
   _adsBinding.Bind(adsButton.get(), [this] {
-    Kestrix::ui_sound::Tap();
+    Kestrix::sound::Tap();
     TapOnCrossAds();
   });
   _closeBinding.Bind(closeButton.get(), [this] {
-    Kestrix::ui_sound::Tap();
+    Kestrix::sound::Tap();
     PressClose();
   });
 }
@@ -58,7 +58,7 @@ void CrossPromotion::ShowCrossInterstitlaAds(std::function<void()> action) {
   if (kx::ui::UIImage* image = adsImage.get())
     image->sprite = CrossPromoteSprite::Instance().GetSprite(selectedItem.game_id_enum);
   if (kx::engine::GameObject* overlay = adsObject.get()) overlay->SetActive(true);
-  Kestrix::ui_sound::Popup();  // as every screen over the floor opens
+  Kestrix::sound::Popup();  // as every screen over the floor opens
   closeAction = std::move(action);
 }
 
@@ -84,7 +84,7 @@ bool CrossPromotion::IsShown() const {
 
 void CrossPromoteButtonn::OnStart() {
   _binding.Bind(button.get(), [this] {
-    Kestrix::ui_sound::Tap();
+    Kestrix::sound::Tap();
     PressButton();
   });
 }

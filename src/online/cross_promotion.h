@@ -18,10 +18,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/button_binding.h"
 #include "core/singleton_behavior.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "ui/button_binding.h"
 
 namespace VantorGamePackage {
 

@@ -1,6 +1,6 @@
 #include "online/ranking_screen.h"
 
-#include "ui/ui_sounds.h"
+#include "device/sounds.h"
 
 namespace VantorGamePackage {
 
@@ -10,14 +10,14 @@ void RankingScreen::BindButtons() {
 }
 
 void RankingScreen::PressOpen() {
-  Kestrix::ui_sound::Tap();
+  Kestrix::sound::Tap();
   if (!screen || screen->activeSelf()) return;
   screen->SetActive(true);
-  Kestrix::ui_sound::Popup();
+  Kestrix::sound::Popup();
 }
 
 void RankingScreen::PressClose() {
-  Kestrix::ui_sound::Tap();
+  Kestrix::sound::Tap();
   if (screen) screen->SetActive(false);
 }
 

@@ -6,7 +6,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
-#include "ui/button_binding.h"
+#include "core/button_binding.h"
 
 namespace VantorGamePackage {
 

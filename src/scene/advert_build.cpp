@@ -3,15 +3,17 @@
 // button) and the banner strip, wired into an AdvertView (advert_view.h).
 #include <string>
 
-#include "scene/advert_view.h"
+#include "scene/scene_build.h"
 #include "scene/scene_widgets.h"
 #include "store/ads_manager.h"
 #include "store/ads_max_provider.h"
+#include "store/advert_view.h"
 
 namespace kx::scene {
 
 using engine::Engine;
 using engine::GameObject;
+using Kestrix::AdvertView;
 using render::Color;
 
 namespace {

@@ -1,6 +1,6 @@
 // The dialogs of the floor on their own canvas over the HUD: the notification, the reward
 // dialog and the gift box, registered in the dialog manager, and the busy overlay on top;
-// then the advert layer (advert_view.h) over all of them.
+// then the advert layer (store/advert_view.h) over all of them.
 //
 // Every dialog root is hidden from the start and carries a full-screen backdrop that takes
 // taps, so nothing under an open dialog (the floor, the HUD) can be tapped. The look: a cream
@@ -11,7 +11,6 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/render_assets.h"
 #include "scene/scene_build.h"
-#include "scene/advert_view.h"
 #include "scene/pop_in.h"
 #include "scene/scene_widgets.h"
 #include "ui/giftbox_dialog.h"

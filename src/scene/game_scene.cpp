@@ -6,7 +6,6 @@
 #include "device/default_audio.h"
 #include "platform/log/log.h"
 #include "platform/storage/folders.h"
-#include "scene/play_observer.h"
 #include "scene/scene_build.h"
 #include "scene/scene_services_impl.h"
 
@@ -87,7 +86,6 @@ void BuildGameScene(engine::Engine& engine, SceneServices& services) {
   BuildCrossPromotion(engine, parts);
   BuildOnline(engine, parts);
   BuildSplash(engine, parts);
-  engine.CreateObject("PlayObserver").AddComponent<PlayObserver>();
 }
 
 }  // namespace kx::scene

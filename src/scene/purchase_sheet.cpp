@@ -3,7 +3,7 @@
 #include "platform/sdk/purchases.h"
 #include "scene/scene_build.h"
 #include "scene/scene_widgets.h"
-#include "ui/ui_sounds.h"
+#include "device/sounds.h"
 
 namespace kx::scene {
 
@@ -22,13 +22,13 @@ void PurchaseSheetView::OnStart() {
 }
 
 void PurchaseSheetView::PressConfirm() {
-  Kestrix::ui_sound::Tap();
+  Kestrix::sound::Tap();
   sdk::Purchases().Confirm();
   Refresh();
 }
 
 void PurchaseSheetView::PressCancel() {
-  Kestrix::ui_sound::Tap();
+  Kestrix::sound::Tap();
   sdk::Purchases().Cancel();
   Refresh();
 }

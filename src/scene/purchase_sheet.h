@@ -9,7 +9,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/ui/ui.h"
-#include "ui/button_binding.h"
+#include "core/button_binding.h"
 
 namespace kx::scene {
 

@@ -1,7 +1,7 @@
 // The areas of the game scene, each built by its own file, and what they hand each other
 // while the scene is built. Private to the scene; game_scene.cpp runs them in order:
 //   services (once per run) -> managers -> camera and input -> floor -> slots -> effects ->
-//   HUD -> tabs -> counter machine -> dialogs -> observer.
+//   HUD -> tabs -> counter machine -> dialogs (the run adds its play observer: app/observed_scene.h).
 // Each builder makes its objects, gives them their look and wires the references of the
 // components it makes; references into another area go through SceneParts, filled by the
 // area that owns the target before a later area needs it.
@@ -67,6 +67,8 @@ void BuildHud(engine::Engine& engine, SceneParts& parts);
 void BuildDailyFeatures(engine::Engine& engine, SceneParts& parts);
 // The dialogs of the floor (notification, reward, gift box), registered in the dialog manager.
 void BuildDialogs(engine::Engine& engine, SceneParts& parts);
+// The advert layer on its own canvas over everything else (store/advert_view.h).
+void BuildAdvertLayer(engine::Engine& engine);
 
 // The reminders, the support links and the tips pool of the HUD's tip strip (after the HUD).
 void BuildSupport(engine::Engine& engine, SceneParts& parts);

@@ -21,13 +21,13 @@
 #include "platform/sdk/ad_network.h"
 #include "platform/ui/physics_picker.h"
 #include "platform/ui/tap_router.h"
-#include "scene/advert_view.h"
 #include "scene/art/art.h"
 #include "scene/game_scene.h"
-#include "scene/scene_services_impl.h"
 #include "scene/scene_build.h"
 #include "scene/scene_look.h"
+#include "scene/scene_services_impl.h"
 #include "store/ads_manager.h"
+#include "store/advert_view.h"
 
 namespace kx::scene {
 
@@ -163,7 +163,7 @@ void BuildCameraAndInput(Engine& engine) {
   router.picker = [pick = ui::PhysicsPicker(engine)](const render::Ray& ray, float distance) {
     return sdk::Ads().Overlay() ? nullptr : pick(ray, distance);
   };
-  router.inputBlocked = [&engine] { return TapsHeldForAdvert(engine); };
+  router.inputBlocked = [&engine] { return Kestrix::TapsHeldForAdvert(engine); };
 }
 
 }  // namespace kx::scene

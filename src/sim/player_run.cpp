@@ -13,7 +13,7 @@
 #include "floor/kestrix_manager.h"
 #include "platform/log/log.h"
 #include "platform/render/screen_fit.h"
-#include "scene/play_observer.h"
+#include "app/play_observer.h"
 
 namespace kx::sim {
 
@@ -64,7 +64,7 @@ class Watcher {
   // Answers whether it took a sample (only once the record is loaded).
   bool Frame(engine::Engine& engine, const PolicyBot& bot, bool sampleDue) {
     if (!manager_) manager_ = engine.FindObjectOfType<Kestrix::KestrixManager>(true);
-    if (!observer_) observer_ = engine.FindObjectOfType<scene::PlayObserver>(true);
+    if (!observer_) observer_ = engine.FindObjectOfType<app::PlayObserver>(true);
     const Kestrix::KestrixManager* manager = manager_.get();
     if (!manager || !manager->IsRecordLoaded()) return false;
     const double now = engine.time().time;
@@ -106,7 +106,7 @@ class Watcher {
     sample.goldStock = manager.playerData.goldNum;
     sample.robotActive = manager.IsRobotTime;
     sample.goldActive = manager.IsGoldTime;
-    if (const scene::PlayObserver* observer = observer_.get()) {
+    if (const app::PlayObserver* observer = observer_.get()) {
       sample.advertsWatched = observer->tally().rewardedAdvertsShown;
       sample.interstitials = observer->tally().interstitialsShown;
     }
@@ -118,7 +118,7 @@ class Watcher {
 
   PlayerResult& result_;
   engine::Ref<Kestrix::KestrixManager> manager_;
-  engine::Ref<scene::PlayObserver> observer_;
+  engine::Ref<app::PlayObserver> observer_;
   RecordView last_;
   bool seen_ = false;
   int purchases_ = 0;

@@ -4,7 +4,7 @@
 
 #include "data/configuration.h"
 #include "store/ads_manager.h"
-#include "ui/ui_sounds.h"
+#include "device/sounds.h"
 
 namespace Vantorgames::IAP {
 
@@ -97,17 +97,17 @@ std::string FillFormat(const std::string& format, const std::string& value) {
 // --- the remove-ads dialog --------------------------------------------------------------
 
 void ShopDialog::PressShop() {
-  ui_sound::Tap();
+  sound::Tap();
   Vantorgames::IAP::IAPItemObject* card = removeAdsCard.get();
   if (!card) return;
   card->onPurchased = [](bool granted) {
-    if (granted) ui_sound::Play(&AudioSettings::earnBooster);
+    if (granted) sound::Play(&AudioSettings::earnBooster);
   };
   card->PressPurchase();
 }
 
 void ShopDialog::PressCancel() {
-  ui_sound::Tap();
+  sound::Tap();
   Close();
 }
 
@@ -151,17 +151,17 @@ void NotEnoughCashDialog::askAdvert(const char* choice) {
 }
 
 void NotEnoughCashDialog::PressUpgradeNow() {
-  ui_sound::Tap();
+  sound::Tap();
   askAdvert("upgrade_now");
 }
 
 void NotEnoughCashDialog::PressClaimCash() {
-  ui_sound::Tap();
+  sound::Tap();
   askAdvert("cash");
 }
 
 void NotEnoughCashDialog::PressCancel() {
-  ui_sound::Tap();
+  sound::Tap();
   Close();
 }
 

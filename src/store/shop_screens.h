@@ -26,7 +26,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "store/iap.h"
-#include "ui/button_binding.h"
+#include "core/button_binding.h"
 #include "ui/dialog.h"
 
 namespace Vantorgames::IAP {

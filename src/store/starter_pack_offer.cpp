@@ -1,6 +1,6 @@
 #include "store/starter_pack_offer.h"
 
-#include "ui/ui_sounds.h"
+#include "device/sounds.h"
 
 namespace Kestrix {
 
@@ -19,7 +19,7 @@ void StarterPackDialog::OnFrame() {
 }
 
 void StarterPackDialog::PresClose() {
-  ui_sound::Tap();
+  sound::Tap();
   Close();
 }
 

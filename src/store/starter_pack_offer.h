@@ -7,8 +7,8 @@
 // appear sooner. The packs on the offer are authored cards of their own.
 #pragma once
 
+#include "core/button_binding.h"
 #include "platform/engine/engine.h"
-#include "ui/button_binding.h"
 #include "ui/dialog.h"
 
 namespace Kestrix {

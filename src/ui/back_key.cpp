@@ -4,7 +4,7 @@
 
 #include "platform/sdk/ad_network.h"
 #include "ui/dialog.h"
-#include "ui/ui_sounds.h"
+#include "device/sounds.h"
 
 namespace Kestrix {
 
@@ -61,7 +61,7 @@ void QuitConfirm::OnStart() {
 
 void QuitConfirm::Ask() {
   if (kx::engine::GameObject* shown = panel.get()) shown->SetActive(true);
-  ui_sound::Popup();
+  sound::Popup();
 }
 
 bool QuitConfirm::IsAsking() const {
@@ -70,12 +70,12 @@ bool QuitConfirm::IsAsking() const {
 }
 
 void QuitConfirm::PressQuit() {
-  ui_sound::Tap();
+  sound::Tap();
   engine().RequestQuit();
 }
 
 void QuitConfirm::PressStay() {
-  ui_sound::Tap();
+  sound::Tap();
   if (kx::engine::GameObject* shown = panel.get()) shown->SetActive(false);
 }
 

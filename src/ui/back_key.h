@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
-#include "ui/button_binding.h"
+#include "core/button_binding.h"
 #include "ui/ui_manager.h"
 
 namespace Kestrix {

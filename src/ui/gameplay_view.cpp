@@ -6,11 +6,11 @@
 #include "data/load_save_data.h"
 #include "data/number_format.h"
 #include "data/player_data.h"
+#include "device/sounds.h"
 #include "features/tab_controller.h"
 #include "floor/kestrix_manager.h"
 #include "ui/reward_dialog.h"
 #include "ui/ui_manager.h"
-#include "ui/ui_sounds.h"
 
 namespace Kestrix {
 
@@ -90,27 +90,27 @@ void GamePlayView::UpdateGoldTimePercent(float p) { setFill(sliderGoldTime, p); 
 // --- buttons ------------------------------------------------------------------------------
 
 void GamePlayView::PressSettings() {
-  ui_sound::Tap();
+  sound::Tap();
   UIManager::Instance().ShowDialog(true, DialogType::Settings);
 }
 
 void GamePlayView::PressShop() {
-  ui_sound::Tap();
+  sound::Tap();
   UIManager::Instance().ShowDialog(true, DialogType::Shop);
 }
 
 void GamePlayView::PressWallet() {
-  ui_sound::Tap();
+  sound::Tap();
   CustomUtils::TabController::Instance().ForceOpenUpgrade();
 }
 
 void GamePlayView::PressRobot() {
-  ui_sound::Tap();
+  sound::Tap();
   offerBooster(true);
 }
 
 void GamePlayView::PressGoldTime() {
-  ui_sound::Tap();
+  sound::Tap();
   offerBooster(false);
 }
 

@@ -13,12 +13,12 @@
 // at once.
 #pragma once
 
+#include "core/button_binding.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "ui/button_binding.h"
 
 namespace Kestrix {
 

@@ -7,9 +7,9 @@
 #include "data/configuration.h"
 #include "data/load_save_data.h"
 #include "data/player_data.h"
+#include "device/sounds.h"
 #include "floor/kestrix_manager.h"
 #include "ui/item_gift_box.h"
-#include "ui/ui_sounds.h"
 
 namespace Kestrix {
 
@@ -20,7 +20,7 @@ void GiftBoxDialog::OnShown() {
     const std::vector<kx::engine::GameObject*> old = pivot->children();
     for (kx::engine::GameObject* child : old) engine().Destroy(*child);
   }
-  ui_sound::Popup();
+  sound::Popup();
 }
 
 void GiftBoxDialog::playBox(std::string_view state) {
@@ -40,7 +40,7 @@ kx::engine::Routine GiftBoxDialog::openingRoutine() {
                             },
                             {});
   }
-  ui_sound::Play(&AudioSettings::slide);
+  sound::Play(&AudioSettings::slide);
   playBox("SlideIn");
   co_await kx::engine::WaitSeconds{kSlideInSeconds};
   playBox("Ready");
@@ -49,7 +49,7 @@ kx::engine::Routine GiftBoxDialog::openingRoutine() {
 }
 
 void GiftBoxDialog::PressClaimButton() {
-  ui_sound::Tap();
+  sound::Tap();
   StartRoutine(rewardRoutine());
 }
 
@@ -69,7 +69,7 @@ void GiftBoxDialog::CreditReward(PlayerData& player, const RewardData& reward) {
 kx::engine::Routine GiftBoxDialog::rewardRoutine() {
   if (kx::engine::GameObject* claim = claimBtn.get()) claim->SetActive(false);
   playBox("Open");
-  ui_sound::Play(&AudioSettings::confetti);
+  sound::Play(&AudioSettings::confetti);
   for (const auto& system : confetti)
     if (kx::render::ParticleSystem* s = system.get()) s->Play();
   co_await kx::engine::WaitSeconds{kOpenSeconds};
@@ -78,7 +78,7 @@ kx::engine::Routine GiftBoxDialog::rewardRoutine() {
   for (std::size_t i = 0; i < listRewardData.size(); ++i) {
     const RewardData reward = listRewardData[i];
     if (reward.rewardNum <= 0) continue;
-    ui_sound::OneShot(&AudioSettings::earnBooster);
+    sound::OneShot(&AudioSettings::earnBooster);
     if (itemRewardTemplate) {
       kx::engine::GameObject* pivot = itemRewardPivot.get();
       kx::engine::GameObject& item = engine().Instantiate(

@@ -21,12 +21,12 @@
 #include <functional>
 #include <vector>
 
+#include "core/button_binding.h"
 #include "data/game_records.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/image.h"
-#include "ui/button_binding.h"
 #include "ui/dialog.h"
 
 namespace Kestrix {

@@ -1,6 +1,6 @@
 #include "ui/noti_dialog.h"
 
-#include "ui/ui_sounds.h"
+#include "device/sounds.h"
 
 namespace Kestrix {
 
@@ -13,7 +13,7 @@ void NotificationDialog::PressCancelButton() { answer(false); }
 void NotificationDialog::PressWatchAdsButton() { answer(true); }
 
 void NotificationDialog::answer(bool watchAds) {
-  ui_sound::Tap();
+  sound::Tap();
   Close();
   // Copied: the answer may open this dialog again and set a new callback.
   if (auto answerTo = callback) answerTo(watchAds);
@@ -24,6 +24,6 @@ void NotificationDialog::BindButtons() {
   cancelBinding_.Bind(cancelButton.get(), [this] { PressCancelButton(); });
 }
 
-void NotificationDialog::OnShown() { ui_sound::Popup(); }
+void NotificationDialog::OnShown() { sound::Popup(); }
 
 }  // namespace Kestrix

@@ -14,9 +14,9 @@
 #include <functional>
 #include <string>
 
+#include "core/button_binding.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "ui/button_binding.h"
 #include "ui/dialog.h"
 
 namespace Kestrix {

@@ -5,11 +5,11 @@
 
 #include "core/animation_helper.h"
 #include "data/configuration.h"
+#include "device/sounds.h"
 #include "online/analytics_manager.h"
 #include "store/ads_manager.h"
 #include "ui/item_gift_box.h"
 #include "ui/noti_dialog.h"
-#include "ui/ui_sounds.h"
 
 namespace Kestrix {
 
@@ -62,7 +62,7 @@ void RewardDialog::Setup(RewardDialogType type) {
   setShown(noThanksButton, false);
   setShown(popupPanel, true);
   setShown(rewardPanel, false);
-  ui_sound::Popup();
+  sound::Popup();
 }
 
 void RewardDialog::SetCounterMachine(int cash) {
@@ -95,7 +95,7 @@ void RewardDialog::SetGiftbox(int robotNum, int goldNum) {
 
 void RewardDialog::PressClaimButton() {
   if (_rewardPending) return;
-  ui_sound::Tap();
+  sound::Tap();
   onRewardEffect(offerOnScreen(), _rewardNum);
   // The completion comes at once when no interstitial is shown (no-ads, none loaded).
   VantorGamePackage::AdsManager::Instance().ShowInterstitial(
@@ -104,7 +104,7 @@ void RewardDialog::PressClaimButton() {
 
 void RewardDialog::PressClaimAdsButton() {
   if (_rewardPending) return;
-  ui_sound::Tap();
+  sound::Tap();
   kx::engine::Ref<RewardDialog> self(this);
   rewardVideo([self, paid = offerOnScreen(), num = _rewardNum](bool watched) {
     if (watched && self) self->onRewardEffect(paid, num);
@@ -113,7 +113,7 @@ void RewardDialog::PressClaimAdsButton() {
 
 void RewardDialog::PressDoubleButton() {
   if (_rewardPending) return;
-  ui_sound::Tap();
+  sound::Tap();
   kx::engine::Ref<RewardDialog> self(this);
   rewardVideo([self, paid = offerOnScreen(), num = 2 * _rewardNum](bool watched) {
     if (watched && self) self->onRewardEffect(paid, num);
@@ -122,7 +122,7 @@ void RewardDialog::PressDoubleButton() {
 
 void RewardDialog::PressNoThanksButton() {
   if (_rewardPending) return;
-  ui_sound::Tap();
+  sound::Tap();
   Close();
   if (auto answerTo = callback) answerTo(0);
 }
@@ -216,7 +216,7 @@ kx::engine::Component& RewardDialog::waitHost() {
 void RewardDialog::onRewardEffect(const PaidOffer& paid, int num) {
   for (const auto& system : confetti)
     if (kx::render::ParticleSystem* s = system.get()) s->Play();
-  ui_sound::Play(&AudioSettings::confetti);
+  sound::Play(&AudioSettings::confetti);
   setShown(rewardPanel, true);
   setShown(popupPanel, false);
 

@@ -32,11 +32,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/button_binding.h"
 #include "data/game_records.h"
 #include "platform/engine/engine.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/text.h"
-#include "ui/button_binding.h"
 #include "ui/dialog.h"
 
 namespace Kestrix {

@@ -2,7 +2,7 @@
 
 #include "device/audio_handler.h"
 #include "platform/storage/settings_store.h"
-#include "ui/ui_sounds.h"
+#include "device/sounds.h"
 
 namespace Kestrix {
 
@@ -50,7 +50,7 @@ void Settings::OnShown() {
 }
 
 void Settings::PressMusicToggle() {
-  ui_sound::Tap();
+  sound::Tap();
   const bool on = musicToggle ? musicToggle->isOn() : true;
   Store(kMusicKey, on);
   updateUIMusic(on);
@@ -59,7 +59,7 @@ void Settings::PressMusicToggle() {
 void Settings::PressSFXToggle() {
   const bool on = sfxToggle ? sfxToggle->isOn() : true;
   Store(kSoundKey, on);
-  ui_sound::Tap();  // after the switch: switching sound on is heard, switching it off is not
+  sound::Tap();  // after the switch: switching sound on is heard, switching it off is not
   updateUISFX(on);
 }
 
@@ -67,7 +67,7 @@ void Settings::updateUIMusic(bool isMusicOn) { ShowLook(musicToggle.get(), isMus
 void Settings::updateUISFX(bool isOn) { ShowLook(sfxToggle.get(), isOn); }
 
 void Settings::PressCancel() {
-  ui_sound::Tap();
+  sound::Tap();
   Close();
 }
 

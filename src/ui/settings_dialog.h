@@ -12,7 +12,7 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/toggle.h"
-#include "ui/button_binding.h"
+#include "core/button_binding.h"
 #include "ui/dialog.h"
 
 namespace Kestrix {

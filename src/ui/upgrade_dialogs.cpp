@@ -7,7 +7,7 @@
 #include "features/tab_controller.h"
 #include "floor/kestrix_manager.h"
 #include "ui/noti_dialog.h"
-#include "ui/ui_sounds.h"
+#include "device/sounds.h"
 
 namespace Kestrix {
 
@@ -53,7 +53,7 @@ void Note::Setup(const DollarNoteData& data) {
 
 void MoneySlotDialog::OnShown() {
   _isUpgrade = false;
-  ui_sound::Popup();
+  sound::Popup();
 }
 
 void MoneySlotDialog::Setup(DollarType currency) {
@@ -99,12 +99,12 @@ void MoneySlotDialog::Setup(DollarType currency) {
 }
 
 void MoneySlotDialog::PressUpgrade() {
-  ui_sound::Tap();
+  sound::Tap();
   CustomUtils::TabController::Instance().ForceOpenUpgrade();
 }
 
 void MoneySlotDialog::PressClose() {
-  ui_sound::OneShot(&AudioSettings::land);
+  sound::OneShot(&AudioSettings::land);
   if (callbackOnCancel) callbackOnCancel(_isUpgrade);
   Close();
 }
@@ -118,7 +118,7 @@ void MoneySlotDialog::BindButtons() {
 
 void WalletDialog::OnShown() {
   _isUpgrade = false;
-  ui_sound::Popup();
+  sound::Popup();
 }
 
 void WalletDialog::Setup() {
@@ -139,7 +139,7 @@ void WalletDialog::Setup() {
 }
 
 void WalletDialog::PressUpgrade() {
-  ui_sound::Tap();
+  sound::Tap();
   PlayerData& player = KestrixManager::Instance().playerData;
   const Configuration* config = Configuration::instance();
   // At the last level the button is greyed out; a press that still arrives buys nothing.
@@ -147,7 +147,7 @@ void WalletDialog::PressUpgrade() {
       static_cast<std::size_t>(player.speedIdx + 1) >= config->listWallet.size())
     return;
   if (player.currentMoney < dataNext.cost) {
-    ui_sound::Play(&AudioSettings::notUpgrade);
+    sound::Play(&AudioSettings::notUpgrade);
     UIManager& ui = UIManager::Instance();
     if (auto* noti = ui.GetDialogComponent<NotificationDialog>(DialogType::Noti))
       noti->Setup("ALERT", "You don't have enough cash!");
@@ -164,7 +164,7 @@ void WalletDialog::PressUpgrade() {
 }
 
 void WalletDialog::PressClose() {
-  ui_sound::OneShot(&AudioSettings::land);
+  sound::OneShot(&AudioSettings::land);
   if (callbackOnCancel) callbackOnCancel(_isUpgrade);
   Close();
 }

@@ -28,7 +28,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "ui/button_binding.h"
+#include "core/button_binding.h"
 #include "ui/dialog.h"
 
 namespace Kestrix {

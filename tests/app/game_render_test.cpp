@@ -28,6 +28,7 @@
 #include "app/bot.h"
 #include "app/bot_targets.h"
 #include "app/bot_tapper.h"
+#include "app/play_observer.h"
 #include "app/session.h"
 #include "floor/banknote.h"
 #include "platform/render/camera.h"
@@ -47,7 +48,6 @@
 #include "ui/gameplay_view.h"
 #include "ui/noti_dialog.h"
 #include "ui/ui_manager.h"
-#include "scene/play_observer.h"
 
 namespace kx::app {
 namespace {
@@ -210,7 +210,7 @@ TEST(WindowRunner, MouseClicksOnNotesSortThemAndEarnCash) {
   game.Play(300, false);  // five seconds: the game has started and the wallet has thrown
 
   engine::Engine& engine = game.engine();
-  auto* observer = engine.FindObjectOfType<scene::PlayObserver>(true);
+  auto* observer = engine.FindObjectOfType<app::PlayObserver>(true);
   auto* router = engine.FindObjectOfType<ui::TapRouter>(true);
   ASSERT_NE(observer, nullptr);
   ASSERT_NE(router, nullptr);
@@ -247,7 +247,7 @@ TEST(WindowRunner, ANewPlayerWithTheMouseReachesTheCounterMachineAndTheFirstGift
   TapperBot player(3.0, 5);
   player.SetTapSink([](engine::Engine&, Vec2 point) { GameInAWindow::Click(point); });
 
-  auto* observer = game.engine().FindObjectOfType<scene::PlayObserver>(true);
+  auto* observer = game.engine().FindObjectOfType<app::PlayObserver>(true);
   ASSERT_NE(observer, nullptr);
   const auto reachedBoth = [observer] {
     observer->Poll();
@@ -257,7 +257,7 @@ TEST(WindowRunner, ANewPlayerWithTheMouseReachesTheCounterMachineAndTheFirstGift
   game.PlayWith(&player, 60 * 10);                 // the gift box's rewards are taken
   observer->Poll();
 
-  const scene::PlayTally& tally = observer->tally();
+  const app::PlayTally& tally = observer->tally();
   EXPECT_GT(tally.counterMachinePayouts, 0) << "the first counter machine paid";
   EXPECT_GT(tally.giftBoxesOpened, 0) << "the first gift box opened";
   EXPECT_GT(tally.milestonesReached, 0);

@@ -6,15 +6,17 @@
 #include "platform/render/camera.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/ui/ui.h"
-#include "scene/advert_view.h"
 #include "scene_fixture.h"
 #include "store/ads_max_provider.h"
+#include "store/advert_view.h"
 #include "ui/gameplay_view.h"
 
 namespace kx::scene::testing_scene {
 namespace {
 
 using engine::GameObject;
+using Kestrix::AdvertView;
+using Kestrix::TapsHeldForAdvert;
 using sdk::AdKind;
 using sdk::LoadOutcome;
 

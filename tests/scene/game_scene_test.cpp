@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "app/play_observer.h"
 #include "data/configuration.h"
 #include "floor/counter_machine.h"
 #include "floor/slot.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render_assets.h"
 #include "platform/ui/ui.h"
-#include "scene/play_observer.h"
 #include "scene_fixture.h"
 #include "store/ads_manager.h"
 #include "ui/gameplay_view.h"
@@ -184,7 +184,7 @@ TEST_F(GameScene, AReloadBuildsTheFloorAgainAndTheServicesOnce) {
   EXPECT_EQ(engine.FindObjectsOfType<VantorGamePackage::AdsManager>(true).size(), 1u);
   EXPECT_EQ(engine.FindObjectsOfType<render::RenderAssets>(true).size(), 1u);
   EXPECT_EQ(engine.FindObjectsOfType<Kestrix::KestrixManager>(true).size(), 1u);
-  EXPECT_EQ(engine.FindObjectsOfType<PlayObserver>(true).size(), 1u);
+  EXPECT_EQ(engine.FindObjectsOfType<app::PlayObserver>(true).size(), 1u);
   EXPECT_EQ(manager().listSlot.size(), 6u);
 }
 

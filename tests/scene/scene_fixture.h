@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../data/temp_folder.h"
+#include "app/observed_scene.h"
 #include "floor/banknote.h"
 #include "floor/kestrix_manager.h"
 #include "floor/wallet.h"
@@ -30,7 +31,7 @@ class SceneTest : public testing::Test {
     device::GameRandom().Seed(2024);
     engine.input().SetScreenSize(render::kReferenceResolution);
     services.Attach(engine);
-    engine.LoadScene([this](engine::Engine& e) { BuildGameScene(e, services); });
+    engine.LoadScene([this](engine::Engine& e) { app::BuildObservedGameScene(e, services); });
   }
   ~SceneTest() override {
     services.DetachFromEngine();

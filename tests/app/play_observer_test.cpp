@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "../scene/scene_fixture.h"
+#include "app/play_observer.h"
 #include "floor/slot.h"
-#include "scene/play_observer.h"
-#include "scene_fixture.h"
 
 namespace kx::scene::testing_scene {
 namespace {
 
+using app::PlayObserver;
+using app::PlayTally;
 using Kestrix::DollarState;
 
 class PlayObserverTest : public SceneTest {

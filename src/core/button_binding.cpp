@@ -1,4 +1,4 @@
-#include "ui/button_binding.h"
+#include "core/button_binding.h"
 
 #include <utility>
 

@@ -32,7 +32,7 @@ class CounterMachine;
 class GiftBoxDialog;
 }  // namespace Kestrix
 
-namespace kx::scene {
+namespace kx::app {
 
 struct PlayTally {
   int notesSpawned = 0;
@@ -112,4 +112,4 @@ class PlayObserver : public engine::Component {
   int lastRuby_ = 0;
 };
 
-}  // namespace kx::scene
+}  // namespace kx::app

@@ -1,17 +1,26 @@
-#include "scene/advert_view.h"
+#include "store/advert_view.h"
 
 #include <cmath>
 #include <string>
 
-#include "scene/scene_widgets.h"
+#include "platform/ui/ui.h"
 
-namespace kx::scene {
+namespace Kestrix {
+namespace {
 
+namespace engine = kx::engine;
+namespace render = kx::render;
+namespace sdk = kx::sdk;
+namespace ui = kx::ui;
 using engine::Engine;
 using engine::GameObject;
+using engine::Vec2;
 using render::Color;
 
-namespace {
+// Where the strip sits on the screen, as a fraction of it from the bottom left.
+constexpr Vec2 kTopCentre{0.5f, 1.0f};
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kBottomCentre{0.5f, 0.0f};
 
 Vec2 BannerAnchor(sdk::BannerPosition position) {
   switch (position) {
@@ -125,4 +134,4 @@ bool TapsHeldForAdvert(const Engine& engine) {
   return !(view && view->Covers());
 }
 
-}  // namespace kx::scene
+}  // namespace Kestrix

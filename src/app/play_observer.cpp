@@ -1,4 +1,4 @@
-#include "scene/play_observer.h"
+#include "app/play_observer.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "platform/sdk/ad_network.h"
 #include "ui/giftbox_dialog.h"
 
-namespace kx::scene {
+namespace kx::app {
 
 using Kestrix::Dollar;
 using Kestrix::DollarState;
@@ -140,4 +140,4 @@ void PlayObserver::pollAdverts() {
   }
 }
 
-}  // namespace kx::scene
+}  // namespace kx::app

@@ -1,10 +1,11 @@
 // PlayObserver: what the player spent, read from the record and the store.
+#include "app/play_observer.h"
+
 #include "data/configuration.h"
 #include "floor/kestrix_manager.h"
 #include "platform/sdk/purchases.h"
-#include "scene/play_observer.h"
 
-namespace kx::scene {
+namespace kx::app {
 
 namespace {
 
@@ -43,4 +44,4 @@ void PlayObserver::pollSpending() {
   tally_.purchasesFailed = store.failed;
 }
 
-}  // namespace kx::scene
+}  // namespace kx::app

@@ -15,38 +15,39 @@
 // for the whole advert (see services_build.cpp).
 //
 // Nothing allocates per frame: texts change only when the second they show changes.
-// Private to the scene.
+// The scene builds the layer and fills in the references (scene/advert_build.cpp).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "core/button_binding.h"
 #include "platform/engine/engine.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/ui/ui.h"
-#include "ui/button_binding.h"
 
-namespace kx::scene {
+namespace Kestrix {
 
-class AdvertView : public engine::Component {
+class AdvertView : public kx::engine::Component {
  public:
   template <typename T>
-  using Ref = engine::Ref<T>;
+  using Ref = kx::engine::Ref<T>;
 
   static constexpr std::string_view kAdMarker = "Ad";
-  static constexpr engine::Vec2 kBannerSize{1080.0f, 150.0f};  // reference units
+  static constexpr kx::engine::Vec2 kBannerSize{1080.0f, 150.0f};  // reference units
   // Where the strip's centre sits from the anchor of its position: flush with that edge.
-  static engine::Vec2 BannerOffset(engine::Vec2 anchor);
+  static kx::engine::Vec2 BannerOffset(kx::engine::Vec2 anchor);
 
-  Ref<engine::GameObject> card;         // the full-screen advert
-  Ref<ui::UIText> countdown;            // "Reward in 3" / "Ad ends in 3"
-  Ref<ui::UIImage> progress;            // fill: the part played
-  Ref<ui::UIText> hint;                 // rewarded: what closing early costs
-  Ref<ui::UIButton> closeButton;        // shown only while the advert may be closed
-  Ref<ui::UIButton> productButton;      // the advert itself
-  Ref<engine::GameObject> banner;       // the banner strip
-  Ref<ui::UIImage> bannerBackground;    // takes the banner's colour
-  Ref<ui::UIButton> bannerButton;
+  Ref<kx::engine::GameObject> card;         // the full-screen advert
+  Ref<kx::ui::UIText> countdown;            // "Reward in 3" / "Ad ends in 3"
+  Ref<kx::ui::UIImage> progress;            // fill: the part played
+  Ref<kx::ui::UIText> hint;                 // rewarded: what closing early costs
+  Ref<kx::ui::UIButton> closeButton;        // shown only while the advert may be closed
+  Ref<kx::ui::UIButton> productButton;      // the advert itself
+  Ref<kx::engine::GameObject> banner;       // the banner strip
+  Ref<kx::ui::UIImage> bannerBackground;    // takes the banner's colour
+  Ref<kx::ui::UIButton> bannerButton;
   // Answers the banner unit the game shows (empty: none).
   std::function<std::string_view()> bannerUnit;
 
@@ -65,20 +66,17 @@ class AdvertView : public engine::Component {
   void OnFrame() override { Refresh(); }
 
  private:
-  void refreshCard(const sdk::AdOverlay* overlay);
+  void refreshCard(const kx::sdk::AdOverlay* overlay);
   void refreshBanner();
 
-  Kestrix::ButtonBinding closeBinding_, productBinding_, bannerBinding_;
+  ButtonBinding closeBinding_, productBinding_, bannerBinding_;
   int shownSeconds_ = -1;
-  sdk::AdKind shownKind_ = sdk::AdKind::Rewarded;
-  sdk::BannerPosition bannerPosition_ = sdk::BannerPosition::TopCenter;
+  kx::sdk::AdKind shownKind_ = kx::sdk::AdKind::Rewarded;
+  kx::sdk::BannerPosition bannerPosition_ = kx::sdk::BannerPosition::TopCenter;
 };
 
 // The tap router's guard: true while an advert plays and its card is not yet there to take
 // the taps (so nothing under it is tapped in the meantime).
-bool TapsHeldForAdvert(const engine::Engine& engine);
+bool TapsHeldForAdvert(const kx::engine::Engine& engine);
 
-// The advert layer on its own canvas over everything else.
-void BuildAdvertLayer(engine::Engine& engine);
-
-}  // namespace kx::scene
+}  // namespace Kestrix
