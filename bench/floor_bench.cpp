@@ -10,9 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 #include "core/animation_helper.h"
@@ -27,8 +25,9 @@
 #include "platform/log/log.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render_assets.h"
-#include "platform/storage/folders.h"
 #include "platform/ui/text.h"
+#include "support/floor_parts.h"
+#include "support/scratch_folder.h"
 #include "ui/gameplay_view.h"
 #include "ui/ui_manager.h"
 
@@ -41,38 +40,11 @@ using kx::engine::Vec3;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-GameObject& MakeNote(Engine& engine, GameObject* parent) {
-  GameObject& object = engine.CreateObject("Dollar", parent);
-  object.SetTag("Dollar");
-  auto& mesh = object.AddComponent<kx::render::SkinnedMeshRenderer>();
-  auto& body = object.AddComponent<kx::physics::Rigidbody>();
-  body.SetMass(kx::physics::NoteSetup::kMass);
-  body.SetDrag(kx::physics::NoteSetup::kLinearDrag);
-  body.SetAngularDrag(kx::physics::NoteSetup::kAngularDrag);
-  object.AddComponent<kx::physics::BoxCollider>().size = 2.0f * kx::physics::NoteSetup::kHalfExtents;
-  auto& trigger = object.AddComponent<kx::physics::BoxCollider>();
-  trigger.size = 2.0f * kx::physics::NoteSetup::kTriggerHalfExtents;
-  trigger.isTrigger = true;
-  auto& anim = object.AddComponent<kx::anim::Animator>();
-  anim.AddState("Idle", nullptr);
-  anim.AddState("Hold", nullptr);
-  GameObject& star = engine.CreateObject("Star", &object);
-  star.SetActive(false);
-  auto& note = object.AddComponent<Dollar>();
-  note.mesh = &mesh;
-  note.rigid = &body;
-  note.anim = &anim;
-  note.star = &star;
-  note.goldTimeEffect = &engine.CreateObject("Sparkle", &object).AddComponent<kx::render::ParticleSystem>();
-  return object;
-}
-
 // The shipped balance table and a floor scene built around it, in a scratch data folder.
 class Floor {
  public:
-  Floor() : folder_(std::filesystem::temp_directory_path() / ("kx_floor_bench_" + std::to_string(::getpid()))) {
+  Floor() {
     kx::log::SetEcho(false);
-    kx::storage::SetDataFolder(folder_);
     config_ = Configuration::instance();
 
     engine.CreateObject("AnimationHelper").AddComponent<AnimationHelper>();
@@ -81,37 +53,15 @@ class Floor {
     assets.materials.Define(config_->slotEmptyMat);
     for (const auto& tile : config_->listTiles) assets.materials.Define(tile);
 
-    GameObject& ground = engine.CreateObject("Ground");
-    ground.SetTag("Ground");
-    ground.transform.localPosition = Vec3(0.0f, -0.5f, 0.0f);
-    ground.AddComponent<kx::physics::BoxCollider>().size = Vec3(40.0f, 1.0f, 40.0f);
-
-    GameObject& managerObject = engine.CreateObject("KestrixManager");
-    manager = &managerObject.AddComponent<KestrixManager>();
-    manager->timerRobot = &managerObject.AddComponent<TimerCounter>();
-    manager->timerSubRobot = &managerObject.AddComponent<TimerCounter>();
-    manager->timerGoldTime = &managerObject.AddComponent<TimerCounter>();
-    manager->timerSubGoldTime = &managerObject.AddComponent<TimerCounter>();
-
-    GameObject& walletObject = engine.CreateObject("Wallet");
-    walletObject.transform.localPosition = Vec3(0.0f, 0.3f, 4.0f);
-    wallet = &walletObject.AddComponent<Wallet>();
-    wallet->pivot = &engine.CreateObject("Notes");
-    wallet->floor = &engine.CreateObject("Floor").AddComponent<kx::render::MeshRenderer>();
-    wallet->templateDollar = [](Engine& e, GameObject* parent) -> GameObject& { return MakeNote(e, parent); };
-    manager->wallet = wallet;
+    floor_support::MakeGround(engine);
+    manager = &floor_support::MakeManager(engine);
+    wallet = &floor_support::MakeWallet(engine, *manager);
 
     float x = -5.0f;
     for (const DollarData& currency : config_->listCurrency) {
-      GameObject& object = engine.CreateObject("Slot");
-      object.transform.localPosition = Vec3(x, 0.0f, -4.0f);
+      Slot& slot = floor_support::MakeSlot(engine, currency.currency, "Slot", x);
       x += 2.0f;
-      auto& slot = object.AddComponent<Slot>();
-      slot.Setup(DollarNoteData{currency.currency, 0});
-      slot.slotText = &engine.CreateObject("Text", &object).AddComponent<kx::render::TextMesh>();
-      slot.symbolText = &engine.CreateObject("Symbol", &object).AddComponent<kx::render::TextMesh>();
-      slot.mesh = &object.AddComponent<kx::render::MeshRenderer>();
-      slot.upgradePin = &engine.CreateObject("Pin", &object);
+      slot.upgradePin = &engine.CreateObject("Pin", &slot.gameObject());
       manager->listSlot.emplace_back(slot);
     }
 
@@ -131,22 +81,17 @@ class Floor {
     while (wallet->listDollars.size() < Wallet::kMaxNotesOnFloor) Run(0.5f);
     Run(3.0f);  // the last notes come to rest
   }
-  ~Floor() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
   void Run(float seconds) {
     for (float t = 0.0f; t < seconds; t += kFrame) engine.Step(kFrame);
   }
 
+  kx::test::ScopedDataFolder folder_{"floor_bench"};  // before the scene: it saves there
   Engine engine;
   kx::physics::PhysicsSystem physics{engine};
   KestrixManager* manager = nullptr;
   Wallet* wallet = nullptr;
 
  private:
-  std::filesystem::path folder_;
   Configuration* config_ = nullptr;
 };
 

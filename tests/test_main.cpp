@@ -4,7 +4,7 @@
 
 #include "platform/log/log.h"
 #include "platform/storage/folders.h"
-#include "platform/storage/scratch_folder.h"
+#include "support/scratch_folder.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

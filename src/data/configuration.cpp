@@ -241,6 +241,12 @@ int Configuration::GetNoteIdx(DollarType currency, int num) const {
   return 0;
 }
 
+const std::string* Configuration::GetNotePicture(const DollarNoteData& note) const {
+  const DollarData& record = GetCurrency(note.currency);
+  const auto idx = static_cast<std::size_t>(GetNoteIdx(note.currency, note.num));
+  return idx < record.sp.size() ? &record.sp[idx] : nullptr;
+}
+
 const std::string& Configuration::GetSpriteSpinReward(RewardType type) const {
   switch (type) {
     case RewardType::ROBOT:

@@ -138,6 +138,9 @@ class Configuration {
   const std::vector<NoteData>* GetListNote(DollarType currency) const;
   // Position of denomination `num` in the currency's note table; 0 when absent (or no table).
   int GetNoteIdx(DollarType currency, int num) const;
+  // The picture of a note (the currency's sprite at the denomination's place), or nullptr
+  // when the currency lists no sprite there.
+  const std::string* GetNotePicture(const DollarNoteData& note) const;
   // The picture of a reward: robot, gold time, ruby; cash for MONEY and any other value.
   const std::string& GetSpriteSpinReward(RewardType type) const;
 };

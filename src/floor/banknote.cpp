@@ -18,11 +18,9 @@ using kx::engine::Vec3;
 
 void Dollar::Setup(const DollarNoteData& d) {
   data = DollarNoteData{d.currency, d.num};
-  if (const Configuration* config = Configuration::instance(); config && mesh) {
-    const DollarData& record = config->GetCurrency(d.currency);
-    const auto idx = static_cast<std::size_t>(config->GetNoteIdx(d.currency, d.num));
-    if (idx < record.sp.size()) mesh->material().mainTexture = kx::render::Texture{record.sp[idx]};
-  }
+  if (const Configuration* config = Configuration::instance(); config && mesh)
+    if (const std::string* picture = config->GetNotePicture(d))
+      mesh->material().mainTexture = kx::render::Texture{*picture};
   gameObject().SetName(DollarTypeName(d.currency) + "_" + std::to_string(d.num));
   if (star) star->SetActive(false);
 }

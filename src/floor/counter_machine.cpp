@@ -35,11 +35,8 @@ void CounterMachine::AddData(const DollarNoteData& d) {
   maxNum = config ? config->NUMBER_TO_COUNTER : maxNum;
   data = d;
   texture = {};
-  if (config) {
-    const DollarData& record = config->GetCurrency(d.currency);
-    const auto idx = static_cast<std::size_t>(config->GetNoteIdx(d.currency, d.num));
-    if (idx < record.sp.size()) texture = kx::render::Texture{record.sp[idx]};
-  }
+  if (config)
+    if (const std::string* picture = config->GetNotePicture(d)) texture = kx::render::Texture{*picture};
 
   listInput.reserve(static_cast<std::size_t>(std::max(maxNum, 0)));
   for (int i = 0; i < maxNum; ++i) {

@@ -116,22 +116,25 @@ void KestrixManager::PauseGame(bool paused) {
 
 // --- cash --------------------------------------------------------------------------------
 
-void KestrixManager::addCash(float gain) {
-  if (gain > 0.0f) playerData.totalMoney = PlayerData::SaturatedSum(playerData.totalMoney, gain);
-  playerData.currentMoney = PlayerData::SaturatedSum(playerData.currentMoney, gain);
+// Every cash the floor earns comes in here: the record's credit (kept by the next periodic
+// save, or at once for a claimed reward), then what the new balance unlocks (a slot upgrade)
+// and shows (the milestone slider).
+void KestrixManager::creditCash(float gain, bool saveNow) {
+  playerData.AddMoney(gain);
   _saver.MarkChanged();
+  if (saveNow) SaveRecordNow();
+  CheckSlotUpgrade();
+  CheckMoneySlider();
 }
 
 void KestrixManager::CollectMoney(const DollarNoteData& note, const kx::engine::Vec3& position) {
   const Configuration* config = Configuration::instance();
   const float amount = config ? config->ConvertMoneyCurrency(note) : 0.0f;
-  addCash(amount * (IsGoldTime ? kGoldTimeMultiplier : 1.0f));
   if (plusMoneyTemplate) {
     kx::engine::GameObject& popup = engine().Instantiate(plusMoneyTemplate, nullptr, position);
     floor_screens::ShowPlusMoney(popup, amount, IsGoldTime);
   }
-  CheckSlotUpgrade();
-  CheckMoneySlider();
+  creditCash(amount * (IsGoldTime ? kGoldTimeMultiplier : 1.0f));
 }
 
 // --- wallet and slots --------------------------------------------------------------------
@@ -238,10 +241,7 @@ void KestrixManager::onCounterMachineDone() {
   CounterMachine* m = machine.get();
   if (m) m->gameObject().SetActive(false);
   PauseGame(false);
-  addCash(m ? static_cast<float>(m->_amount) : 0.0f);
-  SaveRecordNow();  // a claimed bonus
-  CheckSlotUpgrade();
-  CheckMoneySlider();
+  creditCash(m ? static_cast<float>(m->_amount) : 0.0f, /*saveNow=*/true);  // a claimed bonus
 }
 
 // --- helpers for the dialogs -------------------------------------------------------------

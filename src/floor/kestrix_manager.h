@@ -150,7 +150,7 @@ class KestrixManager : public SingletonBehavior<KestrixManager> {
   void onCounterMachineDone();
   void robotEnd();
   void goldEnd();
-  void addCash(float gain);
+  void creditCash(float gain, bool saveNow = false);
   int ownedCount() const { return static_cast<int>(playerData.listOwn.size()); }
 
   void collectMilestoneRecord();

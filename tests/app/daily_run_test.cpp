@@ -1,7 +1,7 @@
 // Day after day with one save: headless sessions moved on a day each by the run clock.
 #include <gtest/gtest.h>
 
-#include "../data/temp_folder.h"
+#include "support/scratch_folder.h"
 #include "app/headless_runner.h"
 #include "app/run_clock.h"
 #include "platform/device/clock.h"
@@ -33,7 +33,7 @@ TEST(RunClock, ReadsALocalDateAndTimeOrSaysWhatIsWrong) {
 // Seven sessions of `seconds` with the tapper, one a day; answers each day's daily report.
 std::vector<Json> SevenDays(double seconds) {
   const std::filesystem::path previous = storage::DataFolder();
-  Kestrix::testing_support::TempFolder folder("seven_days");
+  kx::test::ScratchFolder folder("seven_days");
   std::vector<Json> days;
   for (int day = 0; day < 7; ++day) {
     RunOptions options;
@@ -41,7 +41,7 @@ std::vector<Json> SevenDays(double seconds) {
     options.seconds = seconds;
     options.seed = 11;
     options.seedGiven = true;
-    options.dataDir = folder.path();
+    options.dataDir = folder.Path();
     options.bot = "tapper";
     options.clockStart = "2027-01-05T09:00";
     options.daysLater = day;

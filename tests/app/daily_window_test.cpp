@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "../data/temp_folder.h"
+#include "support/scratch_folder.h"
 #include "app/bot_targets.h"
 #include "store/starter_pack_offer.h"
 #include "app/session.h"
@@ -82,10 +82,10 @@ class DailyInAWindow {
 
   bool Start(std::string& error) {
     {
-      std::ofstream(folder_.path() / "PlayerData.txt") << kSave << "\n";
+      std::ofstream(folder_.Path() / "PlayerData.txt") << kSave << "\n";
       // The last new day was yesterday; the hint was seen long ago.
       const int today = static_cast<int>(std::floor(device::ToOleDate(Morning())));
-      std::ofstream(folder_.path() / "settings.json")
+      std::ofstream(folder_.Path() / "settings.json")
           << R"({"version":1,"values":{"Daily":")" << today - 1 << R"(","Number":3,"COMPLETE_TUTORIAL":1}})";
     }
     device::SetTestClock(Morning(), 0);
@@ -104,7 +104,7 @@ class DailyInAWindow {
     RunOptions run;
     run.seed = 5;
     run.seedGiven = true;
-    run.dataDir = folder_.path();
+    run.dataDir = folder_.Path();
     session_ = std::make_unique<GameSession>(run);
     session_->Start();
     session_->SynthesiseSounds();  // the test listens to the mix: real samples, no card
@@ -195,7 +195,7 @@ class DailyInAWindow {
  private:
   int width_, height_;
   std::filesystem::path previousFolder_;
-  Kestrix::testing_support::TempFolder folder_;
+  kx::test::ScratchFolder folder_;
   std::unique_ptr<window::Window> window_;
   std::unique_ptr<GameSession> session_;
   std::unique_ptr<render::Renderer> renderer_;

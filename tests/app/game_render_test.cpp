@@ -23,7 +23,6 @@
 
 #include <unistd.h>
 
-#include "../data/temp_folder.h"
 #include "app/game_window.h"
 #include "app/bot.h"
 #include "app/bot_targets.h"

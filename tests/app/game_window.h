@@ -19,7 +19,7 @@
 
 #include <unistd.h>
 
-#include "../data/temp_folder.h"
+#include "support/scratch_folder.h"
 #include "app/bot.h"
 #include "app/session.h"
 #include "platform/render/camera.h"
@@ -167,7 +167,7 @@ class GameInAWindow {
     RunOptions options;
     options.seed = seed;
     options.seedGiven = true;
-    options.dataDir = folder_.path();
+    options.dataDir = folder_.Path();
     session_ = std::make_unique<GameSession>(options);
     session_->Start();
     engine::Engine& engine = session_->engine();
@@ -235,7 +235,7 @@ class GameInAWindow {
 
  private:
   std::filesystem::path previousFolder_;
-  Kestrix::testing_support::TempFolder folder_;
+  kx::test::ScratchFolder folder_;
   std::unique_ptr<window::Window> window_;
   std::unique_ptr<GameSession> session_;
   std::unique_ptr<render::Renderer> renderer_;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../data/temp_folder.h"
+#include "support/scratch_folder.h"
 #include "app/headless_runner.h"
 #include "platform/log/log.h"
 #include "platform/storage/folders.h"
@@ -21,13 +21,13 @@ class HeadlessRun : public testing::Test {
 
   // A run with the tapper bot in a fresh data folder of its own.
   Json Play(double seconds, std::uint64_t seed) {
-    folders_.emplace_back(std::make_unique<Kestrix::testing_support::TempFolder>("headless"));
+    folders_.emplace_back(std::make_unique<kx::test::ScratchFolder>("headless"));
     RunOptions options;
     options.headless = true;
     options.seconds = seconds;
     options.seed = seed;
     options.seedGiven = true;
-    options.dataDir = folders_.back()->path();
+    options.dataDir = folders_.back()->Path();
     options.bot = "tapper";
     std::string error;
     std::optional<Json> report = PlayHeadless(options, &error);
@@ -37,7 +37,7 @@ class HeadlessRun : public testing::Test {
 
  private:
   std::filesystem::path previousFolder_;
-  std::vector<std::unique_ptr<Kestrix::testing_support::TempFolder>> folders_;
+  std::vector<std::unique_ptr<kx::test::ScratchFolder>> folders_;
 };
 
 TEST_F(HeadlessRun, TheTapperSortsNotesIntoTheirSlots) {

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <thread>
 
-#include "../data/temp_folder.h"
 #include "app/authored_data_check.h"
 #include "app/cli.h"
 #include "app/frame_stats.h"
@@ -17,6 +16,7 @@
 #include "platform/storage/files.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/settings_store.h"
+#include "support/scratch_folder.h"
 
 namespace kx::app {
 namespace {
@@ -98,11 +98,11 @@ TEST(FrameStatsBudget, PlayHeadlessRefusesRunsItCannotCount) {
 TEST(QuitSignals, SigtermSavesAndQuits) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(QuitSignalName(signal));
-    Kestrix::testing_support::TempFolder folder("signals");
+    kx::test::ScratchFolder folder("signals");
     const fs::path previous = storage::DataFolder();
     InstallQuitSignals();
     ClearQuitSignal();
-    const fs::path save = folder.path() / "PlayerData.txt";
+    const fs::path save = folder.Path() / "PlayerData.txt";
     std::thread sender([&] {
       // Once the record is loaded (the file exists) and some notes are sorted.
       while (!fs::exists(save)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -112,7 +112,7 @@ TEST(QuitSignals, SigtermSavesAndQuits) {
     RunOptions options;
     options.headless = true;
     options.seconds = 1e6;
-    options.dataDir = folder.path();
+    options.dataDir = folder.Path();
     options.bot = "tapper";
     options.seedGiven = true;
     log::Capture capture;
@@ -128,7 +128,7 @@ TEST(QuitSignals, SigtermSavesAndQuits) {
     const auto text = storage::ReadWholeFile(save).value_or("");
     EXPECT_NE(text.find("\"listOwn\":[{\"currency\":1"), std::string::npos)
         << "the quit saved the played record: " << text;
-    EXPECT_TRUE(fs::exists(folder.path() / "settings.json")) << "and flushed the settings";
+    EXPECT_TRUE(fs::exists(folder.Path() / "settings.json")) << "and flushed the settings";
   }
 }
 
@@ -152,8 +152,8 @@ class AuthoredData : public testing::Test {
  protected:
   AuthoredData() : previous_(storage::AssetsFolder()) {
     for (const auto& entry : fs::directory_iterator(fs::path(KESTRIX_SOURCE_DIR) / "assets"))
-      fs::copy_file(entry.path(), folder_.path() / entry.path().filename());
-    storage::SetAssetsFolder(folder_.path());
+      fs::copy_file(entry.path(), folder_.Path() / entry.path().filename());
+    storage::SetAssetsFolder(folder_.Path());
   }
   ~AuthoredData() override {
     storage::SetAssetsFolder(previous_);
@@ -161,14 +161,14 @@ class AuthoredData : public testing::Test {
   }
   // Replaces the first `from` in the file by `to`.
   void Edit(const std::string& file, const std::string& from, const std::string& to) {
-    std::string text = storage::ReadWholeFile(folder_.path() / file).value_or("");
+    std::string text = storage::ReadWholeFile(folder_.Path() / file).value_or("");
     const auto at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from << " in " << file;
     text.replace(at, from.size(), to);
-    std::ofstream(folder_.path() / file, std::ios::trunc) << text;
+    std::ofstream(folder_.Path() / file, std::ios::trunc) << text;
   }
 
-  Kestrix::testing_support::TempFolder folder_{"authored"};
+  kx::test::ScratchFolder folder_{"authored"};
   fs::path previous_;
 };
 
@@ -207,27 +207,27 @@ TEST_F(AuthoredData, EachBreakNamesItsFileAndField) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + ": " + c.to);
-    const std::string original = storage::ReadWholeFile(folder_.path() / c.file).value_or("");
+    const std::string original = storage::ReadWholeFile(folder_.Path() / c.file).value_or("");
     Edit(c.file, c.from, c.to);
     const std::string problem = CheckAuthoredData();
     EXPECT_NE(problem.find(c.piece), std::string::npos) << problem;
-    EXPECT_NE(problem.find((folder_.path() / c.file).string()), std::string::npos) << problem;
-    std::ofstream(folder_.path() / c.file, std::ios::trunc) << original;
+    EXPECT_NE(problem.find((folder_.Path() / c.file).string()), std::string::npos) << problem;
+    std::ofstream(folder_.Path() / c.file, std::ios::trunc) << original;
   }
-  fs::remove(folder_.path() / "spin.json");
+  fs::remove(folder_.Path() / "spin.json");
   EXPECT_NE(CheckAuthoredData().find("spin.json: the file is missing"), std::string::npos);
 }
 
 TEST_F(AuthoredData, TheGameDoesNotStartOnBrokenData) {
   Edit("Configuration.json", "\"NUMBER_TO_COUNTER\": 20", "\"NUMBER_TO_COUNTER\": 0");
-  Kestrix::testing_support::TempFolder data("authored_data");
+  kx::test::ScratchFolder data("authored_data");
   log::Capture capture;
-  const int code = RunKestrix({"--headless", "--seconds", "5", "--assets", folder_.path().string(),
-                        "--data-dir", data.path().string()});
+  const int code = RunKestrix({"--headless", "--seconds", "5", "--assets", folder_.Path().string(),
+                        "--data-dir", data.Path().string()});
   EXPECT_EQ(code, 5);
   EXPECT_EQ(capture.Texts(log::Level::Error).size(), 1u);
   EXPECT_TRUE(capture.HasPiece("kestrix: cannot start: "));
-  EXPECT_FALSE(fs::exists(data.path() / "PlayerData.txt")) << "nothing ran";
+  EXPECT_FALSE(fs::exists(data.Path() / "PlayerData.txt")) << "nothing ran";
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "data/temp_folder.h"
+#include "support/scratch_folder.h"
 #include "platform/log/log.h"
 #include "platform/storage/folders.h"
 
@@ -55,6 +55,29 @@ TEST(ConfigurationTest, NoteTableLookups) {
   EXPECT_EQ(c.GetNoteIdx(DollarType::USD, 1), 0);
   EXPECT_EQ(c.GetNoteIdx(DollarType::USD, 7), 0);  // absent: the first denomination
   EXPECT_EQ(c.GetNoteIdx(DollarType::KRW, 7), 0);
+}
+
+TEST(ConfigurationTest, NotePicturesFollowTheDenominationsPlace) {
+  Configuration c = SmallConfiguration();
+  c.listCurrency[1].sp.clear();  // JPY lists no sprite at all
+  const struct {
+    DollarNoteData note;
+    const char* picture;  // nullptr: none
+  } cases[] = {
+      {{DollarType::USD, 1}, "note_usd_1"},
+      {{DollarType::USD, 5}, "note_usd_5"},
+      {{DollarType::USD, 7}, "note_usd_1"},  // absent denomination: the first place
+      {{DollarType::JPY, 1000}, nullptr},
+  };
+  for (const auto& [note, picture] : cases) {
+    const std::string* found = c.GetNotePicture(note);
+    if (!picture) {
+      EXPECT_EQ(found, nullptr) << note.num;
+    } else {
+      ASSERT_NE(found, nullptr) << note.num;
+      EXPECT_EQ(*found, picture);
+    }
+  }
 }
 
 TEST(ConfigurationTest, RewardPictures) {
@@ -127,7 +150,7 @@ class ConfigurationInstanceTest : public testing::Test {
  protected:
   void SetUp() override {
     previousAssets_ = kx::storage::AssetsFolder();
-    kx::storage::SetAssetsFolder(folder_.path());
+    kx::storage::SetAssetsFolder(folder_.Path());
     Configuration::Unload();
   }
   void TearDown() override {
@@ -135,10 +158,10 @@ class ConfigurationInstanceTest : public testing::Test {
     kx::storage::SetAssetsFolder(previousAssets_);
   }
   void WriteResource(const std::string& text) {
-    std::ofstream(folder_.path() / "Configuration.json") << text;
+    std::ofstream(folder_.Path() / "Configuration.json") << text;
   }
 
-  testing_support::TempFolder folder_{"configuration"};
+  kx::test::ScratchFolder folder_{"configuration"};
   fs::path previousAssets_;
 };
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <memory>
 
-#include "data/temp_folder.h"
+#include "support/scratch_folder.h"
 #include "online/playfab_manager.h"
 #include "online/playfab_service_manager.h"
 #include "platform/engine/engine.h"
@@ -42,8 +42,8 @@ class LoadSaveDataTest : public testing::Test {
   void SetUp() override {
     previousData_ = kx::storage::DataFolder();
     previousAssets_ = kx::storage::AssetsFolder();
-    kx::storage::SetDataFolder(data_.path());
-    kx::storage::SetAssetsFolder(assets_.path());
+    kx::storage::SetDataFolder(data_.Path());
+    kx::storage::SetAssetsFolder(assets_.Path());
     PlayfabServiceManager::IsLoggedIn = false;
   }
   void TearDown() override {
@@ -52,23 +52,23 @@ class LoadSaveDataTest : public testing::Test {
     kx::storage::SetAssetsFolder(previousAssets_);
   }
 
-  fs::path SaveFile() const { return data_.path() / "PlayerData.txt"; }
+  fs::path SaveFile() const { return data_.Path() / "PlayerData.txt"; }
   std::string SaveText() const { return kx::storage::ReadWholeFile(SaveFile()).value_or("<none>"); }
   void WriteSave(const std::string& text) const { std::ofstream(SaveFile()) << text; }
   void WriteAsset(const std::string& name, const std::string& text) const {
-    std::ofstream(assets_.path() / name) << text;
+    std::ofstream(assets_.Path() / name) << text;
   }
   std::vector<fs::path> KeptAsideFiles() const {
     std::vector<fs::path> kept;
-    for (const auto& entry : fs::directory_iterator(data_.path()))
+    for (const auto& entry : fs::directory_iterator(data_.Path()))
       if (entry.path().filename().string().starts_with("PlayerData.txt.bad-"))
         kept.push_back(entry.path());
     return kept;
   }
 
   kx::engine::Engine engine_;  // hosts the backend's scene singleton
-  testing_support::TempFolder data_{"save_data"};
-  testing_support::TempFolder assets_{"save_assets"};
+  kx::test::ScratchFolder data_{"save_data"};
+  kx::test::ScratchFolder assets_{"save_assets"};
   fs::path previousData_;
   fs::path previousAssets_;
 };

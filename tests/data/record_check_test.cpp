@@ -7,13 +7,13 @@
 #include <fstream>
 
 #include "data/load_save_data.h"
-#include "data/temp_folder.h"
 #include "online/playfab_service_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/storage/files.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/json_record.h"
+#include "support/scratch_folder.h"
 
 namespace Kestrix {
 namespace {
@@ -187,7 +187,7 @@ class MendedSaveTest : public testing::Test {
  protected:
   void SetUp() override {
     previous_ = kx::storage::DataFolder();
-    kx::storage::SetDataFolder(folder_.path());
+    kx::storage::SetDataFolder(folder_.Path());
     PlayfabService::PlayfabServiceManager::IsLoggedIn = false;
     Configuration::Install(Tables());
   }
@@ -195,16 +195,16 @@ class MendedSaveTest : public testing::Test {
     Configuration::Unload();
     kx::storage::SetDataFolder(previous_);
   }
-  fs::path SaveFile() const { return folder_.path() / "PlayerData.txt"; }
+  fs::path SaveFile() const { return folder_.Path() / "PlayerData.txt"; }
   std::vector<fs::path> Kept(std::string_view prefix) const {
     std::vector<fs::path> kept;
-    for (const auto& entry : fs::directory_iterator(folder_.path()))
+    for (const auto& entry : fs::directory_iterator(folder_.Path()))
       if (entry.path().filename().string().starts_with(prefix)) kept.push_back(entry.path());
     return kept;
   }
 
   kx::engine::Engine engine_;
-  testing_support::TempFolder folder_{"mended_save"};
+  kx::test::ScratchFolder folder_{"mended_save"};
   fs::path previous_;
 };
 

@@ -7,13 +7,13 @@
 #include <fstream>
 
 #include "data/load_save_data.h"
-#include "data/temp_folder.h"
 #include "online/playfab_service_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/storage/files.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/json_record.h"
+#include "support/scratch_folder.h"
 
 namespace Kestrix {
 namespace {
@@ -24,7 +24,7 @@ class UnreadableSaveTest : public testing::Test {
  protected:
   void SetUp() override {
     previous_ = kx::storage::DataFolder();
-    kx::storage::SetDataFolder(folder_.path());
+    kx::storage::SetDataFolder(folder_.Path());
     PlayfabService::PlayfabServiceManager::IsLoggedIn = false;
   }
   void TearDown() override {
@@ -33,7 +33,7 @@ class UnreadableSaveTest : public testing::Test {
     kx::storage::SetDataFolder(previous_);
     LoadSaveData::LoadPlayerData();  // the next test starts with saves allowed
   }
-  fs::path SaveFile() const { return folder_.path() / "PlayerData.txt"; }
+  fs::path SaveFile() const { return folder_.Path() / "PlayerData.txt"; }
 
   // Loads, plays on and saves as the game would, then checks nothing was written.
   void ExpectLeftAlone(const std::function<bool()>& untouched) {
@@ -58,7 +58,7 @@ class UnreadableSaveTest : public testing::Test {
   }
 
   kx::engine::Engine engine_;
-  testing_support::TempFolder folder_{"unreadable_save"};
+  kx::test::ScratchFolder folder_{"unreadable_save"};
   fs::path previous_;
 };
 

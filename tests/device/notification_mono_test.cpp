@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "data/temp_folder.h"
 #include "online/analytics_manager.h"
 #include "online/firebase_services_helper.h"
 #include "platform/device/random.h"
@@ -16,6 +15,7 @@
 #include "platform/sdk/analytics_sink.h"
 #include "platform/sdk/notifications.h"
 #include "platform/storage/folders.h"
+#include "support/scratch_folder.h"
 
 namespace Kestrix {
 namespace {
@@ -72,7 +72,7 @@ class GameRun {
 class NotificationMonoTest : public testing::Test {
  protected:
   NotificationMonoTest() : previousFolder_(kx::storage::DataFolder()) {
-    kx::storage::SetDataFolder(folder_.path());
+    kx::storage::SetDataFolder(folder_.Path());
     kx::device::SetTestClock(kx::device::SystemTime{} + 20000 * 24h, 3600);
     kx::device::GameRandom().Seed(13);
   }
@@ -82,7 +82,7 @@ class NotificationMonoTest : public testing::Test {
   }
 
   std::filesystem::path previousFolder_;
-  Kestrix::testing_support::TempFolder folder_{"notification_mono"};
+  kx::test::ScratchFolder folder_{"notification_mono"};
   RecordingSdk sdk_;
   kx::sdk::ScopedAnalyticsSdk useSdk_{sdk_};
 };

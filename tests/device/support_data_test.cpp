@@ -4,15 +4,15 @@
 #include <fstream>
 #include <set>
 
-#include "data/temp_folder.h"
 #include "device/support_config.h"
 #include "device/term_of_service_privacy_policy.h"
-#include "platform/engine/engine.h"
 #include "online/cross_promotion.h"
 #include "online/global_config.h"
 #include "platform/device/url_opener.h"
+#include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/storage/folders.h"
+#include "support/scratch_folder.h"
 
 namespace Kestrix {
 namespace {
@@ -52,11 +52,11 @@ TEST(ShippedSupportData, TheThreePromotedGamesEachNameTheirOwnGameAndAnHttpsPage
 }
 
 TEST(SupportData, ABrokenFileIsAnErrorLineAndTheDefaultsStay) {
-  Kestrix::testing_support::TempFolder assets("support_assets");
+  kx::test::ScratchFolder assets("support_assets");
   const std::filesystem::path previous = kx::storage::AssetsFolder();
-  kx::storage::SetAssetsFolder(assets.path());
+  kx::storage::SetAssetsFolder(assets.Path());
   for (const char* broken : {"{", "[1]", R"({"tips": "one"})"}) {
-    std::ofstream(assets.path() / "support.json") << broken;
+    std::ofstream(assets.Path() / "support.json") << broken;
     kx::log::Capture capture;
     const SupportConfig config = ReadSupportConfig();
     EXPECT_EQ(capture.Texts(kx::log::Level::Error).size(), 1u) << broken;

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <map>
 
-#include "../data/temp_folder.h"
+#include "support/scratch_folder.h"
 #include "data/configuration.h"
 #include "platform/log/log.h"
 #include "platform/storage/folders.h"
@@ -19,11 +19,11 @@ class ProgressionTableTest : public testing::Test {
   ProgressionTableTest() : previous_(kx::storage::AssetsFolder()), folder_("progression") {}
   ~ProgressionTableTest() override { kx::storage::SetAssetsFolder(previous_); }
   void Write(const std::string& text) {
-    std::ofstream(folder_.path() / "progression.json") << text;
-    kx::storage::SetAssetsFolder(folder_.path());
+    std::ofstream(folder_.Path() / "progression.json") << text;
+    kx::storage::SetAssetsFolder(folder_.Path());
   }
   std::filesystem::path previous_;
-  testing_support::TempFolder folder_;
+  kx::test::ScratchFolder folder_;
 };
 
 TEST_F(ProgressionTableTest, TheShippedMissionsCoverThreeDaysOfAtLeastFourOfTheRecordsKinds) {
@@ -61,7 +61,7 @@ TEST_F(ProgressionTableTest, ABrokenOrMissingTableIsAnErrorAndReadsEmpty) {
   kx::log::Capture log;
   EXPECT_TRUE(ReadProgressionTable().missions.empty());
   EXPECT_EQ(log.Texts(kx::log::Level::Error).size(), 1u);
-  std::filesystem::remove(folder_.path() / "progression.json");
+  std::filesystem::remove(folder_.Path() / "progression.json");
   EXPECT_TRUE(ReadProgressionTable().onlineRewards.empty());
   EXPECT_EQ(log.Texts(kx::log::Level::Error).size(), 2u);
 }

@@ -8,37 +8,6 @@ using kx::engine::Engine;
 
 namespace {
 
-// A note as the template authors it: a thin box with a body, a landing trigger, an animator
-// with "Idle" and "Hold", a sparkle and a star.
-GameObject& MakeNote(Engine& engine, GameObject* parent) {
-  GameObject& object = engine.CreateObject("Dollar", parent);
-  object.SetTag("Dollar");
-  auto& mesh = object.AddComponent<kx::render::SkinnedMeshRenderer>();
-  auto& body = object.AddComponent<kx::physics::Rigidbody>();
-  body.SetMass(kx::physics::NoteSetup::kMass);
-  body.SetDrag(kx::physics::NoteSetup::kLinearDrag);
-  body.SetAngularDrag(kx::physics::NoteSetup::kAngularDrag);
-  auto& solid = object.AddComponent<kx::physics::BoxCollider>();
-  solid.size = 2.0f * kx::physics::NoteSetup::kHalfExtents;
-  auto& trigger = object.AddComponent<kx::physics::BoxCollider>();
-  trigger.size = 2.0f * kx::physics::NoteSetup::kTriggerHalfExtents;
-  trigger.isTrigger = true;
-  auto& anim = object.AddComponent<kx::anim::Animator>();
-  anim.AddState("Idle", nullptr);
-  anim.AddState("Hold", nullptr);
-  GameObject& star = engine.CreateObject("Star", &object);
-  star.SetActive(false);
-  auto& sparkle = engine.CreateObject("Sparkle", &object).AddComponent<kx::render::ParticleSystem>();
-
-  auto& note = object.AddComponent<Dollar>();
-  note.mesh = &mesh;
-  note.rigid = &body;
-  note.anim = &anim;
-  note.star = &star;
-  note.goldTimeEffect = &sparkle;
-  return object;
-}
-
 GameObject& MakeStackNote(Engine& engine, GameObject* parent, bool flipping) {
   GameObject& object = engine.CreateObject("StackNote", parent);
   if (flipping) object.AddComponent<kx::anim::Animator>().AddState("Flip", nullptr);
@@ -57,27 +26,15 @@ void FloorWorld::buildAudio() {
     (audio->audioSettings.*field).clip = testing_audio::MakeClip(std::string(name), 0.25f);
 }
 
-void FloorWorld::buildWallet() {
-  GameObject& object = engine.CreateObject("Wallet");
-  object.transform.localPosition = Vec3(0.0f, 0.3f, 4.0f);
-  wallet = &object.AddComponent<Wallet>();
-  wallet->pivot = &engine.CreateObject("Notes");
-  wallet->floor = &engine.CreateObject("Floor").AddComponent<kx::render::MeshRenderer>();
-  wallet->templateDollar = [](Engine& e, GameObject* parent) -> GameObject& { return MakeNote(e, parent); };
-  manager->wallet = wallet;
-}
+void FloorWorld::buildWallet() { wallet = &floor_support::MakeWallet(engine, *manager); }
 
 void FloorWorld::buildSlots() {
   float x = -1.0f;
   for (const DollarData& currency : config->listCurrency) {
-    GameObject& object = engine.CreateObject("Slot_" + DollarTypeName(currency.currency));
-    object.transform.localPosition = Vec3(x, 0.0f, -4.0f);
+    Slot& slot = floor_support::MakeSlot(engine, currency.currency,
+                                         "Slot_" + DollarTypeName(currency.currency), x);
     x += 2.0f;
-    auto& slot = object.AddComponent<Slot>();
-    slot.Setup(DollarNoteData{currency.currency, 0});
-    slot.slotText = &engine.CreateObject("Text", &object).AddComponent<kx::render::TextMesh>();
-    slot.symbolText = &engine.CreateObject("Symbol", &object).AddComponent<kx::render::TextMesh>();
-    slot.mesh = &object.AddComponent<kx::render::MeshRenderer>();
+    GameObject& object = slot.gameObject();
     slot.locker = &engine.CreateObject("Lock", &object);
     GameObject& pin = engine.CreateObject("Pin", &object);
     pin.SetActive(false);

@@ -15,19 +15,18 @@
 #include <memory>
 #include <string>
 
-#include "data/temp_folder.h"
-#include "device/audio_test_support.h"
 #include "core/animation_helper.h"
 #include "core/timer_counter.h"
 #include "data/configuration.h"
 #include "data/load_save_data.h"
 #include "device/audio_handler.h"
+#include "device/audio_test_support.h"
+#include "features/daily_login_manager.h"
 #include "floor/banknote.h"
 #include "floor/counter_machine.h"
 #include "floor/kestrix_manager.h"
 #include "floor/slot.h"
 #include "floor/wallet.h"
-#include "features/daily_login_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/device/random.h"
 #include "platform/engine/engine.h"
@@ -38,6 +37,8 @@
 #include "platform/storage/folders.h"
 #include "platform/storage/json_record.h"
 #include "platform/storage/settings_store.h"
+#include "support/floor_parts.h"
+#include "support/scratch_folder.h"
 #include "ui/gameplay_view.h"
 #include "ui/giftbox_dialog.h"
 #include "ui/reward_dialog.h"
@@ -92,7 +93,7 @@ class FloorWorld : public testing::Test {
   static constexpr float kFrame = 1.0f / 64.0f;
 
   FloorWorld() : folder_("floor") {
-    kx::storage::SetDataFolder(folder_.path());
+    kx::storage::SetDataFolder(folder_.Path());
     kx::storage::ReopenSettings();
     kx::storage::Settings().DeleteAll();
     kx::device::GameRandom().Seed(1234);
@@ -119,18 +120,9 @@ class FloorWorld : public testing::Test {
     for (const char* name : {"slot_open", "slot_closed", "tile_0", "tile_1"}) assets.materials.Define(name);
     buildAudio();
 
-    GameObject& ground = engine.CreateObject("Ground");
-    ground.SetTag("Ground");
-    ground.transform.localPosition = Vec3(0.0f, -0.5f, 0.0f);
-    ground.AddComponent<kx::physics::BoxCollider>().size = Vec3(40.0f, 1.0f, 40.0f);
-
-    GameObject& managerObject = engine.CreateObject("KestrixManager");
-    manager = &managerObject.AddComponent<KestrixManager>();
-    manager->timerRobot = &managerObject.AddComponent<TimerCounter>();
-    manager->timerSubRobot = &managerObject.AddComponent<TimerCounter>();
-    manager->timerGoldTime = &managerObject.AddComponent<TimerCounter>();
-    manager->timerSubGoldTime = &managerObject.AddComponent<TimerCounter>();
-    manager->timerIdle = &managerObject.AddComponent<TimerCounter>();
+    floor_support::MakeGround(engine);
+    manager = &floor_support::MakeManager(engine);
+    manager->timerIdle = &manager->gameObject().AddComponent<TimerCounter>();
     auto looping = [this](const char* name) {
       auto& effect = engine.CreateObject(name).AddComponent<kx::render::ParticleSystem>();
       effect.loop = true;
@@ -210,7 +202,7 @@ class FloorWorld : public testing::Test {
   void buildMachine();
   void buildScreens();
 
-  testing_support::TempFolder folder_;
+  kx::test::ScratchFolder folder_;
 };
 
 }  // namespace Kestrix::floor_test

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/temp_folder.h"
+#include "support/scratch_folder.h"
 #include "online/firebase_services_helper.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
@@ -68,12 +68,12 @@ struct ThrowingSdk : kx::sdk::AnalyticsSdk {
 class AnalyticsManagerTest : public testing::Test {
  protected:
   AnalyticsManagerTest() : previousAssets_(kx::storage::AssetsFolder()) {
-    kx::storage::SetAssetsFolder(assets_.path());
+    kx::storage::SetAssetsFolder(assets_.Path());
   }
   ~AnalyticsManagerTest() override { kx::storage::SetAssetsFolder(previousAssets_); }
 
   void WriteServices(const std::string& json) {
-    std::ofstream(assets_.path() / "services.json") << json;
+    std::ofstream(assets_.Path() / "services.json") << json;
   }
   // Builds the scene; the switches are read now.
   AnalyticsManager& MakeServices() {
@@ -86,7 +86,7 @@ class AnalyticsManagerTest : public testing::Test {
     return manager;
   }
 
-  Kestrix::testing_support::TempFolder assets_{"analytics_assets"};
+  kx::test::ScratchFolder assets_{"analytics_assets"};
   std::filesystem::path previousAssets_;
   kx::engine::Engine engine_;
   RecordingSdk sdk_;
@@ -212,14 +212,14 @@ TEST_F(AnalyticsManagerTest, BothServicesSurviveASceneLoad) {
 }
 
 TEST_F(AnalyticsManagerTest, EventsReachTheAnalyticsFileWithTheirParameters) {
-  Kestrix::testing_support::TempFolder data("analytics_data");
-  kx::sdk::AnalyticsFileSink file(data.path() / "analytics.jsonl");
+  kx::test::ScratchFolder data("analytics_data");
+  kx::sdk::AnalyticsFileSink file(data.Path() / "analytics.jsonl");
   kx::sdk::ScopedAnalyticsSdk useFile(file);
   AnalyticsManager& manager = MakeServices();
   manager.TrackEvent("Unlock_Slot", {{"Event", "USD"}, {"count", 2}});
   ASSERT_TRUE(file.Flush());
 
-  std::ifstream in(data.path() / "analytics.jsonl");
+  std::ifstream in(data.Path() / "analytics.jsonl");
   std::string line;
   ASSERT_TRUE(std::getline(in, line));
   const auto record = nlohmann::ordered_json::parse(line);

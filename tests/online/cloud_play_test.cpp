@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "../data/temp_folder.h"
+#include "support/scratch_folder.h"
 #include "app/session.h"
 #include "data/load_save_data.h"
 #include "floor/kestrix_manager.h"
@@ -25,7 +25,7 @@
 namespace kx::app {
 namespace {
 
-using Kestrix::testing_support::TempFolder;
+using kx::test::ScratchFolder;
 using PlayfabService::PlayfabServiceManager;
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -97,12 +97,12 @@ class CloudPlay : public testing::Test {
 TEST_F(CloudPlay, ACloudRecordComesBackOnAnEmptyFolderAndThePlayerSeesItselfRanked) {
   test::BackendServer server;
   if (!server.Running()) GTEST_SKIP() << "no backend server: " << server.Problem();
-  TempFolder first("cloud-first"), second("cloud-second");
+  ScratchFolder first("cloud-first"), second("cloud-second");
 
   std::string playerId;
   float cash = 0.0f;
   {
-    GameSession session(OptionsFor(first.path(), server.Url(), test::BackendServer::kServerKey));
+    GameSession session(OptionsFor(first.Path(), server.Url(), test::BackendServer::kServerKey));
     StartAndLoad(session);
     ASSERT_TRUE(PlayfabServiceManager::IsLoggedIn);
     playerId = PlayfabServiceManager::PlayfabId;
@@ -117,12 +117,12 @@ TEST_F(CloudPlay, ACloudRecordComesBackOnAnEmptyFolderAndThePlayerSeesItselfRank
   // leaderboard_cache_ms): the next run comes after that, as a player's restart would.
   std::this_thread::sleep_for(std::chrono::milliseconds(1200));
   // The same install on a folder that lost its save: only the install id is left.
-  std::filesystem::copy_file(first.path() / "device_id", second.path() / "device_id");
-  GameSession session(OptionsFor(second.path(), server.Url(), test::BackendServer::kServerKey));
+  std::filesystem::copy_file(first.Path() / "device_id", second.Path() / "device_id");
+  GameSession session(OptionsFor(second.Path(), server.Url(), test::BackendServer::kServerKey));
   StartAndLoad(session);
   EXPECT_EQ(PlayfabServiceManager::PlayfabId, playerId);
   EXPECT_FLOAT_EQ(Kestrix::KestrixManager::Instance().playerData.totalMoney, cash);
-  EXPECT_FLOAT_EQ(SavedCash(second.path()), cash) << "the cloud record is kept locally too";
+  EXPECT_FLOAT_EQ(SavedCash(second.Path()), cash) << "the cloud record is kept locally too";
 
   const std::vector<LeaderboardData> rows = PlayfabManager::Instance().GetListLeaderboard();
   ASSERT_EQ(rows.size(), 1u);
@@ -159,10 +159,10 @@ TEST_F(CloudPlay, OfflineRefusedOrDeadServersLeaveTheLocalSaveWhole) {
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempFolder folder("cloud-offline");
+    ScratchFolder folder("cloud-offline");
     float cash = 0.0f;
     {
-      GameSession session(OptionsFor(folder.path(), c.url, c.key));
+      GameSession session(OptionsFor(folder.Path(), c.url, c.key));
       StartAndLoad(session);
       EXPECT_FALSE(PlayfabServiceManager::IsLoggedIn);
       EXPECT_TRUE(PlayfabManager::Instance().GetListLeaderboard().empty());
@@ -170,8 +170,8 @@ TEST_F(CloudPlay, OfflineRefusedOrDeadServersLeaveTheLocalSaveWhole) {
       cash = Kestrix::KestrixManager::Instance().playerData.totalMoney;
       session.Quit();
     }
-    EXPECT_FLOAT_EQ(SavedCash(folder.path()), cash);
-    GameSession again(OptionsFor(folder.path(), c.url, c.key));
+    EXPECT_FLOAT_EQ(SavedCash(folder.Path()), cash);
+    GameSession again(OptionsFor(folder.Path(), c.url, c.key));
     StartAndLoad(again);
     EXPECT_FLOAT_EQ(Kestrix::KestrixManager::Instance().playerData.totalMoney, cash);
   }
@@ -182,10 +182,10 @@ TEST_F(CloudPlay, OfflineRefusedOrDeadServersLeaveTheLocalSaveWhole) {
 TEST_F(CloudPlay, ASaveTheServerNeverTakesGoesToTheLocalFile) {
   test::BackendServer server;
   if (!server.Running()) GTEST_SKIP() << "no backend server: " << server.Problem();
-  TempFolder folder("cloud-dies");
+  ScratchFolder folder("cloud-dies");
   float cash = 0.0f;
   {
-    GameSession session(OptionsFor(folder.path(), server.Url(), test::BackendServer::kServerKey));
+    GameSession session(OptionsFor(folder.Path(), server.Url(), test::BackendServer::kServerKey));
     StartAndLoad(session);
     ASSERT_TRUE(PlayfabServiceManager::IsLoggedIn);
     EarnCash(30);
@@ -193,7 +193,7 @@ TEST_F(CloudPlay, ASaveTheServerNeverTakesGoesToTheLocalFile) {
     server.Kill();
     session.Quit();
   }
-  EXPECT_FLOAT_EQ(SavedCash(folder.path()), cash);
+  EXPECT_FLOAT_EQ(SavedCash(folder.Path()), cash);
 }
 
 }  // namespace

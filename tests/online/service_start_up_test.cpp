@@ -6,7 +6,7 @@
 #include <fstream>
 #include <mutex>
 
-#include "../data/temp_folder.h"
+#include "support/scratch_folder.h"
 #include "online/firebase_services_helper.h"
 #include "online/vantor_games_package.h"
 #include "platform/engine/engine.h"
@@ -54,11 +54,11 @@ class AnalyticsStartUp : public testing::Test {
   AnalyticsStartUp() : previous_(kx::storage::DataFolder()) {}
   ~AnalyticsStartUp() override { kx::storage::SetDataFolder(previous_); }
   std::filesystem::path previous_;
-  Kestrix::testing_support::TempFolder folder_{"analytics_start"};
+  kx::test::ScratchFolder folder_{"analytics_start"};
 };
 
 TEST_F(AnalyticsStartUp, ACheckThatPassesEnablesCollectionAndLogsTheLoginEvent) {
-  kx::storage::SetDataFolder(folder_.path());
+  kx::storage::SetDataFolder(folder_.Path());
   StartUpRecorder sdk;
   kx::sdk::ScopedAnalyticsSdk installed(sdk);
   kx::engine::Engine engine;
@@ -77,7 +77,7 @@ TEST_F(AnalyticsStartUp, ACheckThatPassesEnablesCollectionAndLogsTheLoginEvent) 
 
 TEST_F(AnalyticsStartUp, ACheckThatFailsNamesItsStatusAndChangesNothing) {
   // The data folder is a file: the analytics folder cannot be made.
-  const std::filesystem::path blocked = folder_.path() / "blocked";
+  const std::filesystem::path blocked = folder_.Path() / "blocked";
   { std::ofstream(blocked) << "x"; }
   kx::storage::SetDataFolder(blocked / "data");
   StartUpRecorder sdk;

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "../data/temp_folder.h"
 #include "online/cross_promotion.h"
 #include "platform/device/random.h"
 #include "platform/device/url_opener.h"
@@ -24,6 +23,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_event.h"
 #include "scene/game_scene.h"
+#include "support/scratch_folder.h"
 #include "support/window_click.h"
 
 namespace kx::scene {
@@ -45,7 +45,7 @@ class CrossPromotionDisplay : public testing::Test {
 
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    storage::SetDataFolder(folder_.path());
+    storage::SetDataFolder(folder_.Path());
     storage::ReopenSettings();
     device::GameRandom().Seed(3);
     device::SetUrlOpening(device::UrlOpening::LogOnly);
@@ -143,7 +143,7 @@ class CrossPromotionDisplay : public testing::Test {
 
  private:
   std::filesystem::path previousFolder_;
-  Kestrix::testing_support::TempFolder folder_{"promotion_display"};
+  kx::test::ScratchFolder folder_{"promotion_display"};
 };
 
 TEST_F(CrossPromotionDisplay, AClickOpensThePosterOverTheFloorAndItsCloseButtonTakesItAway) {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "../data/temp_folder.h"
+#include "support/scratch_folder.h"
 #include "online/leaderboard_manager.h"
 #include "online/playfab_service_manager.h"
 #include "platform/device/random.h"
@@ -46,7 +46,7 @@ class RankingDisplay : public testing::Test {
 
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    storage::SetDataFolder(folder_.path());
+    storage::SetDataFolder(folder_.Path());
     storage::ReopenSettings();
     device::GameRandom().Seed(3);
     // The leaderboard as a download leaves it: five players, the player fourth.
@@ -137,7 +137,7 @@ class RankingDisplay : public testing::Test {
 
  private:
   std::filesystem::path previousFolder_;
-  Kestrix::testing_support::TempFolder folder_{"ranking_display"};
+  kx::test::ScratchFolder folder_{"ranking_display"};
 };
 
 TEST_F(RankingDisplay, TheTrophyOpensTheRowsWithTheirPlatesAndThePlayersOwnRow) {

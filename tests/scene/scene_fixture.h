@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../data/temp_folder.h"
+#include "support/scratch_folder.h"
 #include "app/observed_scene.h"
 #include "floor/banknote.h"
 #include "floor/kestrix_manager.h"
@@ -25,7 +25,7 @@ class SceneTest : public testing::Test {
   static constexpr float kFrame = 1.0f / 64.0f;
 
   SceneTest() : previousFolder_(storage::DataFolder()), folder_("scene") {
-    storage::SetDataFolder(folder_.path());
+    storage::SetDataFolder(folder_.Path());
     storage::ReopenSettings();
     storage::Settings().DeleteAll();
     device::GameRandom().Seed(2024);
@@ -74,7 +74,7 @@ class SceneTest : public testing::Test {
 
  private:
   std::filesystem::path previousFolder_;
-  Kestrix::testing_support::TempFolder folder_;
+  kx::test::ScratchFolder folder_;
 };
 
 }  // namespace kx::scene::testing_scene

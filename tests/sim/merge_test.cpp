@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "../data/temp_folder.h"
+#include "support/scratch_folder.h"
 #include "sim/report.h"
 #include "sim/sim_cli.h"
 
@@ -20,8 +20,8 @@ std::string Read(const std::filesystem::path& file) {
 // A study of four short players, once whole and once as two shards merged: the same summary,
 // the same series, the same pacing outcome.
 TEST(SimMerge, ShardsMergedReadAsOneRunOfAllTheSeeds) {
-  Kestrix::testing_support::TempFolder folder("sim-merge");
-  const std::filesystem::path root = folder.path();
+  kx::test::ScratchFolder folder("sim-merge");
+  const std::filesystem::path root = folder.Path();
   {
     std::ofstream(root / "pacing.txt") << "wallet level 15 before 1 minute for the median diligent player\n";
   }

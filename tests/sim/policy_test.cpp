@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../data/temp_folder.h"
+#include "support/scratch_folder.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/settings_store.h"
 #include "sim/player_run.h"
@@ -40,11 +40,11 @@ class SimPlayer : public testing::Test {
     storage::ReopenSettings();
   }
   PlayerResult Play(const std::string& policy, double seconds, std::uint64_t seed) {
-    folders_.emplace_back(std::make_unique<Kestrix::testing_support::TempFolder>("sim"));
+    folders_.emplace_back(std::make_unique<kx::test::ScratchFolder>("sim"));
     PlayerSpec spec;
     spec.seed = seed;
     spec.policy = *PolicyByName(policy, nullptr);
-    spec.dataDir = folders_.back()->path() / "player";
+    spec.dataDir = folders_.back()->Path() / "player";
     spec.seconds = seconds;
     spec.sampleSeconds = 5.0;
     return RunPlayer(spec);
@@ -52,7 +52,7 @@ class SimPlayer : public testing::Test {
 
  private:
   std::filesystem::path previousFolder_;
-  std::vector<std::unique_ptr<Kestrix::testing_support::TempFolder>> folders_;
+  std::vector<std::unique_ptr<kx::test::ScratchFolder>> folders_;
 };
 
 TEST_F(SimPlayer, TheRefuserClaimsWhereTheDiligentPlayerWatches) {

@@ -16,7 +16,7 @@
 #include "platform/engine/engine.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/storage/folders.h"
-#include "platform/storage/scratch_folder.h"
+#include "support/scratch_folder.h"
 #include "platform/storage/settings_store.h"
 #include "store/ads_manager.h"
 #include "store/ads_max_provider.h"

@@ -14,7 +14,7 @@
 
 #include "data/configuration.h"
 #include "data/load_save_data.h"
-#include "data/temp_folder.h"
+#include "support/scratch_folder.h"
 #include "device/audio_handler.h"
 #include "floor/kestrix_manager.h"
 #include "online/analytics_manager.h"
@@ -96,7 +96,7 @@ class UiWorld : public testing::Test {
   static constexpr float kFrame = 1.0f / 64.0f;
 
   UiWorld() : folder_("ui") {
-    kx::storage::SetDataFolder(folder_.path());
+    kx::storage::SetDataFolder(folder_.Path());
     kx::storage::ReopenSettings();
     Configuration::Install(TestConfiguration());
 
@@ -221,7 +221,7 @@ class UiWorld : public testing::Test {
     return kx::json::ParseRecord<PlayerData>(text).value_or(PlayerData{});
   }
 
-  testing_support::TempFolder folder_;
+  kx::test::ScratchFolder folder_;
   kx::audio::Mixer mixer;  // outlives the engine and the voices on its objects
   RecordingAnalytics analytics;
   kx::sdk::ScopedAnalyticsSdk analyticsScope{analytics};

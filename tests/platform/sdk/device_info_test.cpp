@@ -8,7 +8,7 @@
 #include "platform/log/log.h"
 #include "platform/storage/files.h"
 #include "platform/storage/folders.h"
-#include "platform/storage/scratch_folder.h"
+#include "support/scratch_folder.h"
 
 namespace kx::device {
 namespace {

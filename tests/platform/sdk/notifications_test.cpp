@@ -8,11 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/temp_folder.h"
 #include "platform/log/log.h"
 #include "platform/sdk/desktop_reminders.h"
 #include "platform/storage/files.h"
 #include "platform/storage/folders.h"
+#include "support/scratch_folder.h"
 
 namespace kx::sdk {
 namespace {
@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 class NotificationsTest : public testing::Test {
  protected:
   NotificationsTest() : previousFolder_(storage::DataFolder()) {
-    storage::SetDataFolder(folder_.path());
+    storage::SetDataFolder(folder_.Path());
     device::SetTestClock(device::SystemTime{} + 20000 * 24h, 2 * 3600);
   }
   ~NotificationsTest() override {
@@ -43,13 +43,13 @@ class NotificationsTest : public testing::Test {
   }
   std::vector<nlohmann::json> Lines() {
     std::vector<nlohmann::json> lines;
-    std::ifstream file(folder_.path() / "notifications.jsonl");
+    std::ifstream file(folder_.Path() / "notifications.jsonl");
     for (std::string line; std::getline(file, line);) lines.push_back(nlohmann::json::parse(line));
     return lines;
   }
 
   std::filesystem::path previousFolder_;
-  Kestrix::testing_support::TempFolder folder_{"notifications"};
+  kx::test::ScratchFolder folder_{"notifications"};
   ScopedNotifications scoped_;
   LocalNotifications& center_ = scoped_.center();
 };
@@ -138,7 +138,7 @@ TEST_F(NotificationsTest, ATornOrForeignLineIsSkippedAndTheRecordGoesOn) {
   center_.RegisterChannel({"c", "Default Channel", NotificationImportance::Default, ""});
   const std::string id = center_.SendNotification(Reminder("kept", 1h), "c");
   {
-    std::ofstream file(folder_.path() / "notifications.jsonl", std::ios::app);
+    std::ofstream file(folder_.Path() / "notifications.jsonl", std::ios::app);
     file << R"({"version":2,"op":"cancelled","ids":[")" << id << "\"]}\n" << R"({"version":1,"op":"sched)";
   }
   ASSERT_EQ(center_.Pending().size(), 1u);

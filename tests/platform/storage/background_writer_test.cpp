@@ -5,10 +5,10 @@
 #include <cfloat>
 #include <thread>
 
-#include "../../data/temp_folder.h"
 #include "platform/storage/files.h"
 #include "platform/storage/json_record.h"
 #include "platform/storage/settings_store.h"
+#include "support/scratch_folder.h"
 
 namespace kx::storage {
 namespace {
@@ -16,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(BackgroundWriterTest, TheLastSubmissionWinsAndWaitSeesItOnDisk) {
-  Kestrix::testing_support::TempFolder folder("writer");
-  const fs::path file = folder.path() / "record.txt";
+  kx::test::ScratchFolder folder("writer");
+  const fs::path file = folder.Path() / "record.txt";
   BackgroundWriter writer;
   BackgroundWriter::Ticket last = 0;
   for (int i = 0; i < 500; ++i) last = writer.Submit(file, "content " + std::to_string(i));
@@ -29,8 +29,8 @@ TEST(BackgroundWriterTest, TheLastSubmissionWinsAndWaitSeesItOnDisk) {
 }
 
 TEST(BackgroundWriterTest, AFailedWriteIsAnsweredAndLeavesNothingBehind) {
-  Kestrix::testing_support::TempFolder folder("writer_fail");
-  const fs::path blocker = folder.path() / "not_a_folder";
+  kx::test::ScratchFolder folder("writer_fail");
+  const fs::path blocker = folder.Path() / "not_a_folder";
   ASSERT_TRUE(WriteFileAtomically(blocker, "x"));
   BackgroundWriter writer;
   const fs::path file = blocker / "record.txt";
@@ -39,8 +39,8 @@ TEST(BackgroundWriterTest, AFailedWriteIsAnsweredAndLeavesNothingBehind) {
 }
 
 TEST(BackgroundWriterTest, TheDestructorWritesWhatIsPending) {
-  Kestrix::testing_support::TempFolder folder("writer_end");
-  const fs::path file = folder.path() / "record.txt";
+  kx::test::ScratchFolder folder("writer_end");
+  const fs::path file = folder.Path() / "record.txt";
   {
     BackgroundWriter writer;
     writer.Submit(file, "first");
@@ -50,8 +50,8 @@ TEST(BackgroundWriterTest, TheDestructorWritesWhatIsPending) {
 }
 
 TEST(SettingsChangesTest, ChangesAreTrackedUntilFlushedAndFloatsPastTheRangeAreRefused) {
-  Kestrix::testing_support::TempFolder folder("settings_changes");
-  SettingsStore store(folder.path() / "settings.json");
+  kx::test::ScratchFolder folder("settings_changes");
+  SettingsStore store(folder.Path() / "settings.json");
   EXPECT_FALSE(store.HasUnflushedChanges());
   store.SetInt("BGM", 1);
   EXPECT_TRUE(store.HasUnflushedChanges());

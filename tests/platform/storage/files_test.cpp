@@ -10,7 +10,7 @@
 
 #include "platform/device/clock.h"
 #include "platform/log/log.h"
-#include "scratch_folder.h"
+#include "support/scratch_folder.h"
 
 namespace kx::storage {
 namespace {

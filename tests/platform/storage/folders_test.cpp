@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/log/log.h"
-#include "scratch_folder.h"
+#include "support/scratch_folder.h"
 
 namespace kx::storage {
 namespace {

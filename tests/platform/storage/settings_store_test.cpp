@@ -11,7 +11,8 @@
 #include "platform/device/clock.h"
 #include "platform/log/log.h"
 #include "platform/storage/files.h"
-#include "scratch_folder.h"
+#include "platform/storage/folders.h"
+#include "support/scratch_folder.h"
 
 namespace kx::storage {
 namespace {
