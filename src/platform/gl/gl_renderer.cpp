@@ -8,6 +8,7 @@
 
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/pixel_index.h"
 #include "platform/gl/mesh_shapes.h"
 
 namespace kx::render::gl {
@@ -359,7 +360,7 @@ bool GlRenderer::ReadFrame(FrameImage& out) const {
   if (!hasFrame_) return false;
   const int width = targetWidth_;
   const int height = targetHeight_;
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+  std::vector<std::uint8_t> pixels(PixelCount(width, height) * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_ ? resolveFramebuffer_ : framebuffer_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -370,8 +371,8 @@ bool GlRenderer::ReadFrame(FrameImage& out) const {
   out.rgba.resize(pixels.size());
   const std::size_t row = static_cast<std::size_t>(width) * 4;
   for (int y = 0; y < height; ++y)
-    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(row * (height - 1 - y)), row,
-                out.rgba.begin() + static_cast<std::ptrdiff_t>(row * y));
+    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)), row,
+                out.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/log/log.h"
 #include "platform/render/paint/font_library.h"
+#include "platform/render/pixel_index.h"
 
 namespace kx::render::gl {
 namespace {
@@ -186,7 +187,7 @@ AtlasGlyph TextAtlas::Rasterise(char32_t codePoint) {
     if (Reserve(width, height, x, y)) {
       for (int row = 0; row < height; ++row)
         for (int col = 0; col < width; ++col)
-          pixels_[static_cast<std::size_t>(y + row) * kAtlasSize + x + col] =
+          pixels_[PixelIndex(x + col, y + row, kAtlasSize)] =
               alphaAt(left + col, top + row);
       glyph.x = x;
       glyph.y = y;

@@ -7,12 +7,13 @@
 #include <exception>
 
 #include "platform/log/log.h"
+#include "platform/render/pixel_index.h"
 
 namespace kx::render {
 
 bool PictureBook::Add(std::string name, Picture picture) {
   if (picture.width <= 0 || picture.height <= 0 ||
-      picture.rgba.size() != static_cast<std::size_t>(picture.width) * picture.height * 4)
+      picture.rgba.size() != PixelCount(picture.width, picture.height) * 4)
     return false;
   pictures_.insert_or_assign(std::move(name), std::move(picture));
   ++version_;

@@ -15,8 +15,8 @@ TextMeasure& InstalledMeasure() {
 float UIText::EstimateWidth(const std::string& text, float fontSize) {
   // One advance per code point: UTF-8 continuation bytes (10xxxxxx) start no character.
   std::size_t codePoints = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0u) != 0x80u) ++codePoints;
+  for (const char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u) ++codePoints;
   return static_cast<float>(codePoints) * fontSize * 0.55f;
 }
 

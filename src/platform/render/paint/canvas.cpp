@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/pixel_index.h"
+
 namespace kx::render::paint {
 namespace {
 
@@ -30,7 +32,7 @@ Color Scaled(Color c, float factor) {
 Canvas::Canvas(int width, int height, Color fill)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
-      rgba_(static_cast<std::size_t>(width_) * height_ * 4) {
+      rgba_(PixelCount(width_, height_) * 4) {
   for (std::size_t i = 0; i < rgba_.size(); i += 4) {
     rgba_[i] = fill.r;
     rgba_[i + 1] = fill.g;
@@ -43,7 +45,7 @@ void Canvas::Blend(int x, int y, Color color, float coverage) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   const float a = Clamp01(color.a) * Clamp01(coverage);
   if (a <= 0.0f) return;
-  float* p = &rgba_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+  float* p = &rgba_[PixelIndex(x, y, width_) * 4];
   const float below = p[3] * (1.0f - a);
   const float out = a + below;
   const float source[3] = {Clamp01(color.r), Clamp01(color.g), Clamp01(color.b)};
@@ -53,7 +55,7 @@ void Canvas::Blend(int x, int y, Color color, float coverage) {
 
 Color Canvas::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
-  const float* p = &rgba_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+  const float* p = &rgba_[PixelIndex(x, y, width_) * 4];
   return {p[0], p[1], p[2], p[3]};
 }
 
@@ -161,7 +163,7 @@ void Canvas::ShadeBox(int x0, int y0, int x1, int y1,
 void Canvas::Stamp(const std::vector<float>& coverage, int w, int h, int x, int y, Color color) {
   for (int row = 0; row < h; ++row)
     for (int col = 0; col < w; ++col)
-      if (const float c = coverage[static_cast<std::size_t>(row) * w + col]; c > 0.0f)
+      if (const float c = coverage[PixelIndex(col, row, w)]; c > 0.0f)
         Blend(x + col, y + row, color, c);
 }
 
@@ -180,9 +182,9 @@ render::Picture HalfSize(const render::Picture& picture) {
   render::Picture half;
   half.width = picture.width / 2;
   half.height = picture.height / 2;
-  half.rgba.resize(static_cast<std::size_t>(half.width) * half.height * 4);
+  half.rgba.resize(PixelCount(half.width, half.height) * 4);
   const auto at = [&](int x, int y) {
-    return picture.rgba.data() + (static_cast<std::size_t>(y) * picture.width + x) * 4;
+    return picture.rgba.data() + PixelIndex(x, y, picture.width) * 4;
   };
   for (int y = 0; y < half.height; ++y)
     for (int x = 0; x < half.width; ++x) {
@@ -194,7 +196,7 @@ render::Picture HalfSize(const render::Picture& picture) {
         alpha += p[3];
         for (int c = 0; c < 3; ++c) colour[c] += p[c] * p[3];
       }
-      std::uint8_t* out = half.rgba.data() + (static_cast<std::size_t>(y) * half.width + x) * 4;
+      std::uint8_t* out = half.rgba.data() + PixelIndex(x, y, half.width) * 4;
       for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>(alpha ? (colour[c] + alpha / 2) / alpha : 0);
       out[3] = static_cast<std::uint8_t>((alpha + 2) / 4);
     }

@@ -7,6 +7,7 @@
 
 #include "platform/log/log.h"
 #include "platform/render/paint/font_library.h"
+#include "platform/render/pixel_index.h"
 
 namespace kx::render::paint {
 namespace {
@@ -55,7 +56,7 @@ bool Lettering::Render(std::string_view text, int size, Ink& out) {
   if (!rgba) return false;
   out.width = rgba->w;
   out.height = rgba->h;
-  out.coverage.assign(static_cast<std::size_t>(out.width) * out.height, 0.0f);
+  out.coverage.assign(PixelCount(out.width, out.height), 0.0f);
   out.inkX0 = out.width, out.inkY0 = out.height, out.inkX1 = 0, out.inkY1 = 0;
   SDL_LockSurface(rgba);
   for (int y = 0; y < out.height; ++y) {
@@ -63,7 +64,7 @@ bool Lettering::Render(std::string_view text, int size, Ink& out) {
     for (int x = 0; x < out.width; ++x) {
       const std::uint8_t alpha = row[x * 4 + 3];
       if (!alpha) continue;
-      out.coverage[static_cast<std::size_t>(y) * out.width + x] = alpha / 255.0f;
+      out.coverage[PixelIndex(x, y, out.width)] = alpha / 255.0f;
       out.inkX0 = std::min(out.inkX0, x);
       out.inkY0 = std::min(out.inkY0, y);
       out.inkX1 = std::max(out.inkX1, x + 1);

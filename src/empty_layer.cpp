@@ -1,1 +1,0 @@
-// Keeps a layer library buildable while its folders hold no sources yet.
