@@ -31,7 +31,7 @@ float Rosette(float x, float y, Vec2 centre, float radius, int petals) {
   float ink = 0.0f;
   for (int ring = 0; ring < 5; ++ring) {
     const float phase = static_cast<float>(ring) * kTau / 10.0f;
-    const float line = radius * (0.55f + 0.1f * ring / 4.0f) +
+    const float line = radius * (0.55f + 0.1f * static_cast<float>(ring) / 4.0f) +
                        radius * 0.28f * std::sin(static_cast<float>(petals) * angle + phase);
     ink = std::max(ink, std::clamp(1.1f - std::abs(r - line), 0.0f, 1.0f));
   }
@@ -54,7 +54,7 @@ const std::vector<float>& GuillocheMask() {
         const float rosettes =
             0.7f * std::max(Rosette(px, py, kLeft, 95.0f, 12), Rosette(px, py, kRight, 105.0f, 16));
         const float ink = std::max(waves, rosettes);
-        m[static_cast<std::size_t>(y) * kWidth + x] = ink;
+        m[static_cast<std::size_t>(y * kWidth + x)] = ink;
       }
     return m;
   }();
