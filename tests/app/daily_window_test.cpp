@@ -31,18 +31,16 @@
 #include "floor/kestrix_manager.h"
 #include "platform/device/clock.h"
 #include "platform/gl/frame_png.h"
-#include "platform/gl/window_renderer.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/settings_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect.h"
-#include "platform/window/event_pump.h"
-#include "platform/window/window.h"
 #include "ui/giftbox_dialog.h"
 #include "ui/reward_dialog.h"
 #include "ui/settings_dialog.h"
 #include "ui/ui_manager.h"
+#include "support/hidden_window.h"
 #include "support/window_click.h"
 
 namespace kx::app {
@@ -71,9 +69,7 @@ class DailyInAWindow {
       : width_(width), height_(height), previousFolder_(storage::DataFolder()), folder_("daily_window") {}
   ~DailyInAWindow() {
     if (session_) session_->Quit();
-    if (renderer_) session_->engine().RemoveSystem(*renderer_);
-    renderer_.reset();
-    window_.reset();
+    display_.Close();  // while the session's engine is still there
     session_.reset();
     device::ClearTestClock();
     storage::SetDataFolder(previousFolder_);
@@ -89,18 +85,7 @@ class DailyInAWindow {
           << R"({"version":1,"values":{"Daily":")" << today - 1 << R"(","Number":3,"COMPLETE_TUTORIAL":1}})";
     }
     device::SetTestClock(Morning(), 0);
-    window::WindowOptions options;
-    options.width = width_;
-    options.height = height_;
-    options.hidden = true;
-    options.highDpi = false;
-    options.vsync = false;
-    window::WindowOpening opening = window::Window::Open(options);
-    if (!opening.window) {
-      error = opening.error;
-      return false;
-    }
-    window_ = std::move(opening.window);
+    if (!display_.Open(error, width_, height_)) return false;
     RunOptions run;
     run.seed = 5;
     run.seedGiven = true;
@@ -108,23 +93,17 @@ class DailyInAWindow {
     session_ = std::make_unique<GameSession>(run);
     session_->Start();
     session_->SynthesiseSounds();  // the test listens to the mix: real samples, no card
-    engine::Engine& engine = session_->engine();
-    renderer_ = render::gl::CreateWindowRenderer(engine, window_->drawableSize(), error);
-    if (!renderer_) return false;
-    engine.input().SetScreenSize(window_->drawableSize());
-    engine.AddSystem(*renderer_);
-    return true;
+    return display_.DrawInto(session_->engine(), error);
   }
 
   // Steps frames until `done` (at most `seconds`); answers whether `done` came true.
   bool PlayUntil(double seconds, const std::function<bool()>& done = [] { return false; }) {
-    engine::Engine& engine = session_->engine();
     for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) {
       if (done()) return true;
-      window::PumpEvents(*window_, engine);
+      display_.PumpEvents();
       device::AdvanceTestClock(std::chrono::duration<double>(kFrame));
       session_->StepFrame(kFrame);
-      window_->Present();
+      display_.Present();
     }
     return done();
   }
@@ -143,11 +122,7 @@ class DailyInAWindow {
   }
   bool Click(ui::UIButton* button) { return Click(static_cast<ui::UISelectable*>(button)); }
 
-  render::FrameImage Frame() {
-    render::FrameImage frame;
-    EXPECT_TRUE(renderer_->ReadFrame(frame));
-    return frame;
-  }
+  render::FrameImage Frame() const { return display_.Frame(); }
   // The mean brightness (0..765) of a UI object's rectangle in the frame.
   double Brightness(const render::FrameImage& frame, const engine::GameObject& object) {
     const ui::Rect rect = ui::WorldRectOf(object);
@@ -196,9 +171,8 @@ class DailyInAWindow {
   int width_, height_;
   std::filesystem::path previousFolder_;
   kx::test::ScratchFolder folder_;
-  std::unique_ptr<window::Window> window_;
   std::unique_ptr<GameSession> session_;
-  std::unique_ptr<render::Renderer> renderer_;
+  test::HiddenWindow display_;
   ui::HitTester tester_;
 };
 

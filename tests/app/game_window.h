@@ -19,18 +19,17 @@
 
 #include <unistd.h>
 
-#include "support/scratch_folder.h"
 #include "app/bot.h"
 #include "app/session.h"
-#include "platform/render/camera.h"
 #include "platform/gl/frame_png.h"
-#include "platform/gl/window_renderer.h"
+#include "platform/render/camera.h"
+#include "platform/render/color.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/settings_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect.h"
-#include "platform/window/event_pump.h"
-#include "platform/window/window.h"
+#include "support/hidden_window.h"
+#include "support/scratch_folder.h"
 #include "support/window_click.h"
 
 namespace kx::app::testing_window {
@@ -131,17 +130,15 @@ inline PixelBox ScreenBoxOf(const engine::GameObject& object, const ui::Canvas& 
 // frame, present), at a fixed frame time so a seed replays the same picture.
 class GameInAWindow {
  public:
-  static constexpr int kWidth = 270;  // a quarter of the reference canvas
-  static constexpr int kHeight = 480;
+  static constexpr int kWidth = test::HiddenWindow::kWidth;
+  static constexpr int kHeight = test::HiddenWindow::kHeight;
   static constexpr float kFrameSeconds = 1.0f / 60.0f;
 
   GameInAWindow() : previousFolder_(storage::DataFolder()), folder_("game_render") {}
   ~GameInAWindow() {
     // As the window runner ends: the quit path while the renderer is still registered.
     if (session_) session_->Quit();
-    if (renderer_) session_->engine().RemoveSystem(*renderer_);
-    renderer_.reset();  // before its GL context goes
-    window_.reset();
+    display_.Close();  // while the session's engine is still there
     session_.reset();
     storage::SetDataFolder(previousFolder_);
     storage::ReopenSettings();
@@ -151,18 +148,7 @@ class GameInAWindow {
 
   // Opens the window and starts the session; false with `error` when either fails.
   bool Start(std::uint64_t seed, std::string& error) {
-    window::WindowOptions windowOptions;
-    windowOptions.width = kWidth;
-    windowOptions.height = kHeight;
-    windowOptions.hidden = true;
-    windowOptions.highDpi = false;
-    windowOptions.vsync = false;
-    window::WindowOpening opening = window::Window::Open(windowOptions);
-    if (!opening.window) {
-      error = opening.error;
-      return false;
-    }
-    window_ = std::move(opening.window);
+    if (!display_.Open(error, kWidth, kHeight)) return false;
 
     RunOptions options;
     options.seed = seed;
@@ -170,11 +156,7 @@ class GameInAWindow {
     options.dataDir = folder_.Path();
     session_ = std::make_unique<GameSession>(options);
     session_->Start();
-    engine::Engine& engine = session_->engine();
-    renderer_ = render::gl::CreateWindowRenderer(engine, window_->drawableSize(), error);
-    if (!renderer_) return false;
-    engine.input().SetScreenSize(window_->drawableSize());
-    engine.AddSystem(*renderer_);
+    if (!display_.DrawInto(session_->engine(), error)) return false;
 
     std::string botError;
     const std::optional<BotSpec> spec = ParseBotSpec("tapper", &botError);
@@ -193,23 +175,15 @@ class GameInAWindow {
     engine::Engine& engine = session_->engine();
     for (int i = 0; i < frames && !engine.QuitRequested() && !done(); ++i) {
       if (bot) bot->BeforeFrame(engine);
-      const window::PumpResult events = window::PumpEvents(*window_, engine);
-      if (events.resized) renderer_->SetDrawableSize(window_->drawableSize());
+      display_.PumpEvents();
       session_->StepFrame(kFrameSeconds);
-      window_->Present();
+      display_.Present();
     }
   }
 
-  render::FrameImage Frame() const {
-    render::FrameImage frame;
-    EXPECT_TRUE(renderer_->ReadFrame(frame));
-    return frame;
-  }
+  render::FrameImage Frame() const { return display_.Frame(); }
   // Draws the scene again as it stands, without stepping it.
-  render::FrameImage Redraw() {
-    renderer_->Draw();
-    return Frame();
-  }
+  render::FrameImage Redraw() { return display_.Redraw(); }
   // The same picture with these parts left out, to see which pixels are theirs.
   template <typename Part>
   render::FrameImage RedrawWithout(const std::vector<Part*>& parts) {
@@ -225,7 +199,7 @@ class GameInAWindow {
   }
 
   engine::Engine& engine() { return session_->engine(); }
-  render::Renderer& renderer() { return *renderer_; }
+  render::Renderer& renderer() { return display_.renderer(); }
 
   // A click as the player makes it: the mouse button pressed and released at a point of
   // the window, put in SDL's queue for the next frame's event pump.
@@ -236,9 +210,8 @@ class GameInAWindow {
  private:
   std::filesystem::path previousFolder_;
   kx::test::ScratchFolder folder_;
-  std::unique_ptr<window::Window> window_;
   std::unique_ptr<GameSession> session_;
-  std::unique_ptr<render::Renderer> renderer_;
+  test::HiddenWindow display_;
   std::unique_ptr<Bot> bot_;
 };
 

@@ -4,7 +4,6 @@
 // (run under xvfb-run); skipped without one.
 #include <gtest/gtest.h>
 
-
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -14,15 +13,12 @@
 #include "platform/device/random.h"
 #include "platform/device/url_opener.h"
 #include "platform/gl/frame_png.h"
-#include "platform/gl/window_renderer.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/settings_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect.h"
-#include "platform/window/event_pump.h"
-#include "platform/window/window.h"
-#include "platform/window/window_event.h"
 #include "scene/game_scene.h"
+#include "support/hidden_window.h"
 #include "support/scratch_folder.h"
 #include "support/window_click.h"
 
@@ -31,8 +27,8 @@ namespace {
 
 using engine::Vec2;
 
-constexpr int kWidth = 270;
-constexpr int kHeight = 480;
+constexpr int kWidth = test::HiddenWindow::kWidth;
+constexpr int kHeight = test::HiddenWindow::kHeight;
 constexpr float kFrame = 1.0f / 60.0f;
 
 struct Box {
@@ -49,30 +45,17 @@ class CrossPromotionDisplay : public testing::Test {
     storage::ReopenSettings();
     device::GameRandom().Seed(3);
     device::SetUrlOpening(device::UrlOpening::LogOnly);
-    window::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.highDpi = false;
-    options.vsync = false;
-    window::WindowOpening opening = window::Window::Open(options);
-    ASSERT_TRUE(opening.window) << opening.error;
-    window_ = std::move(opening.window);
-    engine_ = std::make_unique<engine::Engine>();
-    engine_->input().SetScreenSize(window_->drawableSize());
     std::string error;
-    renderer_ = render::gl::CreateWindowRenderer(*engine_, window_->drawableSize(), error);
-    ASSERT_TRUE(renderer_) << error;
-    engine_->AddSystem(*renderer_);
+    ASSERT_TRUE(display_.Open(error, kWidth, kHeight)) << error;
+    engine_ = std::make_unique<engine::Engine>();
+    ASSERT_TRUE(display_.DrawInto(*engine_, error)) << error;
     services_.Attach(*engine_);
     engine_->LoadScene([this](engine::Engine& e) { BuildGameScene(e, services_); });
   }
   void TearDown() override {
-    if (engine_ && renderer_) engine_->RemoveSystem(*renderer_);
-    renderer_.reset();
+    display_.Close();
     services_.DetachFromEngine();
     engine_.reset();
-    window_.reset();
     device::ClearOpenedUrls();
     storage::SetDataFolder(previousFolder_);
     storage::ReopenSettings();
@@ -80,16 +63,12 @@ class CrossPromotionDisplay : public testing::Test {
 
   void Play(int frames) {
     for (int i = 0; i < frames; ++i) {
-      window::PumpEvents(*window_, *engine_);
+      display_.PumpEvents();
       engine_->Step(kFrame);
-      window_->Present();
+      display_.Present();
     }
   }
-  render::FrameImage Frame() {
-    render::FrameImage frame;
-    EXPECT_TRUE(renderer_->ReadFrame(frame));
-    return frame;
-  }
+  render::FrameImage Frame() const { return display_.Frame(); }
   // The window point at the middle of a widget, and its screen box.
   Vec2 Centre(const engine::GameObject& widget) {
     const ui::Canvas* canvas = widget.GetComponentInParent<ui::Canvas>();
@@ -137,9 +116,8 @@ class CrossPromotionDisplay : public testing::Test {
 
   // The scene's services outlive the engine; the renderer goes before the window.
   SceneServices services_;
-  std::unique_ptr<window::Window> window_;
   std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<render::Renderer> renderer_;
+  test::HiddenWindow display_;
 
  private:
   std::filesystem::path previousFolder_;

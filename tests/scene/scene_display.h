@@ -17,9 +17,8 @@
 
 #include "platform/render/camera.h"
 #include "platform/gl/frame_png.h"
-#include "platform/gl/window_renderer.h"
-#include "platform/window/window.h"
 #include "scene_fixture.h"
+#include "support/hidden_window.h"
 
 namespace kx::scene::testing_scene {
 
@@ -35,45 +34,25 @@ struct PixelBox {
 
 class SceneDisplayTest : public SceneTest {
  protected:
-  static constexpr int kWidth = 270;
-  static constexpr int kHeight = 480;
+  static constexpr int kWidth = test::HiddenWindow::kWidth;
+  static constexpr int kHeight = test::HiddenWindow::kHeight;
 
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    window::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.highDpi = false;
-    options.vsync = false;
-    window::WindowOpening opening = window::Window::Open(options);
-    ASSERT_TRUE(opening.window) << opening.error;
-    window_ = std::move(opening.window);
-    engine.input().SetScreenSize(window_->drawableSize());
     std::string error;
-    renderer_ = render::gl::CreateWindowRenderer(engine, window_->drawableSize(), error);
-    ASSERT_TRUE(renderer_) << error;
-    engine.AddSystem(*renderer_);
+    ASSERT_TRUE(display_.Open(error, kWidth, kHeight)) << error;
+    ASSERT_TRUE(display_.DrawInto(engine, error)) << error;
   }
-  void TearDown() override {
-    if (renderer_) engine.RemoveSystem(*renderer_);
-    renderer_.reset();
-    window_.reset();
-  }
+  void TearDown() override { display_.Close(); }
 
-  bool Ready() const { return renderer_ != nullptr; }
+  bool Ready() const { return display_.ready(); }
   // The game started and the start's splash faded away, so the floor is seen.
   void StartGameAndSeeTheFloor() {
     StartGame();
     Run(0.5);
   }
   // The scene drawn as it stands now.
-  render::FrameImage Draw() {
-    renderer_->Draw();
-    render::FrameImage frame;
-    EXPECT_TRUE(renderer_->ReadFrame(frame));
-    return frame;
-  }
+  render::FrameImage Draw() { return display_.Redraw(); }
 
   static Rgb At(const render::FrameImage& frame, int x, int y) {
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
@@ -115,8 +94,7 @@ class SceneDisplayTest : public SceneTest {
                               error);
   }
 
-  std::unique_ptr<window::Window> window_;
-  std::unique_ptr<render::Renderer> renderer_;
+  test::HiddenWindow display_;
 };
 
 }  // namespace kx::scene::testing_scene
