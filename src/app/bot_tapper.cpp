@@ -5,11 +5,11 @@
 #include <glm/geometric.hpp>
 
 #include "app/bot_targets.h"
+#include "features/tab_controller.h"
 #include "floor/banknote.h"
 #include "floor/kestrix_manager.h"
 #include "floor/wallet.h"
 #include "online/cross_promotion.h"
-#include "online/ranking_screen.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/sdk/ad_network.h"
@@ -106,12 +106,14 @@ std::optional<TapperBot::Choice> TapperBot::choose(engine::Engine& engine, doubl
   if (std::optional<engine::Vec2> point =
           daily_.Choose(engine, *ui_, *manager_, tester_, now >= dialogsQuietUntil_, dialogOpen))
     return Choice{Target::Daily, *point};
+  // Before spending, which takes any tab but home for one of its own errands.
+  bool looking = false;
+  if (!dialogOpen)
+    if (std::optional<Choice> look = ranking(engine, now, looking)) return look;
+  if (looking) return std::nullopt;  // reading the rows
   if (std::optional<engine::Vec2> spend = spending_.Next(engine, *manager_, tester_, now))
     return Choice{Target::Spend, *spend};
   if (dialogOpen) return std::nullopt;
-  bool looking = false;
-  if (std::optional<Choice> look = ranking(engine, now, looking)) return look;
-  if (looking) return std::nullopt;  // reading the rows
   if (std::optional<Choice> boost = booster(engine)) return boost;
   return note(engine);
 }
@@ -157,17 +159,25 @@ std::optional<TapperBot::Choice> TapperBot::dialogButton(engine::Engine& engine,
 }
 
 std::optional<TapperBot::Choice> TapperBot::ranking(engine::Engine& engine, double now, bool& looking) {
-  auto* screen = engine.FindObjectOfType<VantorGamePackage::RankingScreen>();
-  if (!screen) return std::nullopt;
+  if (!tabs_) tabs_ = engine.FindObjectOfType<CustomUtils::TabController>(true);
+  CustomUtils::TabController* tabs = tabs_.get();
+  if (!tabs) return std::nullopt;
+  auto tabButton = [&](CustomUtils::TabType type) -> ui::UIButton* {
+    for (const auto& entry : tabs->listTabButton)
+      if (CustomUtils::TabButton* tab = entry.get(); tab && tab->tabType == type) return tab->button.get();
+    return nullptr;
+  };
   ui::UIButton* button = nullptr;
   Target target = Target::OpenRanking;
-  if (screen->IsShown()) {
+  if (tabs->currentTabType == CustomUtils::TabType::RANKING) {
+    if (rankingOpenedAt_ < 0.0) return std::nullopt;  // not opened by the bot: not its look
     looking = true;
     if (now < rankingOpenedAt_ + kRankingLookSeconds) return std::nullopt;
-    button = screen->closeButton.get();
+    button = tabButton(CustomUtils::TabType::HOME);
     target = Target::CloseRanking;
-  } else if (rankingOpenedAt_ < 0.0 && now >= kRankingLookAt) {
-    button = screen->openButton.get();
+  } else if (rankingOpenedAt_ < 0.0 && now >= kRankingLookAt &&
+             tabs->currentTabType == CustomUtils::TabType::HOME) {
+    button = tabButton(CustomUtils::TabType::RANKING);
   }
   if (!button) return std::nullopt;
   if (std::optional<engine::Vec2> point = ButtonTapPoint(engine, *button, tester_)) {

@@ -9,8 +9,9 @@
 //   4. the gift box: open it once its claim button shows;
 //   4b. the daily round (bot_daily.h): the more menu, the wheel's free spin, the calendar's
 //      claims, the missions' withdrawal;
-//   5. spending (bot_spending.h): the free daily ruby, the affordable upgrades;
-//   5b. the ranking: opened once, 30 s into the run, and closed 2 s later;
+//   5. the ranking: its tab opened once from the floor, 30 s into the run, and the home tab
+//      tapped 2 s later;
+//   5b. spending (bot_spending.h): the free daily ruby, the affordable upgrades;
 //   6. a booster from its stock, when the floor runs, no dialog is open and no booster runs
 //      (the robot hand first, then gold time);
 //   7. a note lying on the floor (one at rest if any), chosen at random, unless the robot
@@ -33,6 +34,9 @@
 #include "platform/ui/hit_test.h"
 #include "platform/ui/tap_router.h"
 
+namespace CustomUtils {
+class TabController;
+}  // namespace CustomUtils
 namespace Kestrix {
 class Dollar;
 class KestrixManager;
@@ -100,6 +104,7 @@ class TapperBot : public Bot {
   engine::Ref<Kestrix::KestrixManager> manager_;
   engine::Ref<Kestrix::UIManager> ui_;
   engine::Ref<ui::TapRouter> router_;
+  engine::Ref<CustomUtils::TabController> tabs_;
   std::vector<const Kestrix::Dollar*> resting_;  // scratch: notes at rest
   std::vector<const Kestrix::Dollar*> landed_;   // scratch: idle notes still sliding
   std::vector<Kestrix::Dollar*> flying_;         // scratch: every note, for those in flight

@@ -5,6 +5,7 @@
 #include "data/configuration.h"
 #include "online/playfab_service_manager.h"
 #include "platform/log/log.h"
+#include "platform/ui/rect.h"
 
 void LeaderboardItem::SetUp(const std::string& name, const std::string& index,
                             const std::string& cash) {
@@ -29,41 +30,113 @@ void LeaderboardItem::loadUI() {
     avatar->sprite = listAvatarSprites[std::hash<std::string>{}(_name) % listAvatarSprites.size()];
 }
 
+namespace {
+
+using BoardState = PlayfabManager::BoardState;
+
+struct StatusText {
+  const char* title;
+  const char* detail;
+};
+
+// What the page says while it has no row to show.
+StatusText StatusFor(BoardState state) {
+  switch (state) {
+    case BoardState::Offline:
+      return {"Offline", "The leaderboard shows here when the game is connected."};
+    case BoardState::Loading: return {"Loading...", ""};
+    case BoardState::Failed:
+      return {"Could not load the leaderboard", "Check the connection; it loads again when you open this tab."};
+    case BoardState::Ready: break;
+  }
+  return {"No scores yet", "Keep sorting: your cash is posted when you leave the game."};
+}
+
+}  // namespace
+
 // A page made active while the scene is being built (and hidden again before anyone sees it)
-// is not shown yet: the rows wait for the page's first frame on screen.
+// is not open yet: it opens at its first frame on screen.
 void LeaderboardManager::OnEnable() {
-  if (!built_ && engine().InFrame()) build();
+  if (engine().InFrame()) open();
 }
 
 void LeaderboardManager::OnFrame() {
-  if (!built_) build();
+  if (!opened_)
+    open();
+  else if (PlayfabManager::Instance().LeaderboardSerial() != builtSerial_)
+    build();
+  showStatus();
+}
+
+void LeaderboardManager::open() {
+  opened_ = true;
+  PlayfabManager& playfab = PlayfabManager::Instance();
+  // What had arrived is shown at once, then the board is asked for again.
+  if (!built_ || playfab.LeaderboardSerial() != builtSerial_) build();
+  playfab.RefreshLeaderboard();
+}
+
+LeaderboardItem* LeaderboardManager::rowAt(std::size_t index) {
+  if (!pivot) return nullptr;
+  kx::engine::GameObject* row = nullptr;
+  if (const std::vector<kx::engine::GameObject*>& made = pivot->children(); index < made.size())
+    row = made[index];
+  else if (rowTemplate)
+    row = &rowTemplate(engine(), pivot.get());
+  if (!row) return nullptr;
+  row->SetActive(true);
+  return row->GetComponent<LeaderboardItem>();
 }
 
 void LeaderboardManager::build() {
   built_ = true;
-  const std::vector<LeaderboardData> rows = PlayfabManager::Instance().GetListLeaderboard();
+  PlayfabManager& playfab = PlayfabManager::Instance();
+  builtSerial_ = playfab.LeaderboardSerial();
   const std::string& ownId = PlayfabService::PlayfabServiceManager::PlayfabId;
   kx::log::Info("LeaderboardManager: own id " + ownId);
-  for (const LeaderboardData& row : rows) {
-    const std::string index = std::to_string(row.index + 1);
-    const std::string cash = Kestrix::Configuration::formatCoin(row.value);
-    if (rowTemplate && pivot) {
-      kx::engine::GameObject& copy = rowTemplate(engine(), pivot.get());
-      if (auto* item = copy.GetComponent<LeaderboardItem>()) item->SetUp(row.name, index, cash);
+  bool ownFound = false;
+  // A download that failed or is on its way has no rows: those shown stay.
+  if (playfab.HasLeaderboard() || rowsShown_ == 0) {
+    const std::vector<LeaderboardData> rows = playfab.GetListLeaderboard();
+    std::size_t shown = 0;
+    for (const LeaderboardData& row : rows) {
+      const std::string index = std::to_string(row.index + 1);
+      const std::string cash = Kestrix::Configuration::formatCoin(row.value);
+      if (LeaderboardItem* item = rowAt(shown)) item->SetUp(row.name, index, cash);
+      ++shown;
+      if (!ownId.empty() && row.playfabId == ownId) {
+        kx::log::Info("LeaderboardManager: own row " + ownId + " cash " + std::to_string(row.value));
+        myLeaderboardData = row;
+        ownFound = true;
+        if (myRanking) myRanking->SetUp(row.name, index, cash);
+      }
     }
-    if (!ownId.empty() && row.playfabId == ownId) {
-      kx::log::Info("LeaderboardManager: own row " + ownId + " cash " + std::to_string(row.value));
-      myLeaderboardData = row;
-      if (myRanking) myRanking->SetUp(row.name, index, cash);
+    if (pivot) {
+      const std::vector<kx::engine::GameObject*>& made = pivot->children();
+      for (std::size_t i = shown; i < made.size(); ++i) made[i]->SetActive(false);
+      if (rowPitch > 0.0f)
+        if (auto* rect = pivot->GetComponent<kx::ui::UIRect>())
+          rect->sizeDelta.y = rowPitch * static_cast<float>(shown);
     }
+    rowsShown_ = shown;
   }
   // Past the top rows the player still sees where it stands.
-  if (myLeaderboardData.playfabId.empty() && !ownId.empty())
-    if (const auto own = PlayfabManager::Instance().GetOwnLeaderboardRow();
-        own && own->playfabId == ownId) {
+  if (!ownFound && !ownId.empty())
+    if (const auto own = playfab.GetOwnLeaderboardRow(); own && own->playfabId == ownId) {
       myLeaderboardData = *own;
       if (myRanking)
         myRanking->SetUp(own->name, std::to_string(own->index + 1),
                          Kestrix::Configuration::formatCoin(own->value));
     }
+}
+
+void LeaderboardManager::showStatus() {
+  const int status = rowsShown_ > 0 ? -2 : static_cast<int>(PlayfabManager::Instance().LeaderboardState());
+  if (status == statusShown_) return;
+  statusShown_ = status;
+  if (kx::engine::GameObject* panel = statusPanel.get()) panel->SetActive(rowsShown_ == 0);
+  if (rowsShown_ > 0) return;
+  const StatusText text = StatusFor(static_cast<BoardState>(status));
+  if (txtStatus) txtStatus->text = text.title;
+  if (txtStatusDetail) txtStatusDetail->text = text.detail;
 }

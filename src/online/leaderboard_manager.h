@@ -1,18 +1,25 @@
-// The leaderboard page: the top players by lifetime cash, as downloaded after the login, and
-// the player's own row in a fixed slot.
+// The leaderboard page of the ranking tab: the top players by lifetime cash and the player's
+// own row in a fixed slot.
 //
-// LeaderboardManager builds its rows once, the first time its page is shown: one copy
-// of `rowTemplate` under `pivot` per downloaded row, in order, each set up with the row's
-// name (the player's backend id), rank (position + 1) and cash (formatCoin). The row whose id
-// is the player's own also fills `myRanking`; a player past the top rows gets that slot from
-// its own row downloaded beside them (its rank among all players); a player with neither
-// (offline, no score yet) keeps what the slot shows. Rows that arrive after the first showing
-// wait for the next run.
+// LeaderboardManager builds its rows the first time its page is shown: one copy of
+// `rowTemplate` under `pivot` per downloaded row, in order, each set up with the row's name
+// (the player's backend id), rank (position + 1) and cash (formatCoin). The row whose id is
+// the player's own also fills `myRanking`; a player past the top rows gets that slot from its
+// own row downloaded beside them (its rank among all players); a player with neither
+// (offline, no score yet) keeps what the slot shows.
+//
+// Each time the page is opened it asks for the board again (PlayfabManager::
+// RefreshLeaderboard) and keeps showing what it has until the answer comes; a download that
+// brings rows rebuilds them (the row objects are reused; rows no longer needed are hidden),
+// one that fails leaves them. While no row is shown, `statusPanel` says why: offline, loading,
+// no scores yet, or the board could not be loaded. Nothing here waits for the network.
 //
 // LeaderboardItem is one row: its texts, its background by rank ("1", "2", "3", other) and an
 // avatar picked from the player id (one of the painted ones; the avatar id stays 0).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "online/playfab_manager.h"
@@ -48,14 +55,30 @@ class LeaderboardManager : public kx::engine::Component {
   kx::engine::Ref<kx::engine::GameObject> pivot;  // parent of the rows
   kx::engine::Ref<LeaderboardItem> myRanking;  // the player's own row
   LeaderboardData myLeaderboardData;
+  // Shown while no row is: why there are none (optional, as are its texts).
+  kx::engine::Ref<kx::engine::GameObject> statusPanel;
+  kx::engine::Ref<kx::ui::UIText> txtStatus;
+  kx::engine::Ref<kx::ui::UIText> txtStatusDetail;
+  // Height of one row in the list: the pivot's rectangle is sized to the rows shown, so a
+  // scrolling list knows its length (0: the pivot's size is left alone).
+  float rowPitch = 0.0f;
 
   bool Built() const { return built_; }
+  std::size_t RowsShown() const { return rowsShown_; }
 
  protected:
   void OnEnable() override;
+  void OnDisable() override { opened_ = false; }
   void OnFrame() override;
 
  private:
+  void open();
   void build();
+  LeaderboardItem* rowAt(std::size_t index);
+  void showStatus();
   bool built_ = false;
+  bool opened_ = false;
+  std::uint64_t builtSerial_ = 0;
+  std::size_t rowsShown_ = 0;
+  int statusShown_ = -1;  // the status last written to the panel
 };

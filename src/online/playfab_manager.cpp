@@ -17,13 +17,17 @@ void PlayfabManager::OnStart() {
     downloaded_ = true;
     return;
   }
+  loginPending_ = true;
   PlayfabServiceManager::Login(
       [this] {
+        loginPending_ = false;
         LoadPlayerData();
-        PlayfabServiceManager::LoadLeaderboards(leaderboard_name, {}, {});
-        PlayfabServiceManager::LoadOwnLeaderboardEntry(leaderboard_name);
+        downloadLeaderboard();
       },
-      [this] { settled_ = true; });
+      [this] {
+        loginPending_ = false;
+        settled_ = true;
+      });
 }
 
 void PlayfabManager::OnFrame() { PlayfabServiceManager::Poll(); }
@@ -76,6 +80,11 @@ std::vector<LeaderboardData> PlayfabManager::GetListLeaderboard() const {
   return list;
 }
 
+bool PlayfabManager::HasLeaderboard() const {
+  const auto& boards = PlayfabServiceManager::LeaderboardData;
+  return boards && boards->contains(leaderboard_name);
+}
+
 std::optional<LeaderboardData> PlayfabManager::GetOwnLeaderboardRow() const {
   const auto& own = PlayfabServiceManager::OwnLeaderboardEntry;
   if (!own) return std::nullopt;
@@ -95,6 +104,37 @@ void PlayfabManager::LoadPlayerData() {
         if (recordLoaded_ && value.empty()) cloudWritable_ = true;
       },
       [failed] { *failed = true; });
+}
+
+void PlayfabManager::RefreshLeaderboard() {
+  if (!PlayfabServiceManager::IsLoggedIn || boardRequests_ > 0) return;
+  downloadLeaderboard();
+}
+
+void PlayfabManager::downloadLeaderboard() {
+  boardRequests_ = 2;
+  PlayfabServiceManager::LoadLeaderboards(
+      leaderboard_name,
+      [this] {
+        --boardRequests_;
+        boardFailed_ = false;
+        ++boardSerial_;
+      },
+      [this] {
+        --boardRequests_;
+        boardFailed_ = true;
+      });
+  PlayfabServiceManager::LoadOwnLeaderboardEntry(leaderboard_name, [this](bool found) {
+    --boardRequests_;
+    if (found) ++boardSerial_;
+  });
+}
+
+PlayfabManager::BoardState PlayfabManager::LeaderboardState() const {
+  if (!PlayfabServiceManager::IsLoggedIn) return loginPending_ ? BoardState::Loading : BoardState::Offline;
+  if (boardRequests_ > 0) return BoardState::Loading;
+  if (boardFailed_) return BoardState::Failed;
+  return BoardState::Ready;
 }
 
 void PlayfabManager::NoteRecordLoaded() {

@@ -9,6 +9,10 @@
 // `playerData` holds the cloud copy of the record (JSON text) as last downloaded, "" until a
 // download delivered one; the loader reads it while PlayfabServiceManager::IsLoggedIn.
 //
+// The leaderboard is downloaded after the login and again whenever the ranking page asks
+// (RefreshLeaderboard, when the player opens it); LeaderboardSerial counts the answers that
+// brought rows, so the page knows when to rebuild without being called back.
+//
 // Nothing is lost to the network: a cloud save that fails (or is still unanswered when the
 // game quits) runs the fallback its caller gave, the local save. And a cloud copy the record
 // loader did not see (it arrived after the load, or its download failed) is never written
@@ -50,11 +54,27 @@ class PlayfabManager : public CustomUtils::SingletonBehavior<PlayfabManager> {
   void UpdateHighScore(int score);
   // The downloaded rows of the cash leaderboard, best first; empty before a download.
   std::vector<LeaderboardData> GetListLeaderboard() const;
+  // Whether the top rows have been downloaded (a download that failed, or is still on its
+  // way, leaves none).
+  bool HasLeaderboard() const;
   // The player's own row as downloaded after the login (its rank among all players), if the
   // player had a score by then.
   std::optional<LeaderboardData> GetOwnLeaderboardRow() const;
   // Asks for the player's cloud copy; the answer replaces `playerData`.
   void LoadPlayerData();
+
+  // Downloads the top rows and the player's own row again, unless a download is on its way
+  // or the player is not logged in (the login downloads them when it succeeds).
+  void RefreshLeaderboard();
+  enum class BoardState {
+    Offline,  // no server, or the login failed: no rows this run
+    Loading,  // the login or a download is on its way
+    Ready,    // the last download answered with the rows
+    Failed,   // the last download failed; the rows shown before (if any) stay
+  };
+  BoardState LeaderboardState() const;
+  // Goes up each time a download answered with rows (the top rows or the own row).
+  std::uint64_t LeaderboardSerial() const { return boardSerial_; }
 
   // The record loader tells when it loaded the record: from then on the cloud may be written
   // only when its copy had been downloaded by then.
@@ -87,4 +107,10 @@ class PlayfabManager : public CustomUtils::SingletonBehavior<PlayfabManager> {
   bool cloudWritable_ = true;       // false: the loaded record did not see the cloud's copy
   std::uint64_t saveSerial_ = 0;    // the latest cloud save asked
   std::function<void()> unanswered_;  // the fallback of the latest save not yet answered
+
+  void downloadLeaderboard();
+  bool loginPending_ = false;
+  int boardRequests_ = 0;           // leaderboard requests on their way
+  bool boardFailed_ = false;        // the latest top-rows download failed
+  std::uint64_t boardSerial_ = 0;
 };

@@ -214,17 +214,29 @@ void PlayfabServiceManager::OnLeaderboardResult(bool bSuccess, const Action& onS
     Run(onSuccess);
 }
 
-void PlayfabServiceManager::LoadOwnLeaderboardEntry(const std::string& board) {
-  if (!client_ || board != BackendClient::kCashBoard) return;
-  client_->LoadAroundPlayer(1, [](const BackendResult<std::vector<BackendRank>>& r) {
+void PlayfabServiceManager::LoadOwnLeaderboardEntry(const std::string& board,
+                                                   std::function<void(bool)> done) {
+  auto tell = [done = std::move(done)](bool found) {
+    if (done) done(found);
+  };
+  if (!client_ || board != BackendClient::kCashBoard) {
+    tell(false);
+    return;
+  }
+  client_->LoadAroundPlayer(1, [tell](const BackendResult<std::vector<BackendRank>>& r) {
     if (!r.Ok()) {
       kx::log::Info("Own leaderboard row not loaded: " + r.error.Report());
+      tell(false);
       return;
     }
+    bool found = false;
     for (const BackendRank& rank : *r.value)
-      if (rank.playerId == PlayfabId)
+      if (rank.playerId == PlayfabId) {
         OwnLeaderboardEntry = PlayerLeaderboardEntry{rank.playerId, rank.username,
                                                      ClampedInt(rank.rank - 1), ClampedInt(rank.score)};
+        found = true;
+      }
+    tell(found);
   });
 }
 

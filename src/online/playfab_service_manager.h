@@ -82,7 +82,8 @@ class PlayfabServiceManager {
   static void OnLeaderboardResult(bool bSuccess, const Action& onSuccess, const Action& onFailed);
   // Downloads the logged-in player's own row of `board` (its rank among every player, also
   // past the top rows) into OwnLeaderboardEntry; nothing when the player has no score yet.
-  static void LoadOwnLeaderboardEntry(const std::string& board);
+  // `done` (optional) hears whether the row came, once the request ended either way.
+  static void LoadOwnLeaderboardEntry(const std::string& board, std::function<void(bool)> done = {});
   static inline std::optional<PlayerLeaderboardEntry> OwnLeaderboardEntry;
 
  private:

@@ -1,13 +1,12 @@
-// The leaderboard page (rank, avatar, name and cash per row; the player's own row at the
-// foot) and, until the tab bar carries a ranking tab, a screen of its own over the floor that
-// the HUD's trophy button opens.
+// The leaderboard page of the ranking tab: a title, the rows (rank, avatar, name and cash
+// each) in a list that scrolls when they outgrow the page, a message where the rows would be
+// while there are none, and the player's own row at the foot.
 //
-// Layout (reference units): a title ribbon, then up to 20 rows of kRowHeight under it, then
-// the own row at the bottom edge. The page fills whatever box it is given.
+// Layout (reference units): the title band at the top, the own row's band at the bottom,
+// the list between them. The page fills whatever box it is given.
 #include <string>
 
 #include "online/leaderboard_manager.h"
-#include "online/ranking_screen.h"
 #include "scene/art/art.h"
 #include "scene/scene_build.h"
 #include "scene/scene_widgets.h"
@@ -23,10 +22,9 @@ namespace {
 constexpr float kRowHeight = 58.0f;
 constexpr float kRowGap = 4.0f;
 constexpr float kRowWidth = 960.0f;
-constexpr float kTitleBand = 150.0f;  // room the ribbon takes at the top
+constexpr float kTitleBand = 150.0f;  // the title, as on the other tabs' pages
+constexpr float kOwnBand = 24.0f + kRowHeight + 10.0f + 24.0f;  // the own row and its margins
 constexpr Color kPageBackground{0.13f, 0.11f, 0.27f, 0.97f};
-constexpr int kScreenCanvasOrder = 6;  // over the HUD, under the dialogs
-constexpr float kScreenTop = 70.0f;    // the ribbon's overhang above its page
 
 std::vector<std::string> AvatarSprites() {
   std::vector<std::string> names;
@@ -61,15 +59,30 @@ LeaderboardItem& RowWidgets(Engine& engine, GameObject& row) {
   return item;
 }
 
+// The list between the title and the own row: a scroll view whose content the rows fill.
+GameObject& RowList(Engine& engine, GameObject& page) {
+  GameObject* content = nullptr;
+  UiScrollList(engine, page, "Rows", kTitleBand, 0.0f, content);
+  // Under the title and above the own row's band.
+  auto* viewport = content->parent()->GetComponent<ui::UIRect>();
+  viewport->sizeDelta = Vec2(0.0f, -(kTitleBand + kOwnBand));
+  viewport->anchoredPosition = Vec2(0.0f, (kOwnBand - kTitleBand) * 0.5f);
+  return *content;
+}
+
 }  // namespace
 
 LeaderboardManager& BuildLeaderboardPage(Engine& engine, GameObject& page) {
   AddImage(page, "", kPageBackground);
-  UiRibbon(engine, page, {700.0f, 132.0f}, "RANKING");
+  GameObject& header = UiBox(engine, page, "Header", kTopCentre, {0.0f, -kTitleBand * 0.5f},
+                             {1080.0f, kTitleBand});
+  Outline(UiLabel(engine, header, "Title", kCentre, {0.0f, 10.0f}, {600.0f, 90.0f}, "RANKING",
+                  ui_look::kTitleSize + 8.0f, ui_look::kGoldText));
 
-  GameObject& pivot = UiBox(engine, page, "Rows", kTopCentre, {0.0f, -kTitleBand}, {kRowWidth, 0.0f});
+  GameObject& pivot = RowList(engine, page);
   auto& manager = page.AddComponent<LeaderboardManager>();
   manager.pivot = &pivot;
+  manager.rowPitch = kRowHeight + kRowGap;
   manager.rowTemplate = [](Engine& e, GameObject* parent) -> GameObject& {
     // Rows stack downwards in the order they are made.
     const float index = static_cast<float>(parent->children().size());
@@ -79,35 +92,30 @@ LeaderboardManager& BuildLeaderboardPage(Engine& engine, GameObject& page) {
     return row;
   };
 
+  // Where the rows would be: why there are none yet.
+  GameObject& status = UiBox(engine, page, "Status", kCentre, {0.0f, 60.0f}, {900.0f, 560.0f});
+  AddImage(UiBox(engine, status, "Icon", kTopCentre, {0.0f, -130.0f}, {240.0f, 240.0f}), "icon_ranking",
+           Color::White(), false);
+  manager.statusPanel = &status;
+  manager.txtStatus = &Outline(UiLabel(engine, status, "Message", kCentre, {0.0f, -50.0f}, {900.0f, 100.0f},
+                                       "", ui_look::kTitleSize, ui_look::kLight));
+  manager.txtStatus->bestFit = true;
+  manager.txtStatus->minFontSize = 30.0f;
+  ui::UIText& detail = UiLabel(engine, status, "Detail", kCentre, {0.0f, -170.0f}, {800.0f, 140.0f}, "",
+                               ui_look::kBodySize, ui_look::kLight.WithAlpha(0.8f));
+  detail.wrap = true;
+  manager.txtStatusDetail = &detail;
+
   GameObject& own = UiBox(engine, page, "MyRanking", kBottomCentre, {0.0f, 24.0f + kRowHeight * 0.5f},
                           {kRowWidth + 20.0f, kRowHeight + 10.0f});
   LeaderboardItem& mine = RowWidgets(engine, own);
   // Until the player's row is found: no rank yet. Its plate stays the player's own colour.
   mine.rank1Sprite = mine.rank2Sprite = mine.rank3Sprite = mine.rankMoreThan3Sprite = "rank_bg_own";
   mine._index = "-";
-  mine._name = "You: not in the top 20 yet";
+  mine._name = "You: not ranked yet";
   mine._cash = "";
   manager.myRanking = &mine;
   return manager;
-}
-
-void BuildRankingScreen(Engine& engine, SceneParts& parts) {
-  GameObject& canvas = engine.CreateObject("RankingCanvas");
-  canvas.AddComponent<ui::Canvas>().sortOrder = kScreenCanvasOrder;
-  // Below the top edge by the ribbon's overhang, so the title shows whole.
-  GameObject& screen = UiBox(engine, canvas, "RankingScreen", kTopCentre, {0.0f, -960.0f - kScreenTop * 0.5f},
-                             {1080.0f, 1920.0f - kScreenTop});
-  BuildLeaderboardPage(engine, screen);
-  auto& ranking = canvas.AddComponent<VantorGamePackage::RankingScreen>();
-  ranking.screen = &screen;
-  ranking.closeButton = &UiRoundButton(engine, screen, "CloseButton", kTopRight, {-70.0f, -40.0f}, 100.0f,
-                                       ui_look::kShopButton, "icon_close");
-  screen.SetActive(false);
-
-  GameObject* strip = parts.hudCanvas ? parts.hudCanvas->FindDescendant("GamePlayView/TopBar") : nullptr;
-  if (!strip) return;
-  ranking.openButton = &UiRoundButton(engine, *strip, "RankingButton", kTopRight, {-86.0f, -318.0f},
-                                      100.0f, ui_look::kSettingsButton, "icon_ranking");
 }
 
 }  // namespace kx::scene

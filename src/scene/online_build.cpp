@@ -1,5 +1,5 @@
 // The online services of the scene: the frame rate and attribution start-up (once per run),
-// the connectivity watch with its timer, and the leaderboard's screen.
+// and the connectivity watch with its timer.
 #include "core/timer_counter.h"
 #include "online/internet_connection.h"
 #include "online/vantor_games_package.h"
@@ -16,8 +16,6 @@ void BuildOnline(engine::Engine& engine, SceneParts& parts) {
   engine::GameObject& timer = engine.CreateObject("Timer", &watch);
   connection.timer = &timer.AddComponent<Kestrix::TimerCounter>();
   connection.developmentKeys = parts.developmentKeys;
-
-  BuildRankingScreen(engine, parts);
 }
 
 }  // namespace kx::scene

@@ -106,13 +106,11 @@ void BuildSpendingDialogs(engine::Engine& engine, SceneParts& parts);
 // The store's purchase sheet on its own canvas over the dialogs.
 void BuildPurchaseSheet(engine::Engine& engine);
 
-// The frame rate and attribution start-up, the connectivity watch and the ranking screen
-// (online_build.cpp, after the dialogs: the watch's notice is one of them).
+// The frame rate and attribution start-up and the connectivity watch (online_build.cpp,
+// after the dialogs: the watch's notice is one of them).
 void BuildOnline(engine::Engine& engine, SceneParts& parts);
-// The leaderboard's page inside `page` (any box: the ranking tab's page, or a screen).
+// The leaderboard's page inside `page` (the ranking tab's page).
 LeaderboardManager& BuildLeaderboardPage(engine::Engine& engine, engine::GameObject& page);
-// A leaderboard screen over the floor, hidden, and the HUD's trophy button that opens it.
-void BuildRankingScreen(engine::Engine& engine, SceneParts& parts);
 
 // The banknote as the wallet throws it.
 engine::GameObject& MakeBanknote(engine::Engine& engine, engine::GameObject* parent);

@@ -98,7 +98,7 @@ GameObject& PageRoot(Engine& engine, GameObject& pages, std::string name, TabTyp
   return page;
 }
 
-// A page with a title and a message: the city (not built yet) and the ranking while offline.
+// A page with a title and a message: the city (not built yet).
 void MessagePage(Engine& engine, GameObject& page, const char* title, const char* message,
                  const char* line, const char* icon) {
   AddImage(page, "", kPageBackground);
@@ -166,8 +166,7 @@ void BuildTabs(Engine& engine, SceneParts& parts) {
   GameObject& upgrade = PageRoot(engine, pages, "UpgradePage", TabType::UPGRADE, tabs);
   BuildUpgradePage(engine, upgrade);
   GameObject& ranking = PageRoot(engine, pages, "RankingPage", TabType::RANKING, tabs);
-  MessagePage(engine, ranking, "RANKING", "Offline",
-              "The leaderboard shows here when the game is connected.", "icon_tab_ranking");
+  BuildLeaderboardPage(engine, ranking);
   for (GameObject* page : pages.children()) page->SetActive(false);
 
   GameObject& bar = UiBox(engine, canvas, "TabBar", kBottomCentre, {0.0f, kTabBarHeight * 0.5f},

@@ -10,12 +10,15 @@
 #include <thread>
 
 #include "support/scratch_folder.h"
+#include "app/bot_targets.h"
 #include "app/session.h"
 #include "data/load_save_data.h"
+#include "features/tab_controller.h"
 #include "floor/kestrix_manager.h"
 #include "online/leaderboard_manager.h"
 #include "online/playfab_manager.h"
 #include "online/playfab_service_manager.h"
+#include "platform/sdk/backend_client.h"
 #include "platform/storage/files.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/settings_store.h"
@@ -68,6 +71,34 @@ float SavedCash(const std::filesystem::path& folder) {
   if (!text) return -1.0f;
   const auto record = json::ParseRecord<Kestrix::PlayerData>(*text);
   return record ? record->totalMoney : -1.0f;
+}
+
+// Taps a tab of the bar where the player sees it, and plays the frame that takes the tap.
+void TapTab(GameSession& session, CustomUtils::TabType type) {
+  engine::Engine& engine = session.engine();
+  auto* tabs = engine.FindObjectOfType<CustomUtils::TabController>(true);
+  ASSERT_NE(tabs, nullptr);
+  ui::HitTester tester;
+  for (const auto& entry : tabs->listTabButton)
+    if (entry && entry->tabType == type) {
+      const std::optional<engine::Vec2> point = ButtonTapPoint(engine, *entry->button, tester);
+      ASSERT_TRUE(point) << "the tab is where a finger can reach it";
+      engine.input().TapAt(*point);
+      session.StepFrame(kFrame);
+      ASSERT_EQ(tabs->currentTabType, type);
+      return;
+    }
+  FAIL() << "no such tab";
+}
+
+// Plays frames (real time passing, as in a window) until the backend has answered all.
+void PlayUntilAnswered(GameSession& session) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  do {
+    session.StepFrame(kFrame);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  } while (PlayfabServiceManager::Pending() > 0 && std::chrono::steady_clock::now() < deadline);
+  session.StepFrame(kFrame);
 }
 
 int ClosedPort() {
@@ -130,17 +161,66 @@ TEST_F(CloudPlay, ACloudRecordComesBackOnAnEmptyFolderAndThePlayerSeesItselfRank
   EXPECT_EQ(rows[0].index, 0);
   EXPECT_EQ(rows[0].value, static_cast<int>(cash));
 
-  // The ranking screen shows the row and fills the player's own slot.
-  engine::GameObject* screen = session.engine().FindObject("RankingCanvas", true)->FindDescendant("RankingScreen");
-  ASSERT_NE(screen, nullptr);
-  screen->SetActive(true);
-  session.StepFrame(kFrame);
-  auto* board = screen->GetComponent<LeaderboardManager>();
+  // The ranking tab shows the row and fills the player's own slot.
+  TapTab(session, CustomUtils::TabType::RANKING);
+  auto* board = session.engine().FindObjectOfType<LeaderboardManager>();
   ASSERT_NE(board, nullptr);
   EXPECT_EQ(board->myLeaderboardData.playfabId, playerId);
   ASSERT_TRUE(board->myRanking);
   EXPECT_EQ(board->myRanking->_index, "1");
   EXPECT_EQ(board->myRanking->_name, playerId);
+}
+
+// The ranking tab downloads the board each time it is opened: a score posted by another
+// player since the last opening shows the next time, while the frames go on meanwhile.
+TEST_F(CloudPlay, OpeningTheRankingTabAgainShowsScoresPostedSince) {
+  test::BackendServer server;
+  if (!server.Running()) GTEST_SKIP() << "no backend server: " << server.Problem();
+  ScratchFolder folder("cloud-ranking");
+  GameSession session(OptionsFor(folder.path(), server.Url(), test::BackendServer::kServerKey));
+  StartAndLoad(session);
+  ASSERT_TRUE(PlayfabServiceManager::IsLoggedIn);
+
+  TapTab(session, CustomUtils::TabType::RANKING);
+  PlayUntilAnswered(session);
+  auto* board = session.engine().FindObjectOfType<LeaderboardManager>();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->RowsShown(), 0u) << "nobody has a score yet";
+  ASSERT_TRUE(board->txtStatus && board->statusPanel);
+  EXPECT_TRUE(board->statusPanel->activeInHierarchy());
+  EXPECT_EQ(board->txtStatus->text, "No scores yet");
+
+  // Another player's score, posted from another device.
+  sdk::BackendClient other(sdk::BackendSettings{server.Url(), test::BackendServer::kServerKey, 5, ""});
+  bool posted = false;
+  other.Login("another-players-install-id-0001", [&](const sdk::BackendResult<sdk::BackendSession>& r) {
+    ASSERT_TRUE(r.Ok()) << r.error.Report();
+    other.PostCash(7000, [&](const sdk::BackendResult<sdk::BackendRank>& p) {
+      EXPECT_TRUE(p.Ok()) << p.error.Report();
+      posted = true;
+    });
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (!posted && std::chrono::steady_clock::now() < deadline) {
+    other.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(posted);
+  // Past the server's first-page cache (its default leaderboard_cache_ms).
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+
+  TapTab(session, CustomUtils::TabType::HOME);
+  TapTab(session, CustomUtils::TabType::RANKING);
+  EXPECT_EQ(board->RowsShown(), 0u) << "the page waits for the answer without stopping the frame";
+  PlayUntilAnswered(session);
+  ASSERT_EQ(board->RowsShown(), 1u);
+  auto* row = board->pivot->children().at(0)->GetComponent<LeaderboardItem>();
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->_index, "1");
+  EXPECT_EQ(row->_cash, "7K");
+  EXPECT_NE(row->_name, PlayfabServiceManager::PlayfabId);
+  EXPECT_FALSE(board->statusPanel->activeInHierarchy()) << "the message gives way to the rows";
+  EXPECT_EQ(board->myRanking->_index, "-") << "the player without a score keeps the slot's text";
 }
 
 // Whatever stands in the way of the server, the game plays on its local file.

@@ -1,8 +1,9 @@
-// The ranking screen in a real (hidden) window: a click on the HUD's trophy opens it over
-// the floor with its rows (the first three on gold, silver and bronze plates, the rest on the
-// plain one) and the player's own row at its foot on the green plate. The rows are the
-// downloaded leaderboard, set here as the backend client leaves it. Needs an X display (run
-// under xvfb-run); skipped without one.
+// The ranking tab in a real (hidden) window: a click on the tab bar's ranking tab shows the
+// rows (the first three on gold, silver and bronze plates, the rest on the plain one, each
+// with its painted avatar) and the player's own row at the foot on the green plate; without a
+// login the page says it is offline where the rows would be. The rows are the downloaded
+// leaderboard, set here as the backend client leaves it. Needs an X display (run under
+// xvfb-run); skipped without one.
 #include <gtest/gtest.h>
 
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "features/tab_controller.h"
 #include "support/scratch_folder.h"
 #include "online/leaderboard_manager.h"
 #include "online/playfab_service_manager.h"
@@ -49,14 +51,18 @@ class RankingDisplay : public testing::Test {
     storage::SetDataFolder(folder_.Path());
     storage::ReopenSettings();
     device::GameRandom().Seed(3);
-    // The leaderboard as a download leaves it: five players, the player fourth.
     PlayfabServiceManager::Disconnect();
+  }
+  // The leaderboard as a download leaves it: five players, the player fourth.
+  static void Download() {
     PlayfabServiceManager::IsLoggedIn = true;
     PlayfabServiceManager::PlayfabId = "player-four";
     auto& rows = PlayfabServiceManager::LeaderboardData.emplace()["player_cash"];
     const char* ids[] = {"player-one", "player-two", "player-three", "player-four", "player-five"};
     for (int i = 0; i < 5; ++i) rows.push_back({ids[i], "", i, 50000 - 9000 * i});
-
+  }
+  // Opens the game in its window and plays until the floor runs.
+  void OpenGame() {
     window::WindowOptions options;
     options.width = kWidth;
     options.height = kHeight;
@@ -74,6 +80,23 @@ class RankingDisplay : public testing::Test {
     engine_->AddSystem(*renderer_);
     services_.Attach(*engine_);
     engine_->LoadScene([this](engine::Engine& e) { BuildGameScene(e, services_); });
+    Play(200);
+  }
+  // Clicks the tab bar's ranking tab, where the player sees it.
+  LeaderboardManager* OpenRankingTab() {
+    engine::GameObject* tab = engine_->FindObject("RankingTab", true);
+    EXPECT_NE(tab, nullptr);
+    if (!tab) return nullptr;
+    Click(Centre(*tab));
+    Play(10);
+    auto* tabs = engine_->FindObjectOfType<CustomUtils::TabController>(true);
+    EXPECT_EQ(tabs->currentTabType, CustomUtils::TabType::RANKING) << "the click selected the ranking tab";
+    return engine_->FindObjectOfType<LeaderboardManager>();
+  }
+  void KeepScreenshot(const render::FrameImage& frame, const char* name) {
+    if (!std::getenv("KESTRIX_KEEP_SCREENSHOTS")) return;
+    std::string error;
+    render::gl::WriteFramePng(frame, std::filesystem::temp_directory_path() / name, error);
   }
   void TearDown() override {
     if (engine_ && renderer_) engine_->RemoveSystem(*renderer_);
@@ -140,34 +163,54 @@ class RankingDisplay : public testing::Test {
   kx::test::ScratchFolder folder_{"ranking_display"};
 };
 
-TEST_F(RankingDisplay, TheTrophyOpensTheRowsWithTheirPlatesAndThePlayersOwnRow) {
-  Play(180);
-  engine::GameObject* button = engine_->FindObject("RankingButton");
-  ASSERT_NE(button, nullptr);
-  Click(Centre(*button));
-  Play(10);
-  auto* board = engine_->FindObjectOfType<LeaderboardManager>();
-  ASSERT_NE(board, nullptr) << "the click opened the ranking screen";
+TEST_F(RankingDisplay, TheRankingTabShowsTheRowsWithTheirPlatesAvatarsAndThePlayersOwnRow) {
+  Download();
+  ASSERT_NO_FATAL_FAILURE(OpenGame());
+  LeaderboardManager* board = OpenRankingTab();
+  ASSERT_NE(board, nullptr) << "the ranking tab's page is shown";
   ASSERT_TRUE(board->pivot);
   std::vector<engine::GameObject*> rows = board->pivot->children();
   ASSERT_EQ(rows.size(), 5u);
   const render::FrameImage frame = Frame();
-  if (std::getenv("KESTRIX_KEEP_SCREENSHOTS")) {
-    std::string error;
-    render::gl::WriteFramePng(frame, std::filesystem::temp_directory_path() / "kestrix_ranking.png", error);
-  }
+  KeepScreenshot(frame, "kestrix_ranking.png");
   // Plate faces: gold, silver, bronze, then the plain purple; the own row green.
   const struct {
     int row, r, g, b;
   } plates[] = {{0, 255, 214, 76}, {1, 219, 227, 240}, {2, 237, 168, 107}, {3, 84, 77, 140}, {4, 84, 77, 140}};
   for (const auto& p : plates) {
-    const Box box = BoxOf(*rows[static_cast<std::size_t>(p.row)]);
-    EXPECT_GT(Near(frame, box, p.r, p.g, p.b), Area(box) / 5) << "row " << p.row;
+    SCOPED_TRACE(p.row);
+    const auto& item = *rows[static_cast<std::size_t>(p.row)]->GetComponent<LeaderboardItem>();
+    const Box box = BoxOf(item.gameObject());
+    EXPECT_GT(Near(frame, box, p.r, p.g, p.b), Area(box) / 5) << "the row's plate";
+    // The avatar is painted over the plate: most of its box is not the plate's face.
+    const Box avatar = BoxOf(item.avatar->gameObject());
+    EXPECT_LT(Near(frame, avatar, p.r, p.g, p.b), Area(avatar) / 2) << "the row's avatar";
+    EXPECT_EQ(item.txtRankIndex->text, std::to_string(p.row + 1));
   }
   const Box own = BoxOf(board->myRanking->gameObject());
   EXPECT_GT(Near(frame, own, 77, 158, 107), Area(own) / 5) << "the own row on its green plate";
   EXPECT_EQ(board->myRanking->_index, "4");
   EXPECT_EQ(board->myRanking->_cash, "23K");
+  ASSERT_TRUE(board->statusPanel);
+  EXPECT_FALSE(board->statusPanel->activeInHierarchy()) << "no message over the rows";
+}
+
+TEST_F(RankingDisplay, WithoutALoginTheRankingTabSaysItIsOffline) {
+  ASSERT_NO_FATAL_FAILURE(OpenGame());
+  LeaderboardManager* board = OpenRankingTab();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->RowsShown(), 0u);
+  ASSERT_TRUE(board->statusPanel && board->txtStatus);
+  EXPECT_TRUE(board->statusPanel->activeInHierarchy());
+  EXPECT_EQ(board->txtStatus->text, "Offline");
+  const render::FrameImage frame = Frame();
+  KeepScreenshot(frame, "kestrix_ranking_offline.png");
+  // The message's white letters and the gold trophy over it, where the rows would be.
+  const Box message = BoxOf(board->txtStatus->gameObject());
+  EXPECT_GT(Near(frame, message, 255, 255, 255), Area(message) / 50) << "the message is written";
+  const Box trophy = BoxOf(*board->statusPanel->FindChild("Icon"));
+  EXPECT_GT(Near(frame, trophy, 255, 199, 46), Area(trophy) / 10) << "the trophy shows";
+  EXPECT_EQ(board->myRanking->_index, "-") << "the own slot keeps what it shows";
 }
 
 }  // namespace

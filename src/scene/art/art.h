@@ -85,7 +85,7 @@ void PaintDailyArt(render::PictureBook& book, Lettering& lettering);
 void PaintSpendingArt(render::PictureBook& book);
 
 // The leaderboard's row plates ("rank_bg_1" to "rank_bg_3", "rank_bg_more", "rank_bg_own"),
-// its avatars (AvatarName) and the ranking button's trophy "icon_ranking".
+// its avatars (AvatarName) and the trophy "icon_ranking" its page shows while it has no rows.
 inline constexpr std::size_t kAvatarCount = 6;
 std::string AvatarName(std::size_t index);
 void PaintLeaderboardArt(render::PictureBook& book);

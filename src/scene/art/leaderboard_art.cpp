@@ -1,5 +1,6 @@
 // The leaderboard's pictures: row plates for first, second, third and every other place, the
-// players' avatars (a head and shoulders on a coloured disc) and the trophy of its button.
+// players' avatars (a head and shoulders on a coloured disc) and the trophy the page shows
+// while it has no rows.
 #include <array>
 #include <string>
 
