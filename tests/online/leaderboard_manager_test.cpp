@@ -113,4 +113,35 @@ TEST_F(LeaderboardPage, ThePageIsBuiltOnceFromWhatHadArrivedWhenFirstShown) {
   EXPECT_EQ(manager->pivot->children().size(), 2u) << "later rows wait for the next run";
 }
 
+// Where the rows would be, the page says why there are none: no login, or a download that
+// failed (here the board asked for again on opening cannot be reached). Rows hide the message.
+struct StatusCase {
+  const char* what;  // the case's name
+  int players;
+  const char* own;     // "" for no login
+  const char* status;  // nullptr: the message is hidden
+};
+
+class LeaderboardStatus : public LeaderboardPage, public testing::WithParamInterface<StatusCase> {};
+
+TEST_P(LeaderboardStatus, WhileNoRowIsShownThePageSaysWhy) {
+  const StatusCase& c = GetParam();
+  kx::engine::GameObject& panel = engine.CreateObject("Status", page);
+  manager->statusPanel = &panel;
+  manager->txtStatus = &engine.CreateObject("Message", &panel).AddComponent<kx::ui::UIText>();
+  if (c.own[0] != '\0') Download(c.players, c.own);
+  Show();
+  EXPECT_EQ(panel.activeSelf(), c.status != nullptr);
+  if (c.status) {
+    EXPECT_EQ(manager->txtStatus->text, c.status);
+  }
+  EXPECT_EQ(manager->RowsShown(), static_cast<std::size_t>(c.players));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LeaderboardStatus,
+                         testing::Values(StatusCase{"NoLogin", 0, "", "Offline"},
+                                         StatusCase{"Unreachable", 0, "p0", "Could not load the leaderboard"},
+                                         StatusCase{"Rows", 3, "p0", nullptr}),
+                         [](const testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.what); });
+
 }  // namespace
