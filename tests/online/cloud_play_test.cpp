@@ -177,7 +177,7 @@ TEST_F(CloudPlay, OpeningTheRankingTabAgainShowsScoresPostedSince) {
   test::BackendServer server;
   if (!server.Running()) GTEST_SKIP() << "no backend server: " << server.Problem();
   ScratchFolder folder("cloud-ranking");
-  GameSession session(OptionsFor(folder.path(), server.Url(), test::BackendServer::kServerKey));
+  GameSession session(OptionsFor(folder.Path(), server.Url(), test::BackendServer::kServerKey));
   StartAndLoad(session);
   ASSERT_TRUE(PlayfabServiceManager::IsLoggedIn);
 
