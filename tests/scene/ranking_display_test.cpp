@@ -6,26 +6,23 @@
 // xvfb-run); skipped without one.
 #include <gtest/gtest.h>
 
-
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "features/tab_controller.h"
-#include "support/scratch_folder.h"
 #include "online/leaderboard_manager.h"
 #include "online/playfab_service_manager.h"
 #include "platform/device/random.h"
 #include "platform/gl/frame_png.h"
-#include "platform/gl/window_renderer.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/settings_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect.h"
-#include "platform/window/event_pump.h"
-#include "platform/window/window.h"
 #include "scene/game_scene.h"
+#include "support/hidden_window.h"
+#include "support/scratch_folder.h"
 #include "support/window_click.h"
 
 namespace kx::scene {
@@ -63,21 +60,10 @@ class RankingDisplay : public testing::Test {
   }
   // Opens the game in its window and plays until the floor runs.
   void OpenGame() {
-    window::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.highDpi = false;
-    options.vsync = false;
-    window::WindowOpening opening = window::Window::Open(options);
-    ASSERT_TRUE(opening.window) << opening.error;
-    window_ = std::move(opening.window);
-    engine_ = std::make_unique<engine::Engine>();
-    engine_->input().SetScreenSize(window_->drawableSize());
     std::string error;
-    renderer_ = render::gl::CreateWindowRenderer(*engine_, window_->drawableSize(), error);
-    ASSERT_TRUE(renderer_) << error;
-    engine_->AddSystem(*renderer_);
+    ASSERT_TRUE(display_.Open(error, kWidth, kHeight)) << error;
+    engine_ = std::make_unique<engine::Engine>();
+    ASSERT_TRUE(display_.DrawInto(*engine_, error)) << error;
     services_.Attach(*engine_);
     engine_->LoadScene([this](engine::Engine& e) { BuildGameScene(e, services_); });
     Play(200);
@@ -99,11 +85,9 @@ class RankingDisplay : public testing::Test {
     render::gl::WriteFramePng(frame, std::filesystem::temp_directory_path() / name, error);
   }
   void TearDown() override {
-    if (engine_ && renderer_) engine_->RemoveSystem(*renderer_);
-    renderer_.reset();
+    display_.Close();
     services_.DetachFromEngine();
     engine_.reset();
-    window_.reset();
     PlayfabServiceManager::Disconnect();
     storage::SetDataFolder(previousFolder_);
     storage::ReopenSettings();
@@ -111,16 +95,12 @@ class RankingDisplay : public testing::Test {
 
   void Play(int frames) {
     for (int i = 0; i < frames; ++i) {
-      window::PumpEvents(*window_, *engine_);
+      display_.PumpEvents();
       engine_->Step(kFrame);
-      window_->Present();
+      display_.Present();
     }
   }
-  render::FrameImage Frame() {
-    render::FrameImage frame;
-    EXPECT_TRUE(renderer_->ReadFrame(frame));
-    return frame;
-  }
+  render::FrameImage Frame() const { return display_.Frame(); }
   Box BoxOf(const engine::GameObject& widget) {
     const ui::Canvas* canvas = widget.GetComponentInParent<ui::Canvas>();
     const render::ScreenFit fit = canvas->FitTo(engine_->input().ScreenSize());
@@ -153,10 +133,9 @@ class RankingDisplay : public testing::Test {
   }
   static int Area(Box b) { return (b.x1 - b.x0) * (b.y1 - b.y0); }
 
+  test::HiddenWindow display_;
   SceneServices services_;
-  std::unique_ptr<window::Window> window_;
   std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<render::Renderer> renderer_;
 
  private:
   std::filesystem::path previousFolder_;
