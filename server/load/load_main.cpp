@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <latch>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -35,13 +36,14 @@ struct Options {
   std::string serverKey;
   int players = 200;
   int requests = 50;
-  int trivial = 50;            // health checks per player in the ceiling phase
+  int trivial = 0;             // health checks per player in the ceiling phase (0: --requests)
+  int rounds = 3;              // ceiling and score-top phases, measured in turn this often
   double retrySeconds = 0;     // keep retrying failed requests this long (fault runs)
   double timeLimit = 300;      // whole run, seconds
   std::string ledger, verify, runId = "run";
   std::string fillDb;
   int fill = 0;
-  std::string phases = "trivial,game,score-top";
+  std::string phases = "game,trivial,score-top";
 };
 
 struct Stats {
@@ -182,12 +184,30 @@ class Player {
   std::int64_t seq_ = 0;
 };
 
+// The machine's load average, printed beside every figure: on a shared machine the same
+// server measures very differently when other work competes for the processors.
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  double one = 0, five = 0;
+  if (!(in >> one >> five)) return "load average unknown";
+  char text[64];
+  std::snprintf(text, sizeof text, "load %.1f/%.1f", one, five);
+  return text;
+}
+
 template <typename Body>
 PhaseResult RunPhase(const std::string& name, std::vector<std::unique_ptr<Player>>& players, Body body) {
   Stats stats;
-  const auto start = Clock::now();
+  // Every player's thread exists before the clock starts, so no phase pays for starting them.
+  std::latch ready(static_cast<std::ptrdiff_t>(players.size()) + 1);
   std::vector<std::thread> threads;
-  for (auto& p : players) threads.emplace_back([&, player = p.get()] { body(*player, stats); });
+  for (auto& p : players)
+    threads.emplace_back([&, player = p.get()] {
+      ready.arrive_and_wait();
+      body(*player, stats);
+    });
+  ready.arrive_and_wait();
+  const auto start = Clock::now();
   for (auto& t : threads) t.join();
   PhaseResult r;
   r.name = name;
@@ -197,9 +217,9 @@ PhaseResult RunPhase(const std::string& name, std::vector<std::unique_ptr<Player
   r.perSecond = static_cast<double>(r.requests) / r.seconds;
   r.p50 = Percentile(stats.latencies, 0.5);
   r.p99 = Percentile(stats.latencies, 0.99);
-  std::printf("%-10s %8lld requests in %7.2f s: %9.0f req/s  p50 %7.3f ms  p99 %7.3f ms  errors %lld\n",
+  std::printf("%-10s %8lld requests in %7.2f s: %9.0f req/s  p50 %7.3f ms  p99 %7.3f ms  errors %lld  (%s)\n",
               name.c_str(), static_cast<long long>(r.requests), r.seconds, r.perSecond, r.p50, r.p99,
-              static_cast<long long>(r.errors));
+              static_cast<long long>(r.errors), LoadAverage().c_str());
   std::fflush(stdout);
   return r;
 }
@@ -271,7 +291,9 @@ int main(int argc, char** argv) {
   cli.add_option("--server-key", o.serverKey, "the server's client key");
   cli.add_option("--players", o.players, "concurrent players")->capture_default_str()->check(CLI::Range(1, 5000));
   cli.add_option("--requests", o.requests, "requests per player per phase")->capture_default_str()->check(CLI::Range(1, 100000));
-  cli.add_option("--trivial", o.trivial, "health checks per player in the ceiling phase")->capture_default_str();
+  cli.add_option("--trivial", o.trivial, "health checks per player in the ceiling phase (0: as --requests)")->capture_default_str();
+  cli.add_option("--rounds", o.rounds, "ceiling and score-top phases measured in turn this many times")
+      ->capture_default_str()->check(CLI::Range(1, 100));
   cli.add_option("--phases", o.phases, "comma-separated: trivial, game, score-top")->capture_default_str();
   cli.add_option("--retry-seconds", o.retrySeconds, "retry failed requests (logging in again) this long")->capture_default_str();
   cli.add_option("--run-id", o.runId, "names this run's players (same id: same players)")->capture_default_str();
@@ -289,19 +311,35 @@ int main(int argc, char** argv) {
   Ledger ledger;
   results.push_back(RunPhase("login", players, [](Player& p, Stats& s) { p.LogIn(s); }));
   const auto has = [&](const char* phase) { return o.phases.find(phase) != std::string::npos; };
-  if (has("trivial")) results.push_back(RunPhase("trivial", players, [&](Player& p, Stats& s) { p.Trivial(s, o.trivial); }));
   if (has("game")) results.push_back(RunPhase("game", players, [&](Player& p, Stats& s) { p.Game(s, o.requests, o.ledger.empty() ? nullptr : &ledger); }));
-  if (has("score-top")) results.push_back(RunPhase("score-top", players, [&](Player& p, Stats& s) { p.ScoreTop(s, o.requests); }));
+  // The ceiling and the score-top phase take turns, each round with the same players, the
+  // same kept-alive connections and the same number of requests, so that a burst of other
+  // work on the machine cannot favour one of them; the ratio is that of each round.
+  const int trivialRequests = o.trivial > 0 ? o.trivial : o.requests;
+  std::vector<double> ratios;
+  for (int round = 0; round < o.rounds; ++round) {
+    double trivial = 0, scoreTop = 0;
+    if (has("trivial")) {
+      results.push_back(RunPhase("trivial", players, [&](Player& p, Stats& s) { p.Trivial(s, trivialRequests); }));
+      trivial = results.back().perSecond;
+    }
+    if (has("score-top")) {
+      results.push_back(RunPhase("score-top", players, [&](Player& p, Stats& s) { p.ScoreTop(s, o.requests); }));
+      scoreTop = results.back().perSecond;
+    }
+    if (trivial > 0 && scoreTop > 0) ratios.push_back(scoreTop / trivial);
+    if (!has("trivial") && !has("score-top")) break;
+  }
 
   std::int64_t errors = 0;
-  double trivial = 0, scoreTop = 0;
-  for (const auto& r : results) {
-    errors += r.errors;
-    if (r.name == "trivial") trivial = r.perSecond;
-    if (r.name == "score-top") scoreTop = r.perSecond;
+  for (const auto& r : results) errors += r.errors;
+  if (!ratios.empty()) {
+    std::string each;
+    for (const double ratio : ratios) each += (each.empty() ? "" : ", ") + std::to_string(ratio).substr(0, 4);
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("score-top / trivial: %.2f, the median of %zu rounds (%s) (goal: at least 0.50)\n",
+                ratios[ratios.size() / 2], ratios.size(), each.c_str());
   }
-  if (trivial > 0 && scoreTop > 0)
-    std::printf("score-top / trivial: %.2f (goal: at least 0.50)\n", scoreTop / trivial);
   std::printf("errors: %lld\n", static_cast<long long>(errors));
   if (!o.ledger.empty()) {
     json out = json::object();

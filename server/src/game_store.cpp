@@ -239,14 +239,42 @@ void AddToBuckets(BucketDeltas& deltas, std::int64_t score, std::int64_t shard, 
   deltas[{1, b.fine, shard}] += sign;
 }
 
+// The text of one upsert of `rows` bucket counts (built from constant pieces; every value is
+// a parameter).
+std::string BucketUpsertSql(std::size_t rows) {
+  std::string sql = "INSERT INTO lb_bucket (board, level, bucket, shard, n) VALUES ";
+  for (std::size_t r = 0; r < rows; ++r) {
+    const std::size_t p = r * 4;
+    sql += (r ? ", ($1, $" : "($1, $") + std::to_string(p + 2) + ", $" + std::to_string(p + 3) + ", $" +
+           std::to_string(p + 4) + ", $" + std::to_string(p + 5) + ")";
+  }
+  return sql + " ON CONFLICT (board, level, bucket, shard) DO UPDATE SET n = lb_bucket.n + excluded.n";
+}
+
 void ApplyBuckets(SqlTransaction& t, const std::string& board, const BucketDeltas& deltas) {
-  // In key order, so two writers never lock the same two bucket rows in opposite orders.
+  // One statement for all of a write's counts, in key order, so two writers never lock the
+  // same two bucket rows in opposite orders. A score moving within its coarse bucket changes
+  // two fine counts; one moving to another coarse bucket, four.
+  static const std::vector<std::string> kSql = [] {
+    std::vector<std::string> texts;
+    for (std::size_t rows = 0; rows <= 4; ++rows) texts.push_back(BucketUpsertSql(rows));
+    return texts;
+  }();
+  std::vector<SqlValue> params{board};
+  std::size_t rows = 0;
+  const auto flush = [&] {
+    if (rows == 0) return;
+    t.Exec(rows < kSql.size() ? kSql[rows] : BucketUpsertSql(rows), params);
+    params.resize(1);
+    rows = 0;
+  };
   for (const auto& [key, delta] : deltas) {
     if (delta == 0) continue;
-    t.Exec("INSERT INTO lb_bucket (board, level, bucket, shard, n) VALUES ($1, $2, $3, $4, $5)"
-           " ON CONFLICT (board, level, bucket, shard) DO UPDATE SET n = lb_bucket.n + excluded.n",
-           {board, std::int64_t{std::get<0>(key)}, std::get<1>(key), std::get<2>(key), delta});
+    params.insert(params.end(), {std::int64_t{std::get<0>(key)}, std::get<1>(key), std::get<2>(key), delta});
+    // Bulk fills carry many counts: a few hundred rows per statement.
+    if (++rows == 200) flush();
   }
+  flush();
 }
 
 std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
@@ -270,8 +298,16 @@ auto GameStore::Run(bool write, F&& body) -> decltype(body(std::declval<SqlTrans
   constexpr int kAttempts = 8;
   for (int attempt = 1;; ++attempt) {
     try {
-      auto t = db_->Begin(write);
-      return body(*t);
+      if (!write) {
+        auto t = db_->Begin(false);
+        return body(*t);
+      }
+      // Writes may share a transaction with other players' writes (group commit); the call
+      // returns once its group has committed.
+      using Result = decltype(body(std::declval<SqlTransaction&>()));
+      std::optional<Result> result;
+      db_->Write([&](SqlTransaction& t) { result.emplace(body(t)); });
+      return std::move(*result);
     } catch (const DbError& e) {
       if (e.kind() != DbError::Kind::Retry || attempt == kAttempts) throw;
       // Lost to a concurrent transaction: wait a little, longer each time, and run again.

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -61,6 +62,16 @@ class Database {
   // `write` says the transaction may change data (the embedded back end runs those one at a
   // time; readers run beside them).
   virtual std::unique_ptr<SqlTransaction> Begin(bool write) = 0;
+  // Runs `job` in a writing transaction and returns once what it committed is durable; the
+  // job's own exceptions come back out of here. A job that returns without calling Commit()
+  // changes nothing. A back end may run several callers' jobs in one transaction (group
+  // commit): each job then sees the changes of the jobs before it, is undone on its own when
+  // it fails or does not commit, and no caller returns before the whole group has committed.
+  // A job must not begin another writing transaction.
+  virtual void Write(const std::function<void(SqlTransaction&)>& job) {
+    auto t = Begin(true);
+    job(*t);
+  }
   // " FOR UPDATE" where the back end locks rows it reads for a later write, "" where writes
   // are serialised anyway.
   virtual std::string_view LockForUpdate() const = 0;

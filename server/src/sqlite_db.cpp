@@ -5,9 +5,13 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace kxs {
 namespace {
@@ -37,10 +41,13 @@ class Connection {
     // returns, so killing the process loses nothing acknowledged; only a power cut may lose
     // the last moments, which a full sync per write would cost every player.
     Run("PRAGMA synchronous=NORMAL");
-    // Reads straight from the mapped file and a larger page cache: the leaderboard's index
-    // pages stay in memory.
-    Run("PRAGMA mmap_size=268435456");
+    // A larger page cache keeps the writer's pages in memory. No memory-mapped reads: a
+    // reading connection drops its mapping whenever another one has written, and with a
+    // write every moment the remapping (and the processor-wide TLB flushes it causes) cost
+    // more than it saves.
     Run("PRAGMA cache_size=-65536");
+    // The undo records of one player's write inside a group's transaction stay in memory.
+    Run("PRAGMA temp_store=MEMORY");
   }
   ~Connection() {
     for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
@@ -59,7 +66,10 @@ class Connection {
     }
   }
 
-  SqlResult Exec(std::string_view sql, const std::vector<SqlValue>& params) {
+  sqlite3* handle() { return db_; }
+  bool InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+  SqlResult Exec(std::string_view sql, const std::vector<SqlValue>& params = {}) {
     sqlite3_stmt* stmt = Prepare(sql);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
@@ -139,7 +149,7 @@ class SqliteTransaction : public SqlTransaction {
     return connection_->Exec(sql, params);
   }
   void Commit() override {
-    connection_->Run("COMMIT");
+    connection_->Exec("COMMIT");
     done_ = true;
   }
 
@@ -150,6 +160,45 @@ class SqliteTransaction : public SqlTransaction {
   bool write_;
   bool done_ = false;
 };
+
+// One caller's part of a group commit. The caller waits until its group is done; `error` is
+// what its own job threw.
+struct WriteJob {
+  const std::function<void(SqlTransaction&)>* body = nullptr;
+  std::exception_ptr error;
+};
+
+// Jobs that share one transaction. `failure` says the group did not commit (none of its jobs
+// is kept); `done` is set once the commit (or the failure) is final.
+struct WriteGroup {
+  std::vector<WriteJob*> jobs;
+  std::exception_ptr failure;
+  std::atomic<bool> done{false};
+};
+
+// What a job of a group sees: the group's transaction. Commit() keeps the job's changes for
+// the group's commit; a job that never calls it is undone.
+class GroupTransaction : public SqlTransaction {
+ public:
+  explicit GroupTransaction(Connection& c) : connection_(c) {}
+  SqlResult Exec(std::string_view sql, const std::vector<SqlValue>& params) override {
+    return connection_.Exec(sql, params);
+  }
+  void Commit() override { committed_ = true; }
+  bool committed() const { return committed_; }
+
+ private:
+  Connection& connection_;
+  bool committed_ = false;
+};
+
+// The log is copied back into the database file by a thread of its own once it holds this
+// many pages, so no player's write waits on that copy and its disk flush.
+constexpr int kCheckpointPages = 500;
+// Under writes that never pause, the copy can never catch up with the end of the log, and the
+// log could only be started over once writes pause; at this size the writer thread finishes
+// the copy itself between two groups (a short pause) so the log starts over.
+constexpr int kLogPagesBound = 4 * kCheckpointPages;
 
 class SqliteDatabase : public Database {
  public:
@@ -164,11 +213,45 @@ class SqliteDatabase : public Database {
                     "run several servers on PostgreSQL)");
     }
     writer_ = std::make_unique<Connection>(path_);
+    // Replaces SQLite's own checkpoint at commit, which would make the committing player (and
+    // every write queued behind it) wait for the copy.
+    sqlite3_wal_hook(writer_->handle(), &SqliteDatabase::OnLogWritten, this);
+    checkpointer_ = std::make_unique<Connection>(path_);
+    writerThread_ = std::thread([this] { WriterLoop(); });
+    checkpointThread_ = std::thread([this] { CheckpointLoop(); });
   }
   ~SqliteDatabase() override {
+    {
+      std::lock_guard<std::mutex> lock(queueMutex_);
+      stopping_ = true;
+    }
+    queueReady_.notify_all();
+    checkpointWanted_.notify_all();
+    writerThread_.join();
+    checkpointThread_.join();
     readers_.clear();
+    checkpointer_.reset();
     writer_.reset();
     ::close(lockFd_);
+  }
+
+  // Group commit: the callers' jobs queue up while the writer thread commits the group before
+  // them, then run together in one transaction, each inside a savepoint of its own. One commit
+  // (one append to the log) then serves many players, and nobody is answered before it.
+  void Write(const std::function<void(SqlTransaction&)>& job) override {
+    WriteJob mine;
+    mine.body = &job;
+    std::shared_ptr<WriteGroup> group;
+    {
+      std::lock_guard<std::mutex> lock(queueMutex_);
+      if (!open_) open_ = std::make_shared<WriteGroup>();
+      open_->jobs.push_back(&mine);
+      group = open_;
+    }
+    queueReady_.notify_one();
+    group->done.wait(false, std::memory_order_acquire);
+    if (mine.error) std::rethrow_exception(mine.error);
+    if (group->failure) std::rethrow_exception(group->failure);
   }
 
   std::unique_ptr<SqlTransaction> Begin(bool write) override {
@@ -176,7 +259,7 @@ class SqliteDatabase : public Database {
       std::unique_lock<std::mutex> lock(writeMutex_);
       auto connection = std::move(writer_);
       try {
-        connection->Run("BEGIN IMMEDIATE");
+        connection->Exec("BEGIN IMMEDIATE");
       } catch (const DbError&) {
         writer_ = std::move(connection);
         throw;
@@ -192,13 +275,101 @@ class SqliteDatabase : public Database {
       }
     }
     if (!connection) connection = std::make_unique<Connection>(path_);
-    connection->Run("BEGIN");
+    connection->Exec("BEGIN");
     return std::make_unique<SqliteTransaction>(*this, std::move(connection),
                                                std::unique_lock<std::mutex>(), false);
   }
 
   std::string_view LockForUpdate() const override { return ""; }
   std::string Describe() const override { return "sqlite:" + path_; }
+
+ private:
+  void WriterLoop() {
+    for (;;) {
+      std::shared_ptr<WriteGroup> group;
+      {
+        std::unique_lock<std::mutex> lock(queueMutex_);
+        queueReady_.wait(lock, [&] { return stopping_ || open_; });
+        if (!open_) return;  // stopping, and every queued job has been answered
+        group = std::move(open_);
+      }
+      RunGroup(*group);
+      group->done.store(true, std::memory_order_release);
+      group->done.notify_all();
+    }
+  }
+
+  void RunGroup(WriteGroup& group) {
+    std::lock_guard<std::mutex> lock(writeMutex_);
+    Connection& c = *writer_;
+    if (logPages_.load(std::memory_order_relaxed) >= kLogPagesBound) FinishCheckpoint(c);
+    try {
+      c.Exec("BEGIN IMMEDIATE");
+      for (WriteJob* job : group.jobs) {
+        c.Exec("SAVEPOINT job");
+        GroupTransaction t(c);
+        try {
+          (*job->body)(t);
+        } catch (...) {
+          job->error = std::current_exception();
+        }
+        // Some failures (a full disk, say) end the whole transaction: then no job of the
+        // group is kept, and the others are told to try again.
+        if (!c.InTransaction())
+          throw DbError(DbError::Kind::Retry, "a write of the same group failed; nothing was kept");
+        if (job->error || !t.committed()) c.Exec("ROLLBACK TO job");
+        c.Exec("RELEASE job");
+      }
+      c.Exec("COMMIT");
+    } catch (...) {
+      group.failure = std::current_exception();
+      if (c.InTransaction()) {
+        try {
+          c.Exec("ROLLBACK");
+        } catch (const DbError&) {
+          // The transaction may have ended with the failure.
+        }
+      }
+    }
+  }
+
+  // Called by SQLite on the writer's connection after each commit, with the log's length.
+  static int OnLogWritten(void* self, sqlite3*, const char*, int pages) {
+    auto* db = static_cast<SqliteDatabase*>(self);
+    db->logPages_.store(pages, std::memory_order_relaxed);
+    if (pages >= kCheckpointPages) db->checkpointWanted_.notify_one();
+    return SQLITE_OK;
+  }
+
+  void CheckpointLoop() {
+    std::unique_lock<std::mutex> lock(queueMutex_);
+    for (;;) {
+      checkpointWanted_.wait_for(lock, std::chrono::seconds(1), [&] {
+        return stopping_ || logPages_.load(std::memory_order_relaxed) >= kCheckpointPages;
+      });
+      if (stopping_) return;
+      if (logPages_.load(std::memory_order_relaxed) < kCheckpointPages) continue;
+      lock.unlock();
+      // Passive: copies what no reader still needs, beside the writer, never blocking it.
+      sqlite3_wal_checkpoint_v2(checkpointer_->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      lock.lock();
+    }
+  }
+
+  // On the writer thread between two groups: nothing is appended meanwhile, so the copy
+  // reaches the end of the log and the next commit starts the log over.
+  void FinishCheckpoint(Connection& c) {
+    // Waits for the readers of the log's end to finish (moments), but never long: when it
+    // cannot finish now, the next group tries again.
+    sqlite3_busy_timeout(c.handle(), 200);
+    int logged = 0, copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(c.handle(), nullptr, SQLITE_CHECKPOINT_RESTART, &logged, &copied);
+    sqlite3_busy_timeout(c.handle(), 5000);
+    if (rc == SQLITE_OK && copied == logged) logPages_.store(0, std::memory_order_relaxed);
+  }
+
+ public:
 
   void GiveBack(std::unique_ptr<Connection> connection, bool write) {
     if (write) {
@@ -216,6 +387,16 @@ class SqliteDatabase : public Database {
   std::unique_ptr<Connection> writer_;
   std::mutex poolMutex_;
   std::vector<std::unique_ptr<Connection>> readers_;
+
+  std::mutex queueMutex_;
+  std::condition_variable queueReady_;
+  std::condition_variable checkpointWanted_;
+  std::shared_ptr<WriteGroup> open_;  // the group that callers are joining now
+  bool stopping_ = false;
+  std::atomic<int> logPages_{0};
+  std::unique_ptr<Connection> checkpointer_;
+  std::thread writerThread_;
+  std::thread checkpointThread_;
 };
 
 SqliteTransaction::SqliteTransaction(SqliteDatabase& owner, std::unique_ptr<Connection> connection,
@@ -225,7 +406,7 @@ SqliteTransaction::SqliteTransaction(SqliteDatabase& owner, std::unique_ptr<Conn
 SqliteTransaction::~SqliteTransaction() {
   if (!done_) {
     try {
-      connection_->Run("ROLLBACK");
+      connection_->Exec("ROLLBACK");
     } catch (const DbError&) {
       // A failed statement may already have ended the transaction.
     }
@@ -236,6 +417,11 @@ SqliteTransaction::~SqliteTransaction() {
 }  // namespace
 
 std::unique_ptr<Database> OpenSqlite(const std::filesystem::path& file) {
+  // SQLite counts every allocation under one process-wide lock unless told not to, and the
+  // server's many reading connections then queue on that lock. Must precede any other use of
+  // the library; when it is too late (it is already in use), the counting simply stays.
+  static std::once_flag configured;
+  std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
   return std::make_unique<SqliteDatabase>(file);
 }
 
