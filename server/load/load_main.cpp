@@ -62,7 +62,7 @@ struct Stats {
 struct PhaseResult {
   std::string name;
   std::int64_t requests = 0, errors = 0;
-  double seconds = 0, perSecond = 0, p50 = 0, p99 = 0;
+  double seconds = 0, perSecond = 0, p50 = 0, p99 = 0, max = 0;
 };
 
 double Percentile(std::vector<double>& v, double p) {
@@ -217,8 +217,9 @@ PhaseResult RunPhase(const std::string& name, std::vector<std::unique_ptr<Player
   r.perSecond = static_cast<double>(r.requests) / r.seconds;
   r.p50 = Percentile(stats.latencies, 0.5);
   r.p99 = Percentile(stats.latencies, 0.99);
-  std::printf("%-10s %8lld requests in %7.2f s: %9.0f req/s  p50 %7.3f ms  p99 %7.3f ms  errors %lld  (%s)\n",
-              name.c_str(), static_cast<long long>(r.requests), r.seconds, r.perSecond, r.p50, r.p99,
+  r.max = Percentile(stats.latencies, 1.0);  // a stall shows here
+  std::printf("%-10s %8lld requests in %7.2f s: %9.0f req/s  p50 %7.3f ms  p99 %7.3f ms  max %7.1f ms  errors %lld  (%s)\n",
+              name.c_str(), static_cast<long long>(r.requests), r.seconds, r.perSecond, r.p50, r.p99, r.max,
               static_cast<long long>(r.errors), LoadAverage().c_str());
   std::fflush(stdout);
   return r;

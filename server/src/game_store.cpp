@@ -283,6 +283,194 @@ std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
   return a + b;
 }
 
+
+// Score posts written in one transaction at most.
+constexpr std::size_t kMaxScoreBatch = 256;
+
+// Statements over many players at once are built for a few sizes only (powers of two up to
+// the batch size), so each connection prepares a handful of texts; `run(first, count)` is
+// called for consecutive slices covering `n` items.
+template <typename F>
+void ForSlices(std::size_t n, F&& run) {
+  for (std::size_t at = 0; at < n;) {
+    std::size_t count = kMaxScoreBatch;
+    while (count > n - at) count /= 2;
+    run(at, count);
+    at += count;
+  }
+}
+
+// "($1, $first, ..., $first+width-1), ..." for `rows` rows of `width` parameters after the
+// board's $1.
+std::string RowsSql(std::size_t rows, std::size_t width) {
+  std::string sql;
+  for (std::size_t r = 0; r < rows; ++r) {
+    sql += r ? ", ($1" : "($1";
+    for (std::size_t c = 0; c < width; ++c) sql += ", $" + std::to_string(2 + r * width + c);
+    sql += ")";
+  }
+  return sql;
+}
+
+const std::string& SelectOwnersSql(std::size_t count) {
+  static const auto texts = [] {
+    std::map<std::size_t, std::string> m;
+    for (std::size_t n = 1; n <= kMaxScoreBatch; n *= 2) {
+      std::string in;
+      for (std::size_t i = 0; i < n; ++i) in += (i ? ", $" : "$") + std::to_string(i + 2);
+      m[n] = std::string("SELECT ") + kRecordColumns + " FROM lb_record WHERE board = $1 AND owner_id IN (" +
+             in + ") ORDER BY owner_id";
+    }
+    return m;
+  }();
+  return texts.at(count);
+}
+
+// Existing records (locked, so the values computed from them hold) are overwritten; new
+// ones are inserted, and a record created meanwhile by another server fails the insert.
+const std::string& WriteRecordsSql(std::size_t count, bool existing) {
+  static const auto texts = [] {
+    std::map<std::pair<std::size_t, bool>, std::string> m;
+    for (std::size_t n = 1; n <= kMaxScoreBatch; n *= 2) {
+      const std::string insert =
+          "INSERT INTO lb_record (board, owner_id, username, score, subscore, num_score, metadata,"
+          " create_ms, update_ms) VALUES " + RowsSql(n, 8);
+      m[{n, false}] = insert;
+      m[{n, true}] = insert +
+                     " ON CONFLICT (board, owner_id) DO UPDATE SET username = excluded.username,"
+                     " score = excluded.score, subscore = excluded.subscore, num_score = excluded.num_score,"
+                     " metadata = excluded.metadata, update_ms = excluded.update_ms";
+    }
+    return m;
+  }();
+  return texts.at({count, existing});
+}
+
+// What `op` makes of a player's record given a new score.
+void ApplyScore(const LeaderboardConfig& board, LeaderboardRecord& rec, ScoreOperator op, std::int64_t score,
+                std::int64_t subscore, const std::string& metadata) {
+  switch (op) {
+    case ScoreOperator::Best:
+      if (Better(board, score, subscore, rec.score, rec.subscore)) {
+        rec.score = score;
+        rec.subscore = subscore;
+        rec.metadata = metadata;
+      }
+      break;
+    case ScoreOperator::Set:
+      rec.score = score;
+      rec.subscore = subscore;
+      rec.metadata = metadata;
+      break;
+    case ScoreOperator::Increment:
+      rec.score = SaturatingAdd(rec.score, score);
+      rec.subscore = SaturatingAdd(rec.subscore, subscore);
+      rec.metadata = metadata;
+      break;
+    case ScoreOperator::Decrement:
+      rec.score = std::max<std::int64_t>(0, rec.score - score);
+      rec.subscore = std::max<std::int64_t>(0, rec.subscore - subscore);
+      rec.metadata = metadata;
+      break;
+  }
+}
+
+}  // namespace
+
+struct GameStore::ScorePost {
+  const LeaderboardConfig* board = nullptr;
+  const std::string* ownerId = nullptr;
+  const std::string* username = nullptr;
+  std::int64_t score = 0, subscore = 0;
+  const std::string* metadata = nullptr;
+  ScoreOperator op = ScoreOperator::Best;
+  LeaderboardRecord result;  // the record as written
+};
+
+// The posts of one board in one transaction: one read of the players' records (locked, in
+// owner order so two servers never wait on each other in a circle), the new records in
+// memory in arrival order, then one write of the records and one of the bucket counts.
+void GameStore::WriteBoardScores(SqlTransaction& t, const std::string& lock, const std::vector<ScorePost*>& posts) {
+  const LeaderboardConfig& board = *posts.front()->board;
+  std::vector<std::string> owners;
+  for (const ScorePost* p : posts) owners.push_back(*p->ownerId);
+  std::sort(owners.begin(), owners.end());
+  owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+
+  struct Entry {
+    LeaderboardRecord rec;
+    bool existed = false;
+    std::int64_t oldScore = 0;
+  };
+  std::map<std::string, Entry> records;
+  {
+    // One read, its list padded to the next size with the last owner again.
+    std::size_t size = 1;
+    while (size < owners.size()) size *= 2;
+    std::vector<SqlValue> params{board.id};
+    for (std::size_t i = 0; i < size; ++i) params.emplace_back(owners[std::min(i, owners.size() - 1)]);
+    for (const SqlRow& row : t.Exec(SelectOwnersSql(size) + lock, params).rows) {
+      Entry e;
+      e.rec = RecordFrom(board.id, row);
+      e.existed = true;
+      e.oldScore = e.rec.score;
+      records[e.rec.ownerId] = std::move(e);
+    }
+  }
+
+  const std::int64_t now = NowMs();
+  for (ScorePost* p : posts) {
+    auto it = records.find(*p->ownerId);
+    if (it == records.end()) {
+      Entry e;
+      LeaderboardRecord& rec = e.rec;
+      rec.leaderboardId = board.id;
+      rec.ownerId = *p->ownerId;
+      rec.username = *p->username;
+      rec.score = p->op == ScoreOperator::Decrement ? 0 : p->score;
+      rec.subscore = p->op == ScoreOperator::Decrement ? 0 : p->subscore;
+      rec.numScore = 1;
+      rec.metadata = *p->metadata;
+      rec.createMs = rec.updateMs = now;
+      it = records.emplace(rec.ownerId, std::move(e)).first;
+    } else {
+      LeaderboardRecord& rec = it->second.rec;
+      ApplyScore(board, rec, p->op, p->score, p->subscore, *p->metadata);
+      rec.numScore += 1;
+      rec.username = *p->username;
+      rec.updateMs = now;
+    }
+    p->result = it->second.rec;
+  }
+
+  BucketDeltas deltas;
+  std::vector<const Entry*> existing, created;
+  for (const auto& [owner, e] : records) {
+    (e.existed ? existing : created).push_back(&e);
+    if (!e.existed) {
+      AddToBuckets(deltas, e.rec.score, ShardOf(owner), +1);
+    } else if (BucketOf(e.oldScore).fine != BucketOf(e.rec.score).fine) {
+      AddToBuckets(deltas, e.oldScore, ShardOf(owner), -1);
+      AddToBuckets(deltas, e.rec.score, ShardOf(owner), +1);
+    }
+  }
+  for (const bool old : {true, false}) {
+    const auto& list = old ? existing : created;
+    ForSlices(list.size(), [&](std::size_t first, std::size_t count) {
+      std::vector<SqlValue> params{board.id};
+      for (std::size_t i = first; i < first + count; ++i) {
+        const LeaderboardRecord& r = list[i]->rec;
+        params.insert(params.end(), {r.ownerId, r.username, r.score, r.subscore, r.numScore, r.metadata,
+                                     r.createMs, r.updateMs});
+      }
+      t.Exec(WriteRecordsSql(count, old), params);
+    });
+  }
+  // The counts last, so their rows stay locked for the shortest time.
+  ApplyBuckets(t, board.id, deltas);
+}
+
+namespace {
 }  // namespace
 
 std::int64_t NowMs() {
@@ -291,7 +479,12 @@ std::int64_t NowMs() {
       .count();
 }
 
-GameStore::GameStore(std::unique_ptr<Database> db) : db_(std::move(db)) {}
+GameStore::GameStore(std::unique_ptr<Database> db)
+    : db_(std::move(db)),
+      scorePosts_(std::make_unique<BatchQueue<ScorePost>>(
+          kMaxScoreBatch, [this](const std::vector<ScorePost*>& posts) { WriteScores(posts); })) {}
+
+GameStore::~GameStore() = default;
 
 template <typename F>
 auto GameStore::Run(bool write, F&& body) -> decltype(body(std::declval<SqlTransaction&>())) {
@@ -538,87 +731,37 @@ StoreStatus GameStore::WriteRecord(const LeaderboardConfig& board, const std::st
                                    const std::string& username, std::int64_t score,
                                    std::int64_t subscore, const std::string& metadata,
                                    ScoreOperator op, LeaderboardRecord* out) {
-  const StoreStatus status = WriteRecordOnly(board, ownerId, username, score, subscore, metadata, op, out);
+  ScorePost post;
+  post.board = &board;
+  post.ownerId = &ownerId;
+  post.username = &username;
+  post.score = score;
+  post.subscore = subscore;
+  post.metadata = &metadata;
+  post.op = op;
+  scorePosts_->Submit(post);
   // The rank is read after the write, outside it: writers hold their locks no longer than
   // the write itself, and the rank counts every write committed by then.
-  if (status == StoreStatus::Ok && out)
+  if (out) {
+    *out = std::move(post.result);
     out->rank = Run(false, [&](SqlTransaction& t) { return RankFor(t, board, out->score, out->subscore); });
-  return status;
+  }
+  return StoreStatus::Ok;
 }
 
-StoreStatus GameStore::WriteRecordOnly(const LeaderboardConfig& board, const std::string& ownerId,
-                                       const std::string& username, std::int64_t score,
-                                       std::int64_t subscore, const std::string& metadata,
-                                       ScoreOperator op, LeaderboardRecord* out) {
+void GameStore::WriteScores(const std::vector<ScorePost*>& posts) {
   for (int attempt = 1;; ++attempt) {
     try {
-      return Run(true, [&](SqlTransaction& t) {
-        static const std::string selectSql = std::string("SELECT ") + kRecordColumns +
-                                             " FROM lb_record WHERE board = $1 AND owner_id = $2";
-        const SqlResult found = t.Exec(selectSql + std::string(db_->LockForUpdate()), {board.id, ownerId});
-        const std::int64_t now = NowMs();
-        BucketDeltas deltas;
-        LeaderboardRecord rec;
-        if (found.rows.empty()) {
-          rec.leaderboardId = board.id;
-          rec.ownerId = ownerId;
-          rec.username = username;
-          rec.score = op == ScoreOperator::Decrement ? 0 : score;
-          rec.subscore = op == ScoreOperator::Decrement ? 0 : subscore;
-          rec.numScore = 1;
-          rec.metadata = metadata;
-          rec.createMs = rec.updateMs = now;
-          t.Exec("INSERT INTO lb_record (board, owner_id, username, score, subscore, num_score,"
-                 " metadata, create_ms, update_ms) VALUES ($1, $2, $3, $4, $5, 1, $6, $7, $7)",
-                 {board.id, ownerId, username, rec.score, rec.subscore, metadata, now});
-          AddToBuckets(deltas, rec.score, ShardOf(ownerId), +1);
-        } else {
-          rec = RecordFrom(board.id, found.rows[0]);
-          const std::int64_t oldScore = rec.score;
-          switch (op) {
-            case ScoreOperator::Best:
-              if (Better(board, score, subscore, rec.score, rec.subscore)) {
-                rec.score = score;
-                rec.subscore = subscore;
-                rec.metadata = metadata;
-              }
-              break;
-            case ScoreOperator::Set:
-              rec.score = score;
-              rec.subscore = subscore;
-              rec.metadata = metadata;
-              break;
-            case ScoreOperator::Increment:
-              rec.score = SaturatingAdd(rec.score, score);
-              rec.subscore = SaturatingAdd(rec.subscore, subscore);
-              rec.metadata = metadata;
-              break;
-            case ScoreOperator::Decrement:
-              rec.score = std::max<std::int64_t>(0, rec.score - score);
-              rec.subscore = std::max<std::int64_t>(0, rec.subscore - subscore);
-              rec.metadata = metadata;
-              break;
-          }
-          rec.numScore += 1;
-          rec.username = username;
-          rec.updateMs = now;
-          t.Exec("UPDATE lb_record SET username = $3, score = $4, subscore = $5, num_score = $6,"
-                 " metadata = $7, update_ms = $8 WHERE board = $1 AND owner_id = $2",
-                 {board.id, ownerId, rec.username, rec.score, rec.subscore, rec.numScore,
-                  rec.metadata, now});
-          if (BucketOf(oldScore).fine != BucketOf(rec.score).fine) {
-            AddToBuckets(deltas, oldScore, ShardOf(ownerId), -1);
-            AddToBuckets(deltas, rec.score, ShardOf(ownerId), +1);
-          }
-        }
-        // The counts last, so their rows stay locked for the shortest time.
-        ApplyBuckets(t, board.id, deltas);
+      Run(true, [&](SqlTransaction& t) {
+        std::map<std::string, std::vector<ScorePost*>> byBoard;
+        for (ScorePost* p : posts) byBoard[p->board->id].push_back(p);
+        for (const auto& [id, boardPosts] : byBoard) WriteBoardScores(t, std::string(db_->LockForUpdate()), boardPosts);
         t.Commit();
-        if (out) *out = rec;
-        return StoreStatus::Ok;
+        return 0;
       });
+      return;
     } catch (const DbError& e) {
-      // The player's first score written twice at the same moment: look again.
+      // A player's first score written at the same moment by another server: look again.
       if (e.kind() != DbError::Kind::Unique || attempt == 4) throw;
     }
   }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "batch_queue.h"
 #include "server_config.h"
 #include "sql.h"
 
@@ -88,6 +89,7 @@ enum class StoreStatus {
 class GameStore {
  public:
   explicit GameStore(std::unique_ptr<Database> db);
+  ~GameStore();
 
   // Applies the schema migrations not yet applied (safe when several servers start at once).
   void Migrate();
@@ -111,6 +113,8 @@ class GameStore {
   StoreStatus DeleteObjects(const std::string& userId, const std::vector<StorageId>& ids);
 
   // `op` is the board's operator unless the request overrides it; a score of zero or more.
+  // Posts arriving together are written in one transaction (a few statements for all of
+  // them); each call returns once its own post has committed.
   StoreStatus WriteRecord(const LeaderboardConfig& board, const std::string& ownerId,
                           const std::string& username, std::int64_t score, std::int64_t subscore,
                           const std::string& metadata, ScoreOperator op, LeaderboardRecord* out);
@@ -133,13 +137,14 @@ class GameStore {
                  const std::string& idPrefix);
 
  private:
-  StoreStatus WriteRecordOnly(const LeaderboardConfig& board, const std::string& ownerId,
-                              const std::string& username, std::int64_t score, std::int64_t subscore,
-                              const std::string& metadata, ScoreOperator op, LeaderboardRecord* out);
+  struct ScorePost;
+  void WriteScores(const std::vector<ScorePost*>& posts);
+  void WriteBoardScores(SqlTransaction& t, const std::string& lock, const std::vector<ScorePost*>& posts);
   template <typename F>
   auto Run(bool write, F&& body) -> decltype(body(std::declval<SqlTransaction&>()));
 
   std::unique_ptr<Database> db_;
+  std::unique_ptr<BatchQueue<ScorePost>> scorePosts_;  // after db_: stops before it closes
 };
 
 std::int64_t NowMs();

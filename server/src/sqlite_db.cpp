@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "batch_queue.h"
+
 namespace kxs {
 namespace {
 
@@ -161,19 +163,10 @@ class SqliteTransaction : public SqlTransaction {
   bool done_ = false;
 };
 
-// One caller's part of a group commit. The caller waits until its group is done; `error` is
-// what its own job threw.
+// One caller's part of a group commit; `error` is what its own job threw.
 struct WriteJob {
   const std::function<void(SqlTransaction&)>* body = nullptr;
   std::exception_ptr error;
-};
-
-// Jobs that share one transaction. `failure` says the group did not commit (none of its jobs
-// is kept); `done` is set once the commit (or the failure) is final.
-struct WriteGroup {
-  std::vector<WriteJob*> jobs;
-  std::exception_ptr failure;
-  std::atomic<bool> done{false};
 };
 
 // What a job of a group sees: the group's transaction. Commit() keeps the job's changes for
@@ -199,6 +192,8 @@ constexpr int kCheckpointPages = 500;
 // log could only be started over once writes pause; at this size the writer thread finishes
 // the copy itself between two groups (a short pause) so the log starts over.
 constexpr int kLogPagesBound = 4 * kCheckpointPages;
+// Writes per group at most (a group holds what queued while the one before it committed).
+constexpr std::size_t kMaxGroup = 256;
 
 class SqliteDatabase : public Database {
  public:
@@ -217,17 +212,17 @@ class SqliteDatabase : public Database {
     // every write queued behind it) wait for the copy.
     sqlite3_wal_hook(writer_->handle(), &SqliteDatabase::OnLogWritten, this);
     checkpointer_ = std::make_unique<Connection>(path_);
-    writerThread_ = std::thread([this] { WriterLoop(); });
+    groups_ = std::make_unique<BatchQueue<WriteJob>>(
+        kMaxGroup, [this](const std::vector<WriteJob*>& jobs) { RunGroup(jobs); });
     checkpointThread_ = std::thread([this] { CheckpointLoop(); });
   }
   ~SqliteDatabase() override {
+    groups_.reset();  // answers every queued write first
     {
-      std::lock_guard<std::mutex> lock(queueMutex_);
+      std::lock_guard<std::mutex> lock(checkpointMutex_);
       stopping_ = true;
     }
-    queueReady_.notify_all();
     checkpointWanted_.notify_all();
-    writerThread_.join();
     checkpointThread_.join();
     readers_.clear();
     checkpointer_.reset();
@@ -241,17 +236,8 @@ class SqliteDatabase : public Database {
   void Write(const std::function<void(SqlTransaction&)>& job) override {
     WriteJob mine;
     mine.body = &job;
-    std::shared_ptr<WriteGroup> group;
-    {
-      std::lock_guard<std::mutex> lock(queueMutex_);
-      if (!open_) open_ = std::make_shared<WriteGroup>();
-      open_->jobs.push_back(&mine);
-      group = open_;
-    }
-    queueReady_.notify_one();
-    group->done.wait(false, std::memory_order_acquire);
+    groups_->Submit(mine);
     if (mine.error) std::rethrow_exception(mine.error);
-    if (group->failure) std::rethrow_exception(group->failure);
   }
 
   std::unique_ptr<SqlTransaction> Begin(bool write) override {
@@ -284,28 +270,14 @@ class SqliteDatabase : public Database {
   std::string Describe() const override { return "sqlite:" + path_; }
 
  private:
-  void WriterLoop() {
-    for (;;) {
-      std::shared_ptr<WriteGroup> group;
-      {
-        std::unique_lock<std::mutex> lock(queueMutex_);
-        queueReady_.wait(lock, [&] { return stopping_ || open_; });
-        if (!open_) return;  // stopping, and every queued job has been answered
-        group = std::move(open_);
-      }
-      RunGroup(*group);
-      group->done.store(true, std::memory_order_release);
-      group->done.notify_all();
-    }
-  }
-
-  void RunGroup(WriteGroup& group) {
+  // One transaction for the group's jobs; throws (and keeps nothing) when it cannot commit.
+  void RunGroup(const std::vector<WriteJob*>& jobs) {
     std::lock_guard<std::mutex> lock(writeMutex_);
     Connection& c = *writer_;
     if (logPages_.load(std::memory_order_relaxed) >= kLogPagesBound) FinishCheckpoint(c);
     try {
       c.Exec("BEGIN IMMEDIATE");
-      for (WriteJob* job : group.jobs) {
+      for (WriteJob* job : jobs) {
         c.Exec("SAVEPOINT job");
         GroupTransaction t(c);
         try {
@@ -322,7 +294,6 @@ class SqliteDatabase : public Database {
       }
       c.Exec("COMMIT");
     } catch (...) {
-      group.failure = std::current_exception();
       if (c.InTransaction()) {
         try {
           c.Exec("ROLLBACK");
@@ -330,6 +301,7 @@ class SqliteDatabase : public Database {
           // The transaction may have ended with the failure.
         }
       }
+      throw;
     }
   }
 
@@ -342,7 +314,7 @@ class SqliteDatabase : public Database {
   }
 
   void CheckpointLoop() {
-    std::unique_lock<std::mutex> lock(queueMutex_);
+    std::unique_lock<std::mutex> lock(checkpointMutex_);
     for (;;) {
       checkpointWanted_.wait_for(lock, std::chrono::seconds(1), [&] {
         return stopping_ || logPages_.load(std::memory_order_relaxed) >= kCheckpointPages;
@@ -388,15 +360,13 @@ class SqliteDatabase : public Database {
   std::mutex poolMutex_;
   std::vector<std::unique_ptr<Connection>> readers_;
 
-  std::mutex queueMutex_;
-  std::condition_variable queueReady_;
-  std::condition_variable checkpointWanted_;
-  std::shared_ptr<WriteGroup> open_;  // the group that callers are joining now
-  bool stopping_ = false;
   std::atomic<int> logPages_{0};
   std::unique_ptr<Connection> checkpointer_;
-  std::thread writerThread_;
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointWanted_;
+  bool stopping_ = false;
   std::thread checkpointThread_;
+  std::unique_ptr<BatchQueue<WriteJob>> groups_;
 };
 
 SqliteTransaction::SqliteTransaction(SqliteDatabase& owner, std::unique_ptr<Connection> connection,
