@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # kill -9 in the middle of a load run: kestrix-load plays PLAYERS players (recording every
-# write the server acknowledged), the server is killed with SIGKILL part-way and started
+# write the server acknowledged), the server is killed with SIGKILL a quarter of the way and started
 # again on the same port and data; the players recover by logging in again and finish; then
 # every acknowledged write is checked. Usage:
 #   crash-test.sh BUILD_DIR sqlite|postgresql [PLAYERS] [REQUESTS]
@@ -32,7 +32,7 @@ cat >"$work/server.json" <<JSON
 {"version": 1, "server_key": "crash-test-key", "token_secret": "$(head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n')",
  "leaderboards": [{"id": "player_cash", "sort_order": "desc", "operator": "best"}],
  "limits": {"player_rate_per_sec": 100000, "player_burst": 100000, "address_rate_per_sec": 100000, "address_burst": 100000},
- "log_requests": false}
+ "log_requests": true}
 JSON
 start_server() {
   "$build/kestrix-server" --host 127.0.0.1 --port "$1" --data-dir "$work" --db "$db" --config "$work/server.json" \
@@ -49,7 +49,14 @@ port=$(grep -o '"port":[0-9]*' "$work/server.log" | head -1 | cut -d: -f2)
 "$build/kestrix-load" --url "http://127.0.0.1:$port" --server-key crash-test-key --players "$players" \
   --requests "$requests" --phases game --retry-seconds 60 --ledger "$work/ledger.json" --run-id crash >"$work/load.log" 2>&1 &
 load_pid=$!
-sleep 0.5
+# The kill lands once a quarter of the run's requests have been answered (the server logs one
+# line per request), however fast this machine plays them.
+target=$((players * requests / 4))
+for _ in $(seq 1 3000); do
+  [[ $(grep -c '"msg":"request"' "$work/server.log" 2>/dev/null || true) -ge $target ]] && break
+  kill -0 "$load_pid" 2>/dev/null || { echo "the load run ended before the kill"; cat "$work/load.log"; exit 1; }
+  sleep 0.01
+done
 kill -9 "$server_pid"
 wait "$server_pid" 2>/dev/null || true
 echo "server killed with SIGKILL mid-run"

@@ -1,8 +1,9 @@
 // kestrix-load: many simulated players against a kestrix-server over loopback, each playing
 // the game's backend loop (log in, save the record, post the cash, read the top 20 and the
-// rows around it), a bounded number of requests each. Prints throughput, latency p50/p99 and
-// errors per phase; a trivial endpoint (the health check) measured in the same run gives the
-// stack's own ceiling to compare against.
+// rows around it), a bounded number of requests each. Prints throughput, latency p50/p99/max,
+// errors and the machine's load average per phase; a trivial endpoint (the health check) and
+// the score-top pair take turns for a few rounds in the same run, so the stack's own ceiling
+// is measured beside what it is compared with.
 //
 // With --ledger F every acknowledged write is recorded; --verify F logs each player of the
 // ledger in again and checks that everything acknowledged is there (for kill -9 tests).
