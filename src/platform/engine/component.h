@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
@@ -30,6 +31,16 @@ class TypeRegistry;
 struct Transform;
 struct TypeBucket;
 
+// One address per component type, the same in every file (an inline function's static is one
+// object in the program): lets a lookup for a final type compare a pointer instead of walking
+// the class hierarchy by name as dynamic_cast does, which the UI's per-object lookups of
+// every hit test would otherwise pay for on every component.
+template <typename T>
+const void* ComponentKind() {
+  static constexpr char kTag = 0;
+  return &kTag;
+}
+
 class Component {
  public:
   Component() = default;
@@ -40,6 +51,19 @@ class Component {
   GameObject& gameObject() const { return *object_; }
   Transform& transform() const;
   Engine& engine() const;
+
+  // This component as a T, or nullptr: dynamic_cast, but a pointer comparison for a final T.
+  template <typename T>
+  T* As() {
+    if constexpr (std::is_final_v<T>)
+      return exactKind_ == ComponentKind<T>() ? static_cast<T*>(this) : nullptr;
+    else
+      return dynamic_cast<T*>(this);
+  }
+  template <typename T>
+  const T* As() const {
+    return const_cast<Component*>(this)->As<T>();
+  }
 
   bool enabled() const { return enabled_; }
   // Enables or disables the component; OnEnable/OnDisable run at once when its object is
@@ -118,6 +142,7 @@ class Component {
   std::uint8_t defaultHooks_ = 0;  // kDefault* bits: hooks found not overridden
   std::uint64_t serial_ = 0;       // grows with every add: the scene's creation order
   TypeBucket* typeBucket_ = nullptr;  // where the engine files it by type (nullptr: unfiled)
+  const void* exactKind_ = nullptr;   // ComponentKind<T>() of the type it was added as
   std::uint32_t invokeCount_ = 0;
 };
 

@@ -87,7 +87,7 @@ class GameObject {
   template <typename T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroying_) return typed;
+      if (auto* typed = c->template As<T>(); typed && !c->destroying_) return typed;
     return nullptr;
   }
   // On this object or any descendant, depth first; inactive objects only when asked.
@@ -125,6 +125,7 @@ template <typename T, typename... Args>
 T& GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  component->exactKind_ = ComponentKind<T>();
   T& ref = *component;
   Attach(std::move(component));
   return ref;

@@ -16,7 +16,7 @@
 
 namespace kx::ui {
 
-class Canvas : public engine::Component {
+class Canvas final : public engine::Component {
  public:
   int sortOrder = 0;
   Vec2 referenceResolution{render::kReferenceResolution};

@@ -12,7 +12,7 @@
 
 namespace kx::ui {
 
-class UIGroup : public engine::Component {
+class UIGroup final : public engine::Component {
  public:
   float alpha = 1.0f;  // 0..1
   bool interactable = true;

@@ -14,9 +14,9 @@ namespace {
 // Whether a component on an object takes taps on the object's rectangle.
 bool TakesTaps(const engine::Component& c) {
   if (!c.enabled() || c.IsDestroying()) return false;
-  if (const auto* image = dynamic_cast<const UIImage*>(&c)) return image->raycastTarget;
-  if (const auto* text = dynamic_cast<const UIText*>(&c)) return text->raycastTarget;
-  return dynamic_cast<const UISelectable*>(&c) != nullptr;
+  if (const auto* image = c.As<UIImage>()) return image->raycastTarget;
+  if (const auto* text = c.As<UIText>()) return text->raycastTarget;
+  return c.As<UISelectable>() != nullptr;
 }
 
 // The enabled selectable that handles a tap on `object`: on it or above it, up to `root`.
@@ -34,7 +34,7 @@ UISelectable* HandlerFor(const engine::GameObject& object, const engine::GameObj
 // Applies the enabled groups on one object.
 void ApplyGroups(const engine::GameObject& object, GroupState& state) {
   for (const auto& c : object.components()) {
-    const auto* group = dynamic_cast<const UIGroup*>(c.get());
+    const auto* group = c->As<UIGroup>();
     if (group && group->enabled() && !group->IsDestroying()) state.Apply(*group);
   }
 }

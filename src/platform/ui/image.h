@@ -64,7 +64,7 @@ enum class FillMethod {
   Radial360,   // a pie sweeping round the centre
 };
 
-class UIImage : public engine::Component {
+class UIImage final : public engine::Component {
  public:
   std::string sprite;  // picture name; empty: a plain rectangle
   Color color;

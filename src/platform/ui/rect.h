@@ -39,7 +39,7 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-class UIRect : public engine::Component {
+class UIRect final : public engine::Component {
  public:
   Vec2 anchorMin{0.5f};
   Vec2 anchorMax{0.5f};

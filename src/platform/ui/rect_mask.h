@@ -12,6 +12,6 @@
 
 namespace kx::ui {
 
-class UIRectMask : public engine::Component {};
+class UIRectMask final : public engine::Component {};
 
 }  // namespace kx::ui

@@ -49,7 +49,7 @@ enum class TextEffect {
 // real glyph metrics; until then an estimate is used.
 using TextMeasure = std::function<float(const std::string& text, float fontSize)>;
 
-class UIText : public engine::Component {
+class UIText final : public engine::Component {
  public:
   std::string text;  // UTF-8
   float fontSize = 40.0f;  // reference units
