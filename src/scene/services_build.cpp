@@ -114,7 +114,9 @@ void BuildServices(Engine& engine, SceneServices::ArtPainting art) {
   }
   if (art == SceneServices::ArtPainting::InBackground) {
     // A player's window: each picture lives on as its texture alone once uploaded.
+    // Until then it waits packed: most pictures are never drawn in a run.
     pictures.releaseAfterUpload = true;
+    pictures.packPainted = true;
     pictures.PaintInBackground(std::move(paint));
   }
   else

@@ -34,9 +34,9 @@ std::uint32_t GlTextureCache::Lookup(std::string_view name, const PictureBook* b
   }
   const Picture* picture = book ? book->Find(name) : nullptr;
   if (found != entries_.end() && found->second.texture && found->second.book == book && picture &&
-      picture->rgba.empty()) {
+      !book->HasPixels(name)) {
     // The book changed, but not this picture: it was released after its upload (a replaced
-    // picture comes with its pixels), so the texture is still its picture.
+    // picture comes with its pixels, plain or packed), so the texture is still its picture.
     found->second.bookVersion = book->version();
     return found->second.texture;
   }
@@ -55,9 +55,11 @@ std::uint32_t GlTextureCache::Lookup(std::string_view name, const PictureBook* b
   Entry entry;
   entry.book = book;
   entry.bookVersion = book ? book->version() : 0;
-  if (picture && !picture->rgba.empty()) {
+  Picture unpacked;  // a packed picture's pixels, only while it goes up
+  const Picture* pixels = picture ? book->PixelsOf(name, unpacked) : nullptr;
+  if (pixels) {
     ++uploadsThisFrame_;
-    entry.texture = UploadPicture(*picture);
+    entry.texture = UploadPicture(*pixels);
     if (entry.texture) {
       registry_.Register(std::string(name), {picture->width, picture->height, entry.texture});
       uploaded_.emplace_back(name);

@@ -10,6 +10,11 @@
 // window shows its first frames at once (things without their picture draw in their colour)
 // and the pictures join the book at the first frame after the worker is done. The worker only
 // writes into a book of its own; the job it is given must not touch the scene.
+//
+// A player's window draws only some of the pictures (one floor of sixteen, the posters of a
+// dialog seldom opened), so it can have the worker keep them packed (deflated) until the
+// renderer first asks for their pixels: the book then holds a few MiB where the painted
+// pixels were more than twenty.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +43,8 @@ class PictureBook : public engine::Component {
   // Adds (or replaces) the picture of `name`. A picture whose pixels do not match its size
   // is refused (false): it would read past its end when uploaded.
   bool Add(std::string name, Picture picture);
+  // The picture of `name` (its size always; its pixels empty while packed or once released),
+  // or nullptr.
   const Picture* Find(std::string_view name) const;
   bool Contains(std::string_view name) const { return Find(name) != nullptr; }
   std::size_t size() const { return pictures_.size(); }
@@ -55,6 +62,19 @@ class PictureBook : public engine::Component {
   bool painting() const { return job_.valid(); }
   // Blocks until the background job (if any) is done and takes its pictures in.
   void WaitForPainting();
+
+  // The pixels of `name`'s picture: the picture itself, or while it is kept packed `scratch`
+  // filled with it unpacked; nullptr when the book lacks it or its pixels were released.
+  const Picture* PixelsOf(std::string_view name, Picture& scratch) const;
+  // Whether PixelsOf can answer the pixels of `name` (kept plain or packed).
+  bool HasPixels(std::string_view name) const;
+  // Deflates every picture's pixels (the size is kept): PixelsOf unpacks them when asked.
+  void Pack();
+  // Bytes the packed pictures take.
+  std::size_t packedBytes() const;
+  // Whether a background job packs what it painted before handing it over (a player's
+  // window); off by default, so tools and tests read plain pictures.
+  bool packPainted = false;
 
   // Frees the pixels of `name`'s picture, keeping its size: once a renderer has made a texture
   // of it the game need not hold a second copy. A released picture is kept by every texture
@@ -78,6 +98,8 @@ class PictureBook : public engine::Component {
   void TakePainted();
 
   std::unordered_map<std::string, Picture, NameHash, std::equal_to<>> pictures_;
+  // The deflated pixels of the pictures kept packed (their entry in pictures_ has none).
+  std::unordered_map<std::string, std::vector<std::uint8_t>, NameHash, std::equal_to<>> packed_;
   std::uint64_t version_ = 0;
   std::unique_ptr<PictureBook> painted_;  // the worker's book while it paints
   std::future<void> job_;

@@ -205,5 +205,32 @@ TEST_F(ReleasedPicturesDisplay, AReleasedPictureStillShowsAfterTheBookChanges) {
   EXPECT_EQ(again.g, 0);
 }
 
+// Pictures kept packed until drawn go up unpacked: the frame shows them as painted, and once
+// uploaded the packed copy goes too.
+TEST_F(ReleasedPicturesDisplay, APackedPictureIsDrawnAsPainted) {
+  if (!Ready()) return;
+  auto& book = engine.CreateObject("pictures").AddComponent<PictureBook>();
+  book.releaseAfterUpload = true;
+  Picture red;
+  red.width = red.height = 4;
+  red.rgba.assign(4 * 4 * 4, 255);
+  for (std::size_t i = 1; i < red.rgba.size(); i += 4) red.rgba[i] = red.rgba[i + 1] = 0;
+  book.Add("red", red);
+  book.Pack();
+  ASSERT_TRUE(book.HasPixels("red"));
+  auto& canvas = engine.CreateObject("canvas").AddComponent<ui::Canvas>();
+  engine::GameObject& image = engine.CreateObject("image", &canvas.gameObject());
+  image.AddComponent<ui::UIRect>().Place({0, 0}, {0, 0}, {1080, 1920}, {0, 0});
+  image.AddComponent<ui::UIImage>().sprite = "red";
+  engine.Step(1.0f / 60.0f);
+  FrameImage frame;
+  ASSERT_TRUE(renderer->ReadFrame(frame));
+  const Pixel middle = At(frame, 135, 240);
+  EXPECT_EQ(middle.r, 255);
+  EXPECT_EQ(middle.g, 0);
+  EXPECT_EQ(middle.b, 0);
+  EXPECT_FALSE(book.HasPixels("red")) << "released once uploaded";
+}
+
 }  // namespace
 }  // namespace kx::render::gl

@@ -81,6 +81,57 @@ TEST(PictureBook, PicturesPaintedInTheBackgroundJoinAtTheFirstFrameAfterTheJobEn
   EXPECT_TRUE(capture.HasPiece("out of paint"));
 }
 
+// A picture painted with a pattern, so packing and unpacking have something to get wrong.
+Picture Stripes(int width, int height) {
+  Picture p = Solid(width, height);
+  for (std::size_t i = 0; i < p.rgba.size(); ++i) p.rgba[i] = static_cast<std::uint8_t>((i * 7) / 5);
+  return p;
+}
+
+// Kept packed: the size stays readable, the pixels come back exactly when asked, a picture
+// added again comes plain, and a released one is gone, packed or not.
+TEST(PictureBook, PackedPicturesKeepTheirSizeAndGiveBackTheirPixels) {
+  PictureBook book;
+  ASSERT_TRUE(book.Add("stripes", Stripes(64, 32)));
+  ASSERT_TRUE(book.Add("flat", Solid(256, 256)));
+  const std::uint64_t before = book.version();
+  book.Pack();
+  EXPECT_GT(book.version(), before);
+  ASSERT_NE(book.Find("flat"), nullptr);
+  EXPECT_EQ(book.Find("flat")->width, 256);
+  EXPECT_TRUE(book.Find("flat")->rgba.empty()) << "packed, not plain";
+  EXPECT_TRUE(book.HasPixels("flat"));
+  EXPECT_LT(book.packedBytes(), std::size_t{256} * 256 * 4 / 20) << "flat colour packs small";
+
+  Picture scratch;
+  const Picture* stripes = book.PixelsOf("stripes", scratch);
+  ASSERT_NE(stripes, nullptr);
+  EXPECT_EQ(stripes->width, 64);
+  EXPECT_EQ(stripes->height, 32);
+  EXPECT_EQ(stripes->rgba, Stripes(64, 32).rgba);
+  EXPECT_EQ(book.PixelsOf("missing", scratch), nullptr);
+
+  ASSERT_TRUE(book.Add("stripes", Solid(2, 2)));  // replaced: plain again
+  EXPECT_EQ(book.PixelsOf("stripes", scratch), book.Find("stripes"));
+  book.ReleasePixels("flat");
+  EXPECT_FALSE(book.HasPixels("flat"));
+  EXPECT_EQ(book.PixelsOf("flat", scratch), nullptr);
+  EXPECT_EQ(book.Find("flat")->width, 256) << "the size stays";
+}
+
+TEST(PictureBook, ABackgroundJobPacksWhatItPaintedWhenTheBookAsks) {
+  PictureBook book;
+  book.packPainted = true;
+  book.PaintInBackground([](PictureBook& into) { into.Add("stripes", Stripes(16, 16)); });
+  book.WaitForPainting();
+  ASSERT_NE(book.Find("stripes"), nullptr);
+  EXPECT_TRUE(book.Find("stripes")->rgba.empty());
+  Picture scratch;
+  const Picture* pixels = book.PixelsOf("stripes", scratch);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(pixels->rgba, Stripes(16, 16).rgba);
+}
+
 TEST(PictureBook, GoingAwayWhilePaintingWaitsForTheWorker) {
   std::atomic<bool> painted{false};
   {
