@@ -110,7 +110,8 @@ bool TextAtlas::Open(const std::string& fontPath, std::string& error) {
   currentSize_ = 32;
   glyphs_.clear();
   advances_.clear();
-  pixels_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+  height_ = kAtlasFirstRows;
+  pixels_.assign(PixelCount(kAtlasSize, height_), 0);
   shelfX_ = shelfY_ = 1;
   shelfHeight_ = 0;
   fullReported_ = false;
@@ -144,6 +145,11 @@ bool TextAtlas::Reserve(int width, int height, int& x, int& y) {
     shelfHeight_ = 0;
   }
   if (shelfY_ + height + 1 > kAtlasSize) return false;
+  if (shelfY_ + height + 1 > height_) {
+    // Rows are whole lines of the image: growing appends clear rows and moves nothing.
+    while (shelfY_ + height + 1 > height_) height_ = std::min(height_ * 2, kAtlasSize);
+    pixels_.resize(PixelCount(kAtlasSize, height_), 0);
+  }
   x = shelfX_;
   y = shelfY_;
   shelfX_ += width + 1;

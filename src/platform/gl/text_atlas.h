@@ -2,9 +2,13 @@
 // GL renderer uploads as a texture, and the layout of UTF-8 texts into glyph quads (lines
 // broken at '\n' and, when asked, wrapped to the box's width; best fit; see text_layout.h).
 //
-// Glyphs are keyed by code point and pixel size, packed in shelves into a square of
-// kAtlasSize pixels, one byte (coverage) a pixel, row 0 at the top. New glyphs mark the
-// image changed (`version()` goes up) so the renderer re-uploads it. When the atlas is full
+// Glyphs are keyed by code point and pixel size, packed in shelves into an image kAtlasSize
+// pixels wide, one byte (coverage) a pixel, row 0 at the top. The image starts
+// kAtlasFirstRows high and doubles as the shelves need, up to a square of kAtlasSize: a run
+// that sets a few sizes holds a few hundred KiB, not the whole square twice (here and in GL).
+// Texture coordinates are of the whole square (v = y / kAtlasSize), so glyphs placed before
+// the image grew keep theirs; the shaders scale v by kAtlasSize / height(). New glyphs mark
+// the image changed (`version()` goes up) so the renderer re-uploads it. When the atlas is full
 // a glyph is laid out by its advance but not drawn, with one error line: a visible gap, not a
 // crash. No GL here: the atlas works, and is tested, without a display.
 //
@@ -27,6 +31,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace kx::render::gl {
 
 inline constexpr int kAtlasSize = 2048;
+inline constexpr int kAtlasFirstRows = 128;
 
 // The packaged font covering the currencies' signs ($ ¥ € £ ₱ ₩).
 inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -109,8 +114,9 @@ class TextAtlas {
   int Layout(std::string_view text, const TextStyle& style, const PixelRect& box,
              ui::TextAlignment alignment, std::vector<GlyphQuad>& out);
 
-  // Coverage, kAtlasSize × kAtlasSize bytes, row 0 at the top.
+  // Coverage, kAtlasSize × height() bytes, row 0 at the top.
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  int height() const { return height_; }
   std::uint64_t version() const { return version_; }
 
  private:
@@ -125,6 +131,7 @@ class TextAtlas {
   int currentSize_ = 0;
   std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
   std::vector<std::uint8_t> pixels_;
+  int height_ = 0;  // rows of pixels_ (kAtlasFirstRows, doubled as needed, to kAtlasSize)
   std::uint64_t version_ = 0;
   int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;  // 1-pixel margins keep filtering clean
   bool fullReported_ = false;

@@ -11,6 +11,7 @@ in vec2 vUV;
 in vec4 vColor;
 in float vFill;
 uniform sampler2D uAtlas;
+uniform float uAtlasRows;  // kAtlasSize / the atlas image's height (text_atlas.h)
 uniform sampler2D uPicture;
 out vec4 fragColor;
 void main() {
@@ -21,7 +22,7 @@ void main() {
   } else if (vFill > 1.5) {
     colour *= texture(uPicture, vUV);
   } else if (vFill > 0.5) {
-    colour.a *= texture(uAtlas, vUV).r;
+    colour.a *= texture(uAtlas, vec2(vUV.x, vUV.y * uAtlasRows)).r;
   }
   if (colour.a < 0.004) discard;
   fragColor = colour;
@@ -44,7 +45,7 @@ void UploadAtlas(const TextAtlas& atlas, GLuint texture, std::uint64_t& uploaded
   if (!atlas.isOpen() || atlas.version() == uploadedVersion) return;
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, atlas.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
                atlas.pixels().data());
   uploadedVersion = atlas.version();
 }
@@ -101,6 +102,9 @@ void TintedQuadPass::Begin(const TextAtlas& atlas, const void* vertices, std::si
   program_.Use();
   glUniform1i(program_.Uniform("uAtlas"), 0);
   glUniform1i(program_.Uniform("uPicture"), 1);
+  glUniform1f(program_.Uniform("uAtlasRows"),
+              atlas.height() > 0 ? static_cast<float>(kAtlasSize) / static_cast<float>(atlas.height())
+                                 : 1.0f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glBindVertexArray(vao_);

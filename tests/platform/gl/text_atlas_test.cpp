@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/gl/text_atlas.h"
 
@@ -52,6 +53,39 @@ TEST_F(TextAtlasTest, EveryCurrencySignHasInkAndAnAdvance) {
         inked = atlas.pixels()[static_cast<std::size_t>(y) * kAtlasSize + x] > 0;
     EXPECT_TRUE(inked) << static_cast<std::uint32_t>(sign);
   }
+}
+
+// The image starts a few rows high and grows as glyphs need: what was drawn stays where it
+// was, with the same texture coordinates (of the whole square), and the image never passes
+// the square.
+TEST_F(TextAtlasTest, TheImageGrowsAsGlyphsNeedAndKeepsWhatItHolds) {
+  EXPECT_EQ(atlas.height(), kAtlasFirstRows);
+  EXPECT_EQ(atlas.pixels().size(), static_cast<std::size_t>(kAtlasSize) * kAtlasFirstRows);
+  const AtlasGlyph first = atlas.Glyph(U'$', 40);
+  const AtlasUV firstUV = AtlasUVOf(first);
+  std::vector<std::uint8_t> firstInk;
+  for (int y = first.y; y < first.y + first.height; ++y)
+    for (int x = first.x; x < first.x + first.width; ++x)
+      firstInk.push_back(atlas.pixels()[static_cast<std::size_t>(y) * kAtlasSize + x]);
+
+  for (int size = 100; size < 300; size += 20)
+    for (const char32_t cp : std::u32string(U"W@M$"))
+      atlas.Glyph(cp, size);
+  EXPECT_GT(atlas.height(), kAtlasFirstRows);
+  EXPECT_LE(atlas.height(), kAtlasSize);
+  EXPECT_EQ(atlas.pixels().size(), static_cast<std::size_t>(kAtlasSize) * atlas.height());
+  const AtlasGlyph& again = atlas.Glyph(U'$', 40);
+  EXPECT_EQ(AtlasUVOf(again).v0, firstUV.v0);
+  EXPECT_EQ(AtlasUVOf(again).v1, firstUV.v1);
+  std::size_t i = 0;
+  bool same = true;
+  for (int y = again.y; y < again.y + again.height; ++y)
+    for (int x = again.x; x < again.x + again.width; ++x)
+      same = same && atlas.pixels()[static_cast<std::size_t>(y) * kAtlasSize + x] == firstInk[i++];
+  EXPECT_TRUE(same) << "the first glyph's ink moved or changed";
+  const AtlasGlyph& big = atlas.Glyph(U'W', 280);
+  EXPECT_GT(big.width, 0);
+  EXPECT_LE(big.y + big.height, atlas.height()) << "a glyph lies inside the image";
 }
 
 TEST_F(TextAtlasTest, GlyphsAreMadeOnceAndASpaceTakesNoRoom) {
