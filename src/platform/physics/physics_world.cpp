@@ -130,6 +130,16 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   ContactIslandManager islands_;
 };
 
+// Bullet keeps pools of contact manifolds and collision algorithms, 4,096 of each by default
+// (4.4 MiB held for the whole run). A floor's piles need a few hundred; past the pool Bullet
+// takes more from the heap, so a smaller pool changes nothing but the memory held.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -181,7 +191,7 @@ struct PhysicsWorld::Impl {
     }
   };
 
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
