@@ -127,7 +127,12 @@ bool GlRenderer::Init(engine::Vec2 drawableSize, std::string& error) {
   glGenBuffers(1, &instanceVbo_);
   glBindVertexArray(0);
 
-  if (!EnsureTarget(static_cast<int>(size_.x), static_cast<int>(size_.y))) {
+  if (options_.intoWindow) {
+    GLint windowSamples = 0;
+    glGetIntegerv(GL_SAMPLES, &windowSamples);
+    samples_ = windowSamples > 1 ? windowSamples : 0;
+  }
+  if (!options_.intoWindow && !EnsureTarget(static_cast<int>(size_.x), static_cast<int>(size_.y))) {
     error = "cannot make the offscreen frame of " + std::to_string(static_cast<int>(size_.x)) +
             "x" + std::to_string(static_cast<int>(size_.y)) + " pixels";
     return false;
@@ -219,14 +224,20 @@ void GlRenderer::Draw() {
   ++frames_;
   const int width = static_cast<int>(size_.x);
   const int height = static_cast<int>(size_.y);
-  if (!EnsureTarget(width, height)) return;  // minimised: nothing to draw into
+  if (options_.intoWindow) {
+    if (width <= 0 || height <= 0) return;  // minimised: nothing to draw into
+    targetWidth_ = width;
+    targetHeight_ = height;
+  } else if (!EnsureTarget(width, height)) {
+    return;
+  }
 
   GatherScene(engine_, size_, drawList_);
   PictureBook* book = engine_.FindObjectOfType<PictureBook>(/*includeInactive=*/true);
   book_ = book;
   pictures_.BeginFrame();
 
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, options_.intoWindow ? 0 : framebuffer_);
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
   const Color& clear = options_.clearColor;
@@ -240,6 +251,11 @@ void GlRenderer::Draw() {
   worldPass_.Draw(engine_, size_, pictures);
   uiPass_.Draw(drawList_.ui, pictures_, book_, width, height);
 
+  if (options_.intoWindow) {
+    hasFrame_ = true;
+    if (book) pictures_.ReleaseUploadedPixels(*book);
+    return;
+  }
   GLuint finished = framebuffer_;
   if (resolveFramebuffer_) {
     // The samples of each pixel are averaged into the finished picture.
@@ -361,7 +377,12 @@ bool GlRenderer::ReadFrame(FrameImage& out) const {
   const int width = targetWidth_;
   const int height = targetHeight_;
   std::vector<std::uint8_t> pixels(PixelCount(width, height) * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_ ? resolveFramebuffer_ : framebuffer_);
+  if (options_.intoWindow) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+  } else {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_ ? resolveFramebuffer_ : framebuffer_);
+  }
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -22,6 +22,11 @@ inline constexpr Color kDefaultClearColor{0.12f, 0.13f, 0.16f, 1.0f};
 // cannot draw (too old a context, shaders or buffers that cannot be made).
 std::unique_ptr<Renderer> CreateWindowRenderer(engine::Engine& engine, engine::Vec2 drawableSize,
                                                std::string& error);
+// The same drawing straight into the window's back buffer, for a window whose frames nobody
+// reads after they are shown (a player's): no offscreen target to keep or copy each frame.
+// Its ReadFrame reads the back buffer, which holds the frame only until the window shows it.
+std::unique_ptr<Renderer> CreateDirectWindowRenderer(engine::Engine& engine,
+                                                     engine::Vec2 drawableSize, std::string& error);
 
 // Waits until the GL has drawn everything asked of it so far (a frame's time measured whole,
 // rasterising included). The window's GL context must be current.

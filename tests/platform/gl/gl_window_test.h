@@ -18,6 +18,9 @@ namespace kx::render::gl {
 class GlWindowTest : public ::testing::Test {
  protected:
   GlWindowTest(int width, int height) : width_(width), height_(height) {}
+  // `rendererOptions` as given (the clear colour stays black).
+  GlWindowTest(int width, int height, GlRendererOptions rendererOptions)
+      : width_(width), height_(height), rendererOptions_(rendererOptions) {}
 
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
@@ -32,7 +35,7 @@ class GlWindowTest : public ::testing::Test {
     window = std::move(opening.window);
     engine.input().SetScreenSize(window->drawableSize());
     std::string error;
-    GlRendererOptions rendererOptions;
+    GlRendererOptions rendererOptions = rendererOptions_;
     rendererOptions.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
     renderer = GlRenderer::Create(engine, window->drawableSize(), rendererOptions, error);
     ASSERT_TRUE(renderer) << error;
@@ -53,6 +56,7 @@ class GlWindowTest : public ::testing::Test {
  private:
   int width_;
   int height_;
+  GlRendererOptions rendererOptions_;
 };
 
 }  // namespace kx::render::gl
