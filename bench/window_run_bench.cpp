@@ -7,7 +7,9 @@
 //   frame_cpu_ms       the main thread's CPU time per frame, mean (budget 1 ms)
 //   frame_cpu_p50_ms   the same, median
 //   owned_MiB          memory the game owns at the end: resident less what files back, so the
-//                      GL driver's mapped libraries are left out (budget 50 MiB)
+//                      GL driver's mapped libraries (and the pages the loader wrote in them)
+//                      are left out (budget 50 MiB)
+//   anon_MiB           every anonymous page at the end, the libraries' written pages included
 // Skipped without a display.
 #include <benchmark/benchmark.h>
 
@@ -27,7 +29,7 @@ void BM_WindowRun(benchmark::State& state) {
   kx::log::SetEcho(false);
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kx_window_bench";
   const std::filesystem::path report = folder / "report.json";
-  double firstFrame = 0.0, frameCpu = 0.0, frameCpuMedian = 0.0, owned = 0.0;
+  double firstFrame = 0.0, frameCpu = 0.0, frameCpuMedian = 0.0, owned = 0.0, anonymous = 0.0;
   int runs = 0;
   for (auto _ : state) {
     kx::app::ProgramStart();  // as the command line does first: the first frame is timed from here
@@ -50,6 +52,7 @@ void BM_WindowRun(benchmark::State& state) {
     frameCpu += timing["frameWorkCpuMs"]["meanMs"].get<double>();
     frameCpuMedian += timing["frameWorkCpuMs"]["medianMs"].get<double>();
     owned += timing["ownedMiBAtEnd"].get<double>();
+    anonymous += timing["anonymousMiBAtEnd"].get<double>();
     ++runs;
   }
   std::filesystem::remove_all(folder);
@@ -58,6 +61,7 @@ void BM_WindowRun(benchmark::State& state) {
   state.counters["frame_cpu_ms"] = frameCpu / runs;
   state.counters["frame_cpu_p50_ms"] = frameCpuMedian / runs;
   state.counters["owned_MiB"] = owned / runs;
+  state.counters["anon_MiB"] = anonymous / runs;
 }
 BENCHMARK(BM_WindowRun)->Unit(benchmark::kMillisecond)->Iterations(1);
 

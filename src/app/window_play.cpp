@@ -68,7 +68,7 @@ int PlayInWindow(RunOptions options) {
   // A bot may play in the window too (to watch it, or for screenshots); the mouse still works.
   std::unique_ptr<Bot> bot;
   PlayTally tally;
-  double ownedAtEnd = 0.0;
+  double ownedAtEnd = 0.0, anonymousAtEnd = 0.0;
   const auto wallStart = std::chrono::steady_clock::now();
   if (!options.bot.empty()) {
     std::string error;
@@ -84,8 +84,9 @@ int PlayInWindow(RunOptions options) {
         // About once a second: the peak of the report is the highest reading seen.
         if (++frame % 60 == 0) MemoryNow();
       },
-      [&session, &tally, &ownedAtEnd, &daily] {
+      [&session, &tally, &ownedAtEnd, &anonymousAtEnd, &daily] {
         ownedAtEnd = OwnedResidentMebibytes();
+        anonymousAtEnd = AnonymousResidentMebibytes();
         daily = DailyJson(session.engine());
         if (auto* observer = session.engine().FindObjectOfType<PlayObserver>(true)) {
           observer->Poll();
@@ -121,6 +122,7 @@ int PlayInWindow(RunOptions options) {
                       {"presentMs", SummaryJson(stats.presentMs.Summarise())},
                       {"residentMiBAtEnd", memory.residentMiB},
                       {"ownedMiBAtEnd", ownedAtEnd},
+                      {"anonymousMiBAtEnd", anonymousAtEnd},
                       {"peakResidentMiB", memory.peakResidentMiB}};
   return WriteReport(*options.report, report);
 }
