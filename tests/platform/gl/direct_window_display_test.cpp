@@ -5,12 +5,6 @@
 #include <set>
 
 #include "gl_window_test.h"
-#include "platform/render/camera.h"
-#include "platform/render/mesh_renderer.h"
-#include "platform/render/picture_book.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
-#include "platform/ui/rect.h"
 #include "platform/ui/text.h"
 
 namespace kx::render::gl {
@@ -29,20 +23,6 @@ Pixel At(const FrameImage& frame, int x, int y) {
   const std::size_t i =
       (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)) * 4;
   return {frame.rgba[i], frame.rgba[i + 1], frame.rgba[i + 2]};
-}
-
-// A white square turned 20 degrees in the picture plane, over black: every edge is slanted.
-void AddSlantedSquare(engine::Engine& engine) {
-  engine::GameObject& cameraObject = engine.CreateObject("camera");
-  cameraObject.SetTag(Camera::kMainCameraTag);
-  cameraObject.transform.localPosition = {0, 0, -5};
-  cameraObject.AddComponent<Camera>();
-  engine::GameObject& square = engine.CreateObject("square");
-  square.transform.localEulerAngles = {0, 0, 20};
-  square.transform.localScale = {2.0f, 2.0f, 1.0f};
-  auto& mesh = square.AddComponent<MeshRenderer>();
-  mesh.mesh = MeshKind::Quad;
-  mesh.SetSharedMaterial(MakeMaterial("white", {}, {1, 1, 1, 1}));
 }
 
 // Grey levels met between black and the lit square's own grey in the middle half of the rows.
@@ -64,17 +44,9 @@ class DirectWindowDisplay : public GlWindowTest {
 TEST_F(DirectWindowDisplay, AFrameDrawnIntoTheWindowReadsBackAsDrawnBeforeItIsShown) {
   if (!Ready()) return;
   EXPECT_EQ(renderer->samples(), 0) << "the window is opened without samples";
-  auto& book = engine.CreateObject("pictures").AddComponent<PictureBook>();
-  Picture red;
-  red.width = red.height = 4;
-  red.rgba.assign(4 * 4 * 4, 255);
-  for (std::size_t i = 1; i < red.rgba.size(); i += 4) red.rgba[i] = red.rgba[i + 1] = 0;
-  book.Add("red", red);
-  auto& canvas = engine.CreateObject("canvas").AddComponent<ui::Canvas>();
-  engine::GameObject& image = engine.CreateObject("image", &canvas.gameObject());
-  // The left half of the 1080x1920 reference screen.
-  image.AddComponent<ui::UIRect>().Place({0, 0}, {0, 0}, {540, 1920}, {0, 0});
-  image.AddComponent<ui::UIImage>().sprite = "red";
+  engine.CreateObject("pictures").AddComponent<PictureBook>().Add("red", RedPicture());
+  AddImage(engine, "red", {540, 1920});  // the left half of the 1080x1920 reference screen
+  auto& canvas = engine.CreateObject("labels").AddComponent<ui::Canvas>();
   engine::GameObject& label = engine.CreateObject("label", &canvas.gameObject());
   label.AddComponent<ui::UIRect>().Place({0, 0}, {540, 760}, {540, 400}, {0, 0});
   auto& text = label.AddComponent<ui::UIText>();

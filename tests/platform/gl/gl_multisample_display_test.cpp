@@ -19,17 +19,8 @@ class GlMultisampleDisplay : public GlWindowTest {
 TEST_F(GlMultisampleDisplay, ASlantedEdgeBlendsIntoTheBackground) {
   if (!Ready()) return;
   ASSERT_GT(renderer->samples(), 1) << "the GL here offers multisampling";
-  engine::GameObject& cameraObject = engine.CreateObject("camera");
-  cameraObject.SetTag(Camera::kMainCameraTag);
-  cameraObject.transform.localPosition = {0, 0, -5};
-  cameraObject.AddComponent<Camera>();
   // A flat white square turned 20 degrees in the picture plane: every edge is slanted.
-  engine::GameObject& square = engine.CreateObject("square");
-  square.transform.localEulerAngles = {0, 0, 20};
-  square.transform.localScale = {2.0f, 2.0f, 1.0f};
-  auto& renderer3d = square.AddComponent<MeshRenderer>();
-  renderer3d.mesh = MeshKind::Quad;
-  renderer3d.SetSharedMaterial(MakeMaterial("white", {}, {1, 1, 1, 1}));
+  AddSlantedSquare(engine);
   engine.Step(1.0f / 60.0f);
   FrameImage frame;
   ASSERT_TRUE(renderer->ReadFrame(frame));

@@ -11,6 +11,12 @@
 
 #include "platform/engine/engine.h"
 #include "platform/gl/gl_renderer.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/picture_book.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect.h"
 #include "platform/window/window.h"
 
 namespace kx::render::gl {
@@ -58,5 +64,37 @@ class GlWindowTest : public ::testing::Test {
   int height_;
   GlRendererOptions rendererOptions_;
 };
+
+// A 4x4 picture of opaque red.
+inline Picture RedPicture() {
+  Picture red;
+  red.width = red.height = 4;
+  red.rgba.assign(4 * 4 * 4, 255);
+  for (std::size_t i = 1; i < red.rgba.size(); i += 4) red.rgba[i] = red.rgba[i + 1] = 0;
+  return red;
+}
+
+// A canvas with one image of `sprite` over `size` reference units from the screen's corner.
+inline void AddImage(engine::Engine& engine, const std::string& sprite, engine::Vec2 size) {
+  auto& canvas = engine.CreateObject("canvas").AddComponent<ui::Canvas>();
+  engine::GameObject& image = engine.CreateObject("image", &canvas.gameObject());
+  image.AddComponent<ui::UIRect>().Place({0, 0}, {0, 0}, size, {0, 0});
+  image.AddComponent<ui::UIImage>().sprite = sprite;
+}
+
+// A camera at z = -5 and a flat white square turned 20 degrees in the picture plane before
+// it: every edge of the square is slanted.
+inline void AddSlantedSquare(engine::Engine& engine) {
+  engine::GameObject& cameraObject = engine.CreateObject("camera");
+  cameraObject.SetTag(Camera::kMainCameraTag);
+  cameraObject.transform.localPosition = {0, 0, -5};
+  cameraObject.AddComponent<Camera>();
+  engine::GameObject& square = engine.CreateObject("square");
+  square.transform.localEulerAngles = {0, 0, 20};
+  square.transform.localScale = {2.0f, 2.0f, 1.0f};
+  auto& mesh = square.AddComponent<MeshRenderer>();
+  mesh.mesh = MeshKind::Quad;
+  mesh.SetSharedMaterial(MakeMaterial("white", {}, {1, 1, 1, 1}));
+}
 
 }  // namespace kx::render::gl
