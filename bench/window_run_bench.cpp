@@ -10,6 +10,8 @@
 //                      GL driver's mapped libraries (and the pages the loader wrote in them)
 //                      are left out (budget 50 MiB)
 //   anon_MiB           every anonymous page at the end, the libraries' written pages included
+// Its argument: 1 the player's default window (edges smoothed, the frame drawn aside and copied
+// in), 0 the window with plain edges (--plain-edges: straight into the window).
 // Skipped without a display.
 #include <benchmark/benchmark.h>
 
@@ -42,6 +44,7 @@ void BM_WindowRun(benchmark::State& state) {
     options.dataDir = folder / "data";
     options.report = report;
     options.bot = "tapper";
+    options.plainEdges = state.range(0) == 0;
     if (kx::app::PlayInWindow(options) == kx::app::kNoWindow) {
       state.SkipWithError("no display");
       break;
@@ -63,6 +66,6 @@ void BM_WindowRun(benchmark::State& state) {
   state.counters["owned_MiB"] = owned / runs;
   state.counters["anon_MiB"] = anonymous / runs;
 }
-BENCHMARK(BM_WindowRun)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WindowRun)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -102,6 +102,9 @@ int RunFromCommandLine(int argc, char** argv) {
                  "Window: with --seconds N, write the frame at that moment to this PNG file "
                  "(frames then step a fixed 1/60 s, so a seeded run shows the same picture)")
       ->check(CLI::Validator(CheckNotEmpty, "FILE"));
+  app.add_flag("--plain-edges", options.plainEdges,
+               "Window: draw straight into the window without smoothing the edges (lighter on "
+               "a machine that draws without a graphics card)");
   std::string showReminder;
   AddDeviceServiceOptions(app, options, showReminder);
   app.add_option("--clock-start", options.clockStart,

@@ -22,6 +22,7 @@ struct RunOptions {
   std::string bot;                  // "" = no bot; else "tapper[:TAPS_PER_SECOND]" (bot.h)
   bool dev = false;                 // development keys
   std::string screenshot;           // window: write the last frame here as a PNG
+  bool plainEdges = false;          // window: no multisampling (lighter without a graphics card)
   std::string serverUrl;            // the backend server; "" = as services.json says
   std::string serverKey;            // its client key; "" = as services.json says
   float frameSeconds = 1.0f / 60.0f;  // the headless runner's fixed frame time

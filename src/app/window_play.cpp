@@ -61,6 +61,7 @@ int PlayInWindow(RunOptions options) {
   WindowRunOptions window;
   LimitWindowRun(options, window);
   window.screenshotPath = options.screenshot;
+  window.smoothEdges = !options.plainEdges;
   WindowRunStats stats;
   window.stats = &stats;
   window.afterFirstFrame = [&session] { session.OpenSoundDevice(); };

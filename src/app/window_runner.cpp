@@ -57,13 +57,13 @@ int RunWindow(const WindowRunOptions& options, engine::Engine& engine, const Fra
   window::Window& win = *opening.window;
 
   std::string error;
-  // Only a screenshot reads a frame after it is shown; otherwise frames go straight into the
-  // window. The window is not multisampled: under a software GL four samples a pixel cost
-  // 17 MiB and a third of the frame's time; screenshots keep their smooth edges.
+  // Smooth edges need the multisampled frame drawn aside and copied in; plain ones go straight
+  // into the window (under a software GL four samples a pixel cost 17 MiB and a third of the
+  // frame's time). A screenshot reads its frame after it is shown, so it always draws aside.
+  const bool drawAside = options.smoothEdges || !options.screenshotPath.empty();
   std::unique_ptr<render::Renderer> renderer =
-      options.screenshotPath.empty()
-          ? render::gl::CreateDirectWindowRenderer(engine, win.drawableSize(), error)
-          : render::gl::CreateWindowRenderer(engine, win.drawableSize(), error);
+      drawAside ? render::gl::CreateWindowRenderer(engine, win.drawableSize(), error)
+                : render::gl::CreateDirectWindowRenderer(engine, win.drawableSize(), error);
   if (!renderer) {
     log::Error("cannot draw in the game window: " + error);
     return kRendererFailed;

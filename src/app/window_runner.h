@@ -42,6 +42,10 @@ struct WindowRunOptions {
   // run's frames take what the machine needs, so only the clock tells when N seconds are over.
   double maxGameSeconds = 0.0;
   std::string screenshotPath;
+  // Edges smoothed by drawing a multisampled frame and copying it to the window; without, frames
+  // go straight into the window (less memory and time under a software GL). A screenshot run
+  // always smooths them.
+  bool smoothEdges = true;
   // When above 0, every frame steps exactly this much game time whatever the clock says, so a
   // seeded run with a bot shows the same picture at the same frame (screenshots).
   float fixedFrameSeconds = 0.0f;
