@@ -33,8 +33,18 @@ void Dollar::UpdateGoldTime(bool flag) {
   if (star) star->SetActive(flag);
 }
 
+void Dollar::SetState(DollarState newState) {
+  CurrentState = newState;
+  ListenForLanding();
+}
+
+void Dollar::ListenForLanding() {
+  if (kx::physics::BoxCollider* volume = landing.get())
+    volume->SetEnabled(CurrentState == DollarState::FLY_OUT || CurrentState == DollarState::ONBLOCK);
+}
+
 void Dollar::AddForce(const Vec3& dir) {
-  CurrentState = DollarState::FLY_OUT;
+  SetState(DollarState::FLY_OUT);
   if (!rigid) return;
   rigid->AddForce(dir, kx::physics::ForceMode::Force);
   const float spin = kx::device::GameRandom().Range(-kMaxSpin, kMaxSpin);
@@ -54,14 +64,14 @@ void Dollar::SetIdleAnim() {
 void Dollar::OnTriggerEnter(kx::engine::GameObject& other) {
   if (!other.CompareTag(kGroundTag) && !other.CompareTag(kDollarTag)) return;
   if (CurrentState != DollarState::FLY_OUT && CurrentState != DollarState::ONBLOCK) return;
-  CurrentState = DollarState::IDLE;
+  SetState(DollarState::IDLE);
   SetIdleAnim();
   sound::OneShot(&AudioSettings::land);
 }
 
 void Dollar::OnTap() {
   if (CurrentState != DollarState::FLY_OUT && CurrentState != DollarState::IDLE) return;
-  CurrentState = DollarState::ONTAP;
+  SetState(DollarState::ONTAP);
   sound::OneShot(&AudioSettings::flipBillFast);
   if (anim) anim->Play("Hold");
   TurnOnPhysics(false);
@@ -79,7 +89,7 @@ void Dollar::OnTap() {
         Dollar* note = self.get();
         if (!note) return;
         Slot* slot = KestrixManager::Instance().GetCorrectSlot(note->data.currency);
-        note->CurrentState = DollarState::ONDROP;
+        note->SetState(DollarState::ONDROP);
         if (!slot) {
           kx::log::Error("No slot for " + note->gameObject().name() + ": the note stays put");
           return;

@@ -19,6 +19,7 @@
 #include "data/game_records.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -47,13 +48,15 @@ class Dollar : public kx::engine::Component {
 
   kx::engine::Ref<kx::render::SkinnedMeshRenderer> mesh;  // its material shows the picture
   kx::engine::Ref<kx::physics::Rigidbody> rigid;
+  // The landing volume: on only while the note is in the air (see ListenForLanding).
+  kx::engine::Ref<kx::physics::BoxCollider> landing;
   DollarState CurrentState = DollarState::FLY_OUT;
   DollarNoteData data;  // the note's own copy of its kind
   kx::engine::Ref<kx::anim::Animator> anim;
   kx::engine::Ref<kx::render::ParticleSystem> goldTimeEffect;
   kx::engine::Ref<kx::engine::GameObject> star;  // the gold-time mark
 
-  void SetState(DollarState newState) { CurrentState = newState; }
+  void SetState(DollarState newState);
   // Makes this a note of kind `d`: its own copy of the kind, the picture of that
   // denomination, the object named like "USD_5", the star hidden.
   void Setup(const DollarNoteData& d);
@@ -71,6 +74,13 @@ class Dollar : public kx::engine::Component {
  protected:
   void OnTapped() override { OnTap(); }
   void OnTriggerEnter(kx::engine::GameObject& other) override;
+
+ private:
+  // A note listens for the floor or a note below only while it can still land (FLY_OUT,
+  // ONBLOCK). Lying in the pile, lifted or flying to its slot, its landing volume is off, so
+  // the physics has no contacts to follow for it; a note in the air still lands on a lying
+  // one through its own volume.
+  void ListenForLanding();
 };
 
 }  // namespace Kestrix

@@ -109,6 +109,7 @@ GameObject& MakeBanknote(Engine& engine, GameObject* parent) {
   auto& note = object.AddComponent<Kestrix::Dollar>();
   note.mesh = &mesh;
   note.rigid = &body;
+  note.landing = &landing;
   note.anim = &anim;
   note.star = &star;
   note.goldTimeEffect = &sparkle;

@@ -255,8 +255,15 @@ void PhysicsSystem::Build(BoxCollider& collider) {
       binding.rigidbody = owner;
       binding.rigidbodyObject = &owner->gameObject();
       if (!owner->binding_.body.IsEmpty()) {
-        desc.attachTo = owner->binding_.body;
-        desc.pose = Compose(Inverse(world_.GetPose(owner->binding_.body)), boxWorld);
+        // Relative to where the body is about to be: when code has just moved the owner's
+        // object, the body follows it in this step (FollowObjects), and the trigger rides
+        // along from there rather than from where the body was.
+        const BodyBinding& ownerBinding = owner->binding_;
+        const Pose ownerPose = MovedByCode(ownerBinding, owner->gameObject())
+                                   ? Compose(WorldPose(owner->gameObject()), ownerBinding.offset)
+                                   : world_.GetPose(ownerBinding.body);
+        desc.attachTo = ownerBinding.body;
+        desc.pose = Compose(Inverse(ownerPose), boxWorld);
         binding.ridesOnBody = true;
       }
     }

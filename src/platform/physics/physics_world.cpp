@@ -35,6 +35,13 @@ constexpr float kNudgedSeconds = 0.16f;
 constexpr btScalar kNudgedDrift = 0.06f;
 constexpr btScalar kNudgedCosHalfAngle = 0.99144f;  // cos(7.5°): within 15°
 
+// A moving body slower than this (units/s, at its far corners when it turns) has stopped
+// pushing what it lies on: less than a millimetre a step.
+constexpr btScalar kStillSpeed = 0.05f;
+
+// A contact whose normal is within 60° of the vertical is one body lying on another.
+constexpr btScalar kSupportCos = 0.5f;
+
 // Contact scans test an awake body again once it has moved this far from its last test.
 constexpr btScalar kScanDrift = 0.001f;
 constexpr btScalar kScanCosHalfAngle = 0.9999996f;  // cos(0.05°): within 0.1°
@@ -213,6 +220,13 @@ struct PhysicsWorld::Impl {
   };
   std::vector<Solid> awakeSolids;
   std::vector<Solid> sleepingSolids;
+  // Scratch of WakeNeighbours: who lies on whom, and who was woken.
+  struct Support {
+    Body* below;
+    Body* above;
+  };
+  std::vector<Support> supports;
+  std::vector<Body*> woken;
 
   Impl() {
     world.setGravity(ToBt(gravity));
@@ -410,6 +424,19 @@ struct PhysicsWorld::Impl {
            body.rigid->isActive();
   }
 
+  // A moving body pushes what it touches only while it actually goes somewhere: one that
+  // has come to a stop but not yet rested a whole window lies on its neighbours like a
+  // sleeping one, and thawing them again and again would keep a pile around every
+  // settling note awake.
+  bool Disturbs(const Body& body) const {
+    if (!IsMoving(body)) return false;
+    if (body.type == BodyType::Kinematic) return true;
+    const btRigidBody& rigid = *body.rigid;
+    const btScalar reach = body.halfExtents.length();
+    return rigid.getLinearVelocity().length2() > kStillSpeed * kStillSpeed ||
+           rigid.getAngularVelocity().length2() * reach * reach > kStillSpeed * kStillSpeed;
+  }
+
   // Wakes frozen bodies that have contact points with a moving body.
   void UnfreezeTouched() {
     const int count = dispatcher.getNumManifolds();
@@ -419,9 +446,9 @@ struct PhysicsWorld::Impl {
       Body* a = SolidOf(manifold->getBody0());
       Body* b = SolidOf(manifold->getBody1());
       if (!a || !b) continue;
-      if (a->frozen && IsMoving(*b))
+      if (a->frozen && Disturbs(*b))
         WakeForAWhile(*a);
-      else if (b->frozen && IsMoving(*a))
+      else if (b->frozen && Disturbs(*a))
         WakeForAWhile(*b);
     }
   }
@@ -458,20 +485,46 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  // Wakes every dynamic body in contact with `object` (it is about to move or vanish, and
-  // what rests on it would otherwise hang in the air).
+  // Wakes every dynamic body with contact points on `object` (it is about to move or vanish)
+  // and, up the pile from those, every dynamic body lying on one that was woken: a stack
+  // standing on it would otherwise hang in the air, its lower notes falling away before they
+  // count as moving. Bodies whose bounds merely overlap it rest on something else and sleep on.
   void WakeNeighbours(const btCollisionObject* object) {
+    const btVector3 up = gravity == glm::vec3(0.0f) ? btVector3(0, 1, 0) : -ToBt(glm::normalize(gravity));
+    supports.clear();
+    woken.clear();
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
       const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-      const btCollisionObject* other = nullptr;
-      if (manifold->getBody0() == object)
-        other = manifold->getBody1();
-      else if (manifold->getBody1() == object)
-        other = manifold->getBody0();
-      if (!other) continue;
-      Body* neighbour = SolidOf(other);
-      if (neighbour && neighbour->type == BodyType::Dynamic) WakeForAWhile(*neighbour);
+      if (manifold->getNumContacts() == 0) continue;
+      const btCollisionObject* first = manifold->getBody0();
+      const btCollisionObject* second = manifold->getBody1();
+      if (first == object || second == object) {
+        Body* neighbour = SolidOf(first == object ? second : first);
+        if (neighbour && neighbour->type == BodyType::Dynamic) {
+          WakeForAWhile(*neighbour);
+          woken.push_back(neighbour);
+        }
+        continue;
+      }
+      // A contact facing up or down: the higher body lies on the lower one.
+      if (std::abs(manifold->getContactPoint(0).m_normalWorldOnB.dot(up)) < kSupportCos) continue;
+      Body* a = SolidOf(first);
+      Body* b = SolidOf(second);
+      if (!a || !b) continue;
+      const bool aAbove = (first->getWorldTransform().getOrigin() -
+                           second->getWorldTransform().getOrigin()).dot(up) > 0;
+      supports.push_back(aAbove ? Support{b, a} : Support{a, b});
+    }
+    for (std::size_t next = 0; next < woken.size(); ++next) {
+      for (const Support& support : supports) {
+        Body* rider = support.above;
+        if (support.below != woken[next] || rider->type != BodyType::Dynamic ||
+            std::find(woken.begin(), woken.end(), rider) != woken.end())
+          continue;
+        WakeForAWhile(*rider);
+        woken.push_back(rider);
+      }
     }
   }
 
