@@ -485,36 +485,51 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  // Wakes every dynamic body with contact points on `object` (it is about to move or vanish)
-  // and, up the pile from those, every dynamic body lying on one that was woken: a stack
-  // standing on it would otherwise hang in the air, its lower notes falling away before they
-  // count as moving. Bodies whose bounds merely overlap it rest on something else and sleep on.
+  // Whether a contact is one body lying on the other (its normal within 60° of the
+  // vertical), and which lies on which.
+  static bool LiesOn(const btPersistentManifold& manifold, const btVector3& up,
+                     const btCollisionObject** below, const btCollisionObject** above) {
+    if (std::abs(manifold.getContactPoint(0).m_normalWorldOnB.dot(up)) < kSupportCos) return false;
+    const btCollisionObject* first = manifold.getBody0();
+    const btCollisionObject* second = manifold.getBody1();
+    const bool firstAbove =
+        (first->getWorldTransform().getOrigin() - second->getWorldTransform().getOrigin()).dot(up) > 0;
+    *below = firstAbove ? second : first;
+    *above = firstAbove ? first : second;
+    return true;
+  }
+
+  // Wakes the dynamic bodies that may lose their support as `object` moves or vanishes: those
+  // with contact points on it, except the ones it lay on, and, up the pile from those, every
+  // dynamic body lying on one that was woken (a stack standing on it would otherwise hang in
+  // the air, its lower notes falling away before they count as moving). Bodies whose bounds
+  // merely overlap it, and the ones under it, keep their support and sleep on.
   void WakeNeighbours(const btCollisionObject* object) {
-    const btVector3 up = gravity == glm::vec3(0.0f) ? btVector3(0, 1, 0) : -ToBt(glm::normalize(gravity));
+    const btVector3 up =
+        gravity == glm::vec3(0.0f) ? btVector3(0, 1, 0) : -ToBt(glm::normalize(gravity));
     supports.clear();
     woken.clear();
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
       const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
       if (manifold->getNumContacts() == 0) continue;
-      const btCollisionObject* first = manifold->getBody0();
-      const btCollisionObject* second = manifold->getBody1();
-      if (first == object || second == object) {
-        Body* neighbour = SolidOf(first == object ? second : first);
+      const btCollisionObject* below = nullptr;
+      const btCollisionObject* above = nullptr;
+      const bool lies = LiesOn(*manifold, up, &below, &above);
+      if (manifold->getBody0() == object || manifold->getBody1() == object) {
+        if (lies && below != object) continue;  // what it lay on
+        Body* neighbour = SolidOf(manifold->getBody0() == object ? manifold->getBody1()
+                                                                 : manifold->getBody0());
         if (neighbour && neighbour->type == BodyType::Dynamic) {
           WakeForAWhile(*neighbour);
           woken.push_back(neighbour);
         }
         continue;
       }
-      // A contact facing up or down: the higher body lies on the lower one.
-      if (std::abs(manifold->getContactPoint(0).m_normalWorldOnB.dot(up)) < kSupportCos) continue;
-      Body* a = SolidOf(first);
-      Body* b = SolidOf(second);
-      if (!a || !b) continue;
-      const bool aAbove = (first->getWorldTransform().getOrigin() -
-                           second->getWorldTransform().getOrigin()).dot(up) > 0;
-      supports.push_back(aAbove ? Support{b, a} : Support{a, b});
+      if (!lies) continue;
+      Body* lower = SolidOf(below);
+      Body* upper = SolidOf(above);
+      if (lower && upper) supports.push_back({lower, upper});
     }
     for (std::size_t next = 0; next < woken.size(); ++next) {
       for (const Support& support : supports) {
