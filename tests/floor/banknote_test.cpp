@@ -99,6 +99,29 @@ TEST_F(Banknote, AThrownNoteLandsOnTheFloorOrOnAnotherNote) {
   EXPECT_TRUE(above.anim->IsInState("Idle"));
 }
 
+// The landing volume listens only while the note can land: thrown, or put back on the floor.
+TEST_F(Banknote, TheLandingVolumeIsOnOnlyWhileTheNoteCanLand) {
+  Dollar& note = PlaceNote({DollarType::USD, 1}, Vec3(0.0f, 0.3f, 0.0f));
+  note.AddForce(Vec3(0.0f));
+  ASSERT_NE(note.landing.get(), nullptr);
+  EXPECT_TRUE(note.landing->enabled());
+  Run(1.0);
+  ASSERT_EQ(note.CurrentState, DollarState::IDLE);
+  EXPECT_FALSE(note.landing->enabled()) << "lying on the floor";
+
+  note.SetState(DollarState::FLY_OUT);  // put back, as the floor keeper does it
+  EXPECT_TRUE(note.landing->enabled());
+  Run(0.5);
+  EXPECT_EQ(note.CurrentState, DollarState::IDLE) << "it lands again where it lies";
+  EXPECT_FALSE(note.landing->enabled());
+
+  note.DeliverTap();
+  EXPECT_FALSE(note.landing->enabled()) << "lifted";
+  Run(Dollar::kLiftSeconds + 2 * kFrame);
+  EXPECT_EQ(note.CurrentState, DollarState::ONDROP);
+  EXPECT_FALSE(note.landing->enabled()) << "flying to its slot";
+}
+
 TEST_F(Banknote, TheFlightTurnsTheYawAsAPlainNumber) {
   Dollar& note = PlaceNote({DollarType::USD, 1});
   note.TurnOnPhysics(false);

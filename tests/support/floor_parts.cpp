@@ -39,6 +39,7 @@ GameObject& MakeNote(Engine& engine, GameObject* parent) {
   auto& note = object.AddComponent<Dollar>();
   note.mesh = &mesh;
   note.rigid = &body;
+  note.landing = &trigger;
   note.anim = &anim;
   note.star = &star;
   note.goldTimeEffect = &sparkle;

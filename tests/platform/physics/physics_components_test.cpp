@@ -77,6 +77,26 @@ class PhysicsComponentsTest : public ::testing::Test {
   ContactLog* floorLog_ = nullptr;
 };
 
+// A note put back from below the floor turns its landing trigger on in the same frame as it
+// is moved: the trigger rides on the body from where it was put, and it lands.
+TEST_F(PhysicsComponentsTest, ATriggerTurnedOnAsItsObjectIsMovedRidesFromTheNewPlace) {
+  GameObject& note = Note("note", {0.0f, -3.0f, 0.0f});
+  std::vector<BoxCollider*> boxes;
+  note.GetComponentsInChildren<BoxCollider>(boxes);
+  ASSERT_EQ(boxes.size(), 2u);
+  BoxCollider* sensor = boxes.back();
+  ASSERT_TRUE(sensor->isTrigger);
+  ContactLog& log = note.AddComponent<ContactLog>();
+  sensor->SetEnabled(false);
+  Run(10);  // falling below the floor, out of its reach
+
+  note.transform.SetPosition({0.0f, 0.3f, 0.0f});
+  sensor->SetEnabled(true);
+  Run(50);
+  EXPECT_NEAR(note.transform.position().y, NoteSetup::kHalfExtents.y, 0.005f);
+  EXPECT_EQ(log.seen, std::vector<std::string>{"enter floor"});
+}
+
 TEST_F(PhysicsComponentsTest, NoteFallsOntoTheFloorAndItsObjectFollows) {
   GameObject& note = Note("note", {0.3f, 1.0f, -0.2f});
   note.transform.localEulerAngles = {0.0f, 40.0f, 0.0f};

@@ -540,6 +540,33 @@ TEST_F(PhysicsWorldTest, KinematicLiftCarriesTheSleepingNotesLyingOnIt) {
   EXPECT_NEAR(world_.GetPose(top).position.y, NoteSetup::kHalfExtents.y, 0.005f);
 }
 
+// A note taken out of a stack: what lay on it comes down, and the notes it lay on, and a
+// note lying beside the stack that merely overlaps its bounds, sleep on.
+TEST_F(PhysicsWorldTest, TakingANoteFromAStackDropsWhatLayOnItAndLeavesWhatWasUnderItAsleep) {
+  std::vector<BodyHandle> stack;
+  for (int i = 0; i < 5; ++i)
+    stack.push_back(world_.CreateBody(Note({0.0f, 0.011f + 0.021f * i, 0.0f})));
+  // Beside the stack, its bounds overlapping those of the stack's notes, touching none.
+  const BodyHandle beside = world_.CreateBody(Note({0.0f, 0.011f, 0.32f}));
+  Run(StepsFor(2.0f));
+  for (BodyHandle note : stack) ASSERT_TRUE(world_.IsSleeping(note));
+  ASSERT_TRUE(world_.IsSleeping(beside));
+  const float topBefore = world_.GetPose(stack[4]).position.y;
+
+  ASSERT_TRUE(world_.DestroyBody(stack[2]));
+  world_.Step(kStep);
+  for (int i : {3, 4}) EXPECT_FALSE(world_.IsSleeping(stack[i])) << i << " lay on it";
+  for (int i : {0, 1}) EXPECT_TRUE(world_.IsSleeping(stack[i])) << i << " was under it";
+  EXPECT_TRUE(world_.IsSleeping(beside));
+
+  Run(StepsFor(2.0f));
+  EXPECT_NEAR(world_.GetPose(stack[4]).position.y, topBefore - 0.02f, 0.006f) << "came down";
+  for (BodyHandle note : stack) {
+    if (!world_.IsValid(note)) continue;
+    EXPECT_TRUE(world_.IsSleeping(note));
+  }
+}
+
 TEST_F(PhysicsWorldTest, NoteLandingOnOneEndOfARowLeavesTheFarEndAsleep) {
   // A row of overlapping notes lying on each other's edges.
   std::vector<BodyHandle> row;
