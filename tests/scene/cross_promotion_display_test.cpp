@@ -61,13 +61,7 @@ class CrossPromotionDisplay : public testing::Test {
     storage::ReopenSettings();
   }
 
-  void Play(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      display_.PumpEvents();
-      engine_->Step(kFrame);
-      display_.Present();
-    }
-  }
+  void Play(int frames) { display_.Play(frames, kFrame); }
   render::FrameImage Frame() const { return display_.Frame(); }
   // The window point at the middle of a widget, and its screen box.
   Vec2 Centre(const engine::GameObject& widget) {

@@ -93,13 +93,7 @@ class RankingDisplay : public testing::Test {
     storage::ReopenSettings();
   }
 
-  void Play(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      display_.PumpEvents();
-      engine_->Step(kFrame);
-      display_.Present();
-    }
-  }
+  void Play(int frames) { display_.Play(frames, kFrame); }
   render::FrameImage Frame() const { return display_.Frame(); }
   Box BoxOf(const engine::GameObject& widget) {
     const ui::Canvas* canvas = widget.GetComponentInParent<ui::Canvas>();

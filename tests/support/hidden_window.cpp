@@ -46,4 +46,12 @@ window::PumpResult HiddenWindow::PumpEvents() {
   return events;
 }
 
+void HiddenWindow::Play(int frames, float frameSeconds) {
+  for (int i = 0; i < frames; ++i) {
+    PumpEvents();
+    engine_->Step(frameSeconds);
+    Present();
+  }
+}
+
 }  // namespace kx::test

@@ -38,6 +38,8 @@ class HiddenWindow {
   // an event brings reaches the renderer.
   window::PumpResult PumpEvents();
   void Present() { window_->Present(); }
+  // `frames` frames of the engine drawn into the window, each `frameSeconds` of game time.
+  void Play(int frames, float frameSeconds);
   // The last frame drawn.
   render::FrameImage Frame() const {
     render::FrameImage frame;
