@@ -111,6 +111,12 @@ std::optional<TapperBot::Choice> TapperBot::choose(engine::Engine& engine, doubl
   if (!dialogOpen)
     if (std::optional<Choice> look = ranking(engine, now, looking)) return look;
   if (looking) return std::nullopt;  // reading the rows
+  if (packs_) {
+    bool shopping = false;
+    if (std::optional<engine::Vec2> pack = packs_->Next(engine, *manager_, tester_, now, shopping))
+      return Choice{Target::Spend, *pack};
+    if (shopping) return std::nullopt;
+  }
   if (std::optional<engine::Vec2> spend = spending_.Next(engine, *manager_, tester_, now))
     return Choice{Target::Spend, *spend};
   if (dialogOpen) return std::nullopt;
@@ -153,6 +159,9 @@ std::optional<TapperBot::Choice> TapperBot::dialogButton(engine::Engine& engine,
     dialogOpen = true;
     return tap(ShownButton(box->claimBtn), Target::OpenGiftBox);
   }
+  if (packs_)
+    if (std::optional<engine::Vec2> point = packs_->SheetButton(engine, tester_, mayPress, dialogOpen))
+      return Choice{Target::Spend, *point};
   if (std::optional<engine::Vec2> point = spending_.DialogButton(engine, ui, tester_, mayPress, dialogOpen))
     return Choice{Target::Spend, *point};
   return std::nullopt;
@@ -250,22 +259,24 @@ void TapperBot::count(Target target) {
 }
 
 nlohmann::ordered_json TapperBot::Report() const {
-  return {{"name", "tapper"},
-          {"tapsPerSecond", 1.0 / interval_},
-          {"taps", counts_.taps},
-          {"tapsOnNotes", counts_.notes},
-          {"doubles", counts_.doubles},
-          {"claims", counts_.claims},
-          {"declines", counts_.declines},
-          {"notificationsClosed", counts_.notificationsClosed},
-          {"giftBoxesOpened", counts_.giftBoxesOpened},
-          {"robotHands", counts_.robotHands},
-          {"goldTimes", counts_.goldTimes},
-          {"promotionsClosed", counts_.promotionsClosed},
-          {"rankingsViewed", counts_.rankingsViewed},
-          {"framesWaitingForAdverts", counts_.framesWaitingForAdverts},
-          {"daily", daily_.Report()},
-          {"spending", spending_.Report()}};
+  nlohmann::ordered_json report{{"name", "tapper"},
+                                {"tapsPerSecond", 1.0 / interval_},
+                                {"taps", counts_.taps},
+                                {"tapsOnNotes", counts_.notes},
+                                {"doubles", counts_.doubles},
+                                {"claims", counts_.claims},
+                                {"declines", counts_.declines},
+                                {"notificationsClosed", counts_.notificationsClosed},
+                                {"giftBoxesOpened", counts_.giftBoxesOpened},
+                                {"robotHands", counts_.robotHands},
+                                {"goldTimes", counts_.goldTimes},
+                                {"promotionsClosed", counts_.promotionsClosed},
+                                {"rankingsViewed", counts_.rankingsViewed},
+                                {"framesWaitingForAdverts", counts_.framesWaitingForAdverts},
+                                {"daily", daily_.Report()},
+                                {"spending", spending_.Report()}};
+  if (packs_) report["packs"] = packs_->Report();
+  return report;
 }
 
 }  // namespace kx::app

@@ -11,7 +11,8 @@
 //      claims, the missions' withdrawal;
 //   5. the ranking: its tab opened once from the floor, 30 s into the run, and the home tab
 //      tapped 2 s later;
-//   5b. spending (bot_spending.h): the free daily ruby, the affordable upgrades;
+//   5b. spending (bot_spending.h): the free daily ruby, the affordable upgrades; before it,
+//      for a paying player only, the shop's packs (bot_packs.h);
 //   6. a booster from its stock, when the floor runs, no dialog is open and no booster runs
 //      (the robot hand first, then gold time);
 //   7. a note lying on the floor (one at rest if any), chosen at random, unless the robot
@@ -29,6 +30,7 @@
 
 #include "app/bot.h"
 #include "app/bot_daily.h"
+#include "app/bot_packs.h"
 #include "app/bot_spending.h"
 #include "platform/device/random.h"
 #include "platform/ui/hit_test.h"
@@ -55,6 +57,9 @@ class TapperBot : public Bot {
   void SetTapSink(TapSink sink) { tapSink_ = std::move(sink); }
   // A player who never watches an advert claims the reward dialog's plain amount instead.
   void SetWatchesAdverts(bool watches) { watchesAdverts_ = watches; }
+  // A paying player also buys the shop's packs by that plan (bot_packs.h); by default the
+  // tapper buys none and cancels every store sheet.
+  void SetPackPlan(const PackPlan& plan) { packs_.emplace(plan); }
 
   void BeforeFrame(engine::Engine& engine) override;
   nlohmann::ordered_json Report() const override;
@@ -111,6 +116,7 @@ class TapperBot : public Bot {
   Counts counts_;
   DailyTapper daily_;
   BotSpending spending_;
+  std::optional<BotPacks> packs_;
   TapSink tapSink_;
   bool watchesAdverts_ = true;
 };

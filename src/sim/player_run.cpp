@@ -8,10 +8,12 @@
 
 #include <fmt/format.h>
 
+#include "app/run_clock.h"
 #include "app/session.h"
 #include "data/configuration.h"
 #include "floor/kestrix_manager.h"
 #include "platform/log/log.h"
+#include "platform/sdk/purchases.h"
 #include "platform/render/screen_fit.h"
 #include "app/play_observer.h"
 
@@ -56,18 +58,29 @@ bool SomethingAffordable(const Kestrix::KestrixManager& manager) {
   return false;
 }
 
-// Follows the record frame by frame and writes down what changed.
+// Follows the record frame by frame and writes down what changed. What a session counts
+// from zero (its adverts, its store's receipts) is carried over from visit to visit.
 class Watcher {
  public:
   explicit Watcher(PlayerResult& result) : result_(result) {}
 
-  // Answers whether it took a sample (only once the record is loaded).
-  bool Frame(engine::Engine& engine, const PolicyBot& bot, bool sampleDue) {
+  // A new session: the scene's objects and the store are new; the record is the same save.
+  void BeginVisit(int day) {
+    manager_ = {};
+    observer_ = {};
+    advertsBefore_ += adverts_;
+    interstitialsBefore_ += interstitials_;
+    adverts_ = interstitials_ = 0;
+    receiptsSeen_ = sdk::Purchases().receipts().size();
+    day_ = day;
+  }
+
+  // Answers whether it took a sample (only once the record is loaded). `now` is play time.
+  bool Frame(engine::Engine& engine, double now, bool sampleDue) {
     if (!manager_) manager_ = engine.FindObjectOfType<Kestrix::KestrixManager>(true);
     if (!observer_) observer_ = engine.FindObjectOfType<app::PlayObserver>(true);
     const Kestrix::KestrixManager* manager = manager_.get();
     if (!manager || !manager->IsRecordLoaded()) return false;
-    const double now = engine.time().time;
     const RecordView view = ViewOf(manager->playerData);
     if (!seen_) {
       last_ = view;  // what the player starts with is no event
@@ -88,13 +101,30 @@ class Watcher {
       }
     }
     last_ = view;
-    if (sampleDue) take(*manager, view, bot, now);
+    watchStore(now);
+    if (const app::PlayObserver* observer = observer_.get()) {
+      adverts_ = observer->tally().rewardedAdvertsShown;
+      interstitials_ = observer->tally().interstitialsShown;
+    }
+    if (sampleDue) take(*manager, view, now);
     return sampleDue;
   }
 
  private:
-  void take(const Kestrix::KestrixManager& manager, const RecordView& view, const PolicyBot& bot,
-            double now) {
+  // Every receipt the store gave is a pack bought, at the catalogue's price.
+  void watchStore(double now) {
+    const sdk::PurchaseService& store = sdk::Purchases();
+    for (; receiptsSeen_ < store.receipts().size(); ++receiptsSeen_) {
+      const sdk::Receipt& receipt = store.receipts()[receiptsSeen_];
+      const sdk::Product* product = store.Catalogue().Find(receipt.productId);
+      const std::int64_t micros = product ? product->priceMicros : 0;
+      ++packs_;
+      spentMicros_ += micros;
+      result_.events.push_back({now, "pack", receipt.productId, micros});
+    }
+  }
+
+  void take(const Kestrix::KestrixManager& manager, const RecordView& view, double now) {
     Sample sample;
     sample.seconds = now;
     sample.cash = manager.playerData.currentMoney;
@@ -106,13 +136,14 @@ class Watcher {
     sample.goldStock = manager.playerData.goldNum;
     sample.robotActive = manager.IsRobotTime;
     sample.goldActive = manager.IsGoldTime;
-    if (const app::PlayObserver* observer = observer_.get()) {
-      sample.advertsWatched = observer->tally().rewardedAdvertsShown;
-      sample.interstitials = observer->tally().interstitialsShown;
-    }
+    sample.advertsWatched = advertsBefore_ + adverts_;
+    sample.interstitials = interstitialsBefore_ + interstitials_;
     sample.purchases = purchases_;
     sample.affordable = SomethingAffordable(manager);
-    sample.atGame = IsAtGame(bot.policy(), now);
+    sample.atGame = true;
+    sample.day = day_;
+    sample.packs = packs_;
+    sample.spent = static_cast<double>(spentMicros_) / 1e6;
     result_.samples.push_back(sample);
   }
 
@@ -122,7 +153,19 @@ class Watcher {
   RecordView last_;
   bool seen_ = false;
   int purchases_ = 0;
+  int adverts_ = 0, interstitials_ = 0;              // this visit's
+  int advertsBefore_ = 0, interstitialsBefore_ = 0;  // earlier visits'
+  std::size_t receiptsSeen_ = 0;
+  int packs_ = 0;
+  std::int64_t spentMicros_ = 0;
+  int day_ = 0;
 };
+
+// A visit's session seed: the player's own for the first (a player who sits through plays
+// its seed as it always did), others apart from it.
+std::uint64_t VisitSeed(std::uint64_t seed, std::size_t visit) {
+  return seed + 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(visit);
+}
 
 }  // namespace
 
@@ -131,63 +174,113 @@ std::string PlayerFileName(const PlayerSpec& spec) {
 }
 
 struct PlayerGame::State {
-  explicit State(const app::RunOptions& options) : session(options) {}
-  app::GameSession session;
+  std::vector<Visit> visits;
+  std::size_t visit = 0;  // the one under way, or the next to open
+  app::RunOptions options;
+  std::unique_ptr<app::GameSession> session;  // while a visit is under way
   std::unique_ptr<PolicyBot> bot;
   std::unique_ptr<Watcher> watcher;
+  nlohmann::ordered_json botTotals = nlohmann::ordered_json::object();
   double nextSample = 0.0;
+  bool gridStarted = false;
+  bool quit = false;  // the game asked to quit
   int errorsBefore = 0;
   std::chrono::steady_clock::time_point wallStart;
 };
 
-PlayerGame::PlayerGame(const PlayerSpec& spec) {
+PlayerGame::PlayerGame(const PlayerSpec& spec) : state_(std::make_unique<State>()) {
   result_.spec = spec;
   result_.samples.reserve(static_cast<std::size_t>(spec.seconds / spec.sampleSeconds) + 2);
   std::error_code ignored;
   std::filesystem::remove_all(spec.dataDir, ignored);
   std::filesystem::create_directories(spec.dataDir, ignored);
 
-  app::RunOptions options;
-  options.headless = true;
-  options.seconds = spec.seconds;
-  options.seed = spec.seed;
-  options.seedGiven = true;
-  options.dataDir = spec.dataDir;
-  options.assetsDir = spec.assetsDir;
-  options.frameSeconds = spec.frameSeconds;
-  options.art = app::RunOptions::Art::Skip;
-  state_ = std::make_unique<State>(options);
-  state_->wallStart = std::chrono::steady_clock::now();
-  state_->errorsBefore = log::ErrorCount();
-  state_->session.Start();
-  state_->session.engine().input().SetScreenSize(render::kReferenceResolution);
-  state_->bot = std::make_unique<PolicyBot>(spec.policy, state_->session.seed());
-  state_->watcher = std::make_unique<Watcher>(result_);
+  State& s = *state_;
+  s.options.headless = true;
+  s.options.seedGiven = true;
+  s.options.dataDir = spec.dataDir;
+  s.options.assetsDir = spec.assetsDir;
+  s.options.frameSeconds = spec.frameSeconds;
+  s.options.art = app::RunOptions::Art::Skip;
+  s.options.clockStart = kCalendarStart;
+  s.visits = PlanVisits(spec.policy, spec.seconds);
+  s.wallStart = std::chrono::steady_clock::now();
+  s.errorsBefore = log::ErrorCount();
+  s.watcher = std::make_unique<Watcher>(result_);
+  openVisit();
 }
 
-PlayerGame::~PlayerGame() = default;
+PlayerGame::~PlayerGame() {
+  if (state_->session) closeVisit();
+}
 
-double PlayerGame::PlayedSeconds() const { return state_->session.engine().time().time; }
+void PlayerGame::openVisit() {
+  State& s = *state_;
+  const Visit& visit = s.visits[s.visit];
+  s.options.seconds = visit.seconds;
+  s.options.seed = VisitSeed(result_.spec.seed, s.visit);
+  s.options.clockStart = VisitClockStart(visit);
+  s.options.daysLater = visit.day;
+  std::string error;
+  if (!app::StartRunClock(s.options, true, &error)) throw std::runtime_error(error);
+  s.session = std::make_unique<app::GameSession>(s.options);
+  s.session->Start();
+  s.session->engine().input().SetScreenSize(render::kReferenceResolution);
+  s.bot = std::make_unique<PolicyBot>(result_.spec.policy, s.session->seed());
+  s.watcher->BeginVisit(visit.day);
+}
+
+void PlayerGame::closeVisit() {
+  State& s = *state_;
+  s.session->Quit();
+  AddUpReports(s.botTotals, s.bot->Report());
+  s.bot.reset();
+  s.session.reset();
+  app::StopRunClock(s.options);
+  ++s.visit;
+}
+
+int PlayerGame::Visits() const { return static_cast<int>(state_->visit) + (state_->session ? 1 : 0); }
+
+double PlayerGame::PlayedSeconds() const {
+  const State& s = *state_;
+  if (!s.session) return s.visit > 0 ? s.visits[s.visit - 1].playedBefore + s.visits[s.visit - 1].seconds : 0.0;
+  return s.visits[s.visit].playedBefore + s.session->engine().time().time;
+}
 
 void PlayerGame::PlayUntil(double gameSeconds) {
   State& s = *state_;
-  engine::Engine& engine = s.session.engine();
   const PlayerSpec& spec = result_.spec;
-  while (engine.time().time < gameSeconds && !engine.QuitRequested()) {
+  while (!s.quit && PlayedSeconds() < gameSeconds) {
+    if (!s.session) {
+      if (s.visit >= s.visits.size()) return;
+      openVisit();
+    }
+    engine::Engine& engine = s.session->engine();
+    const Visit& visit = s.visits[s.visit];
     s.bot->BeforeFrame(engine);
-    s.session.StepFrame(spec.frameSeconds);
-    const double now = engine.time().time;
-    if (s.watcher->Frame(engine, *s.bot, now >= s.nextSample)) {
-      if (result_.samples.size() == 1) s.nextSample = now;  // the grid starts when the record is loaded
+    app::AdvanceRunClock(s.options, spec.frameSeconds);
+    s.session->StepFrame(spec.frameSeconds);
+    const double now = visit.playedBefore + engine.time().time;
+    if (s.watcher->Frame(engine, now, now >= s.nextSample)) {
+      if (!s.gridStarted) s.nextSample = now;  // the grid starts when the record is loaded
+      s.gridStarted = true;
       while (s.nextSample <= now) s.nextSample += spec.sampleSeconds;
+    }
+    if (engine.QuitRequested()) {
+      s.quit = true;
+      closeVisit();
+    } else if (engine.time().time >= visit.seconds && s.visit + 1 < s.visits.size()) {
+      closeVisit();  // the player puts the game away until the next visit
     }
   }
 }
 
 PlayerResult PlayerGame::Finish() {
   State& s = *state_;
-  s.session.Quit();
-  result_.bot = s.bot->Report();
+  if (s.session) closeVisit();
+  result_.bot = s.botTotals;
+  result_.bot["visits"] = s.visit;
   result_.errorLines = log::ErrorCount() - s.errorsBefore;
   result_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.wallStart).count();
   return std::move(result_);
@@ -213,7 +306,7 @@ nlohmann::json ToJson(const PlayerResult& result) {
     for (std::int64_t d : s.denominations) denominations.push_back(d);
     samples.push_back({s.seconds, s.cash, s.earned, s.walletLevel, s.milestone, denominations,
                        s.robotStock, s.goldStock, s.robotActive, s.goldActive, s.advertsWatched,
-                       s.interstitials, s.purchases, s.affordable, s.atGame});
+                       s.interstitials, s.purchases, s.affordable, s.atGame, s.day, s.packs, s.spent});
   }
   nlohmann::json events = nlohmann::json::array();
   for (const PlayEvent& e : result.events) events.push_back({e.seconds, e.kind, e.what, e.level});
@@ -230,7 +323,7 @@ nlohmann::json ToJson(const PlayerResult& result) {
           {"bot", result.bot},
           {"sampleColumns", {"seconds", "cash", "earned", "walletLevel", "milestone", "denominations",
                              "robotStock", "goldStock", "robotActive", "goldActive", "advertsWatched",
-                             "interstitials", "purchases", "affordable", "atGame"}},
+                             "interstitials", "purchases", "affordable", "atGame", "day", "packs", "spent"}},
           {"samples", samples},
           {"events", events}};
 }
@@ -272,6 +365,11 @@ std::optional<PlayerResult> PlayerFromJson(const nlohmann::json& json, std::stri
       s.purchases = row.at(12).get<int>();
       s.affordable = row.at(13).get<bool>();
       s.atGame = row.at(14).get<bool>();
+      if (row.size() > 17) {  // files written before packs were watched have no such columns
+        s.day = row.at(15).get<int>();
+        s.packs = row.at(16).get<int>();
+        s.spent = row.at(17).get<double>();
+      }
       result.samples.push_back(s);
     }
     for (const nlohmann::json& row : json.at("events"))

@@ -1,5 +1,7 @@
 // One simulated player: a full headless game (its own seed, data folder and assets) played by
-// a policy for a span of game time, watched from outside the game.
+// a policy for a span of game time, watched from outside the game. A player who comes and
+// goes (policy.h's visits) plays one session per visit on the same save, the game's calendar
+// set to the visit's day and hour; its series run on in time at the game.
 //
 // Every frame it reads the live record for the moments that matter (each wallet level, slot
 // denomination, milestone and currency unlock, with its game time); every `sampleSeconds` of
@@ -48,14 +50,17 @@ struct Sample {
   int interstitials = 0;
   int purchases = 0;       // upgrades bought so far (wallet levels and denominations)
   bool affordable = false; // some upgrade could be paid in cash
-  bool atGame = true;      // the player was at the game
+  bool atGame = true;      // the player was at the game (always, since visits are sessions)
+  int day = 0;             // of the game's calendar, from the player's first
+  int packs = 0;           // shop packs bought so far (the store's receipts)
+  double spent = 0.0;      // what they cost, in the store's currency
 };
 
 struct PlayEvent {
   double seconds = 0.0;
-  std::string kind;  // "wallet", "slot", "milestone", "unlock"
-  std::string what;  // the currency for "slot" and "unlock"
-  std::int64_t level = 0;  // new wallet level, denomination or milestone index
+  std::string kind;  // "wallet", "slot", "milestone", "unlock", "pack"
+  std::string what;  // the currency for "slot" and "unlock"; the store's product for "pack"
+  std::int64_t level = 0;  // new wallet level, denomination or milestone index; a pack's price in millionths
 };
 
 struct PlayerResult {
@@ -74,13 +79,19 @@ class PlayerGame {
   ~PlayerGame();
   PlayerGame(const PlayerGame&) = delete;
   PlayerGame& operator=(const PlayerGame&) = delete;
-  // Plays frames until `gameSeconds` of play (or the game quits).
+  // Plays frames until `gameSeconds` of play (or the game quits), opening and closing the
+  // policy's visits on the way.
   void PlayUntil(double gameSeconds);
   double PlayedSeconds() const;
+  // Visits played so far, the one under way included.
+  int Visits() const;
   // The quit path; answers what was recorded. Call once, last.
   PlayerResult Finish();
 
  private:
+  void openVisit();
+  void closeVisit();
+
   struct State;
   std::unique_ptr<State> state_;
   PlayerResult result_;

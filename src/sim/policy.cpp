@@ -1,6 +1,9 @@
 #include "sim/policy.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <fmt/format.h>
 
 namespace kx::sim {
 
@@ -8,7 +11,10 @@ namespace {
 std::vector<Policy> KnownPolicies() {
   return {
       {.name = "diligent", .tapsPerSecond = 3.0},
-      {.name = "idle", .tapsPerSecond = 1.0, .visitMinutes = 3.0, .everyMinutes = 30.0},
+      {.name = "idle",
+       .tapsPerSecond = 1.0,
+       .visitMinutes = 5.0,
+       .visitsAt = {8 * 60, 12 * 60 + 30, 18 * 60, 21 * 60 + 30}},
       {.name = "refuser", .tapsPerSecond = 3.0, .watchesAdverts = false},
       {.name = "spender", .tapsPerSecond = 3.0, .buysPacks = true},
   };
@@ -32,31 +38,56 @@ std::vector<std::string> PolicyNames() {
   return names;
 }
 
-bool IsAtGame(const Policy& policy, double gameSeconds) {
-  if (policy.visitMinutes <= 0.0 || policy.everyMinutes <= 0.0) return true;
-  const double intoCycle = std::fmod(gameSeconds, policy.everyMinutes * 60.0);
-  return intoCycle < policy.visitMinutes * 60.0;
+std::vector<Visit> PlanVisits(const Policy& policy, double playSeconds) {
+  std::vector<Visit> visits;
+  if (policy.visitMinutes <= 0.0 || policy.visitsAt.empty()) {
+    visits.push_back({.seconds = playSeconds});
+    return visits;
+  }
+  const double length = policy.visitMinutes * 60.0;
+  double played = 0.0;
+  for (int day = 0; played < playSeconds; ++day)
+    for (int minute : policy.visitsAt) {
+      if (played >= playSeconds) break;
+      const double seconds = std::min(length, playSeconds - played);
+      visits.push_back({.day = day, .minuteOfDay = minute, .seconds = seconds, .playedBefore = played});
+      played += seconds;
+    }
+  return visits;
+}
+
+std::string VisitClockStart(const Visit& visit) {
+  // The calendar's first date with the visit's time of day; the days go to --days-later, so
+  // months and leap years are the clock's business.
+  const std::string start = kCalendarStart;
+  return fmt::format("{}T{:02}:{:02}", start.substr(0, 10), visit.minuteOfDay / 60, visit.minuteOfDay % 60);
 }
 
 PolicyBot::PolicyBot(Policy policy, std::uint64_t runSeed)
     : policy_(std::move(policy)), tapper_(policy_.tapsPerSecond, runSeed) {
   tapper_.SetWatchesAdverts(policy_.watchesAdverts);
-}
-
-void PolicyBot::BeforeFrame(engine::Engine& engine) {
-  if (!IsAtGame(policy_, engine.time().time)) {
-    ++awayFrames_;
-    return;
-  }
-  tapper_.BeforeFrame(engine);
+  if (policy_.buysPacks) tapper_.SetPackPlan(app::PackPlan{});
 }
 
 nlohmann::ordered_json PolicyBot::Report() const {
   nlohmann::ordered_json report = tapper_.Report();
   report["policy"] = policy_.name;
   report["watchesAdverts"] = policy_.watchesAdverts;
-  report["awayFrames"] = awayFrames_;
   return report;
+}
+
+void AddUpReports(nlohmann::ordered_json& total, const nlohmann::ordered_json& visit) {
+  for (const auto& [key, value] : visit.items()) {
+    if (!total.contains(key)) {
+      total[key] = value;
+    } else if (value.is_object() && total[key].is_object()) {
+      AddUpReports(total[key], value);
+    } else if (value.is_number_integer() && total[key].is_number_integer()) {
+      total[key] = total[key].get<std::int64_t>() + value.get<std::int64_t>();
+    } else {
+      total[key] = value;
+    }
+  }
 }
 
 }  // namespace kx::sim

@@ -3,16 +3,20 @@
 //
 //   diligent  sorts at 3 taps a second the whole time, watches adverts when offered, and
 //             spends as the tapper spends (the cheapest affordable upgrade);
-//   idle      comes by for a few minutes every so often (3 min every 30 min of play by
-//             default) at a relaxed 1 tap a second, uses its boosters and leaves the rest to
-//             the robot hand; between visits it taps nothing;
+//   idle      opens the game for 5 minutes four times a day (08:00, 12:30, 18:00, 21:30 on
+//             the game's calendar), day after day, at a relaxed 1 tap a second; uses its
+//             boosters and leaves the rest to the robot hand; the game is closed in between
+//             (each visit is a session of its own on the same save, the clock moved on);
 //   refuser   plays like the diligent player but never watches an advert (it claims the plain
 //             amount);
-//   spender   the diligent player who also buys the shop's packs, as far as the tapper buys
-//             them (today it buys none: the tapper cancels every store sheet).
+//   spender   the diligent player who also buys the shop's packs (app/bot_packs.h: the
+//             starter pack after two minutes, then the city box and small ruby packs when it
+//             is stuck, ten minutes apart at least, up to $20).
 //
-// A policy's choices are its own random draws seeded from the player's seed, so a seed
-// replays a player exactly.
+// A study's span of play is time at the game: an idle player's two hours are 24 visits over
+// six days. Every player's calendar starts at kCalendarStart, so a seed replays a player
+// exactly whatever the day it is run. A policy's choices are its own random draws seeded from
+// the player's seed.
 #pragma once
 
 #include <cstdint>
@@ -27,14 +31,34 @@
 
 namespace kx::sim {
 
+// Where every player's calendar starts: a local date and time (app/run_clock.h).
+inline constexpr const char* kCalendarStart = "2027-01-04T08:00";
+inline constexpr int kCalendarStartMinute = 8 * 60;  // of the day, as above
+
 struct Policy {
   std::string name;
   double tapsPerSecond = 3.0;  // while at the game; of game time
   bool watchesAdverts = true;
   bool buysPacks = false;
-  double visitMinutes = 0.0;  // 0: at the game the whole time; else minutes of each visit
-  double everyMinutes = 0.0;  // with visits: minutes from one visit's start to the next
+  double visitMinutes = 0.0;        // 0: one sitting for the whole play; else each visit's length
+  std::vector<int> visitsAt = {};   // with visits: minutes after midnight of each day's visits
 };
+
+// One session of play: the game opened `day` days after the calendar's start, at
+// `minuteOfDay`, for `seconds` of play, after `playedBefore` seconds of earlier visits.
+struct Visit {
+  int day = 0;
+  int minuteOfDay = kCalendarStartMinute;
+  double seconds = 0.0;
+  double playedBefore = 0.0;
+};
+
+// The visits that make `playSeconds` of play (the last one cut to fit): one for a player who
+// sits through, else the policy's day after day.
+std::vector<Visit> PlanVisits(const Policy& policy, double playSeconds);
+// The local "YYYY-MM-DDTHH:MM" of a visit's day 0 (its --clock-start); the day goes to
+// --days-later.
+std::string VisitClockStart(const Visit& visit);
 
 // The policy of that name ("diligent", "idle", "refuser", "spender"); nothing and `error`
 // filled for another name.
@@ -42,25 +66,23 @@ std::optional<Policy> PolicyByName(std::string_view name, std::string* error);
 // Every known policy's name, in the order above.
 std::vector<std::string> PolicyNames();
 
-// Whether a player of `policy` is at the game `gameSeconds` into the play.
-bool IsAtGame(const Policy& policy, double gameSeconds);
-
-// The bot that plays a policy: the tapper at the policy's pace and advert habit, fed frames
-// only while the player is at the game.
+// The bot that plays a policy through one visit: the tapper at the policy's pace, advert habit
+// and pack plan.
 class PolicyBot : public app::Bot {
  public:
   PolicyBot(Policy policy, std::uint64_t runSeed);
-  void BeforeFrame(engine::Engine& engine) override;
+  void BeforeFrame(engine::Engine& engine) override { tapper_.BeforeFrame(engine); }
   nlohmann::ordered_json Report() const override;
   const Policy& policy() const { return policy_; }
   const app::TapperBot& tapper() const { return tapper_; }
-  // Frames the player spent away from the game.
-  std::uint64_t awayFrames() const { return awayFrames_; }
 
  private:
   Policy policy_;
   app::TapperBot tapper_;
-  std::uint64_t awayFrames_ = 0;
 };
+
+// What several visits' bots did, added up: `total` gains every whole number of `visit` (in
+// nested objects too); other values are the latest visit's.
+void AddUpReports(nlohmann::ordered_json& total, const nlohmann::ordered_json& visit);
 
 }  // namespace kx::sim

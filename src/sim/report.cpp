@@ -65,8 +65,11 @@ void WriteSeries(const std::vector<PlayerResult>& players, const fs::path& dir, 
        }},
       {"adverts", "rewarded,interstitial",
        [](const Sample& s, const Sample*) { return fmt::format("{},{}", s.advertsWatched, s.interstitials); }},
-      {"purchases", "upgrades_bought,affordable,at_game",
-       [](const Sample& s, const Sample*) { return fmt::format("{},{},{}", s.purchases, int(s.affordable), int(s.atGame)); }},
+      {"purchases", "upgrades_bought,affordable,at_game,packs_bought,spent,day",
+       [](const Sample& s, const Sample*) {
+         return fmt::format("{},{},{},{},{:.2f},{}", s.purchases, int(s.affordable), int(s.atGame), s.packs, s.spent,
+                            s.day);
+       }},
   };
   for (const Series& each : series) {
     std::string text = "config,policy,seed,minute," + each.header + "\n";
@@ -267,13 +270,16 @@ std::string Html(const nlohmann::ordered_json& summary, const std::vector<std::p
     html += "<tr><th>" + Escape(key) + "</th><td>" + Escape(value.is_string() ? value.get<std::string>() : value.dump()) + "</td></tr>";
   html += "</table><h2>Groups</h2><table><tr><th>group</th><th>players</th><th>lifetime cash (median)</th>"
           "<th>wallet level (median)</th><th>milestone (median)</th><th>upgrades bought (median)</th>"
+          "<th>packs bought (median)</th><th>spent (median)</th><th>calendar days</th>"
           "<th>adverts per hour (median)</th><th>dead minutes (median)</th></tr>";
   for (const auto& group : summary["groups"]) {
     auto median = [](const nlohmann::ordered_json& q) { return q["median"].is_null() ? std::string("-") : q["median"].dump(); };
-    html += fmt::format("<tr><td>{} {}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>",
+    html += fmt::format("<tr><td>{} {}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td>"
+                        "<td>{}</td><td>{}</td><td>{}</td></tr>",
                         Escape(group["config"].get<std::string>()), Escape(group["policy"].get<std::string>()),
                         group["players"].dump(), median(group["finalEarned"]), median(group["finalWalletLevel"]),
-                        median(group["finalMilestone"]), median(group["upgradesBought"]), median(group["advertsPerHour"]),
+                        median(group["finalMilestone"]), median(group["upgradesBought"]), median(group["packsBought"]),
+                        median(group["spent"]), median(group["calendarDays"]), median(group["advertsPerHour"]),
                         median(group["deadMinutes"]));
   }
   html += "</table>";
@@ -295,7 +301,7 @@ std::string Html(const nlohmann::ordered_json& summary, const std::vector<std::p
   for (const auto& [name, title] : plots)
     html += fmt::format("<h3>{}</h3><img src='plots/{}.png' alt='{}'>", Escape(title), name, Escape(title));
   html += "<p>Series: <a href='series/'>series/*.csv</a> (one row per player and sample; events.csv has every "
-          "upgrade and unlock). Figures: <a href='summary.json'>summary.json</a>.</p></body></html>\n";
+          "upgrade, unlock and pack bought). Figures: <a href='summary.json'>summary.json</a>.</p></body></html>\n";
   return html;
 }
 
@@ -332,7 +338,7 @@ nlohmann::ordered_json Summarise(const std::vector<PlayerResult>& players, const
   summary["players"] = players.size();
   nlohmann::ordered_json groups = nlohmann::ordered_json::array();
   for (const Group& group : GroupPlayers(players)) {
-    std::vector<double> earned, wallet, milestone, bought, adverts, deadMinutes, longestGap;
+    std::vector<double> earned, wallet, milestone, bought, adverts, deadMinutes, longestGap, packs, spent, days;
     nlohmann::ordered_json seeds = nlohmann::ordered_json::array();
     for (const PlayerResult* player : group.players) {
       seeds.push_back(player->spec.seed);
@@ -341,6 +347,9 @@ nlohmann::ordered_json Summarise(const std::vector<PlayerResult>& players, const
       wallet.push_back(last.walletLevel);
       milestone.push_back(last.milestone);
       bought.push_back(last.purchases);
+      packs.push_back(last.packs);
+      spent.push_back(last.spent);
+      days.push_back(last.day + 1);
       adverts.push_back(AdvertsPerHour(*player, PlayedMinutes(*player)));
       deadMinutes.push_back(DeadMinutes(*player, PlayedMinutes(*player)));
       longestGap.push_back(LongestGapWithin(*player, PlayedMinutes(*player)));
@@ -353,6 +362,9 @@ nlohmann::ordered_json Summarise(const std::vector<PlayerResult>& players, const
                       {"finalWalletLevel", QuantilesJson(wallet)},
                       {"finalMilestone", QuantilesJson(milestone)},
                       {"upgradesBought", QuantilesJson(bought)},
+                      {"packsBought", QuantilesJson(packs)},
+                      {"spent", QuantilesJson(spent)},
+                      {"calendarDays", QuantilesJson(days)},
                       {"advertsPerHour", QuantilesJson(adverts)},
                       {"deadMinutes", QuantilesJson(deadMinutes)},
                       {"longestGapMinutes", QuantilesJson(longestGap)},
