@@ -240,6 +240,8 @@ void PlayerGame::closeVisit() {
   ++s.visit;
 }
 
+engine::Engine* PlayerGame::CurrentEngine() { return state_->session ? &state_->session->engine() : nullptr; }
+
 int PlayerGame::Visits() const { return static_cast<int>(state_->visit) + (state_->session ? 1 : 0); }
 
 double PlayerGame::PlayedSeconds() const {

@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/engine.h"
 #include "sim/policy.h"
 
 namespace kx::sim {
@@ -85,6 +86,8 @@ class PlayerGame {
   double PlayedSeconds() const;
   // Visits played so far, the one under way included.
   int Visits() const;
+  // The game of the visit under way (nothing between visits), to look at, not to play.
+  engine::Engine* CurrentEngine();
   // The quit path; answers what was recorded. Call once, last.
   PlayerResult Finish();
 

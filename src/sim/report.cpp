@@ -7,7 +7,12 @@
 #include <map>
 #include <sstream>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <fmt/format.h>
+
+extern "C" char** environ;
 
 namespace kx::sim {
 
@@ -87,6 +92,23 @@ void WriteSeries(const std::vector<PlayerResult>& players, const fs::path& dir, 
       events += fmt::format("{},{},{},{:.3f},{},{},{}\n", player.spec.config, player.spec.policy.name,
                             player.spec.seed, e.seconds / 60.0, e.kind, e.what, e.level);
   WriteText(dir / "events.csv", events, errors);
+}
+
+// Runs shell commands side by side; answers which ended well.
+std::vector<bool> RunTogether(const std::vector<std::string>& commands) {
+  std::vector<pid_t> children;
+  for (const std::string& command : commands) {
+    pid_t pid = -1;
+    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) pid = -1;
+    children.push_back(pid);
+  }
+  std::vector<bool> done;
+  for (const pid_t pid : children) {
+    int status = 0;
+    done.push_back(pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  return done;
 }
 
 std::string Number(double value) {
@@ -236,12 +258,17 @@ std::vector<std::pair<std::string, std::string>> WritePlots(const std::vector<Gr
   finish("purchase_gaps", "Gaps between purchases (1-minute bins)", gaps + "\n");
   finish("adverts", "Rewarded adverts per hour", adverts + "\n");
   finish("dead_time", "Dead time: nothing affordable", dead + "\n");
-  if (run)
-    for (const auto& [name, title] : made) {
-      const std::string command = fmt::format("cd '{}' && gnuplot '{}.gp' 2>'{}.log'", dir.string(), name, name);
-      if (std::system(command.c_str()) != 0)
-        errors.push_back(fmt::format("gnuplot could not make {}.png (see {}/{}.log)", name, dir.string(), name));
-    }
+  if (run) {
+    // One gnuplot a plot, all at once: each draws on a core of its own.
+    std::vector<std::string> commands;
+    for (const auto& [name, title] : made)
+      commands.push_back(fmt::format("cd '{}' && exec gnuplot '{}.gp' 2>'{}.log'", dir.string(), name, name));
+    const std::vector<bool> done = RunTogether(commands);
+    for (std::size_t i = 0; i < made.size(); ++i)
+      if (!done[i])
+        errors.push_back(fmt::format("gnuplot could not make {}.png (see {}/{}.log)", made[i].first, dir.string(),
+                                     made[i].first));
+  }
   return made;
 }
 

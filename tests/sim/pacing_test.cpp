@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "sim/pacing.h"
 
 namespace kx::sim {
@@ -115,6 +119,25 @@ TEST(SimPacing, AdvertsAndDeadTimeAndAPolicyWithNoPlayers) {
   const PacingOutcome none = outcome("adverts per hour at most 30 for the median idle player");
   EXPECT_FALSE(none.holds);
   EXPECT_NE(none.detail.find("no idle players"), std::string::npos) << none.detail;
+}
+
+TEST(SimPacing, TheAuthoredEconomysPacingFilesReadWithoutAnError) {
+  for (const char* name : {"pacing.txt", "pacing-quick.txt"}) {
+    std::ifstream in(std::filesystem::path(KESTRIX_SOURCE_DIR) / "balance" / name);
+    ASSERT_TRUE(in) << name;
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> errors;
+    const std::vector<PacingCheck> checks = ParsePacing(text.str(), &errors);
+    EXPECT_TRUE(errors.empty()) << name << ": " << (errors.empty() ? "" : errors.front());
+    EXPECT_GE(checks.size(), 6u) << name;
+    bool wallet = false, gap = false;
+    for (const PacingCheck& check : checks) {
+      wallet = wallet || (check.kind == PacingCheck::Kind::ReachBefore && check.level == "wallet");
+      gap = gap || check.kind == PacingCheck::Kind::NoGapOver;
+    }
+    EXPECT_TRUE(wallet && gap) << name << " guards wallet levels and gaps between purchases";
+  }
 }
 
 TEST(SimAnalysis, QuantilesCountNeverAsLongest) {
