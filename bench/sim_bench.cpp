@@ -1,12 +1,15 @@
-// The balance simulator's cost of an hour of play as a player progresses: one diligent
-// player's game played for six hours on end, the CPU time of each hour measured on its own.
-// The promise is that an hour late in a long run costs what the first hour costs (nothing
-// that grows with play is walked per frame). CPU time of the process, not wall time, so the
-// figure holds on a machine other work shares. Counters: hour1 .. hour6 (CPU seconds),
-// lastOverFirst, and the scene's objects and notes on the floor at the end of the first and
-// the last hour (what a growing cost would come from).
+// The balance simulator's cost of an hour of play as a player progresses: an hour played on
+// from a new player's save against an hour played on from the save of a player three hours
+// in (its wallet levels, currencies and denominations), taken in turns, twice each, the
+// cheaper of each pair kept. The promise is that the late hour costs what the early one costs
+// (nothing that grows with play is walked per frame). CPU seconds of the process, and taking
+// the two in turns, keep the figures comparable on a machine other work shares.
+// Counters: newHour, lateHour (CPU seconds), lateOverNew; the scene's objects and the notes on
+// the floor at the end of each (where a growing cost would come from); preplay (CPU seconds
+// of the three hours that made the late save).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
@@ -16,6 +19,8 @@
 #include "sim/player_run.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 double ProcessCpuSeconds() {
   timespec now{};
@@ -29,44 +34,68 @@ std::size_t NotesOnFloor(kx::engine::Engine& engine) {
   return wallet ? wallet->listDollars.size() : 0;
 }
 
-void BM_SimEveryHourOfALongRun(benchmark::State& state) {
-  kx::log::SetEcho(false);  // the game's save lines would bury the figures
-  const auto hours = static_cast<int>(state.range(0));
-  std::vector<double> cpu;
-  std::size_t objectsFirst = 0, objectsLast = 0, notesFirst = 0, notesLast = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    kx::sim::PlayerSpec spec;
-    spec.seed = 42;
-    spec.policy = *kx::sim::PolicyByName("diligent", nullptr);
-    spec.dataDir = std::filesystem::temp_directory_path() / "kestrix-sim-bench";
-    spec.seconds = hours * 3600.0;
-    auto game = std::make_unique<kx::sim::PlayerGame>(spec);
-    state.ResumeTiming();
-    cpu.clear();
-    for (int hour = 1; hour <= hours; ++hour) {
-      const double before = ProcessCpuSeconds();
-      game->PlayUntil(hour * 3600.0);
-      cpu.push_back(ProcessCpuSeconds() - before);
-      kx::engine::Engine* engine = game->CurrentEngine();
-      if (!engine) continue;
-      (hour == 1 ? objectsFirst : objectsLast) = engine->ObjectCount();
-      (hour == 1 ? notesFirst : notesLast) = NotesOnFloor(*engine);
-    }
-    state.PauseTiming();
-    benchmark::DoNotOptimize(game->Finish());
-    game.reset();
-    std::filesystem::remove_all(spec.dataDir);
-    state.ResumeTiming();
-  }
-  for (std::size_t i = 0; i < cpu.size(); ++i) state.counters["hour" + std::to_string(i + 1)] = cpu[i];
-  if (!cpu.empty() && cpu.front() > 0.0) state.counters["lastOverFirst"] = cpu.back() / cpu.front();
-  state.counters["objectsFirst"] = static_cast<double>(objectsFirst);
-  state.counters["objectsLast"] = static_cast<double>(objectsLast);
-  state.counters["notesFirst"] = static_cast<double>(notesFirst);
-  state.counters["notesLast"] = static_cast<double>(notesLast);
+kx::sim::PlayerSpec Diligent(const fs::path& dataDir, double seconds) {
+  kx::sim::PlayerSpec spec;
+  spec.seed = 42;
+  spec.policy = *kx::sim::PolicyByName("diligent", nullptr);
+  spec.dataDir = dataDir;
+  spec.seconds = seconds;
+  return spec;
 }
 
-BENCHMARK(BM_SimEveryHourOfALongRun)->Arg(6)->Unit(benchmark::kSecond)->Iterations(1);
+struct HourCost {
+  double cpu = 0.0;
+  std::size_t objects = 0, notes = 0;
+};
+
+HourCost PlayAnHour(kx::sim::PlayerSpec spec) {
+  kx::sim::PlayerGame game(spec);
+  const double before = ProcessCpuSeconds();
+  game.PlayUntil(spec.seconds);
+  HourCost cost{ProcessCpuSeconds() - before};
+  if (kx::engine::Engine* engine = game.CurrentEngine()) {
+    cost.objects = engine->ObjectCount();
+    cost.notes = NotesOnFloor(*engine);
+  }
+  benchmark::DoNotOptimize(game.Finish());
+  return cost;
+}
+
+void BM_SimHourEarlyAndLate(benchmark::State& state) {
+  kx::log::SetEcho(false);  // the game's save lines would bury the figures
+  const fs::path root = fs::temp_directory_path() / "kestrix-sim-bench";
+  const double hoursBefore = static_cast<double>(state.range(0));
+  HourCost early{1e30}, late{1e30};
+  double preplay = 0.0;
+  for (auto _ : state) {
+    fs::remove_all(root);
+    const double before = ProcessCpuSeconds();
+    {
+      kx::sim::PlayerGame game(Diligent(root / "late-save", hoursBefore * 3600.0));
+      game.PlayUntil(hoursBefore * 3600.0);
+      benchmark::DoNotOptimize(game.Finish());
+    }
+    preplay = ProcessCpuSeconds() - before;
+    for (int turn = 0; turn < 2; ++turn) {
+      const HourCost fresh = PlayAnHour(Diligent(root / "early", 3600.0));
+      kx::sim::PlayerSpec onward = Diligent(root / "late", 3600.0);
+      onward.startFrom = root / "late-save";
+      const HourCost far = PlayAnHour(onward);
+      if (fresh.cpu < early.cpu) early = fresh;
+      if (far.cpu < late.cpu) late = far;
+    }
+    fs::remove_all(root);
+  }
+  state.counters["newHour"] = early.cpu;
+  state.counters["lateHour"] = late.cpu;
+  state.counters["lateOverNew"] = late.cpu / early.cpu;
+  state.counters["objectsNew"] = static_cast<double>(early.objects);
+  state.counters["objectsLate"] = static_cast<double>(late.objects);
+  state.counters["notesNew"] = static_cast<double>(early.notes);
+  state.counters["notesLate"] = static_cast<double>(late.notes);
+  state.counters["preplay"] = preplay;
+}
+
+BENCHMARK(BM_SimHourEarlyAndLate)->Arg(3)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

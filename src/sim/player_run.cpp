@@ -194,6 +194,9 @@ PlayerGame::PlayerGame(const PlayerSpec& spec) : state_(std::make_unique<State>(
   std::error_code ignored;
   std::filesystem::remove_all(spec.dataDir, ignored);
   std::filesystem::create_directories(spec.dataDir, ignored);
+  if (spec.startFrom)
+    std::filesystem::copy(*spec.startFrom, spec.dataDir,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 
   State& s = *state_;
   s.options.headless = true;

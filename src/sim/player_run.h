@@ -33,6 +33,9 @@ struct PlayerSpec {
   std::string config = "assets";  // the configuration's label in the report
   std::optional<std::filesystem::path> assetsDir;
   std::filesystem::path dataDir;  // the player's own, emptied first
+  // A save to go on from (its files copied into dataDir first); none: a new player. Not in
+  // the player's file: for benchmarks of a player far into the game.
+  std::optional<std::filesystem::path> startFrom;
   double seconds = 7200.0;        // game seconds of play
   double sampleSeconds = 10.0;    // game seconds between samples
   float frameSeconds = 1.0f / 60.0f;
