@@ -157,7 +157,9 @@ std::optional<TapperBot::Choice> TapperBot::dialogButton(engine::Engine& engine,
   if (auto* box = ui.GetDialogComponent<Kestrix::GiftBoxDialog>(DialogType::Giftbox);
       box && box->IsShown()) {
     dialogOpen = true;
-    return tap(ShownButton(box->claimBtn), Target::OpenGiftBox);
+    if (auto choice = tap(ShownButton(box->claimBtn), Target::OpenGiftBox)) return choice;
+    // Its claim is out of reach while a spending dialog lies over the box (the starter-pack
+    // offer a shortfall of rubies brings): that one is closed first, below.
   }
   if (packs_)
     if (std::optional<engine::Vec2> point = packs_->SheetButton(engine, tester_, mayPress, dialogOpen))
