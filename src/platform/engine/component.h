@@ -56,7 +56,7 @@ class Component {
   template <typename T>
   T* As() {
     if constexpr (std::is_final_v<T>)
-      return exactKind_ == ComponentKind<T>() ? static_cast<T*>(this) : nullptr;
+      return exactKind_ == ComponentKind<std::remove_cv_t<T>>() ? static_cast<T*>(this) : nullptr;
     else
       return dynamic_cast<T*>(this);
   }

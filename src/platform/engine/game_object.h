@@ -125,7 +125,7 @@ template <typename T, typename... Args>
 T& GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
-  component->exactKind_ = ComponentKind<T>();
+  component->exactKind_ = ComponentKind<std::remove_cv_t<T>>();
   T& ref = *component;
   Attach(std::move(component));
   return ref;
