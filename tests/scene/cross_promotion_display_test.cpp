@@ -10,17 +10,9 @@
 #include <string>
 
 #include "online/cross_promotion.h"
-#include "platform/device/random.h"
+#include "game_scene_window.h"
 #include "platform/device/url_opener.h"
 #include "platform/gl/frame_png.h"
-#include "platform/storage/folders.h"
-#include "platform/storage/settings_store.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/rect.h"
-#include "scene/game_scene.h"
-#include "support/hidden_window.h"
-#include "support/scratch_folder.h"
-#include "support/window_click.h"
 
 namespace kx::scene {
 namespace {
@@ -29,58 +21,27 @@ using engine::Vec2;
 
 constexpr int kWidth = test::HiddenWindow::kWidth;
 constexpr int kHeight = test::HiddenWindow::kHeight;
-constexpr float kFrame = 1.0f / 60.0f;
 
-struct Box {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-
-class CrossPromotionDisplay : public testing::Test {
+class CrossPromotionDisplay : public GameSceneWindowTest {
  protected:
-  CrossPromotionDisplay() : previousFolder_(storage::DataFolder()) {}
+  CrossPromotionDisplay() : GameSceneWindowTest("promotion_display") {}
 
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    storage::SetDataFolder(folder_.Path());
-    storage::ReopenSettings();
-    device::GameRandom().Seed(3);
+    GameSceneWindowTest::SetUp();
+    if (IsSkipped()) return;
     device::SetUrlOpening(device::UrlOpening::LogOnly);
-    std::string error;
-    ASSERT_TRUE(display_.Open(error, kWidth, kHeight)) << error;
-    engine_ = std::make_unique<engine::Engine>();
-    ASSERT_TRUE(display_.DrawInto(*engine_, error)) << error;
-    services_.Attach(*engine_);
-    engine_->LoadScene([this](engine::Engine& e) { BuildGameScene(e, services_); });
+    OpenGame(kWidth, kHeight);
   }
   void TearDown() override {
-    display_.Close();
-    services_.DetachFromEngine();
-    engine_.reset();
+    GameSceneWindowTest::TearDown();
     device::ClearOpenedUrls();
-    storage::SetDataFolder(previousFolder_);
-    storage::ReopenSettings();
   }
 
-  void Play(int frames) { display_.Play(frames, kFrame); }
-  render::FrameImage Frame() const { return display_.Frame(); }
-  // The window point at the middle of a widget, and its screen box.
+  // The window point at the middle of a widget.
   Vec2 Centre(const engine::GameObject& widget) {
     const ui::Canvas* canvas = widget.GetComponentInParent<ui::Canvas>();
     return canvas->FitTo(engine_->input().ScreenSize())
         .ReferenceToScreen(ui::WorldRectOf(widget).center());
-  }
-  Box BoxOf(const engine::GameObject& widget) {
-    const ui::Canvas* canvas = widget.GetComponentInParent<ui::Canvas>();
-    const render::ScreenFit fit = canvas->FitTo(engine_->input().ScreenSize());
-    const ui::Rect rect = ui::WorldRectOf(widget);
-    const Vec2 topLeft = fit.ReferenceToScreen({rect.min.x, rect.max().y});
-    const Vec2 bottomRight = fit.ReferenceToScreen({rect.max().x, rect.min.y});
-    return {static_cast<int>(std::ceil(topLeft.x)) + 2, static_cast<int>(std::ceil(topLeft.y)) + 2,
-            static_cast<int>(std::floor(bottomRight.x)) - 2,
-            static_cast<int>(std::floor(bottomRight.y)) - 2};
-  }
-  static void Click(Vec2 point) {
-    ASSERT_TRUE(kx::testing_support::PushClick(point));
   }
   // Pixels of `box` that differ between two frames by more than a little.
   static int Changed(const render::FrameImage& a, const render::FrameImage& b, Box box) {
@@ -107,15 +68,6 @@ class CrossPromotionDisplay : public testing::Test {
       }
     return count;
   }
-
-  // The scene's services outlive the engine; the renderer goes before the window.
-  SceneServices services_;
-  std::unique_ptr<engine::Engine> engine_;
-  test::HiddenWindow display_;
-
- private:
-  std::filesystem::path previousFolder_;
-  kx::test::ScratchFolder folder_{"promotion_display"};
 };
 
 TEST_F(CrossPromotionDisplay, AClickOpensThePosterOverTheFloorAndItsCloseButtonTakesItAway) {

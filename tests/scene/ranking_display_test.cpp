@@ -14,16 +14,8 @@
 #include "features/tab_controller.h"
 #include "online/leaderboard_manager.h"
 #include "online/playfab_service_manager.h"
-#include "platform/device/random.h"
+#include "game_scene_window.h"
 #include "platform/gl/frame_png.h"
-#include "platform/storage/folders.h"
-#include "platform/storage/settings_store.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/rect.h"
-#include "scene/game_scene.h"
-#include "support/hidden_window.h"
-#include "support/scratch_folder.h"
-#include "support/window_click.h"
 
 namespace kx::scene {
 namespace {
@@ -33,21 +25,14 @@ using PlayfabService::PlayfabServiceManager;
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
-constexpr float kFrame = 1.0f / 60.0f;
 
-struct Box {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-
-class RankingDisplay : public testing::Test {
+class RankingDisplay : public GameSceneWindowTest {
  protected:
-  RankingDisplay() : previousFolder_(storage::DataFolder()) {}
+  RankingDisplay() : GameSceneWindowTest("ranking_display") {}
 
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    storage::SetDataFolder(folder_.Path());
-    storage::ReopenSettings();
-    device::GameRandom().Seed(3);
+    GameSceneWindowTest::SetUp();
+    if (IsSkipped()) return;
     PlayfabServiceManager::Disconnect();
   }
   // The leaderboard as a download leaves it: five players, the player fourth.
@@ -60,12 +45,8 @@ class RankingDisplay : public testing::Test {
   }
   // Opens the game in its window and plays until the floor runs.
   void OpenGame() {
-    std::string error;
-    ASSERT_TRUE(display_.Open(error, kWidth, kHeight)) << error;
-    engine_ = std::make_unique<engine::Engine>();
-    ASSERT_TRUE(display_.DrawInto(*engine_, error)) << error;
-    services_.Attach(*engine_);
-    engine_->LoadScene([this](engine::Engine& e) { BuildGameScene(e, services_); });
+    GameSceneWindowTest::OpenGame(kWidth, kHeight);
+    if (HasFatalFailure()) return;
     Play(200);
   }
   // Clicks the tab bar's ranking tab, where the player sees it.
@@ -85,32 +66,13 @@ class RankingDisplay : public testing::Test {
     render::gl::WriteFramePng(frame, std::filesystem::temp_directory_path() / name, error);
   }
   void TearDown() override {
-    display_.Close();
-    services_.DetachFromEngine();
-    engine_.reset();
+    GameSceneWindowTest::TearDown();
     PlayfabServiceManager::Disconnect();
-    storage::SetDataFolder(previousFolder_);
-    storage::ReopenSettings();
   }
 
-  void Play(int frames) { display_.Play(frames, kFrame); }
-  render::FrameImage Frame() const { return display_.Frame(); }
-  Box BoxOf(const engine::GameObject& widget) {
-    const ui::Canvas* canvas = widget.GetComponentInParent<ui::Canvas>();
-    const render::ScreenFit fit = canvas->FitTo(engine_->input().ScreenSize());
-    const ui::Rect rect = ui::WorldRectOf(widget);
-    const Vec2 topLeft = fit.ReferenceToScreen({rect.min.x, rect.max().y});
-    const Vec2 bottomRight = fit.ReferenceToScreen({rect.max().x, rect.min.y});
-    return {static_cast<int>(std::ceil(topLeft.x)) + 2, static_cast<int>(std::ceil(topLeft.y)) + 2,
-            static_cast<int>(std::floor(bottomRight.x)) - 2,
-            static_cast<int>(std::floor(bottomRight.y)) - 2};
-  }
   Vec2 Centre(const engine::GameObject& widget) {
     const Box b = BoxOf(widget);
     return {0.5f * static_cast<float>(b.x0 + b.x1), 0.5f * static_cast<float>(b.y0 + b.y1)};
-  }
-  static void Click(Vec2 point) {
-    ASSERT_TRUE(kx::testing_support::PushClick(point));
   }
   // Pixels of `box` near the colour (r, g, b).
   static int Near(const render::FrameImage& frame, Box box, int r, int g, int b) {
@@ -126,14 +88,6 @@ class RankingDisplay : public testing::Test {
     return count;
   }
   static int Area(Box b) { return (b.x1 - b.x0) * (b.y1 - b.y0); }
-
-  test::HiddenWindow display_;
-  SceneServices services_;
-  std::unique_ptr<engine::Engine> engine_;
-
- private:
-  std::filesystem::path previousFolder_;
-  kx::test::ScratchFolder folder_{"ranking_display"};
 };
 
 TEST_F(RankingDisplay, TheRankingTabShowsTheRowsWithTheirPlatesAvatarsAndThePlayersOwnRow) {
