@@ -11,10 +11,10 @@
 //
 // The frame is drawn into an offscreen target of the drawable's size and copied to the
 // window, so ReadFrame can read the last frame whenever asked (screenshots, tests), before or
-// after the window shows it. A player's window, whose frames nobody reads once shown, has
-// them drawn straight into the window's back buffer instead (`intoWindow`): a whole-frame copy
-// less each frame, and no target to keep; ReadFrame then reads the back buffer, valid until
-// the window shows it.
+// after the window shows it. A window whose frames nobody reads once shown (a player's, with
+// plain edges) can have them drawn straight into its back buffer instead (`intoWindow`): a
+// whole-frame copy less each frame, no target to keep, and no multisampling; ReadFrame then
+// reads the back buffer, valid until the window shows it.
 //
 // Pictures: a mesh's material main texture and a UI image's picture are sampled from the
 // scene's PictureBook (gl_texture.h), tinted by their colour; a name the book lacks draws as

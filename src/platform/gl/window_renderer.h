@@ -23,7 +23,8 @@ inline constexpr Color kDefaultClearColor{0.12f, 0.13f, 0.16f, 1.0f};
 std::unique_ptr<Renderer> CreateWindowRenderer(engine::Engine& engine, engine::Vec2 drawableSize,
                                                std::string& error);
 // The same drawing straight into the window's back buffer, for a window whose frames nobody
-// reads after they are shown (a player's): no offscreen target to keep or copy each frame.
+// reads after they are shown (a player's, with plain edges): no offscreen target to keep or copy
+// each frame, and no multisampling.
 // Its ReadFrame reads the back buffer, which holds the frame only until the window shows it.
 std::unique_ptr<Renderer> CreateDirectWindowRenderer(engine::Engine& engine,
                                                      engine::Vec2 drawableSize, std::string& error);
