@@ -61,7 +61,8 @@ BENCHMARK(BM_SilentSkipFrame);
 void BM_SynthesizeSoundBank(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(SynthesizeSoundBank());
   double bytes = 0.0;
-  for (const ClipRef& clip : Bank()) bytes += static_cast<double>(clip->samples.size() * sizeof(float));
+  for (const ClipRef& clip : Bank())
+    bytes += static_cast<double>(clip->samples.size() * sizeof(float));
   state.counters["bank_MiB"] = bytes / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_SynthesizeSoundBank)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -77,7 +78,8 @@ void BM_SynthesizeLongestClip(benchmark::State& state) {
       const auto start = std::chrono::steady_clock::now();
       benchmark::DoNotOptimize(SynthesizeClip(name));
       longest = std::max(longest, std::chrono::duration<double, std::milli>(
-                                      std::chrono::steady_clock::now() - start).count());
+                                      std::chrono::steady_clock::now() - start)
+                                      .count());
     }
     state.counters["longest_ms"] = longest;
   }

@@ -70,7 +70,8 @@ class Floor {
     GameObject& hudObject = engine.CreateObject("HUD");
     auto& hud = hudObject.AddComponent<GamePlayView>();
     hud.currentMoneyText = &engine.CreateObject("Cash", &hudObject).AddComponent<kx::ui::UIText>();
-    hud.currentNotePerSecText = &engine.CreateObject("Speed", &hudObject).AddComponent<kx::ui::UIText>();
+    hud.currentNotePerSecText =
+        &engine.CreateObject("Speed", &hudObject).AddComponent<kx::ui::UIText>();
     manager->gameplayView = &hud;
 
     // The start sequence (a new player), then the top authored wallet speed until the floor

@@ -7,8 +7,8 @@
 namespace {
 
 // Amounts from every band of the formatter, cycled so no single branch is measured alone.
-constexpr float kMoneyAmounts[] = {0.0f,      12.0f,      999.999f,  1000.0f,
-                                   1234.5f,   999999.0f,  2345678.0f, 48210.25f};
+constexpr float kMoneyAmounts[] = {0.0f,    12.0f,     999.999f,   1000.0f,
+                                   1234.5f, 999999.0f, 2345678.0f, 48210.25f};
 constexpr int kCoinAmounts[] = {999, 1000, 1499, 1500, 999999, 1234567, 2000000, 73000};
 
 void BM_FormatMoney(benchmark::State& state) {

@@ -19,7 +19,9 @@ class FrameSamples {
   void Time(Step&& step) {
     const auto start = std::chrono::steady_clock::now();
     step();
-    samples_.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    samples_.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count());
   }
 
   // Puts "p50_us" and "p99_us" into the benchmark's counters.

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "app/observed_scene.h"
 #include "floor/kestrix_manager.h"
 #include "floor/wallet.h"
 #include "platform/device/random.h"
@@ -13,7 +14,6 @@
 #include "platform/render/screen_fit.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/settings_store.h"
-#include "app/observed_scene.h"
 #include "scene/game_scene.h"
 
 namespace kx::bench {
@@ -27,7 +27,8 @@ inline constexpr float kSettleSeconds = 12.0f;
 
 class FullFloor {
  public:
-  explicit FullFloor(kx::scene::SceneServices::ArtPainting art = kx::scene::SceneServices::ArtPainting::Skip)
+  explicit FullFloor(
+      kx::scene::SceneServices::ArtPainting art = kx::scene::SceneServices::ArtPainting::Skip)
       : folder_(std::filesystem::temp_directory_path() / "kx_frame_bench") {
     services.artPainting = art;
     kx::log::SetEcho(false);
@@ -37,7 +38,8 @@ class FullFloor {
     kx::device::GameRandom().Seed(kSeed);  // the same throws, so the same pile, every time
     engine.input().SetScreenSize(kx::render::kReferenceResolution);
     services.Attach(engine);
-    engine.LoadScene([this](kx::engine::Engine& e) { kx::app::BuildObservedGameScene(e, services); });
+    engine.LoadScene(
+        [this](kx::engine::Engine& e) { kx::app::BuildObservedGameScene(e, services); });
     Run(3.0f);  // the start sequence and the game start
     auto& manager = *engine.FindObjectOfType<Kestrix::KestrixManager>(true);
     wallet = manager.wallet.get();

@@ -67,7 +67,9 @@ void BM_DrawnFrame(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     floor.engine.Step(kFrame);
     kx::render::gl::FinishDrawing();
-    samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    samples.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
   }
   std::sort(samples.begin(), samples.end());
   if (!samples.empty()) {
@@ -84,8 +86,14 @@ void BM_DrawnFrame(benchmark::State& state) {
   state.counters["pictures_MiB"] = pictureBytes / (1024.0 * 1024.0);
   floor.engine.RemoveSystem(*renderer);
 }
-BENCHMARK(BM_DrawnFrame)->Name("BM_DrawnFrame/thread_cpu/every_effect")->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawnFrame)->Name("BM_DrawnFrame/thread_cpu/floor_effects")->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnFrame)
+    ->Name("BM_DrawnFrame/thread_cpu/every_effect")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnFrame)
+    ->Name("BM_DrawnFrame/thread_cpu/floor_effects")
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawnFrame)
     ->Name("BM_DrawnFrame/process_cpu/every_effect")
     ->Arg(1)

@@ -1,7 +1,7 @@
 // One frame of the whole game scene with 90 notes on the floor while notes keep landing on the
 // pile: every sixth of a second a note chosen at random leaves the floor (as a tap or the
-// robot hand takes one) and the wallet, at six notes a second, throws the next onto the pile, which wakes
-// the notes it lands on. Physics, the wallet, the slots, the HUD, the animators and effects,
+// robot hand takes one) and the wallet, at six notes a second, throws the next onto the pile, which
+// wakes the notes it lands on. Physics, the wallet, the slots, the HUD, the animators and effects,
 // the tap router and the observer, as in play (full_floor.h builds the scene).
 //
 // Besides the mean per frame it reports the median and 99th percentile of single frames
@@ -27,10 +27,12 @@ void TakeANote(FullFloor& floor, kx::device::Random& random) {
   Kestrix::Wallet& wallet = *floor.wallet;
   std::vector<Kestrix::Dollar*> idle;
   for (const auto& entry : wallet.listDollars)
-    if (Kestrix::Dollar* note = entry.get(); note && note->CurrentState == Kestrix::DollarState::IDLE)
+    if (Kestrix::Dollar* note = entry.get();
+        note && note->CurrentState == Kestrix::DollarState::IDLE)
       idle.push_back(note);
   if (idle.empty()) return;
-  Kestrix::Dollar* note = idle[static_cast<std::size_t>(random.Range(0, static_cast<int>(idle.size())))];
+  Kestrix::Dollar* note =
+      idle[static_cast<std::size_t>(random.Range(0, static_cast<int>(idle.size())))];
   wallet.RemoveFromWallet(*note);
   floor.engine.Destroy(note->gameObject());
 }

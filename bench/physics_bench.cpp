@@ -133,7 +133,8 @@ void BM_PhysicsStep_PileAsleep(benchmark::State& state) {
   NoteFloor floor;
   floor.BuildPile();
   state.counters["asleep"] = floor.AllAsleep() ? 1 : 0;
-  TimedSteps(state, [] {}, floor.world);
+  TimedSteps(
+      state, [] {}, floor.world);
 }
 BENCHMARK(BM_PhysicsStep_PileAsleep);
 

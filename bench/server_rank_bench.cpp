@@ -13,7 +13,8 @@
 namespace {
 
 constexpr int kPlayers = 1'000'000;
-const kxs::LeaderboardConfig kBoard{"player_cash", kxs::SortOrder::Descending, kxs::ScoreOperator::Best};
+const kxs::LeaderboardConfig kBoard{"player_cash", kxs::SortOrder::Descending,
+                                    kxs::ScoreOperator::Best};
 
 kxs::GameStore& FilledStore(const std::string& url) {
   static std::map<std::string, std::unique_ptr<kxs::GameStore>> stores;
@@ -47,7 +48,8 @@ void RankAmongAMillion(benchmark::State& state, const std::string& url) {
 void BM_RankAmongMillionSqlite(benchmark::State& state) {
   static const std::string path = [] {
     const auto file = std::filesystem::temp_directory_path() / "kestrix-rank-bench.db";
-    for (const char* suffix : {"", "-wal", "-shm", ".lock"}) std::filesystem::remove(file.string() + suffix);
+    for (const char* suffix : {"", "-wal", "-shm", ".lock"})
+      std::filesystem::remove(file.string() + suffix);
     return file.string();
   }();
   RankAmongAMillion(state, "sqlite:" + path);
@@ -72,7 +74,8 @@ namespace {
 // the work the single SQLite writer does per post.
 void BM_ScorePostSqlite(benchmark::State& state) {
   const auto file = std::filesystem::temp_directory_path() / "kestrix-post-bench.db";
-  for (const char* suffix : {"", "-wal", "-shm", ".lock"}) std::filesystem::remove(file.string() + suffix);
+  for (const char* suffix : {"", "-wal", "-shm", ".lock"})
+    std::filesystem::remove(file.string() + suffix);
   kxs::GameStore store(kxs::OpenDatabase("sqlite:" + file.string(), 4));
   store.Migrate();
   std::vector<std::int64_t> scores(10000);

@@ -37,7 +37,7 @@ void* operator new(std::size_t size) {
   throw std::bad_alloc();
 }
 // The matching frees of the counted operator new (malloc'd, so free'd).
-void operator delete(void* p) noexcept { std::free(p); }  // NOLINT
+void operator delete(void* p) noexcept { std::free(p); }               // NOLINT
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }  // NOLINT
 
 namespace {
@@ -62,8 +62,9 @@ class SpendingScene {
     tabs = engine.FindObjectOfType<CustomUtils::TabController>(true);
     for (Kestrix::DollarType c : Kestrix::kAllDollarTypes)
       if (!manager->playerData.IsOwnCurrency(c))
-        manager->playerData.AddNote(std::make_shared<Kestrix::DollarNoteData>(
-            Kestrix::DollarNoteData{c, Kestrix::Configuration::instance()->GetListNote(c)->front().num}));
+        manager->playerData.AddNote(
+            std::make_shared<Kestrix::DollarNoteData>(Kestrix::DollarNoteData{
+                c, Kestrix::Configuration::instance()->GetListNote(c)->front().num}));
     manager->playerData.currentMoney = 5000.0f;
   }
   ~SpendingScene() {
@@ -116,7 +117,8 @@ void BM_ShopScrollDragFrame(benchmark::State& state) {
   scene.engine.Step(kFrame);
   kx::ui::UIScrollView* list = nullptr;
   for (auto* view : scene.engine.FindObjectsOfType<kx::ui::UIScrollView>())
-    if (view->gameObject().parent() && view->gameObject().parent()->name() == "ShopPage") list = view;
+    if (view->gameObject().parent() && view->gameObject().parent()->name() == "ShopPage")
+      list = view;
   if (!list) {
     state.SkipWithError("no shop list");
     return;
@@ -136,7 +138,8 @@ void BM_ShopScrollDragFrame(benchmark::State& state) {
     input.PointerMove({start.x, y});
     list->Step(kFrame);
     // What the tap router does for the held press each frame: the widget under the pointer.
-    benchmark::DoNotOptimize(tester.Test(scene.engine, input.Pointer().position, input.ScreenSize()));
+    benchmark::DoNotOptimize(
+        tester.Test(scene.engine, input.Pointer().position, input.ScreenSize()));
     ++frames;
   }
   state.counters["allocsPerFrame"] =

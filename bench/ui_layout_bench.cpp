@@ -72,7 +72,8 @@ void BM_GatherStyledHud(benchmark::State& state) {
     return o;
   };
   for (int i = 0; i < 20; ++i) {
-    GameObject& panel = box(canvas, {40.0f + (i % 4) * 250.0f, 200.0f + (i / 4) * 300.0f}, {220, 120});
+    GameObject& panel =
+        box(canvas, {40.0f + (i % 4) * 250.0f, 200.0f + (i / 4) * 300.0f}, {220, 120});
     auto& image = panel.AddComponent<kx::ui::UIImage>();
     image.sprite = "panel";
     image.imageType = kx::ui::ImageType::Sliced;
@@ -84,13 +85,15 @@ void BM_GatherStyledHud(benchmark::State& state) {
     label.effect = kx::ui::TextEffect::Outline;
   }
   for (int i = 0; i < 2; ++i) {
-    auto& timer = box(canvas, {100.0f + i * 700.0f, 1600}, {200, 200}).AddComponent<kx::ui::UIImage>();
+    auto& timer =
+        box(canvas, {100.0f + i * 700.0f, 1600}, {200, 200}).AddComponent<kx::ui::UIImage>();
     timer.fillMethod = kx::ui::FillMethod::Radial360;
     timer.SetFillAmount(0.4f);
   }
   GameObject& strip = box(canvas, {0, 0}, {1080, 60});
   strip.AddComponent<kx::ui::UIRectMask>();
-  box(strip, {-300, 0}, {1600, 60}).AddComponent<kx::ui::UIText>().text = "Tap a note to send it to its slot.";
+  box(strip, {-300, 0}, {1600, 60}).AddComponent<kx::ui::UIText>().text =
+      "Tap a note to send it to its slot.";
   kx::render::gl::DrawList list;
   for (auto _ : state) {
     kx::render::gl::GatherScene(engine, {540, 960}, list);
@@ -107,7 +110,8 @@ void BM_SliceAndFan(benchmark::State& state) {
   for (auto _ : state) {
     quads.clear();
     fan.clear();
-    kx::render::gl::SliceQuads({10, 10, 300, 80}, {14, 14, 14, 14}, {}, {0.1f, 0.1f, 0.1f, 0.1f}, quads);
+    kx::render::gl::SliceQuads({10, 10, 300, 80}, {14, 14, 14, 14}, {}, {0.1f, 0.1f, 0.1f, 0.1f},
+                               quads);
     kx::render::gl::RadialFan({10, 10, 100, 100}, {}, 0.7f, false, fan);
     benchmark::DoNotOptimize(quads.data());
     benchmark::DoNotOptimize(fan.data());

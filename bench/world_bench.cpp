@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "full_floor.h"
-#include "platform/render/camera.h"
 #include "platform/gl/world_batch.h"
+#include "platform/render/camera.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 // With --ledger F every acknowledged write is recorded; --verify F logs each player of the
 // ledger in again and checks that everything acknowledged is there (for kill -9 tests).
 // --fill N adds N players' records straight to a database first (for rank at scale).
-#include <CLI/CLI.hpp>
 #include <httplib.h>
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -37,10 +37,10 @@ struct Options {
   std::string serverKey;
   int players = 200;
   int requests = 50;
-  int trivial = 0;             // health checks per player in the ceiling phase (0: --requests)
-  int rounds = 3;              // ceiling and score-top phases, measured in turn this often
-  double retrySeconds = 0;     // keep retrying failed requests this long (fault runs)
-  double timeLimit = 300;      // whole run, seconds
+  int trivial = 0;          // health checks per player in the ceiling phase (0: --requests)
+  int rounds = 3;           // ceiling and score-top phases, measured in turn this often
+  double retrySeconds = 0;  // keep retrying failed requests this long (fault runs)
+  double timeLimit = 300;   // whole run, seconds
   std::string ledger, verify, runId = "run";
   std::string fillDb;
   int fill = 0;
@@ -96,17 +96,21 @@ class Player {
 
   // One request, timed; with retrySeconds, failures are tried again (logging in again first)
   // until they succeed or the time is up. Answers the final reply (nothing on failure).
-  std::optional<httplib::Response> Call(Stats& stats, const std::string& method, const std::string& path,
-                                        const std::string& body, bool login = false) {
+  std::optional<httplib::Response> Call(Stats& stats, const std::string& method,
+                                        const std::string& path, const std::string& body,
+                                        bool login = false) {
     const auto giveUp = Clock::now() + std::chrono::duration<double>(o_.retrySeconds);
     for (;;) {
       const auto start = Clock::now();
       httplib::Headers headers;
-      if (login) headers.insert(httplib::make_basic_authentication_header(o_.serverKey, ""));
-      else headers.emplace("Authorization", "Bearer " + token_);
-      httplib::Result r = method == "GET"  ? http_.Get(path.c_str(), headers)
-                          : method == "PUT" ? http_.Put(path.c_str(), headers, body, "application/json")
-                                            : http_.Post(path.c_str(), headers, body, "application/json");
+      if (login)
+        headers.insert(httplib::make_basic_authentication_header(o_.serverKey, ""));
+      else
+        headers.emplace("Authorization", "Bearer " + token_);
+      httplib::Result r = method == "GET" ? http_.Get(path.c_str(), headers)
+                          : method == "PUT"
+                              ? http_.Put(path.c_str(), headers, body, "application/json")
+                              : http_.Post(path.c_str(), headers, body, "application/json");
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       const bool ok = r && r->status == 200;
       stats.Add(ms, ok);
@@ -131,7 +135,8 @@ class Player {
     for (int i = 0; i < count; ++i) {
       const auto start = Clock::now();
       auto r = http_.Get("/healthcheck");
-      stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count(), r && r->status == 200);
+      stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
+                r && r->status == 200);
     }
   }
 
@@ -139,20 +144,30 @@ class Player {
   void Game(Stats& stats, int count, Ledger* ledger) {
     for (int i = 0; i < count; ++i) {
       const std::int64_t seq = ++seq_;
-      const std::int64_t score = seq * 1000 + static_cast<std::int64_t>(std::hash<std::string>{}(device_) % 997);
+      const std::int64_t score =
+          seq * 1000 + static_cast<std::int64_t>(std::hash<std::string>{}(device_) % 997);
       switch (i % 4) {
         case 0: {
-          const json value = {{"seq", seq}, {"totalMoney", score}, {"listOwn", json::array({{{"currency", 1}, {"num", 1}}})}};
-          const json body = {{"objects", {{{"collection", "user_data"}, {"key", "player_data"}, {"value", value.dump()}}}}};
-          if (Call(stats, "PUT", "/v2/storage", body.dump()) && ledger) ledger->Ack(device_, seq, 0);
+          const json value = {{"seq", seq},
+                              {"totalMoney", score},
+                              {"listOwn", json::array({{{"currency", 1}, {"num", 1}}})}};
+          const json body = {
+              {"objects",
+               {{{"collection", "user_data"}, {"key", "player_data"}, {"value", value.dump()}}}}};
+          if (Call(stats, "PUT", "/v2/storage", body.dump()) && ledger)
+            ledger->Ack(device_, seq, 0);
           break;
         }
         case 1:
-          if (Call(stats, "POST", "/v2/leaderboard/player_cash", json{{"score", std::to_string(score)}}.dump()) && ledger)
+          if (Call(stats, "POST", "/v2/leaderboard/player_cash",
+                   json{{"score", std::to_string(score)}}.dump()) &&
+              ledger)
             ledger->Ack(device_, 0, score);
           break;
         case 2: Call(stats, "GET", "/v2/leaderboard/player_cash?limit=20", ""); break;
-        default: Call(stats, "GET", "/v2/leaderboard/player_cash/owner/" + UserId() + "?limit=5", ""); break;
+        default:
+          Call(stats, "GET", "/v2/leaderboard/player_cash/owner/" + UserId() + "?limit=5", "");
+          break;
       }
     }
   }
@@ -161,15 +176,19 @@ class Player {
   void ScoreTop(Stats& stats, int count) {
     for (int i = 0; i < count; ++i) {
       const std::int64_t score = ++seq_ * 1000;
-      if (i % 2 == 0) Call(stats, "POST", "/v2/leaderboard/player_cash", json{{"score", std::to_string(score)}}.dump());
-      else Call(stats, "GET", "/v2/leaderboard/player_cash?limit=20", "");
+      if (i % 2 == 0)
+        Call(stats, "POST", "/v2/leaderboard/player_cash",
+             json{{"score", std::to_string(score)}}.dump());
+      else
+        Call(stats, "GET", "/v2/leaderboard/player_cash?limit=20", "");
     }
   }
 
   std::string UserId() const {
     const auto first = token_.find('.'), last = token_.rfind('.');
     if (first == std::string::npos || last == first) return "none";
-    const auto payload = kxs::Base64UrlDecode(std::string_view(token_).substr(first + 1, last - first - 1));
+    const auto payload =
+        kxs::Base64UrlDecode(std::string_view(token_).substr(first + 1, last - first - 1));
     const json claims = payload ? json::parse(*payload, nullptr, false) : json();
     return claims.is_object() ? claims.value("uid", "none") : "none";
   }
@@ -197,7 +216,8 @@ std::string LoadAverage() {
 }
 
 template <typename Body>
-PhaseResult RunPhase(const std::string& name, std::vector<std::unique_ptr<Player>>& players, Body body) {
+PhaseResult RunPhase(const std::string& name, std::vector<std::unique_ptr<Player>>& players,
+                     Body body) {
   Stats stats;
   // Every player's thread exists before the clock starts, so no phase pays for starting them.
   std::latch ready(static_cast<std::ptrdiff_t>(players.size()) + 1);
@@ -219,9 +239,11 @@ PhaseResult RunPhase(const std::string& name, std::vector<std::unique_ptr<Player
   r.p50 = Percentile(stats.latencies, 0.5);
   r.p99 = Percentile(stats.latencies, 0.99);
   r.max = Percentile(stats.latencies, 1.0);  // a stall shows here
-  std::printf("%-10s %8lld requests in %7.2f s: %9.0f req/s  p50 %7.3f ms  p99 %7.3f ms  max %7.1f ms  errors %lld  (%s)\n",
-              name.c_str(), static_cast<long long>(r.requests), r.seconds, r.perSecond, r.p50, r.p99, r.max,
-              static_cast<long long>(r.errors), LoadAverage().c_str());
+  std::printf(
+      "%-10s %8lld requests in %7.2f s: %9.0f req/s  p50 %7.3f ms  p99 %7.3f ms  max %7.1f ms  "
+      "errors %lld  (%s)\n",
+      name.c_str(), static_cast<long long>(r.requests), r.seconds, r.perSecond, r.p50, r.p99, r.max,
+      static_cast<long long>(r.errors), LoadAverage().c_str());
   std::fflush(stdout);
   return r;
 }
@@ -246,22 +268,29 @@ int Verify(const Options& o) {
     const auto seq = acked.at(0).get<std::int64_t>();
     const auto score = acked.at(1).get<std::int64_t>();
     if (seq > 0) {
-      const json body = {{"object_ids", {{{"collection", "user_data"}, {"key", "player_data"}, {"user_id", uid}}}}};
+      const json body = {
+          {"object_ids",
+           {{{"collection", "user_data"}, {"key", "player_data"}, {"user_id", uid}}}}};
       const auto r = p.Call(stats, "POST", "/v2/storage", body.dump());
       const json j = r ? json::parse(r->body, nullptr, false) : json();
-      const json value = j.is_object() && !j["objects"].empty() ? json::parse(j["objects"][0].value("value", "{}"), nullptr, false) : json();
+      const json value = j.is_object() && !j["objects"].empty()
+                             ? json::parse(j["objects"][0].value("value", "{}"), nullptr, false)
+                             : json();
       if (!value.is_object() || value.value("seq", std::int64_t{0}) < seq) {
-        std::printf("player %s: acknowledged record %lld missing\n", device.c_str(), static_cast<long long>(seq));
+        std::printf("player %s: acknowledged record %lld missing\n", device.c_str(),
+                    static_cast<long long>(seq));
         ++missing;
       }
     }
     if (score > 0) {
-      const auto r = p.Call(stats, "GET", "/v2/leaderboard/player_cash?limit=1&owner_ids=" + uid, "");
+      const auto r =
+          p.Call(stats, "GET", "/v2/leaderboard/player_cash?limit=1&owner_ids=" + uid, "");
       const json j = r ? json::parse(r->body, nullptr, false) : json();
       const bool there = j.is_object() && !j["owner_records"].empty() &&
                          std::stoll(j["owner_records"][0].value("score", "0")) >= score;
       if (!there) {
-        std::printf("player %s: acknowledged score %lld missing\n", device.c_str(), static_cast<long long>(score));
+        std::printf("player %s: acknowledged score %lld missing\n", device.c_str(),
+                    static_cast<long long>(score));
         ++missing;
       }
     }
@@ -280,7 +309,8 @@ int Fill(const Options& o) {
   for (auto& s : scores) s = static_cast<std::int64_t>(random() % 1'000'000'000'000ULL);
   const auto start = Clock::now();
   store.FillBoard(board, scores, "fill-" + o.runId + "-");
-  std::printf("filled %d records in %.1f s\n", o.fill, std::chrono::duration<double>(Clock::now() - start).count());
+  std::printf("filled %d records in %.1f s\n", o.fill,
+              std::chrono::duration<double>(Clock::now() - start).count());
   return 0;
 }
 
@@ -291,29 +321,47 @@ int main(int argc, char** argv) {
   Options o;
   cli.add_option("--url", o.url, "server address")->capture_default_str();
   cli.add_option("--server-key", o.serverKey, "the server's client key");
-  cli.add_option("--players", o.players, "concurrent players")->capture_default_str()->check(CLI::Range(1, 5000));
-  cli.add_option("--requests", o.requests, "requests per player per phase")->capture_default_str()->check(CLI::Range(1, 100000));
-  cli.add_option("--trivial", o.trivial, "health checks per player in the ceiling phase (0: as --requests)")->capture_default_str();
-  cli.add_option("--rounds", o.rounds, "ceiling and score-top phases measured in turn this many times")
-      ->capture_default_str()->check(CLI::Range(1, 100));
-  cli.add_option("--phases", o.phases, "comma-separated: trivial, game, score-top")->capture_default_str();
-  cli.add_option("--retry-seconds", o.retrySeconds, "retry failed requests (logging in again) this long")->capture_default_str();
-  cli.add_option("--run-id", o.runId, "names this run's players (same id: same players)")->capture_default_str();
+  cli.add_option("--players", o.players, "concurrent players")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 5000));
+  cli.add_option("--requests", o.requests, "requests per player per phase")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 100000));
+  cli.add_option("--trivial", o.trivial,
+                 "health checks per player in the ceiling phase (0: as --requests)")
+      ->capture_default_str();
+  cli.add_option("--rounds", o.rounds,
+                 "ceiling and score-top phases measured in turn this many times")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 100));
+  cli.add_option("--phases", o.phases, "comma-separated: trivial, game, score-top")
+      ->capture_default_str();
+  cli.add_option("--retry-seconds", o.retrySeconds,
+                 "retry failed requests (logging in again) this long")
+      ->capture_default_str();
+  cli.add_option("--run-id", o.runId, "names this run's players (same id: same players)")
+      ->capture_default_str();
   cli.add_option("--ledger", o.ledger, "write the acknowledged writes to this file");
   cli.add_option("--verify", o.verify, "check the acknowledged writes of this ledger file");
   cli.add_option("--fill", o.fill, "add this many records to --fill-db first, then exit");
-  cli.add_option("--fill-db", o.fillDb, "database URL for --fill (sqlite:PATH or postgresql://...)");
+  cli.add_option("--fill-db", o.fillDb,
+                 "database URL for --fill (sqlite:PATH or postgresql://...)");
   CLI11_PARSE(cli, argc, argv);
   if (o.fill > 0) return Fill(o);
   if (!o.verify.empty()) return Verify(o);
 
   std::vector<std::unique_ptr<Player>> players;
-  for (int i = 0; i < o.players; ++i) players.push_back(std::make_unique<Player>(o, "load-" + o.runId + "-" + std::to_string(100000 + i)));
+  for (int i = 0; i < o.players; ++i)
+    players.push_back(
+        std::make_unique<Player>(o, "load-" + o.runId + "-" + std::to_string(100000 + i)));
   std::vector<PhaseResult> results;
   Ledger ledger;
   results.push_back(RunPhase("login", players, [](Player& p, Stats& s) { p.LogIn(s); }));
   const auto has = [&](const char* phase) { return o.phases.find(phase) != std::string::npos; };
-  if (has("game")) results.push_back(RunPhase("game", players, [&](Player& p, Stats& s) { p.Game(s, o.requests, o.ledger.empty() ? nullptr : &ledger); }));
+  if (has("game"))
+    results.push_back(RunPhase("game", players, [&](Player& p, Stats& s) {
+      p.Game(s, o.requests, o.ledger.empty() ? nullptr : &ledger);
+    }));
   // The ceiling and the score-top phase take turns, each round with the same players, the
   // same kept-alive connections and the same number of requests, so that a burst of other
   // work on the machine cannot favour one of them; the ratio is that of each round.
@@ -322,11 +370,13 @@ int main(int argc, char** argv) {
   for (int round = 0; round < o.rounds; ++round) {
     double trivial = 0, scoreTop = 0;
     if (has("trivial")) {
-      results.push_back(RunPhase("trivial", players, [&](Player& p, Stats& s) { p.Trivial(s, trivialRequests); }));
+      results.push_back(RunPhase("trivial", players,
+                                 [&](Player& p, Stats& s) { p.Trivial(s, trivialRequests); }));
       trivial = results.back().perSecond;
     }
     if (has("score-top")) {
-      results.push_back(RunPhase("score-top", players, [&](Player& p, Stats& s) { p.ScoreTop(s, o.requests); }));
+      results.push_back(
+          RunPhase("score-top", players, [&](Player& p, Stats& s) { p.ScoreTop(s, o.requests); }));
       scoreTop = results.back().perSecond;
     }
     if (trivial > 0 && scoreTop > 0) ratios.push_back(scoreTop / trivial);
@@ -337,7 +387,8 @@ int main(int argc, char** argv) {
   for (const auto& r : results) errors += r.errors;
   if (!ratios.empty()) {
     std::string each;
-    for (const double ratio : ratios) each += (each.empty() ? "" : ", ") + std::to_string(ratio).substr(0, 4);
+    for (const double ratio : ratios)
+      each += (each.empty() ? "" : ", ") + std::to_string(ratio).substr(0, 4);
     std::sort(ratios.begin(), ratios.end());
     std::printf("score-top / trivial: %.2f, the median of %zu rounds (%s) (goal: at least 0.50)\n",
                 ratios[ratios.size() / 2], ratios.size(), each.c_str());

@@ -1,9 +1,9 @@
 #include "access_log.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <atomic>
 #include <mutex>
 
 namespace kxs {
@@ -16,7 +16,8 @@ void SetLogEnabled(bool on) { gEnabled = on; }
 void LogLine(std::string_view level, std::string_view message, nlohmann::json fields) {
   if (!gEnabled) return;
   const auto now = std::chrono::system_clock::now();
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
   const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
   std::tm utc{};
   gmtime_r(&seconds, &utc);
@@ -26,7 +27,8 @@ void LogLine(std::string_view level, std::string_view message, nlohmann::json fi
                 static_cast<int>(ms % 1000));
   nlohmann::json line = {{"ts", stamp}, {"level", level}, {"msg", message}};
   if (fields.is_object()) line.update(fields);
-  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  const std::string text =
+      line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   static std::mutex mutex;
   std::lock_guard<std::mutex> lock(mutex);
   std::fwrite(text.data(), 1, text.size(), stdout);

@@ -11,7 +11,8 @@ namespace kxs {
 // Tests turn the log off; a running server always writes it.
 void SetLogEnabled(bool on);
 
-void LogLine(std::string_view level, std::string_view message, nlohmann::json fields = nlohmann::json::object());
+void LogLine(std::string_view level, std::string_view message,
+             nlohmann::json fields = nlohmann::json::object());
 inline void LogInfo(std::string_view message, nlohmann::json fields = nlohmann::json::object()) {
   LogLine("info", message, std::move(fields));
 }

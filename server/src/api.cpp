@@ -10,13 +10,21 @@
 namespace kxs {
 namespace {
 
-using nlohmann::json;
 using httplib::Request;
 using httplib::Response;
+using nlohmann::json;
 
 // The status codes of that API's error bodies (gRPC's numbering).
-enum Code { kInvalidArgument = 3, kNotFound = 5, kAlreadyExists = 6, kPermissionDenied = 7,
-            kResourceExhausted = 8, kAborted = 10, kInternal = 13, kUnauthenticated = 16 };
+enum Code {
+  kInvalidArgument = 3,
+  kNotFound = 5,
+  kAlreadyExists = 6,
+  kPermissionDenied = 7,
+  kResourceExhausted = 8,
+  kAborted = 10,
+  kInternal = 13,
+  kUnauthenticated = 16
+};
 
 // Filled per request by the pre-routing handler and the handlers, read by the logger, which
 // runs on the same worker thread once the answer is written.
@@ -32,7 +40,9 @@ struct HttpError {
 [[noreturn]] void Fail(int status, int code, std::string message) {
   throw HttpError{status, code, std::move(message)};
 }
-[[noreturn]] void BadRequest(std::string message) { Fail(400, kInvalidArgument, std::move(message)); }
+[[noreturn]] void BadRequest(std::string message) {
+  Fail(400, kInvalidArgument, std::move(message));
+}
 
 void SendJson(Response& res, const json& body, int status = 200) {
   res.status = status;
@@ -45,7 +55,8 @@ void SendError(Response& res, int status, int code, const std::string& message) 
 
 std::int64_t NowSec() {
   return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch()).count();
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 std::string Rfc3339(std::int64_t ms) {
@@ -69,13 +80,15 @@ std::optional<std::string> OptionalString(const json& j, const char* field, std:
   if (!j.at(field).is_string()) BadRequest(std::string("Field ") + field + " must be a string.");
   std::string value = j.at(field).get<std::string>();
   if (value.size() > maxBytes)
-    BadRequest(std::string("Field ") + field + " is longer than " + std::to_string(maxBytes) + " bytes.");
+    BadRequest(std::string("Field ") + field + " is longer than " + std::to_string(maxBytes) +
+               " bytes.");
   return value;
 }
 
 std::string RequiredName(const json& j, const char* field) {
   auto value = OptionalString(j, field, 128);
-  if (!value || value->empty()) BadRequest(std::string("Field ") + field + " must have 1 to 128 bytes.");
+  if (!value || value->empty())
+    BadRequest(std::string("Field ") + field + " must have 1 to 128 bytes.");
   return *value;
 }
 
@@ -119,7 +132,8 @@ std::map<std::string, std::string> VarsField(const json& j) {
   std::map<std::string, std::string> vars;
   if (!j.contains("vars") || j.at("vars").is_null()) return vars;
   const json& v = j.at("vars");
-  if (!v.is_object() || v.size() > 16) BadRequest("Field vars must be an object of at most 16 strings.");
+  if (!v.is_object() || v.size() > 16)
+    BadRequest("Field vars must be an object of at most 16 strings.");
   for (const auto& [key, value] : v.items()) {
     if (!value.is_string() || key.size() > 128 || value.get<std::string>().size() > 256)
       BadRequest("Field vars must hold strings (keys up to 128 bytes, values up to 256).");
@@ -165,7 +179,9 @@ json PageJson(const RecordPage& page) {
   for (const auto& r : page.records) records.push_back(RecordJson(r));
   json owners = json::array();
   for (const auto& r : page.ownerRecords) owners.push_back(RecordJson(r));
-  json out = {{"records", records}, {"owner_records", owners}, {"rank_count", std::to_string(page.rankCount)}};
+  json out = {{"records", records},
+              {"owner_records", owners},
+              {"rank_count", std::to_string(page.rankCount)}};
   if (page.nextCursor) out["next_cursor"] = *page.nextCursor;
   if (page.prevCursor) out["prev_cursor"] = *page.prevCursor;
   return out;
@@ -183,7 +199,8 @@ class Handlers {
     const auto decoded = Base64Decode(std::string_view(header).substr(kBasic.size()));
     if (!decoded) Fail(401, kUnauthenticated, "Server key invalid.");
     const std::string key = decoded->substr(0, decoded->find(':'));
-    if (!ConstantTimeEquals(key, c_.config.serverKey)) Fail(401, kUnauthenticated, "Server key invalid.");
+    if (!ConstantTimeEquals(key, c_.config.serverKey))
+      Fail(401, kUnauthenticated, "Server key invalid.");
   }
 
   TokenClaims RequireSession(const Request& req) {
@@ -191,7 +208,8 @@ class Handlers {
     static constexpr std::string_view kBearer = "Bearer ";
     if (header.compare(0, kBearer.size(), kBearer) != 0)
       Fail(401, kUnauthenticated, "Auth token required.");
-    auto claims = c_.signer.Verify(TokenKind::Session, std::string_view(header).substr(kBearer.size()), NowSec());
+    auto claims = c_.signer.Verify(TokenKind::Session,
+                                   std::string_view(header).substr(kBearer.size()), NowSec());
     if (!claims) Fail(401, kUnauthenticated, "Auth token invalid.");
     tRequestUser = claims->userId;
     if (!c_.players.Allow(claims->userId)) Fail(429, kResourceExhausted, "Too many requests.");
@@ -223,23 +241,27 @@ class Handlers {
     RequireServerKey(req);
     const json body = ParseObject(req.body);
     const auto id = OptionalString(body, "id", 1024);
-    if (!id || id->size() < 10 || id->size() > 128) BadRequest("Device ID invalid, must be 10-128 bytes.");
+    if (!id || id->size() < 10 || id->size() > 128)
+      BadRequest("Device ID invalid, must be 10-128 bytes.");
     const auto vars = VarsField(body);
     bool create = true;
     if (req.has_param("create")) {
       const std::string value = req.get_param_value("create");
-      if (value != "true" && value != "false") BadRequest("Parameter create must be true or false.");
+      if (value != "true" && value != "false")
+        BadRequest("Parameter create must be true or false.");
       create = value == "true";
     }
     std::optional<std::string> username;
     if (req.has_param("username") && !req.get_param_value("username").empty()) {
       username = req.get_param_value("username");
-      if (!IsGoodUsername(*username)) BadRequest("Username invalid, no spaces or control characters allowed.");
+      if (!IsGoodUsername(*username))
+        BadRequest("Username invalid, no spaces or control characters allowed.");
     }
     // The device id is a credential: only its hash is kept.
     const auto login = c_.store.AuthenticateDevice(Sha256Hex("device:" + *id), create, username);
     if (login.status == StoreStatus::NotFound) Fail(404, kNotFound, "User account not found.");
-    if (login.status == StoreStatus::UsernameTaken) Fail(409, kAlreadyExists, "Username is already in use.");
+    if (login.status == StoreStatus::UsernameTaken)
+      Fail(409, kAlreadyExists, "Username is already in use.");
     SendJson(res, NewSession(login.account, vars, login.created));
   }
 
@@ -249,7 +271,8 @@ class Handlers {
     const auto token = OptionalString(body, "token", 4096);
     if (!token || token->empty()) BadRequest("Refresh token is required.");
     const auto claims = c_.signer.Verify(TokenKind::Refresh, *token, NowSec());
-    if (!claims || c_.store.IsRevoked(claims->tokenId)) Fail(401, kUnauthenticated, "Refresh token invalid or expired.");
+    if (!claims || c_.store.IsRevoked(claims->tokenId))
+      Fail(401, kUnauthenticated, "Refresh token invalid or expired.");
     tRequestUser = claims->userId;
     if (!c_.players.Allow(claims->userId)) Fail(429, kResourceExhausted, "Too many requests.");
     const auto account = c_.store.GetAccount(claims->userId);
@@ -265,7 +288,8 @@ class Handlers {
     c_.store.RevokeToken(session.tokenId, session.issuedAt + c_.config.refreshTokenExpirySec);
     c_.checkedSessions.Erase(session.tokenId);
     // Tokens named in the body are revoked too, but only the caller's own.
-    for (const auto& [field, kind] : {std::pair{"token", TokenKind::Session}, std::pair{"refresh_token", TokenKind::Refresh}}) {
+    for (const auto& [field, kind] :
+         {std::pair{"token", TokenKind::Session}, std::pair{"refresh_token", TokenKind::Refresh}}) {
       const auto text = OptionalString(body, field, 4096);
       if (!text || text->empty()) continue;
       const auto claims = c_.signer.Verify(kind, *text, NowSec());
@@ -298,7 +322,8 @@ class Handlers {
     update.timezone = OptionalString(body, "timezone", 255);
     const StoreStatus status = c_.store.UpdateAccount(session.userId, update);
     if (status == StoreStatus::NotFound) Fail(404, kNotFound, "Account not found.");
-    if (status == StoreStatus::UsernameTaken) Fail(409, kAlreadyExists, "Username is already in use.");
+    if (status == StoreStatus::UsernameTaken)
+      Fail(409, kAlreadyExists, "Username is already in use.");
     SendJson(res, json::object());
   }
 
@@ -307,7 +332,8 @@ class Handlers {
         body.at(field).size() > 100)
       BadRequest(std::string("Field ") + field + " must be a list of 1 to 100 entries.");
     for (const json& entry : body.at(field))
-      if (!entry.is_object()) BadRequest(std::string("Each entry of ") + field + " must be an object.");
+      if (!entry.is_object())
+        BadRequest(std::string("Each entry of ") + field + " must be an object.");
     return body.at(field);
   }
 
@@ -359,7 +385,10 @@ class Handlers {
     StorageStatus(c_.store.WriteObjects(session.userId, writes, &acks));
     json out = json::array();
     for (const auto& a : acks)
-      out.push_back({{"collection", a.collection}, {"key", a.key}, {"version", a.version}, {"user_id", a.userId}});
+      out.push_back({{"collection", a.collection},
+                     {"key", a.key},
+                     {"version", a.version},
+                     {"user_id", a.userId}});
     SendJson(res, {{"acks", out}});
   }
 
@@ -369,10 +398,15 @@ class Handlers {
     const std::vector<StorageId> ids = ObjectIds(body, true);
     json out = json::array();
     for (const auto& o : c_.store.ReadObjects(session.userId, ids))
-      out.push_back({{"collection", o.collection}, {"key", o.key}, {"user_id", o.userId},
-                     {"value", o.value}, {"version", o.version},
-                     {"permission_read", o.permissionRead}, {"permission_write", o.permissionWrite},
-                     {"create_time", Rfc3339(o.createMs)}, {"update_time", Rfc3339(o.updateMs)}});
+      out.push_back({{"collection", o.collection},
+                     {"key", o.key},
+                     {"user_id", o.userId},
+                     {"value", o.value},
+                     {"version", o.version},
+                     {"permission_read", o.permissionRead},
+                     {"permission_write", o.permissionWrite},
+                     {"create_time", Rfc3339(o.createMs)},
+                     {"update_time", Rfc3339(o.updateMs)}});
     SendJson(res, {{"objects", out}});
   }
 
@@ -435,7 +469,8 @@ class Handlers {
     if (!IsJsonObjectText(metadata)) BadRequest("Metadata must be a JSON object.");
     const ScoreOperator op = OperatorField(body, board.op);
     LeaderboardRecord record;
-    c_.store.WriteRecord(board, session.userId, session.username, score, subscore, metadata, op, &record);
+    c_.store.WriteRecord(board, session.userId, session.username, score, subscore, metadata, op,
+                         &record);
     SendJson(res, RecordJson(record));
   }
 
@@ -494,8 +529,10 @@ httplib::Server::Handler Wrap(std::shared_ptr<Handlers> handlers, Member member)
     } catch (const HttpError& e) {
       SendError(res, e.status, e.code, e.message);
     } catch (const DbError& e) {
-      LogError("database call failed", {{"path", req.path}, {"kind", static_cast<int>(e.kind())},
-                                        {"detail", e.kind() == DbError::Kind::Unique ? "unique key" : e.what()}});
+      LogError("database call failed",
+               {{"path", req.path},
+                {"kind", static_cast<int>(e.kind())},
+                {"detail", e.kind() == DbError::Kind::Unique ? "unique key" : e.what()}});
       SendError(res, 500, kInternal, "Internal error, please try again.");
     } catch (const std::exception& e) {
       LogError("request failed", {{"path", req.path}, {"detail", e.what()}});
@@ -546,17 +583,26 @@ void InstallRoutes(httplib::Server& server, ApiContext& context) {
   // Answers without a body (no route, a body over the limit) get that API's error shape.
   server.set_error_handler(httplib::Server::HandlerWithResponse([](const Request&, Response& res) {
     if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    if (res.status == 404) SendError(res, 404, kNotFound, "Not found.");
-    else if (res.status == 413) SendError(res, 413, kInvalidArgument, "Request body too large.");
-    else if (res.status == 400) SendError(res, 400, kInvalidArgument, "Bad request.");
-    else SendError(res, res.status, kInternal, "Request failed.");
+    if (res.status == 404)
+      SendError(res, 404, kNotFound, "Not found.");
+    else if (res.status == 413)
+      SendError(res, 413, kInvalidArgument, "Request body too large.");
+    else if (res.status == 400)
+      SendError(res, 400, kInvalidArgument, "Bad request.");
+    else
+      SendError(res, res.status, kInternal, "Request failed.");
     return httplib::Server::HandlerResponse::Handled;
   }));
   if (context.config.logRequests) {
     server.set_logger([](const Request& req, const Response& res) {
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tRequestStart).count();
-      json fields = {{"method", req.method}, {"path", req.path}, {"status", res.status},
-                     {"ms", std::round(ms * 1000) / 1000}, {"ip", req.remote_addr}};
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                  tRequestStart)
+                            .count();
+      json fields = {{"method", req.method},
+                     {"path", req.path},
+                     {"status", res.status},
+                     {"ms", std::round(ms * 1000) / 1000},
+                     {"ip", req.remote_addr}};
       if (!tRequestUser.empty()) fields["uid"] = tRequestUser;
       LogInfo("request", std::move(fields));
     });

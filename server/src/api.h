@@ -37,7 +37,7 @@ struct ApiContext {
   TokenSigner signer;
   RateLimiter players;
   RateLimiter addresses;
-  ShortCache firstPages;      // board and limit -> the answer's body
+  ShortCache firstPages;       // board and limit -> the answer's body
   ShortCache checkedSessions;  // token id -> "" once found not logged out
 };
 

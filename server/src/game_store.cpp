@@ -39,11 +39,13 @@ const std::vector<std::vector<const char*>>& Migrations() {
           " score BIGINT NOT NULL, subscore BIGINT NOT NULL, num_score BIGINT NOT NULL,"
           " metadata TEXT NOT NULL, create_ms BIGINT NOT NULL, update_ms BIGINT NOT NULL,"
           " PRIMARY KEY (board, owner_id))",
-          "CREATE INDEX IF NOT EXISTS lb_record_order ON lb_record (board, score, subscore, owner_id)",
+          "CREATE INDEX IF NOT EXISTS lb_record_order ON lb_record (board, score, subscore, "
+          "owner_id)",
           // Each bucket's count is split over a few rows (by owner), so players whose scores
           // move through the same bucket at the same moment do not queue on one row's lock.
           "CREATE TABLE IF NOT EXISTS lb_bucket ("
-          " board TEXT NOT NULL, level INTEGER NOT NULL, bucket BIGINT NOT NULL, shard INTEGER NOT NULL,"
+          " board TEXT NOT NULL, level INTEGER NOT NULL, bucket BIGINT NOT NULL, shard INTEGER NOT "
+          "NULL,"
           " n BIGINT NOT NULL, PRIMARY KEY (board, level, bucket, shard))",
           "CREATE TABLE IF NOT EXISTS revoked_token ("
           " token_id TEXT PRIMARY KEY, expires_ms BIGINT NOT NULL)",
@@ -67,7 +69,8 @@ std::string RandomUsername() {
 }
 
 constexpr const char* kAccountColumns =
-    "id, username, display_name, avatar_url, lang_tag, location, timezone, metadata, create_ms, update_ms";
+    "id, username, display_name, avatar_url, lang_tag, location, timezone, metadata, create_ms, "
+    "update_ms";
 
 Account AccountFrom(const SqlRow& r) {
   Account a;
@@ -117,19 +120,23 @@ std::int64_t RankFor(SqlTransaction& t, const LeaderboardConfig& board, std::int
                      std::int64_t subscore) {
   const ScoreBucket b = BucketOf(score);
   static const std::string kDesc =
-      "SELECT (SELECT COALESCE(SUM(n), 0) FROM lb_bucket WHERE board = $1 AND level = 0 AND bucket > $2)"
-      " + (SELECT COALESCE(SUM(n), 0) FROM lb_bucket WHERE board = $1 AND level = 1 AND bucket > $3 AND bucket < $4)"
+      "SELECT (SELECT COALESCE(SUM(n), 0) FROM lb_bucket WHERE board = $1 AND level = 0 AND bucket "
+      "> $2)"
+      " + (SELECT COALESCE(SUM(n), 0) FROM lb_bucket WHERE board = $1 AND level = 1 AND bucket > "
+      "$3 AND bucket < $4)"
       " + (SELECT COUNT(*) FROM lb_record WHERE board = $1 AND score > $5 AND score <= $6)"
       " + (SELECT COUNT(*) FROM lb_record WHERE board = $1 AND score = $5 AND subscore > $7)";
   static const std::string kAsc =
-      "SELECT (SELECT COALESCE(SUM(n), 0) FROM lb_bucket WHERE board = $1 AND level = 0 AND bucket < $2)"
-      " + (SELECT COALESCE(SUM(n), 0) FROM lb_bucket WHERE board = $1 AND level = 1 AND bucket < $3 AND bucket >= $4)"
+      "SELECT (SELECT COALESCE(SUM(n), 0) FROM lb_bucket WHERE board = $1 AND level = 0 AND bucket "
+      "< $2)"
+      " + (SELECT COALESCE(SUM(n), 0) FROM lb_bucket WHERE board = $1 AND level = 1 AND bucket < "
+      "$3 AND bucket >= $4)"
       " + (SELECT COUNT(*) FROM lb_record WHERE board = $1 AND score < $5 AND score >= $6)"
       " + (SELECT COUNT(*) FROM lb_record WHERE board = $1 AND score = $5 AND subscore < $7)";
   const bool desc = Desc(board);
-  const SqlResult r =
-      t.Exec(desc ? kDesc : kAsc, {board.id, b.coarse, b.fine, desc ? (b.coarse + 1) * 256 : b.coarse * 256,
-                                   score, desc ? b.high : b.low, subscore});
+  const SqlResult r = t.Exec(desc ? kDesc : kAsc, {board.id, b.coarse, b.fine,
+                                                   desc ? (b.coarse + 1) * 256 : b.coarse * 256,
+                                                   score, desc ? b.high : b.low, subscore});
   return 1 + r.rows.at(0).Int(0);
 }
 
@@ -193,11 +200,14 @@ std::optional<Cursor> DecodeCursor(const std::string& text) {
 // The SQL that walks a board from a point: `after` the records that follow in board order,
 // otherwise those that come before (nearest first). All texts are constants.
 const std::string& WalkSql(bool desc, bool fromStart, bool after) {
-  static const std::string base = std::string("SELECT ") + kRecordColumns + " FROM lb_record WHERE board = $1";
+  static const std::string base =
+      std::string("SELECT ") + kRecordColumns + " FROM lb_record WHERE board = $1";
   static const std::string down = " ORDER BY score DESC, subscore DESC, owner_id DESC LIMIT $5";
   static const std::string up = " ORDER BY score ASC, subscore ASC, owner_id ASC LIMIT $5";
-  static const std::string topDesc = base + " ORDER BY score DESC, subscore DESC, owner_id DESC LIMIT $2";
-  static const std::string topAsc = base + " ORDER BY score ASC, subscore ASC, owner_id ASC LIMIT $2";
+  static const std::string topDesc =
+      base + " ORDER BY score DESC, subscore DESC, owner_id DESC LIMIT $2";
+  static const std::string topAsc =
+      base + " ORDER BY score ASC, subscore ASC, owner_id ASC LIMIT $2";
   static const std::string less = base + " AND (score, subscore, owner_id) < ($2, $3, $4)";
   static const std::string more = base + " AND (score, subscore, owner_id) > ($2, $3, $4)";
   static const std::string descAfter = less + down, descBefore = more + up;
@@ -209,8 +219,9 @@ const std::string& WalkSql(bool desc, bool fromStart, bool after) {
 
 std::vector<LeaderboardRecord> Walk(SqlTransaction& t, const LeaderboardConfig& board,
                                     const LeaderboardRecord& from, bool after, int count) {
-  const SqlResult r = t.Exec(WalkSql(Desc(board), false, after),
-                             {board.id, from.score, from.subscore, from.ownerId, std::int64_t{count}});
+  const SqlResult r =
+      t.Exec(WalkSql(Desc(board), false, after),
+             {board.id, from.score, from.subscore, from.ownerId, std::int64_t{count}});
   std::vector<LeaderboardRecord> out;
   for (const auto& row : r.rows) out.push_back(RecordFrom(board.id, row));
   return out;
@@ -218,8 +229,8 @@ std::vector<LeaderboardRecord> Walk(SqlTransaction& t, const LeaderboardConfig& 
 
 std::optional<LeaderboardRecord> RecordOf(SqlTransaction& t, const LeaderboardConfig& board,
                                           const std::string& owner) {
-  static const std::string sql =
-      std::string("SELECT ") + kRecordColumns + " FROM lb_record WHERE board = $1 AND owner_id = $2";
+  static const std::string sql = std::string("SELECT ") + kRecordColumns +
+                                 " FROM lb_record WHERE board = $1 AND owner_id = $2";
   const SqlResult r = t.Exec(sql, {board.id, owner});
   if (r.rows.empty()) return std::nullopt;
   return RecordFrom(board.id, r.rows[0]);
@@ -245,10 +256,11 @@ std::string BucketUpsertSql(std::size_t rows) {
   std::string sql = "INSERT INTO lb_bucket (board, level, bucket, shard, n) VALUES ";
   for (std::size_t r = 0; r < rows; ++r) {
     const std::size_t p = r * 4;
-    sql += (r ? ", ($1, $" : "($1, $") + std::to_string(p + 2) + ", $" + std::to_string(p + 3) + ", $" +
-           std::to_string(p + 4) + ", $" + std::to_string(p + 5) + ")";
+    sql += (r ? ", ($1, $" : "($1, $") + std::to_string(p + 2) + ", $" + std::to_string(p + 3) +
+           ", $" + std::to_string(p + 4) + ", $" + std::to_string(p + 5) + ")";
   }
-  return sql + " ON CONFLICT (board, level, bucket, shard) DO UPDATE SET n = lb_bucket.n + excluded.n";
+  return sql +
+         " ON CONFLICT (board, level, bucket, shard) DO UPDATE SET n = lb_bucket.n + excluded.n";
 }
 
 void ApplyBuckets(SqlTransaction& t, const std::string& board, const BucketDeltas& deltas) {
@@ -270,7 +282,8 @@ void ApplyBuckets(SqlTransaction& t, const std::string& board, const BucketDelta
   };
   for (const auto& [key, delta] : deltas) {
     if (delta == 0) continue;
-    params.insert(params.end(), {std::int64_t{std::get<0>(key)}, std::get<1>(key), std::get<2>(key), delta});
+    params.insert(params.end(),
+                  {std::int64_t{std::get<0>(key)}, std::get<1>(key), std::get<2>(key), delta});
     // Bulk fills carry many counts: a few hundred rows per statement.
     if (++rows == 200) flush();
   }
@@ -282,7 +295,6 @@ std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
     return std::numeric_limits<std::int64_t>::max();
   return a + b;
 }
-
 
 // Score posts written in one transaction at most.
 constexpr std::size_t kMaxScoreBatch = 256;
@@ -318,8 +330,8 @@ const std::string& SelectOwnersSql(std::size_t count) {
     for (std::size_t n = 1; n <= kMaxScoreBatch; n *= 2) {
       std::string in;
       for (std::size_t i = 0; i < n; ++i) in += (i ? ", $" : "$") + std::to_string(i + 2);
-      m[n] = std::string("SELECT ") + kRecordColumns + " FROM lb_record WHERE board = $1 AND owner_id IN (" +
-             in + ") ORDER BY owner_id";
+      m[n] = std::string("SELECT ") + kRecordColumns +
+             " FROM lb_record WHERE board = $1 AND owner_id IN (" + in + ") ORDER BY owner_id";
     }
     return m;
   }();
@@ -334,12 +346,14 @@ const std::string& WriteRecordsSql(std::size_t count, bool existing) {
     for (std::size_t n = 1; n <= kMaxScoreBatch; n *= 2) {
       const std::string insert =
           "INSERT INTO lb_record (board, owner_id, username, score, subscore, num_score, metadata,"
-          " create_ms, update_ms) VALUES " + RowsSql(n, 8);
+          " create_ms, update_ms) VALUES " +
+          RowsSql(n, 8);
       m[{n, false}] = insert;
-      m[{n, true}] = insert +
-                     " ON CONFLICT (board, owner_id) DO UPDATE SET username = excluded.username,"
-                     " score = excluded.score, subscore = excluded.subscore, num_score = excluded.num_score,"
-                     " metadata = excluded.metadata, update_ms = excluded.update_ms";
+      m[{n, true}] =
+          insert +
+          " ON CONFLICT (board, owner_id) DO UPDATE SET username = excluded.username,"
+          " score = excluded.score, subscore = excluded.subscore, num_score = excluded.num_score,"
+          " metadata = excluded.metadata, update_ms = excluded.update_ms";
     }
     return m;
   }();
@@ -347,8 +361,8 @@ const std::string& WriteRecordsSql(std::size_t count, bool existing) {
 }
 
 // What `op` makes of a player's record given a new score.
-void ApplyScore(const LeaderboardConfig& board, LeaderboardRecord& rec, ScoreOperator op, std::int64_t score,
-                std::int64_t subscore, const std::string& metadata) {
+void ApplyScore(const LeaderboardConfig& board, LeaderboardRecord& rec, ScoreOperator op,
+                std::int64_t score, std::int64_t subscore, const std::string& metadata) {
   switch (op) {
     case ScoreOperator::Best:
       if (Better(board, score, subscore, rec.score, rec.subscore)) {
@@ -390,7 +404,8 @@ struct GameStore::ScorePost {
 // The posts of one board in one transaction: one read of the players' records (locked, in
 // owner order so two servers never wait on each other in a circle), the new records in
 // memory in arrival order, then one write of the records and one of the bucket counts.
-void GameStore::WriteBoardScores(SqlTransaction& t, const std::string& lock, const std::vector<ScorePost*>& posts) {
+void GameStore::WriteBoardScores(SqlTransaction& t, const std::string& lock,
+                                 const std::vector<ScorePost*>& posts) {
   const LeaderboardConfig& board = *posts.front()->board;
   std::vector<std::string> owners;
   for (const ScorePost* p : posts) owners.push_back(*p->ownerId);
@@ -408,7 +423,8 @@ void GameStore::WriteBoardScores(SqlTransaction& t, const std::string& lock, con
     std::size_t size = 1;
     while (size < owners.size()) size *= 2;
     std::vector<SqlValue> params{board.id};
-    for (std::size_t i = 0; i < size; ++i) params.emplace_back(owners[std::min(i, owners.size() - 1)]);
+    for (std::size_t i = 0; i < size; ++i)
+      params.emplace_back(owners[std::min(i, owners.size() - 1)]);
     for (const SqlRow& row : t.Exec(SelectOwnersSql(size) + lock, params).rows) {
       Entry e;
       e.rec = RecordFrom(board.id, row);
@@ -460,8 +476,8 @@ void GameStore::WriteBoardScores(SqlTransaction& t, const std::string& lock, con
       std::vector<SqlValue> params{board.id};
       for (std::size_t i = first; i < first + count; ++i) {
         const LeaderboardRecord& r = list[i]->rec;
-        params.insert(params.end(), {r.ownerId, r.username, r.score, r.subscore, r.numScore, r.metadata,
-                                     r.createMs, r.updateMs});
+        params.insert(params.end(), {r.ownerId, r.username, r.score, r.subscore, r.numScore,
+                                     r.metadata, r.createMs, r.updateMs});
       }
       t.Exec(WriteRecordsSql(count, old), params);
     });
@@ -470,8 +486,7 @@ void GameStore::WriteBoardScores(SqlTransaction& t, const std::string& lock, con
   ApplyBuckets(t, board.id, deltas);
 }
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -504,7 +519,8 @@ auto GameStore::Run(bool write, F&& body) -> decltype(body(std::declval<SqlTrans
     } catch (const DbError& e) {
       if (e.kind() != DbError::Kind::Retry || attempt == kAttempts) throw;
       // Lost to a concurrent transaction: wait a little, longer each time, and run again.
-      thread_local std::minstd_rand jitter{static_cast<std::minstd_rand::result_type>(std::random_device{}())};
+      thread_local std::minstd_rand jitter{
+          static_cast<std::minstd_rand::result_type>(std::random_device{}())};
       const auto wait = 200 * static_cast<long>(attempt) + static_cast<long>(jitter() % 500);
       std::this_thread::sleep_for(std::chrono::microseconds(wait));
     }
@@ -516,8 +532,9 @@ void GameStore::Migrate() {
     try {
       {
         auto t = db_->Begin(true);
-        t->Exec("CREATE TABLE IF NOT EXISTS schema_migrations ("
-                " version BIGINT PRIMARY KEY, applied_ms BIGINT NOT NULL)");
+        t->Exec(
+            "CREATE TABLE IF NOT EXISTS schema_migrations ("
+            " version BIGINT PRIMARY KEY, applied_ms BIGINT NOT NULL)");
         t->Commit();
       }
       const auto& migrations = Migrations();
@@ -527,7 +544,8 @@ void GameStore::Migrate() {
         if (!t->Exec("SELECT 1 FROM schema_migrations WHERE version = $1", {version}).rows.empty())
           continue;
         for (const char* statement : migrations[i]) t->Exec(statement);
-        t->Exec("INSERT INTO schema_migrations (version, applied_ms) VALUES ($1, $2)", {version, NowMs()});
+        t->Exec("INSERT INTO schema_migrations (version, applied_ms) VALUES ($1, $2)",
+                {version, NowMs()});
         t->Commit();
       }
       return;
@@ -546,9 +564,10 @@ GameStore::DeviceLogin GameStore::AuthenticateDevice(const std::string& deviceHa
       return Run(true, [&](SqlTransaction& t) {
         DeviceLogin login;
         const SqlResult found = t.Exec(
-            std::string("SELECT ") + "u.id, u.username, u.display_name, u.avatar_url, u.lang_tag,"
-            " u.location, u.timezone, u.metadata, u.create_ms, u.update_ms"
-            " FROM user_devices d JOIN users u ON u.id = d.user_id WHERE d.device_hash = $1",
+            std::string("SELECT ") +
+                "u.id, u.username, u.display_name, u.avatar_url, u.lang_tag,"
+                " u.location, u.timezone, u.metadata, u.create_ms, u.update_ms"
+                " FROM user_devices d JOIN users u ON u.id = d.user_id WHERE d.device_hash = $1",
             {deviceHash});
         if (!found.rows.empty()) {
           login.account = AccountFrom(found.rows[0]);
@@ -616,9 +635,11 @@ StoreStatus GameStore::UpdateAccount(const std::string& userId, const AccountUpd
       if (u.langTag) a.langTag = *u.langTag;
       if (u.location) a.location = *u.location;
       if (u.timezone) a.timezone = *u.timezone;
-      t.Exec("UPDATE users SET username = $2, display_name = $3, avatar_url = $4, lang_tag = $5,"
-             " location = $6, timezone = $7, update_ms = $8 WHERE id = $1",
-             {userId, a.username, a.displayName, a.avatarUrl, a.langTag, a.location, a.timezone, NowMs()});
+      t.Exec(
+          "UPDATE users SET username = $2, display_name = $3, avatar_url = $4, lang_tag = $5,"
+          " location = $6, timezone = $7, update_ms = $8 WHERE id = $1",
+          {userId, a.username, a.displayName, a.avatarUrl, a.langTag, a.location, a.timezone,
+           NowMs()});
       t.Commit();
       return StoreStatus::Ok;
     });
@@ -628,7 +649,8 @@ StoreStatus GameStore::UpdateAccount(const std::string& userId, const AccountUpd
   }
 }
 
-StoreStatus GameStore::WriteObjects(const std::string& userId, const std::vector<StorageWrite>& writes,
+StoreStatus GameStore::WriteObjects(const std::string& userId,
+                                    const std::vector<StorageWrite>& writes,
                                     std::vector<StorageAck>* acks) {
   for (int attempt = 1;; ++attempt) {
     try {
@@ -639,28 +661,32 @@ StoreStatus GameStore::WriteObjects(const std::string& userId, const std::vector
         for (const StorageWrite& w : writes) {
           const SqlResult existing = t.Exec(
               "SELECT version, permission_write FROM storage"
-              " WHERE user_id = $1 AND collection = $2 AND object_key = $3" + lock,
+              " WHERE user_id = $1 AND collection = $2 AND object_key = $3" +
+                  lock,
               {userId, w.collection, w.key});
           const bool exists = !existing.rows.empty();
           const std::string version = VersionOf(w.value);
           if (w.version && *w.version == "*") {
             if (exists) return StoreStatus::VersionConflict;
           } else if (w.version && !w.version->empty()) {
-            if (!exists || existing.rows[0].Text(0) != *w.version) return StoreStatus::VersionConflict;
+            if (!exists || existing.rows[0].Text(0) != *w.version)
+              return StoreStatus::VersionConflict;
           }
           if (exists) {
             if (existing.rows[0].Int(1) == 0) return StoreStatus::PermissionDenied;
-            t.Exec("UPDATE storage SET value = $4, version = $5, permission_read = $6,"
-                   " permission_write = $7, update_ms = $8"
-                   " WHERE user_id = $1 AND collection = $2 AND object_key = $3",
-                   {userId, w.collection, w.key, w.value, version, std::int64_t{w.permissionRead},
-                    std::int64_t{w.permissionWrite}, now});
+            t.Exec(
+                "UPDATE storage SET value = $4, version = $5, permission_read = $6,"
+                " permission_write = $7, update_ms = $8"
+                " WHERE user_id = $1 AND collection = $2 AND object_key = $3",
+                {userId, w.collection, w.key, w.value, version, std::int64_t{w.permissionRead},
+                 std::int64_t{w.permissionWrite}, now});
           } else {
-            t.Exec("INSERT INTO storage (user_id, collection, object_key, value, version,"
-                   " permission_read, permission_write, create_ms, update_ms)"
-                   " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $8)",
-                   {userId, w.collection, w.key, w.value, version, std::int64_t{w.permissionRead},
-                    std::int64_t{w.permissionWrite}, now});
+            t.Exec(
+                "INSERT INTO storage (user_id, collection, object_key, value, version,"
+                " permission_read, permission_write, create_ms, update_ms)"
+                " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $8)",
+                {userId, w.collection, w.key, w.value, version, std::int64_t{w.permissionRead},
+                 std::int64_t{w.permissionWrite}, now});
           }
           done.push_back({w.collection, w.key, version, userId});
         }
@@ -710,7 +736,8 @@ StoreStatus GameStore::DeleteObjects(const std::string& userId, const std::vecto
     for (const StorageId& id : ids) {
       const SqlResult existing = t.Exec(
           "SELECT version, permission_write FROM storage"
-          " WHERE user_id = $1 AND collection = $2 AND object_key = $3" + lock,
+          " WHERE user_id = $1 AND collection = $2 AND object_key = $3" +
+              lock,
           {userId, id.collection, id.key});
       const bool checked = id.version && !id.version->empty();
       if (existing.rows.empty()) {
@@ -744,7 +771,8 @@ StoreStatus GameStore::WriteRecord(const LeaderboardConfig& board, const std::st
   // the write itself, and the rank counts every write committed by then.
   if (out) {
     *out = std::move(post.result);
-    out->rank = Run(false, [&](SqlTransaction& t) { return RankFor(t, board, out->score, out->subscore); });
+    out->rank =
+        Run(false, [&](SqlTransaction& t) { return RankFor(t, board, out->score, out->subscore); });
   }
   return StoreStatus::Ok;
 }
@@ -755,7 +783,8 @@ void GameStore::WriteScores(const std::vector<ScorePost*>& posts) {
       Run(true, [&](SqlTransaction& t) {
         std::map<std::string, std::vector<ScorePost*>> byBoard;
         for (ScorePost* p : posts) byBoard[p->board->id].push_back(p);
-        for (const auto& [id, boardPosts] : byBoard) WriteBoardScores(t, std::string(db_->LockForUpdate()), boardPosts);
+        for (const auto& [id, boardPosts] : byBoard)
+          WriteBoardScores(t, std::string(db_->LockForUpdate()), boardPosts);
         t.Commit();
         return 0;
       });
@@ -811,8 +840,8 @@ StoreStatus GameStore::ListRecords(const LeaderboardConfig& board, int limit,
   });
 }
 
-StoreStatus GameStore::RecordsAroundOwner(const LeaderboardConfig& board, const std::string& ownerId,
-                                          int limit, RecordPage* out) {
+StoreStatus GameStore::RecordsAroundOwner(const LeaderboardConfig& board,
+                                          const std::string& ownerId, int limit, RecordPage* out) {
   return Run(false, [&](SqlTransaction& t) {
     RecordPage page;
     page.rankCount = RankCount(t, board);
@@ -833,15 +862,18 @@ StoreStatus GameStore::RecordsAroundOwner(const LeaderboardConfig& board, const 
     rows.push_back(*own);
     for (int i = 0; i < takeBelow; ++i) rows.push_back(below[static_cast<std::size_t>(i)]);
     AssignRanks(t, board, rows);
-    if (takeBelow < static_cast<int>(below.size())) page.nextCursor = EncodeCursor(rows.back(), true);
-    if (takeAbove < static_cast<int>(above.size())) page.prevCursor = EncodeCursor(rows.front(), false);
+    if (takeBelow < static_cast<int>(below.size()))
+      page.nextCursor = EncodeCursor(rows.back(), true);
+    if (takeAbove < static_cast<int>(above.size()))
+      page.prevCursor = EncodeCursor(rows.front(), false);
     page.records = std::move(rows);
     *out = std::move(page);
     return StoreStatus::Ok;
   });
 }
 
-std::optional<std::int64_t> GameStore::RankOf(const LeaderboardConfig& board, const std::string& ownerId) {
+std::optional<std::int64_t> GameStore::RankOf(const LeaderboardConfig& board,
+                                              const std::string& ownerId) {
   return Run(false, [&](SqlTransaction& t) -> std::optional<std::int64_t> {
     const auto rec = RecordOf(t, board, ownerId);
     if (!rec) return std::nullopt;
@@ -851,9 +883,10 @@ std::optional<std::int64_t> GameStore::RankOf(const LeaderboardConfig& board, co
 
 void GameStore::RevokeToken(const std::string& tokenId, std::int64_t expiresAtSec) {
   Run(true, [&](SqlTransaction& t) {
-    t.Exec("INSERT INTO revoked_token (token_id, expires_ms) VALUES ($1, $2)"
-           " ON CONFLICT (token_id) DO NOTHING",
-           {tokenId, expiresAtSec * 1000});
+    t.Exec(
+        "INSERT INTO revoked_token (token_id, expires_ms) VALUES ($1, $2)"
+        " ON CONFLICT (token_id) DO NOTHING",
+        {tokenId, expiresAtSec * 1000});
     t.Commit();
     return 0;
   });
@@ -880,13 +913,14 @@ void GameStore::FillBoard(const LeaderboardConfig& board, const std::vector<std:
   constexpr std::size_t kRows = 500;
   constexpr std::size_t kBatch = 50000;
   const auto insertSql = [](std::size_t rows) {
-    std::string sql = "INSERT INTO lb_record (board, owner_id, username, score, subscore, num_score,"
-                      " metadata, create_ms, update_ms) VALUES ";
+    std::string sql =
+        "INSERT INTO lb_record (board, owner_id, username, score, subscore, num_score,"
+        " metadata, create_ms, update_ms) VALUES ";
     for (std::size_t r = 0; r < rows; ++r) {
       const std::size_t p = r * 4;
-      sql += (r ? ", (" : "(") + std::string("$") + std::to_string(p + 1) + ", $" + std::to_string(p + 2) +
-             ", $" + std::to_string(p + 2) + ", $" + std::to_string(p + 3) + ", 0, 1, '{}', $" +
-             std::to_string(p + 4) + ", $" + std::to_string(p + 4) + ")";
+      sql += (r ? ", (" : "(") + std::string("$") + std::to_string(p + 1) + ", $" +
+             std::to_string(p + 2) + ", $" + std::to_string(p + 2) + ", $" + std::to_string(p + 3) +
+             ", 0, 1, '{}', $" + std::to_string(p + 4) + ", $" + std::to_string(p + 4) + ")";
     }
     return sql;
   };

@@ -41,10 +41,10 @@ struct AccountUpdate {
 struct StorageWrite {
   std::string collection;
   std::string key;
-  std::string value;  // JSON object text, kept exactly as sent
+  std::string value;                   // JSON object text, kept exactly as sent
   std::optional<std::string> version;  // "*": only create; a version: only if it still holds
-  int permissionRead = 1;   // 0 no client read, 1 owner, 2 everyone
-  int permissionWrite = 1;  // 0 no client write, 1 owner
+  int permissionRead = 1;              // 0 no client read, 1 owner, 2 everyone
+  int permissionWrite = 1;             // 0 no client write, 1 owner
 };
 
 struct StorageObject {
@@ -79,7 +79,7 @@ struct RecordPage {
 
 enum class StoreStatus {
   Ok,
-  NotFound,          // no such account, record or leaderboard
+  NotFound,  // no such account, record or leaderboard
   UsernameTaken,
   VersionConflict,   // a stale or unexpected version, or "*" on an existing object
   PermissionDenied,  // an object its owner may not change from a client
@@ -139,7 +139,8 @@ class GameStore {
  private:
   struct ScorePost;
   void WriteScores(const std::vector<ScorePost*>& posts);
-  void WriteBoardScores(SqlTransaction& t, const std::string& lock, const std::vector<ScorePost*>& posts);
+  void WriteBoardScores(SqlTransaction& t, const std::string& lock,
+                        const std::vector<ScorePost*>& posts);
   template <typename F>
   auto Run(bool write, F&& body) -> decltype(body(std::declval<SqlTransaction&>()));
 

@@ -21,8 +21,7 @@ struct PooledConnection {
     if (state == "23505") throw DbError(DbError::Kind::Unique, sql->what());
     throw DbError(DbError::Kind::Other, sql->what());
   }
-  if (dynamic_cast<const pqxx::in_doubt_error*>(&e))
-    throw DbError(DbError::Kind::Other, e.what());
+  if (dynamic_cast<const pqxx::in_doubt_error*>(&e)) throw DbError(DbError::Kind::Other, e.what());
   if (dynamic_cast<const pqxx::broken_connection*>(&e))
     throw DbError(DbError::Kind::Retry, std::string("connection lost: ") + e.what());
   throw DbError(DbError::Kind::Other, e.what());
@@ -59,9 +58,12 @@ class PostgresTransaction : public SqlTransaction {
       }
       std::size_t nextNumber = 0;
       for (const SqlValue& p : params) {
-        if (std::holds_alternative<std::int64_t>(p)) values.push_back(numbers[nextNumber++].c_str());
-        else if (const auto* s = std::get_if<std::string>(&p)) values.push_back(s->c_str());
-        else values.push_back(nullptr);
+        if (std::holds_alternative<std::int64_t>(p))
+          values.push_back(numbers[nextNumber++].c_str());
+        else if (const auto* s = std::get_if<std::string>(&p))
+          values.push_back(s->c_str());
+        else
+          values.push_back(nullptr);
       }
       const pqxx::result r = work_->exec_prepared(name, pqxx::prepare::make_dynamic_params(values));
       SqlResult out;
@@ -71,8 +73,10 @@ class PostgresTransaction : public SqlTransaction {
         SqlRow converted;
         converted.cells.reserve(row.size());
         for (const auto& field : row) {
-          if (field.is_null()) converted.cells.emplace_back();
-          else converted.cells.emplace_back(std::string(field.c_str(), field.size()));
+          if (field.is_null())
+            converted.cells.emplace_back();
+          else
+            converted.cells.emplace_back(std::string(field.c_str(), field.size()));
         }
         out.rows.push_back(std::move(converted));
       }
@@ -123,9 +127,8 @@ class PostgresDatabase : public Database {
     std::unique_ptr<PooledConnection> c;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      const bool ready = available_.wait_for(lock, std::chrono::seconds(10), [&] {
-        return !free_.empty() || open_ < poolSize_;
-      });
+      const bool ready = available_.wait_for(lock, std::chrono::seconds(10),
+                                             [&] { return !free_.empty() || open_ < poolSize_; });
       if (!ready) throw DbError(DbError::Kind::Other, "no database connection free for 10 s");
       if (!free_.empty()) {
         c = std::move(free_.back());
@@ -179,7 +182,8 @@ class PostgresDatabase : public Database {
   int open_ = 1;  // the connection made by the constructor
 };
 
-PostgresTransaction::PostgresTransaction(PostgresDatabase& owner, std::unique_ptr<PooledConnection> c)
+PostgresTransaction::PostgresTransaction(PostgresDatabase& owner,
+                                         std::unique_ptr<PooledConnection> c)
     : owner_(owner), c_(std::move(c)) {
   try {
     work_ = std::make_unique<pqxx::work>(*c_->connection);

@@ -23,9 +23,7 @@ std::filesystem::path DefaultDataDir() {
 
 ServerApp::ServerApp() = default;
 
-ServerApp::~ServerApp() {
-  Stop();
-}
+ServerApp::~ServerApp() { Stop(); }
 
 GameStore& ServerApp::Store() { return *store_; }
 
@@ -38,7 +36,8 @@ bool ServerApp::Start(const ServerOptions& o, std::string* error) {
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec) return fail("cannot make the data folder " + dataDir.string() + ": " + ec.message());
-  const std::filesystem::path configFile = o.configFile.empty() ? dataDir / "server.json" : o.configFile;
+  const std::filesystem::path configFile =
+      o.configFile.empty() ? dataDir / "server.json" : o.configFile;
   std::string configError;
   auto config = LoadOrCreateConfig(configFile, &configError);
   if (!config) return fail(configError);
@@ -67,7 +66,9 @@ bool ServerApp::Start(const ServerOptions& o, std::string* error) {
   } else {
     server_ = std::make_unique<httplib::Server>();
   }
-  server_->new_task_queue = [workers] { return new httplib::ThreadPool(static_cast<size_t>(workers)); };
+  server_->new_task_queue = [workers] {
+    return new httplib::ThreadPool(static_cast<size_t>(workers));
+  };
   // Small answers go out at once instead of waiting on the peer's delayed acknowledgement.
   server_->set_tcp_nodelay(true);
   server_->set_keep_alive_max_count(100);
@@ -95,8 +96,11 @@ bool ServerApp::Start(const ServerOptions& o, std::string* error) {
     port_ = o.port;
   }
   if (listeningSocket >= 0) ::listen(listeningSocket, SOMAXCONN);
-  LogInfo("listening", {{"host", o.host}, {"port", port_}, {"tls", !o.tlsCert.empty()},
-                        {"db", database}, {"workers", workers},
+  LogInfo("listening", {{"host", o.host},
+                        {"port", port_},
+                        {"tls", !o.tlsCert.empty()},
+                        {"db", database},
+                        {"workers", workers},
                         {"leaderboards", context_->config.leaderboards.size()}});
   return true;
 }

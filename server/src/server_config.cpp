@@ -13,24 +13,25 @@ namespace {
 using nlohmann::json;
 
 json DefaultJson() {
-  return json{{"version", 1},
-              {"server_key", RandomHex(16)},
-              {"token_secret", RandomHex(32)},
-              {"token_expiry_sec", 7200},
-              {"refresh_token_expiry_sec", 2592000},
-              {"leaderboards",
-               json::array({{{"id", "player_cash"}, {"sort_order", "desc"}, {"operator", "best"}}})},
-              {"limits",
-               {{"max_body_bytes", 262144},
-                {"player_rate_per_sec", 20},
-                {"player_burst", 100},
-                {"address_rate_per_sec", 100},
-                {"address_burst", 400}}},
-              {"workers", 0},
-              {"db_pool", 16},
-              {"log_requests", true},
-              {"leaderboard_cache_ms", 1000},
-              {"revocation_cache_ms", 1000}};
+  return json{
+      {"version", 1},
+      {"server_key", RandomHex(16)},
+      {"token_secret", RandomHex(32)},
+      {"token_expiry_sec", 7200},
+      {"refresh_token_expiry_sec", 2592000},
+      {"leaderboards",
+       json::array({{{"id", "player_cash"}, {"sort_order", "desc"}, {"operator", "best"}}})},
+      {"limits",
+       {{"max_body_bytes", 262144},
+        {"player_rate_per_sec", 20},
+        {"player_burst", 100},
+        {"address_rate_per_sec", 100},
+        {"address_burst", 400}}},
+      {"workers", 0},
+      {"db_pool", 16},
+      {"log_requests", true},
+      {"leaderboard_cache_ms", 1000},
+      {"revocation_cache_ms", 1000}};
 }
 
 bool Fail(std::string* error, std::string text) {
@@ -63,26 +64,38 @@ bool Parse(const json& j, ServerConfig& c, std::string* error) {
       board.id = b.at("id").get<std::string>();
       const std::string sort = b.value("sort_order", "desc");
       const std::string op = b.value("operator", "best");
-      if (sort == "desc") board.sortOrder = SortOrder::Descending;
-      else if (sort == "asc") board.sortOrder = SortOrder::Ascending;
-      else return Fail(error, "leaderboard " + board.id + ": sort_order must be desc or asc");
-      if (op == "best") board.op = ScoreOperator::Best;
-      else if (op == "set") board.op = ScoreOperator::Set;
-      else if (op == "incr") board.op = ScoreOperator::Increment;
-      else if (op == "decr") board.op = ScoreOperator::Decrement;
-      else return Fail(error, "leaderboard " + board.id + ": operator must be best, set, incr or decr");
+      if (sort == "desc")
+        board.sortOrder = SortOrder::Descending;
+      else if (sort == "asc")
+        board.sortOrder = SortOrder::Ascending;
+      else
+        return Fail(error, "leaderboard " + board.id + ": sort_order must be desc or asc");
+      if (op == "best")
+        board.op = ScoreOperator::Best;
+      else if (op == "set")
+        board.op = ScoreOperator::Set;
+      else if (op == "incr")
+        board.op = ScoreOperator::Increment;
+      else if (op == "decr")
+        board.op = ScoreOperator::Decrement;
+      else
+        return Fail(error,
+                    "leaderboard " + board.id + ": operator must be best, set, incr or decr");
       if (board.id.empty() || board.id.size() > 128)
         return Fail(error, "a leaderboard id must have 1 to 128 characters");
       c.leaderboards.push_back(board);
     }
   } catch (const json::exception& e) {
-    return Fail(error, std::string("the configuration has a missing or mistyped field: ") + e.what());
+    return Fail(error,
+                std::string("the configuration has a missing or mistyped field: ") + e.what());
   }
   if (c.serverKey.size() < 8) return Fail(error, "server_key must have at least 8 characters");
-  if (c.tokenSecret.size() < 32) return Fail(error, "token_secret must have at least 32 characters");
+  if (c.tokenSecret.size() < 32)
+    return Fail(error, "token_secret must have at least 32 characters");
   if (c.tokenExpirySec < 60 || c.refreshTokenExpirySec < c.tokenExpirySec)
     return Fail(error, "token_expiry_sec must be at least 60 and at most refresh_token_expiry_sec");
-  if (c.limits.maxBodyBytes < 1024) return Fail(error, "limits.max_body_bytes must be at least 1024");
+  if (c.limits.maxBodyBytes < 1024)
+    return Fail(error, "limits.max_body_bytes must be at least 1024");
   if (c.limits.playerRatePerSec <= 0 || c.limits.playerBurst < 1 ||
       c.limits.addressRatePerSec <= 0 || c.limits.addressBurst < 1)
     return Fail(error, "the rate limits must be positive");

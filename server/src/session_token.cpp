@@ -23,9 +23,9 @@ const std::string& TokenSigner::KeyOf(TokenKind kind) const {
 }
 
 std::string TokenSigner::Sign(TokenKind kind, const TokenClaims& claims) const {
-  nlohmann::json payload = {{"tid", claims.tokenId},     {"uid", claims.userId},
-                            {"usn", claims.username},    {"vrs", claims.vars},
-                            {"iat", claims.issuedAt},    {"exp", claims.expiresAt}};
+  nlohmann::json payload = {{"tid", claims.tokenId},  {"uid", claims.userId},
+                            {"usn", claims.username}, {"vrs", claims.vars},
+                            {"iat", claims.issuedAt}, {"exp", claims.expiresAt}};
   std::string signingInput = Header() + "." + Base64UrlEncode(payload.dump());
   const std::string signature = Base64UrlEncode(HmacSha256(KeyOf(kind), signingInput));
   return signingInput + "." + signature;
@@ -37,7 +37,8 @@ std::optional<TokenClaims> TokenSigner::Verify(TokenKind kind, std::string_view 
   const auto firstDot = token.find('.');
   if (firstDot == std::string_view::npos) return std::nullopt;
   const auto secondDot = token.find('.', firstDot + 1);
-  if (secondDot == std::string_view::npos || token.find('.', secondDot + 1) != std::string_view::npos)
+  if (secondDot == std::string_view::npos ||
+      token.find('.', secondDot + 1) != std::string_view::npos)
     return std::nullopt;
   const std::string_view signingInput = token.substr(0, secondDot);
   const std::string expected = Base64UrlEncode(HmacSha256(KeyOf(kind), signingInput));

@@ -28,7 +28,8 @@ class ShortCache {
     if (life_.count() == 0) return;
     const auto now = Clock::now();
     std::lock_guard<std::mutex> lock(mutex_);
-    if (entries_.size() > 100000) std::erase_if(entries_, [&](const auto& e) { return e.second.until < now; });
+    if (entries_.size() > 100000)
+      std::erase_if(entries_, [&](const auto& e) { return e.second.until < now; });
     entries_[key] = Entry{std::move(value), now + life_};
   }
 

@@ -26,8 +26,7 @@ std::unique_ptr<Database> OpenDatabase(const std::string& url, int poolSize) {
   if (url.rfind("sqlite:", 0) == 0) return OpenSqlite(url.substr(7));
   if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
     return OpenPostgres(url, poolSize);
-  throw DbError(DbError::Kind::Other,
-                "unknown database URL (use sqlite:PATH or postgresql://...)");
+  throw DbError(DbError::Kind::Other, "unknown database URL (use sqlite:PATH or postgresql://...)");
 }
 
 }  // namespace kxs

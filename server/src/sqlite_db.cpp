@@ -104,7 +104,8 @@ class Connection {
           row.cells.emplace_back();
         } else {
           const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-          row.cells.emplace_back(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, c))));
+          row.cells.emplace_back(
+              std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, c))));
         }
       }
       result.rows.push_back(std::move(row));
@@ -120,7 +121,8 @@ class Connection {
     if (auto it = statements_.find(key); it != statements_.end()) return it->second;
     const std::string text = ToSqliteParams(sql);
     sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v2(db_, text.c_str(), static_cast<int>(text.size()), &stmt, nullptr);
+    const int rc =
+        sqlite3_prepare_v2(db_, text.c_str(), static_cast<int>(text.size()), &stmt, nullptr);
     if (rc != SQLITE_OK) Throw(rc, std::string(sqlite3_errmsg(db_)) + " in: " + text);
     statements_.emplace(key, stmt);
     return stmt;
@@ -203,9 +205,9 @@ class SqliteDatabase : public Database {
     lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lockFd_ < 0 || ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
       if (lockFd_ >= 0) ::close(lockFd_);
-      throw DbError(DbError::Kind::Other,
-                    "another server already uses " + path_ + " (one server per SQLite file; "
-                    "run several servers on PostgreSQL)");
+      throw DbError(DbError::Kind::Other, "another server already uses " + path_ +
+                                              " (one server per SQLite file; "
+                                              "run several servers on PostgreSQL)");
     }
     writer_ = std::make_unique<Connection>(path_);
     // Replaces SQLite's own checkpoint at commit, which would make the committing player (and
@@ -250,7 +252,8 @@ class SqliteDatabase : public Database {
         writer_ = std::move(connection);
         throw;
       }
-      return std::make_unique<SqliteTransaction>(*this, std::move(connection), std::move(lock), true);
+      return std::make_unique<SqliteTransaction>(*this, std::move(connection), std::move(lock),
+                                                 true);
     }
     std::unique_ptr<Connection> connection;
     {
@@ -323,7 +326,8 @@ class SqliteDatabase : public Database {
       if (logPages_.load(std::memory_order_relaxed) < kCheckpointPages) continue;
       lock.unlock();
       // Passive: copies what no reader still needs, beside the writer, never blocking it.
-      sqlite3_wal_checkpoint_v2(checkpointer_->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      sqlite3_wal_checkpoint_v2(checkpointer_->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                nullptr, nullptr);
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       lock.lock();
     }
@@ -336,13 +340,13 @@ class SqliteDatabase : public Database {
     // cannot finish now, the next group tries again.
     sqlite3_busy_timeout(c.handle(), 200);
     int logged = 0, copied = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(c.handle(), nullptr, SQLITE_CHECKPOINT_RESTART, &logged, &copied);
+    const int rc =
+        sqlite3_wal_checkpoint_v2(c.handle(), nullptr, SQLITE_CHECKPOINT_RESTART, &logged, &copied);
     sqlite3_busy_timeout(c.handle(), 5000);
     if (rc == SQLITE_OK && copied == logged) logPages_.store(0, std::memory_order_relaxed);
   }
 
  public:
-
   void GiveBack(std::unique_ptr<Connection> connection, bool write) {
     if (write) {
       writer_ = std::move(connection);
@@ -371,7 +375,10 @@ class SqliteDatabase : public Database {
 
 SqliteTransaction::SqliteTransaction(SqliteDatabase& owner, std::unique_ptr<Connection> connection,
                                      std::unique_lock<std::mutex> writeLock, bool write)
-    : owner_(owner), connection_(std::move(connection)), writeLock_(std::move(writeLock)), write_(write) {}
+    : owner_(owner),
+      connection_(std::move(connection)),
+      writeLock_(std::move(writeLock)),
+      write_(write) {}
 
 SqliteTransaction::~SqliteTransaction() {
   if (!done_) {

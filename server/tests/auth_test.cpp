@@ -31,7 +31,8 @@ TEST_F(AuthTest, HealthcheckAnswersWithoutLogin) {
 TEST_F(AuthTest, DeviceLoginNeedsTheServerKey) {
   const std::string body = json{{"id", kDevice}}.dump();
   EXPECT_EQ(Call("POST", "/v2/account/authenticate/device", body).status, 401);
-  EXPECT_EQ(Call("POST", "/v2/account/authenticate/device", body, "", true, "wrong-key").status, 401);
+  EXPECT_EQ(Call("POST", "/v2/account/authenticate/device", body, "", true, "wrong-key").status,
+            401);
   const Reply ok = Call("POST", "/v2/account/authenticate/device", body, "", true);
   EXPECT_EQ(ok.status, 200);
   EXPECT_FALSE(ok.body.contains("code")) << "no error fields on success";
@@ -45,7 +46,8 @@ TEST_F(AuthTest, FirstLoginCreatesTheAccountAndLaterOnesFindIt) {
   EXPECT_EQ(again.userId, first.userId);
   const Reply account = Call("GET", "/v2/account", "", again.token);
   EXPECT_EQ(account.body["user"]["username"], "alice");
-  EXPECT_FALSE(account.body.dump().find(kDevice) != std::string::npos) << "the device id is a credential";
+  EXPECT_FALSE(account.body.dump().find(kDevice) != std::string::npos)
+      << "the device id is a credential";
 }
 
 TEST_F(AuthTest, BadLoginsAreRefusedWithTheirStatus) {
@@ -63,10 +65,14 @@ TEST_F(AuthTest, BadLoginsAreRefusedWithTheirStatus) {
       {"?username=has%20space", R"({"id":"never-seen-device-0003"})", 400},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Call("POST", "/v2/account/authenticate/device" + c.query, c.body, "", true).status, c.status)
+    EXPECT_EQ(Call("POST", "/v2/account/authenticate/device" + c.query, c.body, "", true).status,
+              c.status)
         << c.query << " " << c.body;
   Login(kDevice, "taken");
-  EXPECT_EQ(Call("POST", "/v2/account/authenticate/device?username=taken", R"({"id":"another-device-0001"})", "", true).status, 409);
+  EXPECT_EQ(Call("POST", "/v2/account/authenticate/device?username=taken",
+                 R"({"id":"another-device-0001"})", "", true)
+                .status,
+            409);
 }
 
 TEST_F(AuthTest, CallsWithoutOrWithAForgedTokenAreRefused) {
@@ -84,10 +90,18 @@ TEST_F(AuthTest, CallsWithoutOrWithAForgedTokenAreRefused) {
   // A payload swapped under a valid signature, and the "none" algorithm.
   const std::string header = s.token.substr(0, s.token.find('.'));
   const std::string signature = s.token.substr(s.token.rfind('.'));
-  const std::string payload = Base64UrlEncode(
-      json{{"tid", "t"}, {"uid", s.userId}, {"usn", "x"}, {"vrs", json::object()}, {"iat", 0}, {"exp", 4102444800}}.dump());
+  const std::string payload = Base64UrlEncode(json{
+      {"tid", "t"},
+      {"uid", s.userId},
+      {"usn", "x"},
+      {"vrs", json::object()},
+      {"iat", 0},
+      {"exp", 4102444800}}.dump());
   EXPECT_EQ(Call("GET", "/v2/account", "", header + "." + payload + signature).status, 401);
-  EXPECT_EQ(Call("GET", "/v2/account", "", Base64UrlEncode(R"({"alg":"none","typ":"JWT"})") + "." + payload + ".").status, 401);
+  EXPECT_EQ(Call("GET", "/v2/account", "",
+                 Base64UrlEncode(R"({"alg":"none","typ":"JWT"})") + "." + payload + ".")
+                .status,
+            401);
   // A refresh token is no session token.
   EXPECT_EQ(Call("GET", "/v2/account", "", s.refresh).status, 401);
   EXPECT_EQ(Call("GET", "/v2/account", "", s.token).status, 200);
@@ -95,7 +109,8 @@ TEST_F(AuthTest, CallsWithoutOrWithAForgedTokenAreRefused) {
 
 TEST_F(AuthTest, TokensCarryTheClaimsClientsRead) {
   const Session s = Login(kDevice, "claims");
-  const std::string payload = s.token.substr(s.token.find('.') + 1, s.token.rfind('.') - s.token.find('.') - 1);
+  const std::string payload =
+      s.token.substr(s.token.find('.') + 1, s.token.rfind('.') - s.token.find('.') - 1);
   const json claims = json::parse(*Base64UrlDecode(payload));
   EXPECT_EQ(claims["uid"], s.userId);
   EXPECT_EQ(claims["usn"], "claims");
@@ -106,14 +121,20 @@ TEST_F(AuthTest, TokensCarryTheClaimsClientsRead) {
 TEST_F(AuthTest, RefreshGivesANewSessionAndLogoutEndsIt) {
   const Session s = Login(kDevice);
   const std::string refreshBody = json{{"token", s.refresh}}.dump();
-  EXPECT_EQ(Call("POST", "/v2/account/session/refresh", refreshBody).status, 401) << "needs the server key";
-  EXPECT_EQ(Call("POST", "/v2/account/session/refresh", json{{"token", s.token}}.dump(), "", true).status, 401);
+  EXPECT_EQ(Call("POST", "/v2/account/session/refresh", refreshBody).status, 401)
+      << "needs the server key";
+  EXPECT_EQ(
+      Call("POST", "/v2/account/session/refresh", json{{"token", s.token}}.dump(), "", true).status,
+      401);
   const Reply refreshed = Call("POST", "/v2/account/session/refresh", refreshBody, "", true);
   ASSERT_EQ(refreshed.status, 200);
   const std::string token = refreshed.body["token"];
   EXPECT_EQ(Call("GET", "/v2/account", "", token).status, 200);
 
-  EXPECT_EQ(CallJson("POST", "/v2/session/logout", {{"token", s.token}, {"refresh_token", s.refresh}}, s.token).status, 200);
+  EXPECT_EQ(CallJson("POST", "/v2/session/logout",
+                     {{"token", s.token}, {"refresh_token", s.refresh}}, s.token)
+                .status,
+            200);
   EXPECT_EQ(Call("GET", "/v2/account", "", s.token).status, 401);
   EXPECT_EQ(Call("POST", "/v2/account/session/refresh", refreshBody, "", true).status, 401);
   // The later session is its own login, untouched by the logout; logging in again works.
@@ -124,13 +145,21 @@ TEST_F(AuthTest, RefreshGivesANewSessionAndLogoutEndsIt) {
 TEST_F(AuthTest, ARestartKeepsSessionsAndData) {
   const Session s = Login(kDevice);
   ASSERT_EQ(CallJson("PUT", "/v2/storage",
-                     {{"objects", {{{"collection", "user_data"}, {"key", "player_data"}, {"value", R"({"totalMoney":7})"}}}}},
-                     s.token).status, 200);
+                     {{"objects",
+                       {{{"collection", "user_data"},
+                         {"key", "player_data"},
+                         {"value", R"({"totalMoney":7})"}}}}},
+                     s.token)
+                .status,
+            200);
   ASSERT_EQ(WriteScore(s, 77).status, 200);
   RestartServer();
   EXPECT_EQ(Call("GET", "/v2/account", "", s.token).status, 200);
-  const Reply read = CallJson("POST", "/v2/storage",
-                              {{"object_ids", {{{"collection", "user_data"}, {"key", "player_data"}, {"user_id", s.userId}}}}}, s.token);
+  const Reply read =
+      CallJson("POST", "/v2/storage",
+               {{"object_ids",
+                 {{{"collection", "user_data"}, {"key", "player_data"}, {"user_id", s.userId}}}}},
+               s.token);
   ASSERT_EQ(read.body["objects"].size(), 1u);
   EXPECT_EQ(read.body["objects"][0]["value"], R"({"totalMoney":7})");
   const Reply top = Call("GET", "/v2/leaderboard/player_cash?limit=20", "", s.token);
@@ -149,7 +178,10 @@ TEST_F(AuthTest, UnknownRoutesAnswer404InTheApisShape) {
 TEST_F(AuthTest, AccountUpdateChangesNamesAndRefusesATakenOne) {
   const Session a = Login(kDevice, "first");
   Login("another-device-000000", "second");
-  EXPECT_EQ(CallJson("PUT", "/v2/account", {{"display_name", "Ann"}, {"username", "renamed"}}, a.token).status, 200);
+  EXPECT_EQ(
+      CallJson("PUT", "/v2/account", {{"display_name", "Ann"}, {"username", "renamed"}}, a.token)
+          .status,
+      200);
   const Reply account = Call("GET", "/v2/account", "", a.token);
   EXPECT_EQ(account.body["user"]["display_name"], "Ann");
   EXPECT_EQ(account.body["user"]["username"], "renamed");
@@ -160,8 +192,11 @@ TEST_F(AuthTest, AccountUpdateChangesNamesAndRefusesATakenOne) {
 class LimitsTest : public ServerTest {};
 
 TEST_F(LimitsTest, TooManyRequestsPerPlayerOrAddressAnswer429) {
-  StartServer({{"limits", {{"player_rate_per_sec", 0.01}, {"player_burst", 5},
-                           {"address_rate_per_sec", 0.01}, {"address_burst", 3}}}});
+  StartServer({{"limits",
+                {{"player_rate_per_sec", 0.01},
+                 {"player_burst", 5},
+                 {"address_rate_per_sec", 0.01},
+                 {"address_burst", 3}}}});
   const Session s = Login(kDevice);  // 1 of the address's 3
   int ok = 0, limited = 0;
   for (int i = 0; i < 8; ++i) {
@@ -171,15 +206,21 @@ TEST_F(LimitsTest, TooManyRequestsPerPlayerOrAddressAnswer429) {
   EXPECT_EQ(limited, 8 - ok);
   EXPECT_LE(ok, 5);
   EXPECT_GE(limited, 3);
-  for (int i = 0; i < 2; ++i) Call("POST", "/v2/account/authenticate/device", json{{"id", kDevice}}.dump(), "", true);
-  EXPECT_EQ(Call("POST", "/v2/account/authenticate/device", json{{"id", kDevice}}.dump(), "", true).status, 429);
+  for (int i = 0; i < 2; ++i)
+    Call("POST", "/v2/account/authenticate/device", json{{"id", kDevice}}.dump(), "", true);
+  EXPECT_EQ(Call("POST", "/v2/account/authenticate/device", json{{"id", kDevice}}.dump(), "", true)
+                .status,
+            429);
 }
 
 TEST_F(LimitsTest, BodiesOverTheLimitAnswer413) {
   StartServer({{"limits", {{"max_body_bytes", 2048}}}});
   const Session s = Login(kDevice);
-  const std::string big = json{{"objects", {{{"collection", "c"}, {"key", "k"},
-                                             {"value", json{{"pad", std::string(4096, 'x')}}.dump()}}}}}.dump();
+  const std::string big = json{{"objects",
+                                {{{"collection", "c"},
+                                  {"key", "k"},
+                                  {"value", json{{"pad", std::string(4096, 'x')}}.dump()}}}}}
+                              .dump();
   EXPECT_EQ(Call("PUT", "/v2/storage", big, s.token).status, 413);
   EXPECT_EQ(Call("GET", "/v2/account", "", s.token).status, 200) << "the server goes on";
 }
@@ -197,7 +238,8 @@ TEST_F(LimitsTest, AFirstStartWritesAConfigurationWithFreshSecrets) {
   app.Stop();
   const fs::path file = dir_ / "fresh" / "server.json";
   ASSERT_TRUE(fs::exists(file));
-  EXPECT_EQ(fs::status(file).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+  EXPECT_EQ(fs::status(file).permissions() & (fs::perms::group_all | fs::perms::others_all),
+            fs::perms::none);
   std::ifstream in(file);
   const json written = json::parse(in);
   EXPECT_GE(written["server_key"].get<std::string>().size(), 16u);

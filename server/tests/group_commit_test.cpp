@@ -52,7 +52,8 @@ TEST_F(GroupCommitTest, ScorePostsWrittenTogetherEndAsIfWrittenAlone) {
   for (const LeaderboardRecord& r : page.records) {
     EXPECT_EQ(r.score, best[r.ownerId]) << r.ownerId;
     EXPECT_EQ(r.numScore, posts[r.ownerId]) << r.ownerId;
-    const auto above = std::count_if(best.begin(), best.end(), [&](const auto& e) { return e.second > r.score; });
+    const auto above =
+        std::count_if(best.begin(), best.end(), [&](const auto& e) { return e.second > r.score; });
     EXPECT_EQ(r.rank, above + 1) << r.ownerId;
     EXPECT_EQ(store.RankOf(board, r.ownerId), above + 1) << r.ownerId;
   }
@@ -73,7 +74,8 @@ TEST_F(GroupCommitTest, AFailedWriteTakesOnlyItselfBack) {
         const std::string id = "write-" + std::to_string(n);
         try {
           db.Write([&](SqlTransaction& tx) {
-            tx.Exec("INSERT INTO revoked_token (token_id, expires_ms) VALUES ($1, $2)", {id, std::int64_t{n}});
+            tx.Exec("INSERT INTO revoked_token (token_id, expires_ms) VALUES ($1, $2)",
+                    {id, std::int64_t{n}});
             if (n % 3 == 1) throw std::runtime_error("this write fails after its insert");
             if (n % 3 == 2) return;  // changes its mind: no commit
             tx.Commit();

@@ -22,10 +22,13 @@ class LeaderboardTest : public ServerTest {
   }
   std::vector<Session> Players(int count) {
     std::vector<Session> players;
-    for (int i = 0; i < count; ++i) players.push_back(Login("leaderboard-device-" + std::to_string(1000 + i)));
+    for (int i = 0; i < count; ++i)
+      players.push_back(Login("leaderboard-device-" + std::to_string(1000 + i)));
     return players;
   }
-  Reply Get(const Session& s, const std::string& query) { return Call("GET", "/v2/leaderboard/player_cash" + query, "", s.token); }
+  Reply Get(const Session& s, const std::string& query) {
+    return Call("GET", "/v2/leaderboard/player_cash" + query, "", s.token);
+  }
 };
 
 TEST_F(LeaderboardTest, TheBestScoreIsKeptAndRanked) {
@@ -95,10 +98,17 @@ TEST_F(LeaderboardTest, BadRequestsGetTheirStatus) {
   const Session s = Players(1)[0];
   EXPECT_EQ(Call("POST", "/v2/leaderboard/nope", R"({"score":"1"})", s.token).status, 404);
   EXPECT_EQ(Get(s, "/../../nope").status, 404);
-  struct Case { std::string body; } writes[] = {{R"({"score":"-5"})"}, {R"({"score":"12x"})"}, {R"({"score":1.5})"},
-                                                {R"({"score":"1","metadata":"nope"})"}, {R"({"score":"1","operator":"MAX"})"}};
-  for (const auto& c : writes) EXPECT_EQ(Call("POST", "/v2/leaderboard/player_cash", c.body, s.token).status, 400) << c.body;
-  for (const char* q : {"?limit=0", "?limit=101", "?limit=x", "?cursor=!!!", "?cursor=e30", "?owner_ids=robert'); DROP"})
+  struct Case {
+    std::string body;
+  } writes[] = {{R"({"score":"-5"})"},
+                {R"({"score":"12x"})"},
+                {R"({"score":1.5})"},
+                {R"({"score":"1","metadata":"nope"})"},
+                {R"({"score":"1","operator":"MAX"})"}};
+  for (const auto& c : writes)
+    EXPECT_EQ(Call("POST", "/v2/leaderboard/player_cash", c.body, s.token).status, 400) << c.body;
+  for (const char* q : {"?limit=0", "?limit=101", "?limit=x", "?cursor=!!!", "?cursor=e30",
+                        "?owner_ids=robert'); DROP"})
     EXPECT_EQ(Get(s, q).status, 400) << q;
   EXPECT_EQ(Get(s, "/owner/not-a-uuid").status, 400);
   EXPECT_EQ(Call("POST", "/v2/leaderboard/player_cash", R"({"score":"1"})").status, 401);
@@ -119,26 +129,31 @@ TEST_F(RankTest, BucketRanksMatchAPlainCount) {
     std::int64_t s = static_cast<std::int64_t>(random() % (std::uint64_t{1} << magnitude));
     if (i % 7 == 0) s = 1000;  // ties
     scores.push_back(s);
-    store.WriteRecord(board, "owner-" + std::to_string(i), "u", s, 0, "{}", ScoreOperator::Set, nullptr);
+    store.WriteRecord(board, "owner-" + std::to_string(i), "u", s, 0, "{}", ScoreOperator::Set,
+                      nullptr);
   }
   const auto check = [&] {
     for (std::size_t i = 0; i < scores.size(); i += 13) {
-      const auto better = std::count_if(scores.begin(), scores.end(), [&](std::int64_t s) { return s > scores[i]; });
-      EXPECT_EQ(store.RankOf(board, "owner-" + std::to_string(i)), better + 1) << "score " << scores[i];
+      const auto better = std::count_if(scores.begin(), scores.end(),
+                                        [&](std::int64_t s) { return s > scores[i]; });
+      EXPECT_EQ(store.RankOf(board, "owner-" + std::to_string(i)), better + 1)
+          << "score " << scores[i];
     }
   };
   check();
   for (std::size_t i = 0; i < scores.size(); i += 3) {
     scores[i] = scores[i] * 3 + 17;
-    store.WriteRecord(board, "owner-" + std::to_string(i), "u", scores[i], 0, "{}", ScoreOperator::Set, nullptr);
+    store.WriteRecord(board, "owner-" + std::to_string(i), "u", scores[i], 0, "{}",
+                      ScoreOperator::Set, nullptr);
   }
   check();
 }
 
 TEST(RankBuckets, BucketsCoverEveryScoreInOrder) {
   std::int64_t previousFine = -1;
-  for (std::int64_t s : std::initializer_list<std::int64_t>{0, 1, 2, 3, 255, 256, 511, 512, 513, 1023, 1024, std::int64_t{1} << 40,
-                         (std::int64_t{1} << 40) + 12345, std::numeric_limits<std::int64_t>::max()}) {
+  for (std::int64_t s : std::initializer_list<std::int64_t>{
+           0, 1, 2, 3, 255, 256, 511, 512, 513, 1023, 1024, std::int64_t{1} << 40,
+           (std::int64_t{1} << 40) + 12345, std::numeric_limits<std::int64_t>::max()}) {
     const ScoreBucket b = BucketOf(s);
     EXPECT_LE(b.low, s);
     EXPECT_GE(b.high, s);
@@ -162,11 +177,14 @@ TEST_F(LeaderboardCacheTest, TheFirstPageMayBeAMomentOldWhileOwnerRecordsAreFres
   StartServer({{"leaderboard_cache_ms", 60000}});
   const Session a = Login("cache-device-00000001"), b = Login("cache-device-00000002");
   WriteScore(a, 10);
-  EXPECT_EQ(Call("GET", "/v2/leaderboard/player_cash?limit=20", "", a.token).body["records"].size(), 1u);
+  EXPECT_EQ(Call("GET", "/v2/leaderboard/player_cash?limit=20", "", a.token).body["records"].size(),
+            1u);
   EXPECT_EQ(WriteScore(b, 20).body["rank"], "1") << "the write's own answer is fresh";
-  EXPECT_EQ(Call("GET", "/v2/leaderboard/player_cash?limit=20", "", a.token).body["records"].size(), 1u)
+  EXPECT_EQ(Call("GET", "/v2/leaderboard/player_cash?limit=20", "", a.token).body["records"].size(),
+            1u)
       << "served from memory within leaderboard_cache_ms";
-  const Reply owners = Call("GET", "/v2/leaderboard/player_cash?limit=20&owner_ids=" + b.userId, "", a.token);
+  const Reply owners =
+      Call("GET", "/v2/leaderboard/player_cash?limit=20&owner_ids=" + b.userId, "", a.token);
   EXPECT_EQ(owners.body["records"].size(), 2u);
   EXPECT_EQ(owners.body["owner_records"][0]["rank"], "1");
 }

@@ -32,7 +32,8 @@ fs::path FindPostgresBin() {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator("/usr/lib/postgresql", ec)) {
     const fs::path bin = entry.path() / "bin";
-    if (fs::exists(bin / "initdb") && fs::exists(bin / "pg_ctl") && (best.empty() || bin > best)) best = bin;
+    if (fs::exists(bin / "initdb") && fs::exists(bin / "pg_ctl") && (best.empty() || bin > best))
+      best = bin;
   }
   return best;
 }
@@ -49,7 +50,9 @@ PgCluster::PgCluster() {
   }
   bin_ = FindPostgresBin();
   if (bin_.empty()) {
-    problem_ = "PostgreSQL is not installed (no /usr/lib/postgresql/*/bin/initdb; scripts/install-deps installs it)";
+    problem_ =
+        "PostgreSQL is not installed (no /usr/lib/postgresql/*/bin/initdb; scripts/install-deps "
+        "installs it)";
     return;
   }
   char pattern[] = "/tmp/kestrix-pg-XXXXXX";
@@ -74,19 +77,21 @@ PgCluster::PgCluster() {
     return;
   }
   const int port = FreePort();
-  const std::string options = "-p " + std::to_string(port) + " -k " + dir_.string() +
-                              " -c listen_addresses=127.0.0.1 -c max_connections=300 -c shared_buffers=128MB";
+  const std::string options =
+      "-p " + std::to_string(port) + " -k " + dir_.string() +
+      " -c listen_addresses=127.0.0.1 -c max_connections=300 -c shared_buffers=128MB";
   if (Shell(asUser_ + (bin_ / "pg_ctl").string() + " -D " + data.string() + " -l " +
-            (dir_ / "server.log").string() + " -w -t 60 -o \"" + options + "\" start" + quiet) != 0) {
+            (dir_ / "server.log").string() + " -w -t 60 -o \"" + options + "\" start" + quiet) !=
+      0) {
     problem_ = "pg_ctl could not start the cluster (see " + (dir_ / "server.log").string() + ")";
     return;
   }
   started_ = true;
   // Should this process die without its destructors (an abort), a watcher stops the cluster
   // and removes its folder once the process is gone.
-  Shell("(while kill -0 " + std::to_string(::getpid()) + " 2>/dev/null; do sleep 1; done; " + asUser_ +
-        (bin_ / "pg_ctl").string() + " -D " + data.string() + " -m immediate -w stop; rm -rf " +
-        dir_.string() + ") >/dev/null 2>&1 &");
+  Shell("(while kill -0 " + std::to_string(::getpid()) + " 2>/dev/null; do sleep 1; done; " +
+        asUser_ + (bin_ / "pg_ctl").string() + " -D " + data.string() +
+        " -m immediate -w stop; rm -rf " + dir_.string() + ") >/dev/null 2>&1 &");
   baseUrl_ = "postgresql://kestrix@127.0.0.1:" + std::to_string(port);
   adminUrl_ = baseUrl_ + "/postgres";
 }
@@ -103,7 +108,8 @@ PgCluster::~PgCluster() {
 
 std::string PgCluster::NewDatabase() {
   if (!Running()) return "";
-  const std::string name = "kx_test_" + std::to_string(::getpid()) + "_" + std::to_string(++databases_);
+  const std::string name =
+      "kx_test_" + std::to_string(::getpid()) + "_" + std::to_string(++databases_);
   try {
     pqxx::connection admin(adminUrl_);
     pqxx::nontransaction work(admin);

@@ -27,7 +27,7 @@ class PgCluster {
  private:
   std::filesystem::path dir_;
   std::filesystem::path bin_;
-  std::string asUser_;  // command prefix that runs as the cluster's owner
+  std::string asUser_;   // command prefix that runs as the cluster's owner
   std::string baseUrl_;  // without the database name
   std::string adminUrl_;
   std::string problem_;

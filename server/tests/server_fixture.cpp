@@ -34,9 +34,15 @@ void ServerTest::StartServer(const nlohmann::json& overrides) {
   config_ = {{"version", 1},
              {"server_key", kServerKey},
              {"token_secret", "0123456789abcdef0123456789abcdef-test-secret"},
-             {"leaderboards", nlohmann::json::array({{{"id", "player_cash"}, {"sort_order", "desc"}, {"operator", "best"}}})},
-             {"limits", {{"player_rate_per_sec", 1000}, {"player_burst", 1000},
-                         {"address_rate_per_sec", 1000}, {"address_burst", 1000}, {"max_body_bytes", 65536}}},
+             {"leaderboards",
+              nlohmann::json::array(
+                  {{{"id", "player_cash"}, {"sort_order", "desc"}, {"operator", "best"}}})},
+             {"limits",
+              {{"player_rate_per_sec", 1000},
+               {"player_burst", 1000},
+               {"address_rate_per_sec", 1000},
+               {"address_burst", 1000},
+               {"max_body_bytes", 65536}}},
              {"workers", 8},
              {"db_pool", 4},
              {"log_requests", false},
@@ -73,10 +79,11 @@ Reply ServerTest::Call(const std::string& method, const std::string& path, const
   httplib::Headers headers;
   if (basicKey) client.set_basic_auth(key.c_str(), "");
   if (!token.empty()) client.set_bearer_token_auth(token.c_str());
-  httplib::Result r = method == "GET"    ? client.Get(path.c_str(), headers)
-                    : method == "POST" ? client.Post(path.c_str(), headers, body, "application/json")
-                    : method == "PUT"  ? client.Put(path.c_str(), headers, body, "application/json")
-                                       : client.Delete(path.c_str(), headers);
+  httplib::Result r =
+      method == "GET"    ? client.Get(path.c_str(), headers)
+      : method == "POST" ? client.Post(path.c_str(), headers, body, "application/json")
+      : method == "PUT"  ? client.Put(path.c_str(), headers, body, "application/json")
+                         : client.Delete(path.c_str(), headers);
   Reply reply;
   if (!r) {
     ADD_FAILURE() << method << " " << path << ": no answer";

@@ -39,7 +39,8 @@ class ServerTest : public ::testing::Test {
   void RestartServer();
 
   Reply Call(const std::string& method, const std::string& path, const std::string& body = "",
-             const std::string& token = "", bool basicKey = false, const std::string& key = kServerKey);
+             const std::string& token = "", bool basicKey = false,
+             const std::string& key = kServerKey);
   Reply CallJson(const std::string& method, const std::string& path, const nlohmann::json& body,
                  const std::string& token) {
     return Call(method, path, body.dump(), token);

@@ -4,8 +4,8 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <fstream>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "platform/sdk/backend_client.h"
@@ -18,14 +18,17 @@ class TlsTest : public ServerTest {};
 
 TEST_F(TlsTest, TheApiAnswersOverHttpsWithTheGivenCertificate) {
   const auto cert = dir_ / "cert.pem", key = dir_ / "key.pem";
-  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
-                           " -addext subjectAltName=IP:127.0.0.1 -keyout " + key.string() + " -out " +
-                           cert.string() + " >/dev/null 2>&1";
-  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "the openssl command cannot make a test certificate";
-  std::ofstream(dir_ / "server.json") << nlohmann::json{{"server_key", kServerKey},
-                                                        {"token_secret", std::string(40, 's')},
-                                                        {"leaderboards", {{{"id", "player_cash"}}}},
-                                                        {"log_requests", false}}.dump();
+  const std::string make =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+      " -addext subjectAltName=IP:127.0.0.1 -keyout " +
+      key.string() + " -out " + cert.string() + " >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0)
+    GTEST_SKIP() << "the openssl command cannot make a test certificate";
+  std::ofstream(dir_ / "server.json") << nlohmann::json{
+      {"server_key", kServerKey},
+      {"token_secret", std::string(40, 's')},
+      {"leaderboards", {{{"id", "player_cash"}}}},
+      {"log_requests", false}}.dump();
   ServerApp app;
   ServerOptions options;
   options.host = "127.0.0.1";
@@ -49,7 +52,8 @@ TEST_F(TlsTest, TheApiAnswersOverHttpsWithTheGivenCertificate) {
   const auto refused = plain.Get("/healthcheck");
   EXPECT_TRUE(!refused || refused->status != 200) << "plain HTTP is not served on the TLS port";
 
-  kx::sdk::BackendClient client({"https://127.0.0.1:" + std::to_string(app.Port()), kServerKey, 5, cert.string()});
+  kx::sdk::BackendClient client(
+      {"https://127.0.0.1:" + std::to_string(app.Port()), kServerKey, 5, cert.string()});
   std::optional<kx::sdk::BackendResult<kx::sdk::BackendSession>> login;
   client.Login("tls-install-id-000000001", [&](const auto& r) { login = r; });
   for (int i = 0; i < 2000 && !login; ++i) {

@@ -23,8 +23,9 @@ std::optional<BotSpec> ParseBotSpec(std::string_view text, std::string* error) {
   const auto [end, ec] = std::from_chars(rate.data(), rate.data() + rate.size(), value);
   if (ec != std::errc() || end != rate.data() + rate.size() || !std::isfinite(value) ||
       value <= 0.0 || value > kMaxBotTapsPerSecond)
-    return fail("the tapper's rate must be a number of taps per second above 0 and at most 60, not '" +
-                std::string(rate) + "'");
+    return fail(
+        "the tapper's rate must be a number of taps per second above 0 and at most 60, not '" +
+        std::string(rate) + "'");
   spec.tapsPerSecond = value;
   return spec;
 }

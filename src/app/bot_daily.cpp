@@ -31,23 +31,27 @@ std::optional<engine::Vec2> DailyTapper::Choose(engine::Engine& engine, Kestrix:
   auto& daily = Kestrix::DailyLoginManager::Instance();
 
   // --- a daily dialog is open -----------------------------------------------------------
-  if (auto* spin = ui.GetDialogComponent<Kestrix::SpinDialog>(DialogType::Spin); spin && spin->IsShown()) {
+  if (auto* spin = ui.GetDialogComponent<Kestrix::SpinDialog>(DialogType::Spin);
+      spin && spin->IsShown()) {
     dialogOpen = true;
     if (spin->IsBusy()) return std::nullopt;  // the wheel turns; the prize comes in its dialog
     if (player.spinFree > 0) return point(spin->spinButton.get(), &counts_.freeSpins);
-    return point(spin->closeButton ? spin->closeButton->GetComponent<ui::UIButton>() : nullptr, &counts_.closes);
+    return point(spin->closeButton ? spin->closeButton->GetComponent<ui::UIButton>() : nullptr,
+                 &counts_.closes);
   }
   if (auto* login = ui.GetDialogComponent<Kestrix::DailyLoginDialog>(DialogType::Login);
       login && login->IsShown()) {
     dialogOpen = true;
     for (const auto& entry : login->listItems)
-      if (Kestrix::LoginItem* cell = entry.get(); cell && cell->loginStt == Kestrix::LoginStatus::READY &&
-                                                   login->isAllowClaimRewardDaily)
+      if (Kestrix::LoginItem* cell = entry.get();
+          cell && cell->loginStt == Kestrix::LoginStatus::READY && login->isAllowClaimRewardDaily)
         return point(cell->button.get(), &counts_.loginClaims);
-    if (login->IsOnlineClaimShown()) return point(login->claimOnlineButton.get(), &counts_.onlineClaims);
+    if (login->IsOnlineClaimShown())
+      return point(login->claimOnlineButton.get(), &counts_.onlineClaims);
     return point(login->backButton.get(), &counts_.closes);
   }
-  if (auto* missions = ui.GetDialogComponent<Kestrix::ThreeDaysMissionDialog>(DialogType::ThreeDaysMission);
+  if (auto* missions =
+          ui.GetDialogComponent<Kestrix::ThreeDaysMissionDialog>(DialogType::ThreeDaysMission);
       missions && missions->IsShown()) {
     dialogOpen = true;
     if (canWithdraw) return point(missions->buttonWithdraw.get(), &counts_.withdrawals);
@@ -86,9 +90,12 @@ std::optional<engine::Vec2> DailyTapper::Choose(engine::Engine& engine, Kestrix:
 }
 
 nlohmann::ordered_json DailyTapper::Report() const {
-  return {{"menuTaps", counts_.menuTaps},       {"freeSpins", counts_.freeSpins},
-          {"loginClaims", counts_.loginClaims}, {"onlineClaims", counts_.onlineClaims},
-          {"missionsOpened", counts_.missionsOpened}, {"withdrawals", counts_.withdrawals},
+  return {{"menuTaps", counts_.menuTaps},
+          {"freeSpins", counts_.freeSpins},
+          {"loginClaims", counts_.loginClaims},
+          {"onlineClaims", counts_.onlineClaims},
+          {"missionsOpened", counts_.missionsOpened},
+          {"withdrawals", counts_.withdrawals},
           {"closes", counts_.closes}};
 }
 

@@ -29,7 +29,7 @@ class DailyTapper {
   static constexpr double kRoundDelaySeconds = 40.0;
 
   struct Counts {
-    int menuTaps = 0;        // the more button and its entries
+    int menuTaps = 0;  // the more button and its entries
     int freeSpins = 0;
     int loginClaims = 0;
     int onlineClaims = 0;

@@ -30,7 +30,8 @@ bool IsRubyPack(ShopItemType pack) {
 }
 
 std::string ProductIdOf(ShopItemType pack) {
-  const Vantorgames::IAP::ProductItemDefine* product = Vantorgames::IAP::IAPManager::Instance().GetProduct(pack);
+  const Vantorgames::IAP::ProductItemDefine* product =
+      Vantorgames::IAP::IAPManager::Instance().GetProduct(pack);
   return product ? product->productId : std::string();
 }
 
@@ -44,9 +45,11 @@ std::optional<std::int64_t> StorePrice(ShopItemType pack) {
 
 }  // namespace
 
-std::optional<ShopItemType> ChoosePack(const PackPlan& plan, const PackSituation& now, const PackPrice& priceMicros) {
+std::optional<ShopItemType> ChoosePack(const PackPlan& plan, const PackSituation& now,
+                                       const PackPrice& priceMicros) {
   if (now.seconds < plan.firstAfterSeconds) return std::nullopt;
-  if (now.lastPackSeconds >= 0.0 && now.seconds < now.lastPackSeconds + plan.secondsBetween) return std::nullopt;
+  if (now.lastPackSeconds >= 0.0 && now.seconds < now.lastPackSeconds + plan.secondsBetween)
+    return std::nullopt;
   // The starter pack is bought at first sight; every later pack only when the player is stuck.
   ShopItemType pack = ShopItemType::RubyPack_small;
   if (!now.starterPackBought)
@@ -72,8 +75,8 @@ void BotPacks::giveUp() {
   confirmed_ = false;
 }
 
-std::optional<engine::Vec2> BotPacks::SheetButton(engine::Engine& engine, ui::HitTester& tester, bool mayPress,
-                                                  bool& dialogOpen) {
+std::optional<engine::Vec2> BotPacks::SheetButton(engine::Engine& engine, ui::HitTester& tester,
+                                                  bool mayPress, bool& dialogOpen) {
   if (step_ != Step::ToSheet || confirmed_) return std::nullopt;
   const sdk::PurchaseSheet* pending = sdk::Purchases().Sheet();
   if (!pending || pending->productId != wantedProduct_) return std::nullopt;
@@ -93,7 +96,8 @@ std::optional<engine::Vec2> BotPacks::SheetButton(engine::Engine& engine, ui::Hi
 void BotPacks::settle(double now) {
   if (sdk::Purchases().counts().purchased > purchasedBefore_) {
     ++counts_.bought;
-    if (const std::optional<std::int64_t> price = StorePrice(wanted_)) counts_.spentMicros += *price;
+    if (const std::optional<std::int64_t> price = StorePrice(wanted_))
+      counts_.spentMicros += *price;
     if (wanted_ == ShopItemType::StarterPack) starterBought_ = true;
     if (wanted_ == ShopItemType::CityBox) cityBoxBought_ = true;
   }
@@ -103,8 +107,9 @@ void BotPacks::settle(double now) {
   confirmed_ = false;
 }
 
-std::optional<engine::Vec2> BotPacks::start(engine::Engine& engine, Kestrix::KestrixManager& manager,
-                                            ui::HitTester& tester, double now) {
+std::optional<engine::Vec2> BotPacks::start(engine::Engine& engine,
+                                            Kestrix::KestrixManager& manager, ui::HitTester& tester,
+                                            double now) {
   if (now < nextLook_) return std::nullopt;
   nextLook_ = now + kLookSeconds;
   const PackSituation situation{.seconds = now,
@@ -121,7 +126,8 @@ std::optional<engine::Vec2> BotPacks::start(engine::Engine& engine, Kestrix::Kes
     opener = rubyBar_->button.get();
   } else {
     for (const auto& entry : tabs_->listTabButton)
-      if (CustomUtils::TabButton* tab = entry.get(); tab && tab->tabType == TabType::SHOP) opener = tab->button.get();
+      if (CustomUtils::TabButton* tab = entry.get(); tab && tab->tabType == TabType::SHOP)
+        opener = tab->button.get();
   }
   if (!opener) return std::nullopt;
   std::optional<engine::Vec2> point = ButtonTapPoint(engine, *opener, tester);
@@ -134,11 +140,13 @@ std::optional<engine::Vec2> BotPacks::start(engine::Engine& engine, Kestrix::Kes
   return point;
 }
 
-std::optional<engine::Vec2> BotPacks::pressCard(engine::Engine& engine, ui::HitTester& tester, double now) {
+std::optional<engine::Vec2> BotPacks::pressCard(engine::Engine& engine, ui::HitTester& tester,
+                                                double now) {
   std::vector<Vantorgames::IAP::IAPItemObject*> cards;
   engine.FindObjectsOfType(cards);
   for (Vantorgames::IAP::IAPItemObject* card : cards) {
-    if (card->iapPackType != wanted_ || !card->buyButton || !card->gameObject().activeInHierarchy()) continue;
+    if (card->iapPackType != wanted_ || !card->buyButton || !card->gameObject().activeInHierarchy())
+      continue;
     if (std::optional<engine::Vec2> point = ButtonTapPoint(engine, *card->buyButton, tester)) {
       ++counts_.buyPresses;
       step_ = Step::ToSheet;
@@ -157,7 +165,8 @@ std::optional<engine::Vec2> BotPacks::pressCard(engine::Engine& engine, ui::HitT
 
 std::optional<engine::Vec2> BotPacks::Next(engine::Engine& engine, Kestrix::KestrixManager& manager,
                                            ui::HitTester& tester, double now, bool& busy) {
-  if (!manager.IsRecordLoaded() || manager.CurrentState != Kestrix::GameState::GAMEPLAY) return std::nullopt;
+  if (!manager.IsRecordLoaded() || manager.CurrentState != Kestrix::GameState::GAMEPLAY)
+    return std::nullopt;
   if (!findScene(engine)) return std::nullopt;
   switch (step_) {
     case Step::None:
@@ -189,8 +198,8 @@ std::optional<engine::Vec2> BotPacks::Next(engine::Engine& engine, Kestrix::Kest
 }
 
 nlohmann::ordered_json BotPacks::Report() const {
-  return {{"shopVisits", counts_.shopVisits}, {"buyPresses", counts_.buyPresses},
-          {"confirmed", counts_.confirmed},   {"bought", counts_.bought},
+  return {{"shopVisits", counts_.shopVisits},   {"buyPresses", counts_.buyPresses},
+          {"confirmed", counts_.confirmed},     {"bought", counts_.bought},
           {"spentMicros", counts_.spentMicros}, {"scrolls", counts_.scrolls},
           {"givenUp", counts_.givenUp}};
 }

@@ -35,26 +35,27 @@ class KestrixManager;
 namespace kx::app {
 
 struct PackPlan {
-  double firstAfterSeconds = 120.0;   // of play before the first pack
-  double secondsBetween = 600.0;      // at least this long from one pack to the next
+  double firstAfterSeconds = 120.0;        // of play before the first pack
+  double secondsBetween = 600.0;           // at least this long from one pack to the next
   std::int64_t budgetMicros = 20'000'000;  // in millionths of the store's currency, per run
 };
 
 // What the player knows when it looks at the shop.
 struct PackSituation {
-  double seconds = 0.0;             // of play
-  double lastPackSeconds = -1.0;    // below 0: none bought yet
+  double seconds = 0.0;           // of play
+  double lastPackSeconds = -1.0;  // below 0: none bought yet
   std::int64_t spentMicros = 0;
   bool starterPackBought = false;
   bool cityBoxBought = false;
-  bool stuck = false;               // no upgrade affordable in cash or rubies
+  bool stuck = false;  // no upgrade affordable in cash or rubies
 };
 
 // The pack to buy now, or nothing. `priceMicros` answers a pack's store price (nothing when
 // the store does not sell it; such a pack is never chosen).
 using PackPrice = std::function<std::optional<std::int64_t>(Vantorgames::IAP::ShopItemType)>;
-std::optional<Vantorgames::IAP::ShopItemType> ChoosePack(const PackPlan& plan, const PackSituation& now,
-                                                          const PackPrice& priceMicros);
+std::optional<Vantorgames::IAP::ShopItemType> ChoosePack(const PackPlan& plan,
+                                                         const PackSituation& now,
+                                                         const PackPrice& priceMicros);
 
 class BotPacks {
  public:
@@ -63,19 +64,19 @@ class BotPacks {
   explicit BotPacks(PackPlan plan) : plan_(plan) {}
 
   struct Counts {
-    int shopVisits = 0;     // errands to the shop for a pack
-    int buyPresses = 0;     // price buttons pressed
-    int confirmed = 0;      // BUY pressed on the sheet
-    int bought = 0;         // receipts the store answered for them
+    int shopVisits = 0;  // errands to the shop for a pack
+    int buyPresses = 0;  // price buttons pressed
+    int confirmed = 0;   // BUY pressed on the sheet
+    int bought = 0;      // receipts the store answered for them
     std::int64_t spentMicros = 0;
-    int scrolls = 0;        // wheel turns to bring a card into sight
-    int givenUp = 0;        // errands that found no card to press
+    int scrolls = 0;  // wheel turns to bring a card into sight
+    int givenUp = 0;  // errands that found no card to press
   };
 
   // BUY on the store's sheet when it shows the pack this bot asked for (`dialogOpen` then
   // set); nothing for any other sheet or while `mayPress` is false.
-  std::optional<engine::Vec2> SheetButton(engine::Engine& engine, ui::HitTester& tester, bool mayPress,
-                                          bool& dialogOpen);
+  std::optional<engine::Vec2> SheetButton(engine::Engine& engine, ui::HitTester& tester,
+                                          bool mayPress, bool& dialogOpen);
   // The next tap of a shop errand, or nothing; `busy` is set while an errand holds the shop
   // open (the tapper then taps nothing else).
   std::optional<engine::Vec2> Next(engine::Engine& engine, Kestrix::KestrixManager& manager,

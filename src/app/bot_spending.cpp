@@ -22,7 +22,8 @@ using CustomUtils::TabType;
 namespace {
 
 // The cash price of a row's next upgrade, or nothing at the top (nothing to buy).
-std::optional<float> CashPrice(const Kestrix::KestrixManager& manager, const Kestrix::UpgradeItemData& row,
+std::optional<float> CashPrice(const Kestrix::KestrixManager& manager,
+                               const Kestrix::UpgradeItemData& row,
                                const Kestrix::UpgradePanel& panel) {
   const Kestrix::PlayerData& player = manager.playerData;
   if (row.type == Kestrix::UpgradeEnum::Wallet) {
@@ -49,10 +50,12 @@ bool AnyUpgradeAffordable(const Kestrix::KestrixManager& manager) {
   if (!config) return false;
   auto affordable = [&](float cost) {
     return player.currentMoney >= cost ||
-           player.currentRuby >= Kestrix::KestrixManager::convertCashToRuby(static_cast<int>(std::trunc(cost)));
+           player.currentRuby >=
+               Kestrix::KestrixManager::convertCashToRuby(static_cast<int>(std::trunc(cost)));
   };
   const auto next = static_cast<std::size_t>(player.speedIdx + 1);
-  if (player.speedIdx >= 0 && next < config->listWallet.size() && affordable(config->listWallet[next].cost))
+  if (player.speedIdx >= 0 && next < config->listWallet.size() &&
+      affordable(config->listWallet[next].cost))
     return true;
   for (Kestrix::DollarType currency : Kestrix::kAllDollarTypes) {
     if (!player.IsOwnCurrency(currency) || !manager.GetCurrentSlotData(currency)) continue;
@@ -66,12 +69,14 @@ bool BotSpending::findScene(engine::Engine& engine) {
   if (!panel_) panel_ = engine.FindObjectOfType<Kestrix::UpgradePanel>(true);
   if (!freeRuby_) freeRuby_ = engine.FindObjectOfType<CustomUtils::DailyRewardButton>(true);
   if (!rubyBar_)
-    if (auto* bar = engine.FindObjectOfType<CustomUtils::RubyTopBar>(true)) rubyBar_ = bar->button.get();
+    if (auto* bar = engine.FindObjectOfType<CustomUtils::RubyTopBar>(true))
+      rubyBar_ = bar->button.get();
   return tabs_ && panel_;
 }
 
-std::optional<engine::Vec2> BotSpending::DialogButton(engine::Engine& engine, Kestrix::UIManager& ui,
-                                                      ui::HitTester& tester, bool mayPress, bool& dialogOpen) {
+std::optional<engine::Vec2> BotSpending::DialogButton(engine::Engine& engine,
+                                                      Kestrix::UIManager& ui, ui::HitTester& tester,
+                                                      bool mayPress, bool& dialogOpen) {
   auto tap = [&](ui::UIButton* button) -> std::optional<engine::Vec2> {
     dialogOpen = true;
     if (!button || !mayPress) return std::nullopt;
@@ -83,15 +88,18 @@ std::optional<engine::Vec2> BotSpending::DialogButton(engine::Engine& engine, Ke
     if (engine::GameObject* shown = sheet->sheet.get(); shown && shown->activeInHierarchy())
       return tap(sheet->cancelButton.get());
   using Kestrix::DialogType;
-  if (auto* d = ui.GetDialogComponent<Kestrix::NotEnoughCashDialog>(DialogType::NotEnoughCash); d && d->IsShown())
+  if (auto* d = ui.GetDialogComponent<Kestrix::NotEnoughCashDialog>(DialogType::NotEnoughCash);
+      d && d->IsShown())
     return tap(d->cancelButton.get());
   if (auto* d = ui.GetDialogComponent<Kestrix::WalletDialog>(DialogType::Wallet); d && d->IsShown())
     return tap(d->closeBtn.get());
-  if (auto* d = ui.GetDialogComponent<Kestrix::MoneySlotDialog>(DialogType::Slot); d && d->IsShown())
+  if (auto* d = ui.GetDialogComponent<Kestrix::MoneySlotDialog>(DialogType::Slot);
+      d && d->IsShown())
     return tap(d->closeBtn.get());
   if (auto* d = ui.GetDialogComponent<Kestrix::ShopDialog>(DialogType::Shop); d && d->IsShown())
     return tap(d->cancelButton.get());
-  if (auto* d = ui.GetDialogComponent<Kestrix::StarterPackDialog>(DialogType::StarterPackOffer); d && d->IsShown())
+  if (auto* d = ui.GetDialogComponent<Kestrix::StarterPackDialog>(DialogType::StarterPackOffer);
+      d && d->IsShown())
     return tap(ButtonOn(d->goCloseButton.get()));
   return std::nullopt;
 }
@@ -109,7 +117,8 @@ std::optional<engine::Vec2> BotSpending::goHome(engine::Engine& engine, ui::HitT
   return std::nullopt;
 }
 
-std::optional<engine::Vec2> BotSpending::onUpgradeTab(engine::Engine& engine, Kestrix::KestrixManager& manager,
+std::optional<engine::Vec2> BotSpending::onUpgradeTab(engine::Engine& engine,
+                                                      Kestrix::KestrixManager& manager,
                                                       ui::HitTester& tester) {
   const Kestrix::PlayerData& player = manager.playerData;
   constexpr float kNone = std::numeric_limits<float>::infinity();
@@ -153,12 +162,15 @@ std::optional<engine::Vec2> BotSpending::onShopTab(engine::Engine& engine, ui::H
   return goHome(engine, tester);
 }
 
-std::optional<engine::Vec2> BotSpending::Next(engine::Engine& engine, Kestrix::KestrixManager& manager,
+std::optional<engine::Vec2> BotSpending::Next(engine::Engine& engine,
+                                              Kestrix::KestrixManager& manager,
                                               ui::HitTester& tester, double now) {
-  if (!manager.IsRecordLoaded() || manager.CurrentState != Kestrix::GameState::GAMEPLAY) return std::nullopt;
+  if (!manager.IsRecordLoaded() || manager.CurrentState != Kestrix::GameState::GAMEPLAY)
+    return std::nullopt;
   if (!findScene(engine)) return std::nullopt;
   const TabType tab = tabs_->currentTabType;
-  if (errand_ == Errand::Upgrade && tab == TabType::UPGRADE) return onUpgradeTab(engine, manager, tester);
+  if (errand_ == Errand::Upgrade && tab == TabType::UPGRADE)
+    return onUpgradeTab(engine, manager, tester);
   if (errand_ == Errand::FreeRuby && tab == TabType::SHOP) return onShopTab(engine, tester);
   if (tab != TabType::HOME) return goHome(engine, tester);
   errand_ = Errand::None;
@@ -185,9 +197,12 @@ std::optional<engine::Vec2> BotSpending::Next(engine::Engine& engine, Kestrix::K
 }
 
 nlohmann::ordered_json BotSpending::Report() const {
-  return {{"upgradeTabsOpened", counts_.upgradeTabsOpened}, {"shopsOpened", counts_.shopsOpened},
-          {"cashPurchases", counts_.cashPurchases},         {"rubyPurchases", counts_.rubyPurchases},
-          {"freeClaims", counts_.freeClaims},               {"wentHome", counts_.wentHome},
+  return {{"upgradeTabsOpened", counts_.upgradeTabsOpened},
+          {"shopsOpened", counts_.shopsOpened},
+          {"cashPurchases", counts_.cashPurchases},
+          {"rubyPurchases", counts_.rubyPurchases},
+          {"freeClaims", counts_.freeClaims},
+          {"wentHome", counts_.wentHome},
           {"dialogsClosed", counts_.dialogsClosed}};
 }
 

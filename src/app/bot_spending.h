@@ -42,8 +42,8 @@ class BotSpending {
   struct Counts {
     int upgradeTabsOpened = 0;
     int shopsOpened = 0;
-    int cashPurchases = 0;   // upgrade buttons pressed with cash
-    int rubyPurchases = 0;   // upgrade buttons pressed with rubies
+    int cashPurchases = 0;  // upgrade buttons pressed with cash
+    int rubyPurchases = 0;  // upgrade buttons pressed with rubies
     int freeClaims = 0;
     int wentHome = 0;
     int dialogsClosed = 0;

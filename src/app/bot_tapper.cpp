@@ -47,7 +47,8 @@ ui::UIButton* ShownButton(const engine::Ref<engine::GameObject>& holder) {
 // Whether a tapped note, lifting or on its way to its slot, is seen within reach of `point`:
 // before the tap is routed the frame's fixed steps move it on, and it may then lie under the
 // tap instead of the note aimed at. A person waits for it to pass.
-bool NoteFlyingNear(const engine::Engine& engine, std::vector<Kestrix::Dollar*>& notes, engine::Vec2 point) {
+bool NoteFlyingNear(const engine::Engine& engine, std::vector<Kestrix::Dollar*>& notes,
+                    engine::Vec2 point) {
   const render::Camera* camera = render::Camera::MainOf(engine);
   if (!camera) return false;
   // About a note's length on screen and a frame of its flight.
@@ -162,20 +163,24 @@ std::optional<TapperBot::Choice> TapperBot::dialogButton(engine::Engine& engine,
     // offer a shortfall of rubies brings): that one is closed first, below.
   }
   if (packs_)
-    if (std::optional<engine::Vec2> point = packs_->SheetButton(engine, tester_, mayPress, dialogOpen))
+    if (std::optional<engine::Vec2> point =
+            packs_->SheetButton(engine, tester_, mayPress, dialogOpen))
       return Choice{Target::Spend, *point};
-  if (std::optional<engine::Vec2> point = spending_.DialogButton(engine, ui, tester_, mayPress, dialogOpen))
+  if (std::optional<engine::Vec2> point =
+          spending_.DialogButton(engine, ui, tester_, mayPress, dialogOpen))
     return Choice{Target::Spend, *point};
   return std::nullopt;
 }
 
-std::optional<TapperBot::Choice> TapperBot::ranking(engine::Engine& engine, double now, bool& looking) {
+std::optional<TapperBot::Choice> TapperBot::ranking(engine::Engine& engine, double now,
+                                                    bool& looking) {
   if (!tabs_) tabs_ = engine.FindObjectOfType<CustomUtils::TabController>(true);
   CustomUtils::TabController* tabs = tabs_.get();
   if (!tabs) return std::nullopt;
   auto tabButton = [&](CustomUtils::TabType type) -> ui::UIButton* {
     for (const auto& entry : tabs->listTabButton)
-      if (CustomUtils::TabButton* tab = entry.get(); tab && tab->tabType == type) return tab->button.get();
+      if (CustomUtils::TabButton* tab = entry.get(); tab && tab->tabType == type)
+        return tab->button.get();
     return nullptr;
   };
   ui::UIButton* button = nullptr;
@@ -200,7 +205,8 @@ std::optional<TapperBot::Choice> TapperBot::ranking(engine::Engine& engine, doub
 
 std::optional<TapperBot::Choice> TapperBot::booster(engine::Engine& engine) {
   const Kestrix::KestrixManager& manager = *manager_;
-  if (!manager.IsRecordLoaded() || manager.CurrentState != Kestrix::GameState::GAMEPLAY) return std::nullopt;
+  if (!manager.IsRecordLoaded() || manager.CurrentState != Kestrix::GameState::GAMEPLAY)
+    return std::nullopt;
   if (manager.IsRobotTime || manager.IsGoldTime) return std::nullopt;
   const Kestrix::GamePlayView* hud = manager.gameplayView.get();
   if (!hud) return std::nullopt;

@@ -19,8 +19,9 @@
 //      hand is sorting them.
 // When there is nothing to tap it looks again the next frame; after a tap it waits
 // 1 / rate seconds. After an advert, and after asking for one, it leaves the dialogs alone
-// for a second, so it sees what the advert paid before it presses anything there again. Each tap is a screen point fed to the engine's input before the frame,
-// checked first against the hit test and the router's pick (bot_targets.h).
+// for a second, so it sees what the advert paid before it presses anything there again. Each tap is
+// a screen point fed to the engine's input before the frame, checked first against the hit test and
+// the router's pick (bot_targets.h).
 #pragma once
 
 #include <cstdint>
@@ -82,8 +83,21 @@ class TapperBot : public Bot {
   const Counts& counts() const { return counts_; }
 
  private:
-  enum class Target { Note, Double, Claim, Decline, CloseNotification, OpenGiftBox, Robot, GoldTime,
-                      ClosePromotion, Daily, Spend, OpenRanking, CloseRanking };
+  enum class Target {
+    Note,
+    Double,
+    Claim,
+    Decline,
+    CloseNotification,
+    OpenGiftBox,
+    Robot,
+    GoldTime,
+    ClosePromotion,
+    Daily,
+    Spend,
+    OpenRanking,
+    CloseRanking
+  };
   struct Choice {
     Target target;
     engine::Vec2 point;

@@ -6,8 +6,8 @@
 
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
-#include "platform/ui/selectable.h"
 #include "platform/ui/hit_test.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/tap_router.h"
 
 namespace Kestrix {

@@ -67,8 +67,9 @@ std::string CheckNotEmpty(const std::string& text) {
 int RunFromCommandLine(int argc, char** argv) {
   ProgramStart();  // first thing: the first frame's time is counted from here
   InstallQuitSignals();
-  CLI::App app{"Kestrix: a money-sorting idle game.\n"
-               "Without --headless the game opens its window."};
+  CLI::App app{
+      "Kestrix: a money-sorting idle game.\n"
+      "Without --headless the game opens its window."};
   app.set_version_flag("--version", KESTRIX_VERSION);
 
   RunOptions options;
@@ -89,13 +90,15 @@ int RunFromCommandLine(int argc, char** argv) {
                  "Folder of the save file, settings, analytics and log "
                  "(default: $XDG_DATA_HOME/kestrix or ~/.local/share/kestrix)")
       ->check(CLI::Validator(CheckNotEmpty, "DIR"));
-  app.add_option("--assets", assetsDir, "Folder of the authored data (default: the source tree's assets/)")
+  app.add_option("--assets", assetsDir,
+                 "Folder of the authored data (default: the source tree's assets/)")
       ->check(CLI::Validator(CheckNotEmpty, "DIR"))
       ->check(CLI::ExistingDirectory);
   app.add_option("--report", report, "Write a JSON report of the run to this file")
       ->check(CLI::Validator(CheckNotEmpty, "FILE"));
-  app.add_option("--bot", options.bot,
-                 "Let a bot play: tapper[:TAPS_PER_SECOND] (default 3 taps per second of game time)")
+  app.add_option(
+         "--bot", options.bot,
+         "Let a bot play: tapper[:TAPS_PER_SECOND] (default 3 taps per second of game time)")
       ->check(CLI::Validator(CheckNotEmpty, "BOT"));
   app.add_flag("--dev", options.dev, "Enable the development keys");
   app.add_option("--screenshot", options.screenshot,
@@ -114,9 +117,10 @@ int RunFromCommandLine(int argc, char** argv) {
                  "Start the game's calendar this many days after --clock-start (or after now), "
                  "to play day after day with the same --data-dir")
       ->check(CLI::Range(-36500, 36500));
-  app.add_option("--server", options.serverUrl,
-                 "Backend server for the cloud save and the leaderboard, e.g. http://127.0.0.1:7350 "
-                 "(default: services.json's serverUrl; none: play offline)");
+  app.add_option(
+      "--server", options.serverUrl,
+      "Backend server for the cloud save and the leaderboard, e.g. http://127.0.0.1:7350 "
+      "(default: services.json's serverUrl; none: play offline)");
   app.add_option("--server-key", options.serverKey,
                  "The server's client key (default: services.json's serverKey)");
   try {

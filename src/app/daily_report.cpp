@@ -10,7 +10,8 @@
 namespace kx::app {
 
 nlohmann::ordered_json DailyJson(const engine::Engine& engine) {
-  nlohmann::ordered_json spins = {{"free", 0}, {"premium", 0}, {"prizes", nlohmann::ordered_json::object()}};
+  nlohmann::ordered_json spins = {
+      {"free", 0}, {"premium", 0}, {"prizes", nlohmann::ordered_json::object()}};
   if (const auto* spin = engine.FindObjectOfType<Kestrix::SpinDialog>(true)) {
     const Kestrix::SpinTally& t = spin->tally();
     spins["free"] = t.freeSpins;

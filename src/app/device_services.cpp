@@ -19,16 +19,17 @@ void StartDeviceServices(const RunOptions& options) {
                                                 : device::UrlOpening::LogOnly);
   sdk::LocalNotifications& center = sdk::Notifications();
   center.SetLaunchingReminder(options.fromReminder);
-  center.SetScheduler(options.desktopServices
-                          ? sdk::DesktopReminders::Detect(storage::DataFolder(),
-                                                          storage::AssetsFolder())
-                          : nullptr);
+  center.SetScheduler(options.desktopServices ? sdk::DesktopReminders::Detect(
+                                                    storage::DataFolder(), storage::AssetsFolder())
+                                              : nullptr);
 }
 
 int ShowReminderAndExit(const std::string& id, const std::string& dataDir,
                         const std::string& assetsDir) {
-  const std::filesystem::path data = dataDir.empty() ? storage::DefaultDataFolder() : std::filesystem::path(dataDir);
-  const std::filesystem::path assets = assetsDir.empty() ? storage::AssetsFolder() : std::filesystem::path(assetsDir);
+  const std::filesystem::path data =
+      dataDir.empty() ? storage::DefaultDataFolder() : std::filesystem::path(dataDir);
+  const std::filesystem::path assets =
+      assetsDir.empty() ? storage::AssetsFolder() : std::filesystem::path(assetsDir);
   return sdk::ShowReminder(id, data, assets);
 }
 

@@ -2,7 +2,8 @@
 // links are opened, and which reminder (if any) the game was started from.
 //
 //   kestrix --from-reminder ID      the game, started by a click on a reminder
-//   kestrix --show-reminder ID      the reminder helper a desktop timer starts (desktop_reminders.h)
+//   kestrix --show-reminder ID      the reminder helper a desktop timer starts
+//   (desktop_reminders.h)
 //
 // Only a window run of the command line (RunOptions::desktopServices) leaves reminders on
 // the desktop and opens links in the browser; headless runs and tests keep reminders in the

@@ -2,23 +2,23 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <thread>
 
 #include <fmt/format.h>
 
 #include "app/bot.h"
-#include "app/frame_stats.h"
-#include "app/quit_signals.h"
 #include "app/daily_report.h"
+#include "app/frame_stats.h"
+#include "app/play_observer.h"
+#include "app/quit_signals.h"
 #include "app/run_clock.h"
 #include "app/run_report.h"
 #include "app/session.h"
 #include "platform/log/log.h"
 #include "platform/render/screen_fit.h"
-#include "app/play_observer.h"
 
 namespace kx::app {
 std::optional<nlohmann::ordered_json> PlayHeadless(const RunOptions& options, std::string* error) {
@@ -32,12 +32,14 @@ std::optional<nlohmann::ordered_json> PlayHeadless(const RunOptions& options, st
   if (!(options.seconds > 0.0 && options.seconds <= kMaxRunSeconds) ||
       !(options.frameSeconds > 0.0f && options.frameSeconds <= 1.0f)) {
     if (error)
-      *error = fmt::format("a run needs 0 < seconds <= {} and 0 < frame time <= 1 s (asked: {} s, frame {} s)",
-                           kMaxRunSeconds, options.seconds, options.frameSeconds);
+      *error = fmt::format(
+          "a run needs 0 < seconds <= {} and 0 < frame time <= 1 s (asked: {} s, frame {} s)",
+          kMaxRunSeconds, options.seconds, options.frameSeconds);
     return std::nullopt;
   }
   const auto frames = static_cast<std::uint64_t>(std::ceil(options.seconds / options.frameSeconds));
-  FrameStats stats(static_cast<std::size_t>(std::min<std::uint64_t>(frames, FrameStats::kMaxSamples)));
+  FrameStats stats(
+      static_cast<std::size_t>(std::min<std::uint64_t>(frames, FrameStats::kMaxSamples)));
   const int errorsBefore = log::ErrorCount();
   const auto wallStart = Clock::now();
 
@@ -58,8 +60,9 @@ std::optional<nlohmann::ordered_json> PlayHeadless(const RunOptions& options, st
     session.StepFrame(options.frameSeconds);
     stats.Record(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
     if (options.pace > 0.0) {
-      const auto due = wallStart + std::chrono::duration_cast<Clock::duration>(
-                                       std::chrono::duration<double>(engine.time().unscaledTime / options.pace));
+      const auto due =
+          wallStart + std::chrono::duration_cast<Clock::duration>(
+                          std::chrono::duration<double>(engine.time().unscaledTime / options.pace));
       std::this_thread::sleep_until(due);
     }
     if (stepped == 0) session.AwaitBackendStartUp();  // the first frame sent the login
@@ -78,8 +81,9 @@ std::optional<nlohmann::ordered_json> PlayHeadless(const RunOptions& options, st
   StopRunClock(options);
   const double wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
   const double speed = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
-  log::Info(fmt::format("Headless run: {} frames, {:.2f} game seconds in {:.2f} s ({:.0f}x real time)",
-                        stepped, gameSeconds, wallSeconds, speed));
+  log::Info(
+      fmt::format("Headless run: {} frames, {:.2f} game seconds in {:.2f} s ({:.0f}x real time)",
+                  stepped, gameSeconds, wallSeconds, speed));
 
   nlohmann::ordered_json report;
   report["version"] = 2;

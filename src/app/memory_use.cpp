@@ -37,9 +37,7 @@ bool MapsAFile(const std::string& header) {
 
 }  // namespace
 
-double AnonymousResidentMebibytes() {
-  return StatusKibibytes({"RssAnon:", "RssShmem:"}) / 1024.0;
-}
+double AnonymousResidentMebibytes() { return StatusKibibytes({"RssAnon:", "RssShmem:"}) / 1024.0; }
 
 double OwnedResidentMebibytes() {
   std::ifstream smaps("/proc/self/smaps");

@@ -13,18 +13,18 @@ inline constexpr double kMaxRunSeconds = 1e9;
 
 struct RunOptions {
   bool headless = false;
-  double seconds = 0.0;             // game seconds to run; 0 = until quit (window only)
-  std::uint64_t seed = 0;           // the random source's seed
-  bool seedGiven = false;           // false: seeded from the clock
+  double seconds = 0.0;    // game seconds to run; 0 = until quit (window only)
+  std::uint64_t seed = 0;  // the random source's seed
+  bool seedGiven = false;  // false: seeded from the clock
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> assetsDir;
   std::optional<std::filesystem::path> report;
-  std::string bot;                  // "" = no bot; else "tapper[:TAPS_PER_SECOND]" (bot.h)
-  bool dev = false;                 // development keys
-  std::string screenshot;           // window: write the last frame here as a PNG
-  bool plainEdges = false;          // window: no multisampling (lighter without a graphics card)
-  std::string serverUrl;            // the backend server; "" = as services.json says
-  std::string serverKey;            // its client key; "" = as services.json says
+  std::string bot;                    // "" = no bot; else "tapper[:TAPS_PER_SECOND]" (bot.h)
+  bool dev = false;                   // development keys
+  std::string screenshot;             // window: write the last frame here as a PNG
+  bool plainEdges = false;            // window: no multisampling (lighter without a graphics card)
+  std::string serverUrl;              // the backend server; "" = as services.json says
+  std::string serverKey;              // its client key; "" = as services.json says
   float frameSeconds = 1.0f / 60.0f;  // the headless runner's fixed frame time
   double pace = 0.0;  // headless: game seconds per wall second; 0 = as fast as the machine allows
   // Where the run's calendar starts (run_clock.h): a local "2027-01-05T09:00" and/or a

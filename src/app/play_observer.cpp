@@ -48,8 +48,9 @@ void PlayObserver::followNewNotes() {
   for (const engine::Ref<Dollar>& entry : wallet->listDollars) {
     const Dollar* note = entry.get();
     if (!note) continue;
-    const bool followed = std::any_of(notes_.begin(), notes_.end(),
-                                      [note](const FollowedNote& f) { return f.note.get() == note; });
+    const bool followed = std::any_of(notes_.begin(), notes_.end(), [note](const FollowedNote& f) {
+      return f.note.get() == note;
+    });
     if (followed) continue;
     notes_.push_back({entry, DollarState::FLY_OUT});
     ++tally_.notesSpawned;
@@ -84,7 +85,8 @@ void PlayObserver::pollNotes() {
 
 void PlayObserver::pollRecord() {
   const Kestrix::PlayerData& player = manager_->playerData;
-  tally_.cashEarned = static_cast<double>(player.totalMoney) - static_cast<double>(startTotalMoney_);
+  tally_.cashEarned =
+      static_cast<double>(player.totalMoney) - static_cast<double>(startTotalMoney_);
   tally_.milestonesReached = player.currentMile - startMile_;
   if (tally_.currenciesOwned.size() == player.listOwn.size()) return;
   tally_.currenciesOwned.clear();

@@ -36,16 +36,16 @@ namespace kx::app {
 
 struct PlayTally {
   int notesSpawned = 0;
-  int notesTapped = 0;          // by the player
+  int notesTapped = 0;  // by the player
   int notesPickedByRobot = 0;
   int notesCollected = 0;
-  double cashEarned = 0.0;      // lifetime cash gained since the record was loaded
+  double cashEarned = 0.0;  // lifetime cash gained since the record was loaded
   int counterMachineRuns = 0;
   int counterMachinePayouts = 0;
   int counterMachineDoubled = 0;
   std::int64_t counterMachineCash = 0;  // bonuses paid out
   int giftBoxesOpened = 0;
-  int milestonesReached = 0;    // milestones collected since the record was loaded
+  int milestonesReached = 0;                 // milestones collected since the record was loaded
   std::vector<std::string> currenciesOwned;  // in the record's order
   int robotHandsUsed = 0;
   int goldTimesUsed = 0;

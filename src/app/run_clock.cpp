@@ -7,7 +7,9 @@ namespace kx::app {
 
 namespace {
 
-bool Given(const RunOptions& options) { return !options.clockStart.empty() || options.daysLater != 0; }
+bool Given(const RunOptions& options) {
+  return !options.clockStart.empty() || options.daysLater != 0;
+}
 
 }  // namespace
 

@@ -5,21 +5,20 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
 #include <cstdlib>
+#include <fstream>
 
 #include <string>
 
+#include "app/play_observer.h"
 #include "platform/log/log.h"
 #include "platform/storage/files.h"
-#include "app/play_observer.h"
 
 namespace kx::app {
 
 nlohmann::ordered_json SummaryJson(const FrameTimeSummary& s) {
-  return {{"frames", s.frames}, {"meanMs", s.meanMs},     {"minMs", s.minMs},
-          {"medianMs", s.medianMs}, {"p95Ms", s.p95Ms}, {"p99Ms", s.p99Ms},
-          {"maxMs", s.maxMs}};
+  return {{"frames", s.frames}, {"meanMs", s.meanMs}, {"minMs", s.minMs}, {"medianMs", s.medianMs},
+          {"p95Ms", s.p95Ms},   {"p99Ms", s.p99Ms},   {"maxMs", s.maxMs}};
 }
 
 nlohmann::ordered_json PlayJson(const PlayTally& t) {

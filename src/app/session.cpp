@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "app/observed_scene.h"
 #include "data/load_save_data.h"
 #include "online/backend_settings.h"
 #include "online/playfab_service_manager.h"
@@ -10,7 +11,6 @@
 #include "platform/log/log.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/settings_store.h"
-#include "app/observed_scene.h"
 #include "scene/game_scene.h"
 
 namespace kx::app {
@@ -35,10 +35,10 @@ void GameSession::Begin() {
   log::OpenFile(storage::DataFolder() / "kestrix.log");
   PlayfabService::ConnectRunBackend(options_.serverUrl, options_.serverKey);
 
-  seed_ = options_.seedGiven
-              ? options_.seed
-              : static_cast<std::uint64_t>(
-                    std::chrono::steady_clock::now().time_since_epoch().count());
+  seed_ =
+      options_.seedGiven
+          ? options_.seed
+          : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   device::GameRandom().Seed(seed_);
   StartDeviceServices(options_);
 

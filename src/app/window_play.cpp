@@ -9,13 +9,13 @@
 #include "app/bot.h"
 #include "app/daily_report.h"
 #include "app/memory_use.h"
+#include "app/play_observer.h"
 #include "app/run_clock.h"
 #include "app/run_report.h"
 #include "app/session.h"
 #include "app/window_runner.h"
 #include "platform/device/reachability.h"
 #include "platform/log/log.h"
-#include "app/play_observer.h"
 
 namespace kx::app {
 namespace {
@@ -96,16 +96,18 @@ int PlayInWindow(RunOptions options) {
         session.Quit();
       });
   if (code == kNoDisplay) return kNoWindow;
-  const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const double wallSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const double gameSeconds = session.engine().time().time;
   // One reading: the resident set now, and the high-water mark of the same count, which
   // includes it (two different counters need not agree).
   const MemoryUse memory = MemoryNow();
-  log::Info(fmt::format("Window run: {} frames, {:.2f} game seconds in {:.2f} s; first frame "
-                        "shown {:.0f} ms after start; resident memory {:.0f} MiB at the end, "
-                        "{:.0f} MiB at its peak",
-                        stats.frames, gameSeconds, wallSeconds, stats.firstFrameMs,
-                        memory.residentMiB, memory.peakResidentMiB));
+  log::Info(
+      fmt::format("Window run: {} frames, {:.2f} game seconds in {:.2f} s; first frame "
+                  "shown {:.0f} ms after start; resident memory {:.0f} MiB at the end, "
+                  "{:.0f} MiB at its peak",
+                  stats.frames, gameSeconds, wallSeconds, stats.firstFrameMs, memory.residentMiB,
+                  memory.peakResidentMiB));
   if (!options.report || code != kWindowClosed) return code;
   nlohmann::ordered_json report;
   report["version"] = 2;

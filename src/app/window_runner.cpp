@@ -1,7 +1,7 @@
 #include "app/window_runner.h"
 
-#include "app/quit_signals.h"
 #include <cmath>
+#include "app/quit_signals.h"
 
 #include <time.h>
 
@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "app/run_report.h"
-#include "platform/log/log.h"
 #include "platform/gl/frame_png.h"
 #include "platform/gl/window_renderer.h"
+#include "platform/log/log.h"
 #include "platform/window/event_pump.h"
 #include "platform/window/frame_pacer.h"
 
@@ -96,9 +96,9 @@ int RunWindow(const WindowRunOptions& options, engine::Engine& engine, const Fra
         WindowRunStats& stats = *options.stats;
         const double shown = NowSeconds();
         if (frames == 1)
-          stats.firstFrameMs =
-              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ProgramStart())
-                  .count();
+          stats.firstFrameMs = std::chrono::duration<double, std::milli>(
+                                   std::chrono::steady_clock::now() - ProgramStart())
+                                   .count();
         stats.frames = frames;
         stats.frameMs.Record(1000.0 * (workEnd - frameStart));
         stats.frameCpuMs.Record(1000.0 * (cpuEnd - cpuStart));

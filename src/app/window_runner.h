@@ -59,9 +59,9 @@ struct WindowRunOptions {
 
 // Exit codes of RunWindow.
 inline constexpr int kWindowClosed = 0;
-inline constexpr int kNoDisplay = 2;        // no window could be opened
-inline constexpr int kRendererFailed = 3;   // the window opened but GL could not draw
-inline constexpr int kScreenshotFailed = 4; // the run ended but its screenshot was not written
+inline constexpr int kNoDisplay = 2;         // no window could be opened
+inline constexpr int kRendererFailed = 3;    // the window opened but GL could not draw
+inline constexpr int kScreenshotFailed = 4;  // the run ended but its screenshot was not written
 
 // One frame of the session: `frameSeconds` of real time, clamped by the pacer.
 using FrameStep = std::function<void(float frameSeconds)>;

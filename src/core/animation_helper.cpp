@@ -46,20 +46,13 @@ void AnimationHelper::OnCreate() {
 
 const AnimationHelper::Curve& AnimationHelper::curveWithType(AnimationCurveType theType) const {
   switch (theType) {
-    case AnimationCurveType::linear:
-      return linear;
-    case AnimationCurveType::easeInEaseOut:
-      return easeInEaseOut;
-    case AnimationCurveType::easeIn:
-      return easeIn;
-    case AnimationCurveType::easeOut:
-      return easeOut;
-    case AnimationCurveType::ring:
-      return ring;
-    case AnimationCurveType::bounce:
-      return bounce;
-    case AnimationCurveType::overshoot:
-      return overshoot;
+    case AnimationCurveType::linear: return linear;
+    case AnimationCurveType::easeInEaseOut: return easeInEaseOut;
+    case AnimationCurveType::easeIn: return easeIn;
+    case AnimationCurveType::easeOut: return easeOut;
+    case AnimationCurveType::ring: return ring;
+    case AnimationCurveType::bounce: return bounce;
+    case AnimationCurveType::overshoot: return overshoot;
   }
   return easeInEaseOut;
 }
@@ -102,7 +95,8 @@ AnimationHelper::Handle AnimationHelper::lerpMe(Component* script, float time,
                                                 const Curve& shape) {
   assert(lerpAction && "lerpMe needs an action");
   Component& host = hostFor(script);
-  return host.StartRoutine(doStandardLerp(time, std::move(lerpAction), std::move(completion), shape));
+  return host.StartRoutine(
+      doStandardLerp(time, std::move(lerpAction), std::move(completion), shape));
 }
 
 AnimationHelper::Routine AnimationHelper::doStandardLerp(float time, LerpAction lerpAction,
@@ -151,15 +145,13 @@ AnimationHelper::Routine AnimationHelper::afterDelay(float delay, Completion com
   completion();
 }
 
-AnimationHelper::Handle AnimationHelper::playOnNextFrame(Component& script,
-                                                         Completion completion) {
+AnimationHelper::Handle AnimationHelper::playOnNextFrame(Component& script, Completion completion) {
   assert(completion && "playOnNextFrame needs a completion");
   if (!script.gameObject().activeInHierarchy()) return {};
   return script.StartRoutine(oneFrame(std::move(completion)));
 }
 
-AnimationHelper::Handle AnimationHelper::playAfterFrames(Component& script,
-                                                         std::int32_t frameCount,
+AnimationHelper::Handle AnimationHelper::playAfterFrames(Component& script, std::int32_t frameCount,
                                                          Completion completion) {
   assert(completion && "playAfterFrames needs a completion");
   if (!script.gameObject().activeInHierarchy()) return {};

@@ -72,12 +72,11 @@ class AnimationHelper : public SingletonBehavior<AnimationHelper> {
   // On `script` when it is live, active and enabled, else on the helper.
   // This form alone defaults to the linear curve.
   static Handle lerpMe(Component* script, float time, LerpAction lerpAction);
-  static Handle lerpMe(Component* script, float time, LerpAction lerpAction,
-                       Completion completion);
+  static Handle lerpMe(Component* script, float time, LerpAction lerpAction, Completion completion);
   static Handle lerpMe(Component* script, float time, const Curve& shape, LerpAction lerpAction,
                        Completion completion);
-  static Handle lerpMe(Component* script, float time, LerpAction lerpAction,
-                       Completion completion, const Curve& shape);
+  static Handle lerpMe(Component* script, float time, LerpAction lerpAction, Completion completion,
+                       const Curve& shape);
   // The interpolation routine, not yet started. `completion` may be empty.
   static Routine doStandardLerp(float time, LerpAction lerpAction, Completion completion,
                                 Curve shape);
@@ -90,8 +89,7 @@ class AnimationHelper : public SingletonBehavior<AnimationHelper> {
   // On the next frame, if `script`'s object is active; otherwise nothing at all (empty handle).
   static Handle playOnNextFrame(Component& script, Completion completion);
   // After `frameCount` frames (at once when 0 or less), if `script`'s object is active.
-  static Handle playAfterFrames(Component& script, std::int32_t frameCount,
-                                Completion completion);
+  static Handle playAfterFrames(Component& script, std::int32_t frameCount, Completion completion);
   static Routine oneFrame(Completion completion);
   static Routine waitForFrames(std::int32_t frameCount, Completion completion);
 

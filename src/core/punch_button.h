@@ -1,8 +1,8 @@
 // PunchButton: gives its object a scale punch on every click of the button on the same object.
 //
 // When it starts it listens to the UIButton on its own object (if any); OnButtonClick can also
-// be called directly. The punch pushes the object's scale out by (punchX, punchY, 0) and lets it spring
-// back to its scale over punchTime seconds of game time.
+// be called directly. The punch pushes the object's scale out by (punchX, punchY, 0) and lets it
+// spring back to its scale over punchTime seconds of game time.
 #pragma once
 
 #include "platform/engine/engine.h"

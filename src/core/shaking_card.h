@@ -16,7 +16,8 @@ class ShakingCard : public kx::engine::Component {
   float shakeDuration = 0.5f;   // seconds
   float shakeMagnitude = 0.1f;  // degrees of roll at full strength
   bool unlimitTime = false;
-  kx::engine::Ref<kx::engine::GameObject> shakeCam;  // whose transform is rolled; set with the scene
+  kx::engine::Ref<kx::engine::GameObject>
+      shakeCam;  // whose transform is rolled; set with the scene
 
   // Stops this component's routines and starts the shake.
   void StartShake();

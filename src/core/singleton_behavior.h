@@ -93,8 +93,7 @@ T& SingletonAccess<T, Family>::Resolve(kx::engine::Engine& engine) {
   }
   // The object is named up front and activated only once the cache holds the new component,
   // so its creation hooks already find it through Instance().
-  kx::engine::GameObject& object =
-      engine.CreateObject("(singleton) " + std::string(T::kTypeName));
+  kx::engine::GameObject& object = engine.CreateObject("(singleton) " + std::string(T::kTypeName));
   object.SetActive(false);
   T& made = object.template AddComponent<T>();
   instance_ = &made;

@@ -58,13 +58,9 @@ void TimerCounter::OnFixedStep() { Tick(engine().time().fixedDeltaTime); }
 
 void TimerCounter::Tick(float stepSeconds) {
   switch (currentState) {
-    case CounterState::STOP:
-      timer = preTimer = maxTimer;
-      return;
-    case CounterState::PAUSE:
-      return;
-    case CounterState::RUN:
-      break;
+    case CounterState::STOP: timer = preTimer = maxTimer; return;
+    case CounterState::PAUSE: return;
+    case CounterState::RUN: break;
   }
   timer -= stepSeconds * step;
   // A callback may stop or restart this timer; the checks after it read the fields as the

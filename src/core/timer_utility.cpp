@@ -10,9 +10,7 @@ namespace CustomUtils {
 
 namespace {
 
-double SecondsOf(TimerUtility::Ticks ticks) {
-  return std::chrono::duration<double>(ticks).count();
-}
+double SecondsOf(TimerUtility::Ticks ticks) { return std::chrono::duration<double>(ticks).count(); }
 
 }  // namespace
 

@@ -45,9 +45,10 @@ Configuration* Configuration::instance() {
   const auto path = (kx::storage::AssetsFolder() / file).string();
   const std::optional<std::string> text = kx::storage::ReadTextResource(kResourceName);
   if (!text) {
-    kx::log::Error(fmt::format("Configuration not loaded: the resource {} ({}) is missing or "
-                               "unreadable",
-                               file, path));
+    kx::log::Error(
+        fmt::format("Configuration not loaded: the resource {} ({}) is missing or "
+                    "unreadable",
+                    file, path));
     return nullptr;
   }
   std::string error;
@@ -110,7 +111,8 @@ std::vector<std::string> Configuration::Validate() const {
       problems.push_back(fmt::format("listCurrency has no entry for {}, which can be owned", name));
     const std::vector<NoteData>* notes = GetListNote(currency);
     if (!notes) {
-      problems.push_back(fmt::format("listNotesData has no table for {}, which can be owned", name));
+      problems.push_back(
+          fmt::format("listNotesData has no table for {}, which can be owned", name));
       continue;
     }
     if (notes->empty()) {
@@ -131,17 +133,18 @@ std::vector<std::string> Configuration::Validate() const {
   for (std::size_t i = 0; i < listMileStone.size(); ++i) {
     const int goal = listMileStone[i].goalMoney;
     if (goal <= previousGoal)
-      problems.push_back(fmt::format("milestone {} has goal {}, not above the previous {}", i,
-                                     goal, previousGoal));
+      problems.push_back(fmt::format("milestone {} has goal {}, not above the previous {}", i, goal,
+                                     previousGoal));
     previousGoal = goal;
   }
   if (listWallet.empty()) problems.push_back("listWallet has no level 0");
 
   // Values the game divides by, multiplies cash with or counts down from.
   if (NUMBER_TO_COUNTER < 1)
-    problems.push_back(fmt::format("NUMBER_TO_COUNTER is {}; it must be at least 1 (notes that fill "
-                                   "the counter machine)",
-                                   NUMBER_TO_COUNTER));
+    problems.push_back(
+        fmt::format("NUMBER_TO_COUNTER is {}; it must be at least 1 (notes that fill "
+                    "the counter machine)",
+                    NUMBER_TO_COUNTER));
   const auto isCurrency = [](DollarType c) {
     return static_cast<int>(c) >= static_cast<int>(DollarType::USD) &&
            static_cast<int>(c) <= static_cast<int>(DollarType::KRW);
@@ -162,13 +165,15 @@ std::vector<std::string> Configuration::Validate() const {
     for (std::size_t i = 0; i < table.listNoteUpgrade.size(); ++i) {
       const NoteData& note = table.listNoteUpgrade[i];
       if (note.num <= 0)
-        problems.push_back(fmt::format("listNotesData[{}].listNoteUpgrade[{}].num is {}; it must be "
-                                       "above 0",
-                                       t, i, note.num));
+        problems.push_back(
+            fmt::format("listNotesData[{}].listNoteUpgrade[{}].num is {}; it must be "
+                        "above 0",
+                        t, i, note.num));
       if (note.cost < 0)
-        problems.push_back(fmt::format("listNotesData[{}].listNoteUpgrade[{}].cost is {}; it must not "
-                                       "be negative",
-                                       t, i, note.cost));
+        problems.push_back(
+            fmt::format("listNotesData[{}].listNoteUpgrade[{}].cost is {}; it must not "
+                        "be negative",
+                        t, i, note.cost));
     }
   }
   for (std::size_t i = 0; i < listWallet.size(); ++i) {
@@ -176,7 +181,8 @@ std::vector<std::string> Configuration::Validate() const {
     if (!(std::isfinite(w.speed) && w.speed > 0.0f))
       problems.push_back(fmt::format("listWallet[{}].speed is {}; it must be above 0", i, w.speed));
     if (!(std::isfinite(w.cost) && w.cost >= 0.0f))
-      problems.push_back(fmt::format("listWallet[{}].cost is {}; it must not be negative", i, w.cost));
+      problems.push_back(
+          fmt::format("listWallet[{}].cost is {}; it must not be negative", i, w.cost));
   }
   for (std::size_t i = 0; i < listMileStone.size(); ++i) {
     const Milestone& m = listMileStone[i];
@@ -249,14 +255,10 @@ const std::string* Configuration::GetNotePicture(const DollarNoteData& note) con
 
 const std::string& Configuration::GetSpriteSpinReward(RewardType type) const {
   switch (type) {
-    case RewardType::ROBOT:
-      return robotSprite;
-    case RewardType::GOLD_TIME:
-      return goldTimeSprite;
-    case RewardType::RUBY:
-      return rubySprite;
-    default:
-      return moneySprite;
+    case RewardType::ROBOT: return robotSprite;
+    case RewardType::GOLD_TIME: return goldTimeSprite;
+    case RewardType::RUBY: return rubySprite;
+    default: return moneySprite;
   }
 }
 

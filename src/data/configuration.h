@@ -40,13 +40,13 @@ KX_JSON_RECORD(ColorData, r, g, b, a)
 // One currency of the floor.
 struct DollarData {
   DollarType currency = DollarType::USD;
-  std::string symbol;     // the sign printed on its slot, alone and before the denomination
-  float rate = 0.0f;      // cash value of one unit of a note of this currency
-  std::string mat;        // material name; not read by the game logic
-  ColorData dark;         // colour of an open slot's texts
-  ColorData light;        // colour given to an open slot's material
+  std::string symbol;           // the sign printed on its slot, alone and before the denomination
+  float rate = 0.0f;            // cash value of one unit of a note of this currency
+  std::string mat;              // material name; not read by the game logic
+  ColorData dark;               // colour of an open slot's texts
+  ColorData light;              // colour given to an open slot's material
   std::vector<std::string> sp;  // note textures, parallel to the currency's note table
-  std::string spSymbol;   // picture of the currency sign (slot upgrade dialog)
+  std::string spSymbol;         // picture of the currency sign (slot upgrade dialog)
 };
 KX_JSON_RECORD(DollarData, currency, symbol, rate, mat, dark, light, sp, spSymbol)
 
@@ -74,7 +74,7 @@ KX_JSON_RECORD(WalletData, speed, cost)
 
 // One cash milestone.
 struct Milestone {
-  int goalMoney = 0;  // lifetime cash (PlayerData::totalMoney) at which it is reached
+  int goalMoney = 0;          // lifetime cash (PlayerData::totalMoney) at which it is reached
   int robotRewardNum = 0;     // robot-hand boosters in its gift box
   int goldTimeRewardNum = 0;  // gold-time boosters in its gift box
   DollarType unlockNote = DollarType::USD;  // currency unlocked when the gift box is collected
@@ -91,13 +91,13 @@ class Configuration {
   std::string goldTimeSprite;
   std::string robotSprite;
   std::string rubySprite;
-  std::string moneySprite;  // cash reward icon, also the cash-upgrade background
+  std::string moneySprite;              // cash reward icon, also the cash-upgrade background
   std::vector<TaskMetaData> listTasks;  // authored missions; not read by the game logic
   std::vector<NoteDatabase> listNotesData;
   int NUMBER_TO_COUNTER = 20;  // notes that fill the counter machine; multiplier of its bonus
   int IDLE_SHOW_ADS = 30;      // not read by the game logic
-  std::vector<WalletData> listWallet;  // indexed by PlayerData::speedIdx
-  std::vector<std::string> listTiles;  // floor materials, indexed by wallet level
+  std::vector<WalletData> listWallet;         // indexed by PlayerData::speedIdx
+  std::vector<std::string> listTiles;         // floor materials, indexed by wallet level
   std::array<float, 4> DURATION_AM_ONLINE{};  // online-time targets, minutes, in order
 
   // --- the shared object ---------------------------------------------------------------

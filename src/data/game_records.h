@@ -18,9 +18,8 @@ namespace Kestrix {
 enum class DollarType : int { USD = 1, JPY = 2, EUR = 3, GBP = 4, PHP = 5, KRW = 6 };
 
 // Every currency in unlock order of the enumeration.
-inline constexpr DollarType kAllDollarTypes[] = {DollarType::USD, DollarType::JPY,
-                                                 DollarType::EUR, DollarType::GBP,
-                                                 DollarType::PHP, DollarType::KRW};
+inline constexpr DollarType kAllDollarTypes[] = {DollarType::USD, DollarType::JPY, DollarType::EUR,
+                                                 DollarType::GBP, DollarType::PHP, DollarType::KRW};
 
 // The identifier of a currency as analytics and logs write it ("USD"); a value outside the
 // enumeration is written as its number.
@@ -62,7 +61,7 @@ struct TaskMetaData {
   int day = 0;  // the mission day the task belongs to
   std::string itemName;
   int targetLevel = 0;
-  int level = 0;  // progress towards targetLevel
+  int level = 0;        // progress towards targetLevel
   std::string content;  // the task text
   bool isCompleted = false;
   // The task's picture, by name (for example "task_wallet"); the screen that shows the task

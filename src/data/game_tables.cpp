@@ -11,7 +11,8 @@ namespace {
 
 bool KnownReward(RewardType type) {
   const int value = static_cast<int>(type);
-  return value >= static_cast<int>(RewardType::ROBOT) && value <= static_cast<int>(RewardType::RUBY);
+  return value >= static_cast<int>(RewardType::ROBOT) &&
+         value <= static_cast<int>(RewardType::RUBY);
 }
 
 }  // namespace
@@ -33,15 +34,17 @@ std::vector<std::string> ValidateLoginTable(const LoginDatabase& table) {
     problems.push_back(fmt::format("list has {} days; the calendar needs 7", table.list.size()));
   for (std::size_t i = 0; i < table.list.size(); ++i) {
     const LoginData& day = table.list[i];
-    if (day.day < 1) problems.push_back(fmt::format("list[{}].day is {}; days count from 1", i, day.day));
+    if (day.day < 1)
+      problems.push_back(fmt::format("list[{}].day is {}; days count from 1", i, day.day));
     for (std::size_t r = 0; r < day.listReward.size(); ++r) {
       const RewardData& reward = day.listReward[r];
       if (!KnownReward(reward.rewardType))
-        problems.push_back(fmt::format("list[{}].listReward[{}].rewardType is {}; it must be 1 to 4", i,
-                                       r, static_cast<int>(reward.rewardType)));
+        problems.push_back(
+            fmt::format("list[{}].listReward[{}].rewardType is {}; it must be 1 to 4", i, r,
+                        static_cast<int>(reward.rewardType)));
       if (reward.rewardNum <= 0)
-        problems.push_back(fmt::format("list[{}].listReward[{}].rewardNum is {}; it must be above 0", i,
-                                       r, reward.rewardNum));
+        problems.push_back(fmt::format(
+            "list[{}].listReward[{}].rewardNum is {}; it must be above 0", i, r, reward.rewardNum));
     }
   }
   return problems;

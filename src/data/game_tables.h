@@ -24,10 +24,10 @@ KX_JSON_RECORD(LoginDatabase, list)
 
 // One slice of the lucky wheel.
 struct SliceData {
-  int numVal = 0;                        // how many units the slice pays
+  int numVal = 0;                           // how many units the slice pays
   RewardType currency = RewardType::ROBOT;  // what it pays
-  float probabilityFree = 0.0f;          // weight for a free spin (draws run from 1 to 100)
-  float probabilityPremium = 0.0f;       // weight for a spin paid with a rewarded video
+  float probabilityFree = 0.0f;             // weight for a free spin (draws run from 1 to 100)
+  float probabilityPremium = 0.0f;          // weight for a spin paid with a rewarded video
 };
 KX_JSON_RECORD(SliceData, numVal, currency, probabilityFree, probabilityPremium)
 

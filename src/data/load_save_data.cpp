@@ -73,9 +73,10 @@ void SaveLocal(const PlayerData& p, bool wait = true) {
   const fs::path path = LoadSaveData::filePlayerPath();
   if (!LocalSaveBlock().empty()) {
     if (!BlockReported())
-      kx::log::Error(fmt::format("=== SavePlayerData - not saved: {} could not be read ({}) and "
-                                 "is left as it is",
-                                 path.string(), LocalSaveBlock()));
+      kx::log::Error(
+          fmt::format("=== SavePlayerData - not saved: {} could not be read ({}) and "
+                      "is left as it is",
+                      path.string(), LocalSaveBlock()));
     BlockReported() = true;
     return;
   }
@@ -150,9 +151,10 @@ PlayerData LoadLocal() {
     // Never written over: a file we cannot read may still hold the player's progress.
     if (why.empty()) why = "read error";
     BlockLocalSaves(why);
-    kx::log::Error(fmt::format("=== LoadPlayerData - cannot read {} ({}); it is left as it is "
-                               "and this game is not saved over it --> NEW PLAYER",
-                               path.string(), why));
+    kx::log::Error(
+        fmt::format("=== LoadPlayerData - cannot read {} ({}); it is left as it is "
+                    "and this game is not saved over it --> NEW PLAYER",
+                    path.string(), why));
     return NewRecord();
   }
   if (IsBlank(*text)) {
@@ -215,9 +217,10 @@ std::optional<Table> ReadTable(std::string_view name) {
     from_json(json, table);
     return table;
   } catch (const nlohmann::json::exception& e) {
-    kx::log::Error(fmt::format("Table {}.json does not parse (after reward names become "
-                               "numbers): {}",
-                               name, e.what()));
+    kx::log::Error(
+        fmt::format("Table {}.json does not parse (after reward names become "
+                    "numbers): {}",
+                    name, e.what()));
     return std::nullopt;
   }
 }

@@ -25,8 +25,9 @@
 //
 // Saving: the local save writes the file only when it exists (it exists from the first load
 // on). Every write of the file goes through one background writer (background_writer.h), in
-// order: SavePlayerData returns once its write is done, SaveLocalInBackground at once. The cloud save hands the JSON and the leaderboard score to the backend while logged
-// in, and does not touch the local file then; when not logged in it is the local save.
+// order: SavePlayerData returns once its write is done, SaveLocalInBackground at once. The cloud
+// save hands the JSON and the leaderboard score to the backend while logged in, and does not touch
+// the local file then; when not logged in it is the local save.
 //
 // Tables: the "login" and "spin" resources may write reward types by name; the names are
 // replaced by their numbers before parsing. A missing or malformed table is logged at error

@@ -20,8 +20,8 @@ void PlayerData::AddMoney(float num) {
 
 void PlayerData::AddRuby(int num) {
   const long long sum = static_cast<long long>(currentRuby) + num;
-  currentRuby = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
-                                                       std::numeric_limits<int>::max()));
+  currentRuby = static_cast<int>(
+      std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void PlayerData::UpgradeSpeed(int level, float speed) {
@@ -29,7 +29,9 @@ void PlayerData::UpgradeSpeed(int level, float speed) {
   speedIdx = level;
 }
 
-bool PlayerData::IsOwnCurrency(DollarType currency) const { return GetCurrency(currency) != nullptr; }
+bool PlayerData::IsOwnCurrency(DollarType currency) const {
+  return GetCurrency(currency) != nullptr;
+}
 
 int PlayerData::GetCurrencyBaseValue(DollarType currency) const {
   const OwnedNote owned = GetCurrency(currency);

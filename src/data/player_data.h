@@ -42,7 +42,7 @@ class PlayerData {
   // A file time (100-ns ticks since 1601-01-01 UTC) read by the missions; only a loaded record
   // carries a value other than 0.
   std::int64_t timeFirstLogin = 0;
-  int spinFree = 0;  // free spins on the lucky wheel
+  int spinFree = 0;                   // free spins on the lucky wheel
   std::vector<SharedTask> listTasks;  // the player's missions
 
   // Adds earnings (num > 0 also raises totalMoney) or spends (num < 0 lowers only currentMoney,

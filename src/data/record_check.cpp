@@ -83,8 +83,10 @@ class Mender {
     if (d >= lo && d <= top) return;
     const Json was = value;
     value = kx::json::ShortestFloat(static_cast<float>(d < lo ? lo : hi));
-    Line(field, was, fmt::format("is out of range ({} to {})", Shown(Json(kx::json::ShortestFloat(static_cast<float>(lo)))),
-                                 Shown(Json(kx::json::ShortestFloat(static_cast<float>(hi))))),
+    Line(field, was,
+         fmt::format("is out of range ({} to {})",
+                     Shown(Json(kx::json::ShortestFloat(static_cast<float>(lo)))),
+                     Shown(Json(kx::json::ShortestFloat(static_cast<float>(hi))))),
          value);
   }
 
@@ -164,7 +166,8 @@ void MendOwned(Json& record, const Configuration* config, Mender& mend) {
               *num = nearest;
             else
               mend.Set(*num, at + ".num",
-                       fmt::format("is not a denomination of {}", DollarTypeName(static_cast<DollarType>(type))),
+                       fmt::format("is not a denomination of {}",
+                                   DollarTypeName(static_cast<DollarType>(type))),
                        Json(nearest));
           }
         }
@@ -238,7 +241,8 @@ RecordReading ReadPlayerRecord(std::string_view text, const Configuration* confi
     double levelSpeed = 2.0;
     if (haveWallets) {
       fastest = 2.0;  // a new record's speed
-      for (const WalletData& w : config->listWallet) fastest = std::max(fastest, static_cast<double>(w.speed));
+      for (const WalletData& w : config->listWallet)
+        fastest = std::max(fastest, static_cast<double>(w.speed));
       std::int64_t level = 0;
       if (auto idx = json.find("speedIdx"); idx != json.end() && idx->is_number_integer())
         level = idx->get<std::int64_t>();
@@ -249,7 +253,8 @@ RecordReading ReadPlayerRecord(std::string_view text, const Configuration* confi
       const double s = speed->get<double>();
       if (!(s > 0.0 && s <= std::min(fastest, kFloatFitLimit)))
         mend.Set(*speed, "notePerSecsIdle",
-                 fmt::format("is out of range (above 0, at most {})", Shown(Json(kx::json::ShortestFloat(static_cast<float>(fastest))))),
+                 fmt::format("is out of range (above 0, at most {})",
+                             Shown(Json(kx::json::ShortestFloat(static_cast<float>(fastest))))),
                  Json(kx::json::ShortestFloat(static_cast<float>(levelSpeed))));
     } else if (speed != json.end() && speed->is_null()) {
       mend.Set(*speed, "notePerSecsIdle", "is not a number",
@@ -258,7 +263,8 @@ RecordReading ReadPlayerRecord(std::string_view text, const Configuration* confi
   }
   MendOwned(json, config, mend);
   for (const char* key : {"robotNum", "goldNum"}) mend.Whole(json, key, key, 0, kMaxCount);
-  mend.Whole(json, "currentMile", "currentMile", 0, haveMiles ? HighestReachableMile(*config) : kMaxCount);
+  mend.Whole(json, "currentMile", "currentMile", 0,
+             haveMiles ? HighestReachableMile(*config) : kMaxCount);
   for (const char* key : {"currentRuby", "loginCount"}) mend.Whole(json, key, key, 0, kMaxCount);
   mend.Whole(json, "timeFirstLogin", "timeFirstLogin", 0, kMaxFileTime);
   mend.Whole(json, "spinFree", "spinFree", 0, kMaxCount);

@@ -24,27 +24,27 @@ struct AudioContent {
 };
 
 struct AudioSettings {
-  AudioContent MusicGame;       // the game's music, looped (from the game start)
-  AudioContent MusicBooster;    // music while a booster runs, looped
-  AudioContent tap;             // button presses
-  AudioContent beep;            // the counter machine has finished counting
-  AudioContent confetti;        // confetti of the counter machine, gift box and rewards
-  AudioContent counterMachine;  // the counter machine's output stack, looped
-  AudioContent flipBill;        // a note arrives in its slot (one-shot)
-  AudioContent flipBillFast;    // a note is tapped (one-shot)
-  AudioContent gift;            // a milestone, daily and online-time rewards
-  AudioContent goldTime;        // gold time starts
-  AudioContent goldTimeCollect; // a note collected in gold time (one-shot)
-  AudioContent notUpgrade;      // an upgrade refused for lack of cash
-  AudioContent popup;           // a dialog opens, an upgrade pin shows
-  AudioContent robotHand;       // the robot hand starts
-  AudioContent slide;           // the gift box slides in
-  AudioContent upgradeSlot;     // a closed slot opens
-  AudioContent upgradeUI;       // an upgrade is bought
-  AudioContent earnBooster;     // each gift-box item (one-shot), the remove-ads grant
-  AudioContent land;            // a thrown note lands, an upgrade dialog closes (one-shot)
-  AudioContent wheelStart;      // the spin wheel turns
-  AudioContent wheelEnd;        // the spin wheel's prize chime
+  AudioContent MusicGame;        // the game's music, looped (from the game start)
+  AudioContent MusicBooster;     // music while a booster runs, looped
+  AudioContent tap;              // button presses
+  AudioContent beep;             // the counter machine has finished counting
+  AudioContent confetti;         // confetti of the counter machine, gift box and rewards
+  AudioContent counterMachine;   // the counter machine's output stack, looped
+  AudioContent flipBill;         // a note arrives in its slot (one-shot)
+  AudioContent flipBillFast;     // a note is tapped (one-shot)
+  AudioContent gift;             // a milestone, daily and online-time rewards
+  AudioContent goldTime;         // gold time starts
+  AudioContent goldTimeCollect;  // a note collected in gold time (one-shot)
+  AudioContent notUpgrade;       // an upgrade refused for lack of cash
+  AudioContent popup;            // a dialog opens, an upgrade pin shows
+  AudioContent robotHand;        // the robot hand starts
+  AudioContent slide;            // the gift box slides in
+  AudioContent upgradeSlot;      // a closed slot opens
+  AudioContent upgradeUI;        // an upgrade is bought
+  AudioContent earnBooster;      // each gift-box item (one-shot), the remove-ads grant
+  AudioContent land;             // a thrown note lands, an upgrade dialog closes (one-shot)
+  AudioContent wheelStart;       // the spin wheel turns
+  AudioContent wheelEnd;         // the spin wheel's prize chime
 };
 
 // The entries by name, in field order (for wiring and tools that walk the whole list).

@@ -33,8 +33,7 @@ float AudioHandler::SwitchDecibels(int storedValue) {
 void AudioHandler::ApplyStoredMixerSettings() {
   auto& settings = kx::storage::Settings();
   if (sfxChannel) sfxChannel.mixer->SetFloat("SFX", SwitchDecibels(settings.GetInt("SFX", 1)));
-  if (musicChannel)
-    musicChannel.mixer->SetFloat("BGM", SwitchDecibels(settings.GetInt("BGM", 1)));
+  if (musicChannel) musicChannel.mixer->SetFloat("BGM", SwitchDecibels(settings.GetInt("BGM", 1)));
 }
 
 AudioHandler::Voice* AudioHandler::PooledVoice(std::string_view clipName) const {
@@ -109,8 +108,8 @@ void AudioHandler::PlayList(const std::vector<Clip>& audioClips, float delay, bo
                             float volume, Group output, ClipCallback callback,
                             Callback callbackAll) {
   if (!output) output = defaulChannel;
-  const auto total = static_cast<std::size_t>(
-      std::count_if(audioClips.begin(), audioClips.end(), [](const Clip& c) { return c != nullptr; }));
+  const auto total = static_cast<std::size_t>(std::count_if(
+      audioClips.begin(), audioClips.end(), [](const Clip& c) { return c != nullptr; }));
   auto done = std::make_shared<std::size_t>(0);
   float t = delay;
   for (const Clip& clip : audioClips) {
@@ -137,9 +136,7 @@ void AudioHandler::ClearPlayList() {
   listAudio.clear();
 }
 
-bool AudioHandler::IsVibration() const {
-  return kx::storage::Settings().GetInt("Vibrate", 1) == 1;
-}
+bool AudioHandler::IsVibration() const { return kx::storage::Settings().GetInt("Vibrate", 1) == 1; }
 
 void AudioHandler::Vibrate() {
   if (IsVibration()) kx::device::Vibrate();

@@ -80,7 +80,9 @@ class AudioHandler : public kx::engine::Component {
   // The same operations from an entry of the sound list, with its clip, volume and output.
   void Play(const AudioContent& entry, float delay = 0.0f, bool isLoop = false,
             Callback callback = {});
-  void PLayOneShot(const AudioContent& entry) { PLayOneShot(entry.clip, entry.volume, entry.output); }
+  void PLayOneShot(const AudioContent& entry) {
+    PLayOneShot(entry.clip, entry.volume, entry.output);
+  }
   void StopSound(const AudioContent& entry) { StopSound(entry.clip); }
 
   // The mixer level for a stored switch value: 0 dB for 1, -80 dB for anything else.

@@ -103,8 +103,7 @@ AudioSettings MakeDefaultAudioSettings(kx::audio::Mixer& mixer, const SoundBank&
   return settings;
 }
 
-void ConfigureAudioHandler(AudioHandler& handler, kx::audio::Mixer& mixer,
-                           AudioSettings settings) {
+void ConfigureAudioHandler(AudioHandler& handler, kx::audio::Mixer& mixer, AudioSettings settings) {
   handler.audioSettings = std::move(settings);
   const GameMixerGroups groups = SetUpGameMixer(mixer);
   handler.musicChannel = groups.music;

@@ -50,7 +50,6 @@ AudioSettings MakeDefaultAudioSettings(kx::audio::Mixer& mixer);
 
 // Gives the handler the sound list and its three groups: music, effects, and effects again as
 // the default for plays that name no group.
-void ConfigureAudioHandler(AudioHandler& handler, kx::audio::Mixer& mixer,
-                           AudioSettings settings);
+void ConfigureAudioHandler(AudioHandler& handler, kx::audio::Mixer& mixer, AudioSettings settings);
 
 }  // namespace Kestrix

@@ -34,7 +34,8 @@ void NotificationMono::OnQuit() {
     });
   }
   if (_openReported) return;
-  if (const std::optional<kx::sdk::NotificationIntent> launched = center.GetLastNotificationIntent()) {
+  if (const std::optional<kx::sdk::NotificationIntent> launched =
+          center.GetLastNotificationIntent()) {
     _openReported = true;
     VantorGamePackage::AnalyticsManager::Instance().TrackEvent("notification_openapp",
                                                                {{"title", launched->text}});

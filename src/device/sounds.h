@@ -22,7 +22,8 @@ inline void OneShot(Entry entry) {
 }
 
 inline void Stop(Entry entry) {
-  if (AudioHandler* audio = AudioHandler::instance.get()) audio->StopSound(audio->audioSettings.*entry);
+  if (AudioHandler* audio = AudioHandler::instance.get())
+    audio->StopSound(audio->audioSettings.*entry);
 }
 
 inline void Tap() { Play(&AudioSettings::tap); }

@@ -8,8 +8,8 @@
 
 namespace Kestrix {
 
-KX_JSON_RECORD(SupportConfig, app_title, package_id, feedback_address, feedback_subject,
-               terms_url, privacy_url, tips)
+KX_JSON_RECORD(SupportConfig, app_title, package_id, feedback_address, feedback_subject, terms_url,
+               privacy_url, tips)
 
 bool ParseSupportConfig(const std::string& text, SupportConfig& config) {
   std::optional<SupportConfig> parsed = kx::json::ParseRecord<SupportConfig>(text);
@@ -26,8 +26,9 @@ SupportConfig ReadSupportConfig() {
     return config;
   }
   if (!ParseSupportConfig(*text, config))
-    kx::log::Error("support.json cannot be used (a JSON object of texts and a list of tips): "
-                   "the support links and tips keep their defaults");
+    kx::log::Error(
+        "support.json cannot be used (a JSON object of texts and a list of tips): "
+        "the support links and tips keep their defaults");
   return config;
 }
 

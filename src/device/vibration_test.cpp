@@ -19,8 +19,8 @@ void VibrationTest::OnHapticSelected(int index) {
 
 void VibrationTest::PressVibration() {
   kx::log::Info("Select " + std::string(kx::sdk::HapticTypeName(HapticType)));
-  kx::sdk::PlayHaptic(HapticType, {.fallbackToVibration = true, .rumbleController = true,
-                                   .controller = -1});
+  kx::sdk::PlayHaptic(HapticType,
+                      {.fallbackToVibration = true, .rumbleController = true, .controller = -1});
 }
 
 }  // namespace Kestrix

@@ -2,15 +2,15 @@
 
 #include <array>
 
-#include "floor/save_policy.h"
+#include "device/sounds.h"
 #include "features/daily_login_manager.h"
 #include "features/tab_controller.h"
 #include "floor/kestrix_manager.h"
+#include "floor/save_policy.h"
 #include "platform/device/clock.h"
 #include "platform/log/log.h"
 #include "platform/storage/settings_store.h"
 #include "store/ads_manager.h"
-#include "device/sounds.h"
 
 namespace CustomUtils {
 
@@ -103,8 +103,7 @@ void BadgeCounting::Refresh() {
       break;
     }
     case BadgeCountingType::NewRanking:
-    case BadgeCountingType::DoableSpin:
-      break;
+    case BadgeCountingType::DoableSpin: break;
   }
 }
 
@@ -115,7 +114,9 @@ void UpgradeCounting::OnFrame() {
 
 // --- the ruby count ----------------------------------------------------------------------
 
-void RubyTopBar::OnStart() { binding_.Bind(button.get(), [this] { PressOpenShopRuby(); }); }
+void RubyTopBar::OnStart() {
+  binding_.Bind(button.get(), [this] { PressOpenShopRuby(); });
+}
 
 void RubyTopBar::OnFrame() {
   if (Due(counter, schedule, engine().time().deltaTime)) Refresh();
@@ -177,7 +178,8 @@ void DailyRewardButton::PressClaim() {
   Kestrix::sound::Tap();
   if (isValidFree) {
     auto& settings = kx::storage::Settings();
-    settings.SetString(savedKey, kx::device::OleDateToText(kx::device::ToOleDate(kx::device::LocalNow())));
+    settings.SetString(savedKey,
+                       kx::device::OleDateToText(kx::device::ToOleDate(kx::device::LocalNow())));
     settings.Flush();
     isValidFree = false;
     Kestrix::KestrixManager::Instance().FreeCurrencyInShop = 0;

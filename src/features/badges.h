@@ -22,12 +22,12 @@
 #include <optional>
 #include <string>
 
+#include "core/button_binding.h"
 #include "platform/device/clock.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
-#include "core/button_binding.h"
 
 namespace CustomUtils {
 
@@ -102,14 +102,20 @@ class ShopScrollHelper : public kx::engine::Component {
   void ForceRubyZone();
 };
 
-enum class DailyRewardType : std::int32_t { None = 0, Cash = 1, Ruby = 2, RobotBooster = 3, ClockBooster = 4 };
+enum class DailyRewardType : std::int32_t {
+  None = 0,
+  Cash = 1,
+  Ruby = 2,
+  RobotBooster = 3,
+  ClockBooster = 4
+};
 
 class DailyRewardButton : public kx::engine::Component {
  public:
   kx::engine::Ref<kx::engine::GameObject> goFree;     // shown while the free claim waits
   kx::engine::Ref<kx::engine::GameObject> goClaimRW;  // shown otherwise: claim for an advert
   kx::engine::Ref<kx::ui::UIButton> button;           // bound to PressClaim
-  std::string savedKey;  // settings key of the last claim's date
+  std::string savedKey;                               // settings key of the last claim's date
   DailyRewardType dailyRewardType = DailyRewardType::Ruby;
   bool isValidFree = false;
   std::int32_t amount = 5;

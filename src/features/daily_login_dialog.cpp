@@ -7,6 +7,7 @@
 
 #include "data/configuration.h"
 #include "data/load_save_data.h"
+#include "device/sounds.h"
 #include "features/daily_login_manager.h"
 #include "features/mission_tracker.h"
 #include "floor/kestrix_manager.h"
@@ -14,7 +15,6 @@
 #include "online/analytics_manager.h"
 #include "platform/log/log.h"
 #include "ui/giftbox_dialog.h"
-#include "device/sounds.h"
 
 namespace Kestrix {
 
@@ -62,7 +62,9 @@ void OpenGiftBox(const std::vector<RewardData>& rewards, std::function<void()> c
 
 // --- a calendar cell ---------------------------------------------------------------------
 
-void LoginItem::OnStart() { binding_.Bind(button.get(), [this] { PressLoginItem(); }); }
+void LoginItem::OnStart() {
+  binding_.Bind(button.get(), [this] { PressLoginItem(); });
+}
 
 void LoginItem::Setup(const LoginData& d, LoginStatus stt) {
   data = d;
@@ -206,7 +208,8 @@ void DailyLoginDialog::PressCollect(const LoginData& data) {
 }
 
 bool DailyLoginDialog::IsOnlineClaimShown() const {
-  if (currentTargetIdx < 0 || currentTargetIdx >= static_cast<int>(listTargets.size())) return false;
+  if (currentTargetIdx < 0 || currentTargetIdx >= static_cast<int>(listTargets.size()))
+    return false;
   const AMDivider* marker = listTargets[static_cast<std::size_t>(currentTargetIdx)].get();
   return marker && marker->IsReady();
 }
@@ -256,18 +259,23 @@ void DailyLoginDialog::updateOnlineRewardData() {
   }
   const auto at = static_cast<std::size_t>(idx);
   const float segment = minutes[at] * 60.0f - (idx > 0 ? minutes[at - 1] * 60.0f : 0.0f);
-  const float timeLeft = minutes[at] * 60.0f - (engine().time().RunningTime() - daily.GetStartTimeOnline());
+  const float timeLeft =
+      minutes[at] * 60.0f - (engine().time().RunningTime() - daily.GetStartTimeOnline());
   kx::log::Info(fmt::format("timeLeft {}", timeLeft));
   if (left) left->gameObject().SetActive(true);
   TimerCounter* timer = timerOnline.get();
   if (!timer) return;
   kx::engine::Ref<DailyLoginDialog> self(this);
   timer->StartTimerUpdateSeconds(
-      timeLeft, [self] { if (DailyLoginDialog* d = self.get()) d->targetReached(); },
+      timeLeft,
+      [self] {
+        if (DailyLoginDialog* d = self.get()) d->targetReached();
+      },
       [self, segment, at](int s) {
         DailyLoginDialog* d = self.get();
         if (!d) return;
-        if (kx::ui::UIText* text = d->minLeft.get()) text->text = fmt::format("{:02}:{:02}", s / 60, s % 60);
+        if (kx::ui::UIText* text = d->minLeft.get())
+          text->text = fmt::format("{:02}:{:02}", s / 60, s % 60);
         if (at < d->sliderAMReward.size())
           if (kx::ui::UIImage* image = d->sliderAMReward[at].get())
             image->SetFillAmount(segment > 0.0f ? 1.0f - static_cast<float>(s) / segment : 1.0f);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/button_binding.h"
 #include "core/timer_counter.h"
 #include "data/game_tables.h"
 #include "platform/anim/animator.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "core/button_binding.h"
 #include "ui/dialog.h"
 
 namespace Kestrix {
@@ -43,7 +43,7 @@ class LoginItem : public kx::engine::Component {
   kx::engine::Ref<kx::engine::GameObject> disable;  // the greyed cover
   kx::engine::Ref<kx::ui::UIImage> rewardImg;       // authored; not changed here
   kx::engine::Ref<kx::ui::UIText> dayText;
-  kx::engine::Ref<kx::ui::UIText> rewardText;       // the first reward's amount
+  kx::engine::Ref<kx::ui::UIText> rewardText;  // the first reward's amount
   LoginData data;
   LoginStatus loginStt = LoginStatus::LOCK;
   kx::engine::Ref<DailyLoginDialog> manager;
@@ -62,9 +62,9 @@ class AMDivider : public kx::engine::Component {
  public:
   kx::engine::Ref<kx::ui::UIImage> displayPrice;  // authored prize picture
   kx::engine::Ref<kx::engine::GameObject> tickGo;
-  kx::engine::Ref<kx::anim::Animator> anim;       // its object is shown and hidden with it
+  kx::engine::Ref<kx::anim::Animator> anim;  // its object is shown and hidden with it
   kx::engine::Ref<kx::ui::UIText> minsText;
-  std::function<void()> callback;                 // stored by ReadyToClaim, never called
+  std::function<void()> callback;  // stored by ReadyToClaim, never called
 
   void InitMins(float mins);
   void Setup(bool isComplete);

@@ -82,7 +82,8 @@ void DailyLoginManager::UpgradeTimeOnline(int idx) {
 
 void DailyLoginManager::OnFrame() {
   // Nothing is ready before the targets are set up, nor once every target is claimed.
-  if (listTargertOnline.empty() || GetCurrentTargetIdx() >= static_cast<int>(listTargertOnline.size()))
+  if (listTargertOnline.empty() ||
+      GetCurrentTargetIdx() >= static_cast<int>(listTargertOnline.size()))
     return;
   if (nextTargetTimeOnline < engine().time().RunningTime() - startTimeOnline)
     notiOnlineRewardReady = true;

@@ -34,9 +34,9 @@ class DailyLoginManager : public SingletonBehavior<DailyLoginManager> {
   // The days already counted (daily_calendar.h), beside "Daily".
   static constexpr std::string_view DAILY_LOGIN_SEEN = "DailySeen";
 
-  std::vector<LoginData> listData;  // the "login" table; empty until Init
-  float startTimeOnline = 0.0f;       // running time (s) when the targets were set up
-  float nextTargetTimeOnline = 0.0f;  // seconds after startTimeOnline of the next target
+  std::vector<LoginData> listData;      // the "login" table; empty until Init
+  float startTimeOnline = 0.0f;         // running time (s) when the targets were set up
+  float nextTargetTimeOnline = 0.0f;    // seconds after startTimeOnline of the next target
   std::vector<bool> listTargertOnline;  // one per online target, true once claimed
   bool notiDailyLoginRewardReady = false;
   bool notiOnlineRewardReady = false;

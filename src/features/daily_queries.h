@@ -14,11 +14,16 @@ inline bool IsFreeSpinAvailable(const KestrixManager& manager) {
   return manager.IsRecordLoaded() && manager.playerData.spinFree > 0;
 }
 // Today's login day can be claimed.
-inline bool IsLoginClaimAvailable(const DailyLoginManager& daily) { return daily.IsLoginClaimReady(); }
+inline bool IsLoginClaimAvailable(const DailyLoginManager& daily) {
+  return daily.IsLoginClaimReady();
+}
 // A play-time target has passed and is not claimed.
-inline bool IsOnlineRewardAvailable(const DailyLoginManager& daily) { return daily.IsOnlineClaimReady(); }
+inline bool IsOnlineRewardAvailable(const DailyLoginManager& daily) {
+  return daily.IsOnlineClaimReady();
+}
 // Every mission is done and their reward not yet withdrawn.
-inline bool IsMissionRewardAvailable(const kx::engine::Engine& engine, const KestrixManager& manager) {
+inline bool IsMissionRewardAvailable(const kx::engine::Engine& engine,
+                                     const KestrixManager& manager) {
   const auto* tracker = engine.FindObjectOfType<MissionTracker>(true);
   return manager.IsRecordLoaded() && tracker && tracker->CanWithdraw(manager.playerData);
 }

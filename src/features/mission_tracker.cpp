@@ -50,9 +50,9 @@ bool MissionTracker::GiveAtFirstLogin(PlayerData& player, const std::vector<Task
 
 int MissionTracker::DaysSinceFirstLogin(const PlayerData& player, kx::device::SystemTime nowUtc) {
   if (player.timeFirstLogin == 0) return 0;
-  const double elapsed = std::chrono::duration<double>(
-                             nowUtc - kx::device::FromFileTime(player.timeFirstLogin))
-                             .count();
+  const double elapsed =
+      std::chrono::duration<double>(nowUtc - kx::device::FromFileTime(player.timeFirstLogin))
+          .count();
   return elapsed <= 0.0 ? 0 : static_cast<int>(elapsed / kDaySeconds);
 }
 
@@ -98,7 +98,9 @@ void MissionTracker::Advance(PlayerData& player) {
       int reached = task->level;
       switch (task->type) {
         case TaskTypeData::WALLET_LEVEL: reached = player.speedIdx + 1; break;
-        case TaskTypeData::UNLOCK_CURRENCY: reached = static_cast<int>(player.listOwn.size()); break;
+        case TaskTypeData::UNLOCK_CURRENCY:
+          reached = static_cast<int>(player.listOwn.size());
+          break;
         case TaskTypeData::UPGRADE_USD_SLOT: reached = UsdUpgrades(player); break;
         default: break;
       }
@@ -129,7 +131,8 @@ bool MissionTracker::CanWithdraw(const PlayerData& player) const {
 
 bool MissionTracker::Withdraw(PlayerData& player) {
   if (!CanWithdraw(player)) return false;
-  if (const auto* shown = UIManager::Instance().GetDialogComponent<GiftBoxDialog>(DialogType::Giftbox);
+  if (const auto* shown =
+          UIManager::Instance().GetDialogComponent<GiftBoxDialog>(DialogType::Giftbox);
       shown && shown->IsShown())
     return false;  // another box's rewards are showing: withdraw once it has closed
   ++withdrawals_;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/animation_helper.h"
+#include "device/sounds.h"
 #include "platform/log/log.h"
 #include "ui/ui_manager.h"
-#include "device/sounds.h"
 
 namespace Kestrix {
 
@@ -63,7 +63,8 @@ void MoreButton::setListScale(float y) {
 
 void MoreButton::setOverlayGrey(float rgb) {
   overlayGrey = rgb;
-  if (kx::ui::UIImage* image = matOverlay.get()) image->color = {0.0f, 0.0f, 0.0f, (1.0f - rgb) * kDarkness};
+  if (kx::ui::UIImage* image = matOverlay.get())
+    image->color = {0.0f, 0.0f, 0.0f, (1.0f - rgb) * kDarkness};
 }
 
 kx::engine::Routine MoreButton::unfold() {

@@ -17,12 +17,12 @@
 
 #include <vector>
 
+#include "core/button_binding.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/render/material.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "core/button_binding.h"
 
 namespace Kestrix {
 

@@ -14,7 +14,8 @@ ProgressionTable ReadProgressionTable() {
   ProgressionTable table;
   const std::optional<std::string> text = kx::storage::ReadTextResource("progression");
   if (!text) {
-    kx::log::Error("Table progression.json is missing from " + kx::storage::AssetsFolder().string());
+    kx::log::Error("Table progression.json is missing from " +
+                   kx::storage::AssetsFolder().string());
     return table;
   }
   try {
@@ -26,7 +27,8 @@ ProgressionTable ReadProgressionTable() {
   }
   auto bad = [](const TaskMetaData& task) {
     const bool broken = task.day < 0 || task.day > 2 || task.targetLevel <= 0;
-    if (broken) kx::log::Error("progression.json: mission " + task.itemName + " has no valid day or target");
+    if (broken)
+      kx::log::Error("progression.json: mission " + task.itemName + " has no valid day or target");
     return broken;
   };
   table.missions.erase(std::remove_if(table.missions.begin(), table.missions.end(), bad),

@@ -7,6 +7,7 @@
 #include "core/animation_helper.h"
 #include "data/configuration.h"
 #include "data/load_save_data.h"
+#include "device/sounds.h"
 #include "features/mission_tracker.h"
 #include "floor/kestrix_manager.h"
 #include "floor/save_policy.h"
@@ -15,7 +16,6 @@
 #include "platform/log/log.h"
 #include "store/ads_manager.h"
 #include "ui/reward_dialog.h"
-#include "device/sounds.h"
 
 namespace Kestrix {
 
@@ -57,7 +57,8 @@ void SpinDialog::OnShown() {
   sound::Popup();
   const std::vector<SliceData> table = LoadSaveData::GetSpinData();
   if (table.size() < listSpins.size())
-    kx::log::Error(fmt::format("spin.json has {} slices; the wheel shows {}", table.size(), listSpins.size()));
+    kx::log::Error(
+        fmt::format("spin.json has {} slices; the wheel shows {}", table.size(), listSpins.size()));
   for (std::size_t i = 0; i < listSpins.size() && i < table.size(); ++i) {
     if (SpinSlice* slice = listSpins[i].get()) {
       slice->manager = this;
@@ -155,7 +156,8 @@ void SpinDialog::spin(bool isPremium) {
       [self] {
         SpinDialog* d = self.get();
         if (!d) return;
-        if (AudioHandler* audio = AudioHandler::instance.get()) audio->StopSound(audio->audioSettings.wheelStart);
+        if (AudioHandler* audio = AudioHandler::instance.get())
+          audio->StopSound(audio->audioSettings.wheelStart);
         d->_targetRotation = d->finalSlice ? TargetAngle(d->finalSlice->position) : 0.0f;
         d->_currentSpinState = SpinState::SPIN_TARGET;
       });
@@ -175,7 +177,8 @@ void SpinDialog::rewardBasedProbability(bool isPremium) {
   if (listSpins.empty()) return;
   kx::device::Random& random = kx::device::GameRandom();
   const float r = random.Range(1.0f, 100.0f);
-  const auto fallback = static_cast<std::size_t>(random.Range(0, static_cast<int>(listSpins.size())));
+  const auto fallback =
+      static_cast<std::size_t>(random.Range(0, static_cast<int>(listSpins.size())));
   float sum = 0.0f;
   finalSlice = listSpins[fallback];
   for (const auto& entry : listSpins) {

@@ -16,7 +16,8 @@
 //
 // While a spin runs (from the press until the reward dialog answers) the close button is
 // hidden and the spin button greyed out; a second press in that time does nothing, also when
-// it is called directly. An advert closed before its end leaves the wheel as it was. The wheel's angle is kept between openings.
+// it is called directly. An advert closed before its end leaves the wheel as it was. The wheel's
+// angle is kept between openings.
 //
 // Angles: the wheel turns about the view axis; its local angle is kept in 0..360. A slice
 // stands under the pointer when the wheel's angle equals the slice's `position`.
@@ -27,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "core/button_binding.h"
 #include "data/game_records.h"
 #include "data/game_tables.h"
 #include "platform/anim/animator.h"
@@ -34,7 +36,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "core/button_binding.h"
 #include "ui/dialog.h"
 
 namespace Kestrix {
@@ -84,7 +85,7 @@ class SpinDialog : public Dialog {
   kx::engine::Ref<SpinSlice> finalSlice;
   std::vector<float> _listAngles;
   kx::engine::Ref<kx::anim::Animator> animPivot;  // state "Shake"
-  std::vector<std::string> listTargetImg;          // pictures shuffled while the wheel turns
+  std::vector<std::string> listTargetImg;         // pictures shuffled while the wheel turns
   kx::engine::Ref<kx::ui::UIImage> targetImg;
   kx::engine::RoutineHandle _routineTargetImg;
   std::function<void(const BonusData*)> callbackOnCancel;  // nothing sets it

@@ -18,7 +18,9 @@ void TabButton::PressButton() {
   if (selectCallback) selectCallback(tabType);
 }
 
-void TabButton::bind() { binding_.Bind(button.get(), [this] { PressButton(); }); }
+void TabButton::bind() {
+  binding_.Bind(button.get(), [this] { PressButton(); });
+}
 
 void TabController::OnStart() {
   for (const auto& entry : listTabButton) {

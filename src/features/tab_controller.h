@@ -15,13 +15,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/button_binding.h"
 #include "core/singleton_behavior.h"
 #include "platform/engine/engine.h"
 #include "platform/render/color.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "core/button_binding.h"
 
 namespace CustomUtils {
 
@@ -68,7 +68,7 @@ class TabController : public SingletonBehavior<TabController> {
   std::vector<kx::engine::Ref<TabButton>> listTabButton;  // authored
   std::vector<kx::engine::Ref<TabPage>> listTabPage;      // authored
   TabType currentTabType = TabType::HOME;
-  kx::engine::Ref<ShopScrollHelper> shopScrollHelper;     // authored
+  kx::engine::Ref<ShopScrollHelper> shopScrollHelper;  // authored
 
   // Selects `t`: every button shows whether it is `t`, every page of that tab is shown and
   // every other page hidden. Applied again even when `t` is already the current tab.

@@ -5,13 +5,13 @@
 #include <fmt/format.h>
 
 #include "data/load_save_data.h"
+#include "device/sounds.h"
 #include "features/mission_tracker.h"
 #include "floor/kestrix_manager.h"
 #include "floor/save_policy.h"
 #include "platform/device/clock.h"
 #include "platform/log/log.h"
 #include "platform/ui/rect.h"
-#include "device/sounds.h"
 
 namespace Kestrix {
 
@@ -34,7 +34,9 @@ MissionTracker* Tracker(const kx::engine::Engine& engine) {
 
 // --- tabs --------------------------------------------------------------------------------
 
-void TabUI::OnStart() { binding_.Bind(button.get(), [this] { PressTab(); }); }
+void TabUI::OnStart() {
+  binding_.Bind(button.get(), [this] { PressTab(); });
+}
 
 void TabUI::SetID(int id) {
   ID = id;
@@ -78,10 +80,13 @@ void TaskUI::Setup(const SharedTask& data, ThreeDaysMissionDialog& m) {
   _manager = &m;
   if (!data) return;
   if (kx::ui::UIText* text = descText.get()) text->text = data->content;
-  if (kx::ui::UIText* text = progressText.get()) text->text = ProgressText(data->level, data->targetLevel);
+  if (kx::ui::UIText* text = progressText.get())
+    text->text = ProgressText(data->level, data->targetLevel);
   if (kx::ui::UIImage* image = destination.get()) image->sprite = data->img;
   if (kx::ui::UIImage* fill = progressFill.get())
-    fill->SetFillAmount(data->targetLevel > 0 ? static_cast<float>(data->level) / static_cast<float>(data->targetLevel) : 0.0f);
+    fill->SetFillAmount(data->targetLevel > 0 ? static_cast<float>(data->level) /
+                                                    static_cast<float>(data->targetLevel)
+                                              : 0.0f);
   if (kx::engine::GameObject* tick = goTick.get()) tick->SetActive(data->isCompleted);
   if (kx::engine::GameObject* button = goCompleteButton.get()) button->SetActive(false);
 }
@@ -134,7 +139,8 @@ void ThreeDaysMissionDialog::OnFrame() {
   std::uint64_t progress = 17;
   for (const SharedTask& task : KestrixManager::Instance().playerData.listTasks)
     if (task)
-      progress = progress * 31u + static_cast<std::uint64_t>(static_cast<std::uint32_t>(task->level)) * 2u +
+      progress = progress * 31u +
+                 static_cast<std::uint64_t>(static_cast<std::uint32_t>(task->level)) * 2u +
                  (task->isCompleted ? 1u : 0u);
   refreshWithdraw();
   if (progressShown_ && progress == shownProgress_) return;
@@ -194,7 +200,8 @@ void ThreeDaysMissionDialog::PressCancel() {
 
 void ThreeDaysMissionDialog::PressWithdraw() {
   sound::Tap();
-  if (MissionTracker* tracker = Tracker(engine())) tracker->Withdraw(KestrixManager::Instance().playerData);
+  if (MissionTracker* tracker = Tracker(engine()))
+    tracker->Withdraw(KestrixManager::Instance().playerData);
   refreshWithdraw();
 }
 

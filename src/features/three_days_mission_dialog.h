@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "core/button_binding.h"
 #include "data/player_data.h"
 #include "platform/engine/engine.h"
 #include "platform/render/color.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "core/button_binding.h"
 #include "ui/dialog.h"
 
 namespace Kestrix {

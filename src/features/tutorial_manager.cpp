@@ -9,8 +9,12 @@
 
 namespace Kestrix {
 
-bool TutorialManager::IsTutorial() const { return kx::storage::Settings().GetInt(kCompleteKey, 0) == 0; }
-bool TutorialManager::IsPPTutorial() const { return kx::storage::Settings().GetInt(kStepKey, 0) < 2; }
+bool TutorialManager::IsTutorial() const {
+  return kx::storage::Settings().GetInt(kCompleteKey, 0) == 0;
+}
+bool TutorialManager::IsPPTutorial() const {
+  return kx::storage::Settings().GetInt(kStepKey, 0) < 2;
+}
 int TutorialManager::GetStepTutorial() const { return kx::storage::Settings().GetInt(kStepKey, 0); }
 
 void TutorialManager::ShowTutorial() {
@@ -42,7 +46,8 @@ void TutorialManager::fade(kx::ui::UIGroup* group, float from, float to, bool ta
   AnimationHelper::lerpMe(
       kFadeSeconds,
       [ref, from, to](float p) {
-        if (kx::ui::UIGroup* g = ref.get()) g->alpha = from + (to - from) * std::clamp(p, 0.0f, 1.0f);
+        if (kx::ui::UIGroup* g = ref.get())
+          g->alpha = from + (to - from) * std::clamp(p, 0.0f, 1.0f);
       },
       [ref, takesInputAfter] {
         if (kx::ui::UIGroup* g = ref.get()) {
@@ -72,7 +77,8 @@ void TutorialManager::CompleteTapTree() {
       kx::ui::UIGroup* tree = treeUpgrade.get();
       auto finish = [self] {
         if (TutorialManager* t = self.get()) {
-          if (kx::ui::UIGroup* g = t->treeUpgrade.get()) g->interactable = g->blocksRaycasts = false;
+          if (kx::ui::UIGroup* g = t->treeUpgrade.get())
+            g->interactable = g->blocksRaycasts = false;
           kx::storage::Settings().SetInt(kCompleteKey, 1);
           kx::storage::Settings().Flush();
           t->ending_ = false;

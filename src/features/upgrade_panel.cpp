@@ -3,13 +3,13 @@
 #include <cmath>
 #include <memory>
 
-#include "floor/save_policy.h"
 #include "device/audio_handler.h"
+#include "device/sounds.h"
 #include "floor/kestrix_manager.h"
+#include "floor/save_policy.h"
 #include "platform/ui/rect.h"
 #include "store/shop_screens.h"
 #include "ui/ui_manager.h"
-#include "device/sounds.h"
 
 namespace Kestrix {
 
@@ -185,11 +185,13 @@ void UpgradePanel::loadData() {
   }
   if (parent)
     if (auto* rect = parent->GetComponent<kx::ui::UIRect>())
-      rect->SetSize({rect->size().x, rowTopMargin + rowSpacing * static_cast<float>(listUpgradeObject.size())});
+      rect->SetSize({rect->size().x,
+                     rowTopMargin + rowSpacing * static_cast<float>(listUpgradeObject.size())});
   SetText(txtYourCash, Configuration::formatMoney(player.currentMoney));
 }
 
-void UpgradePanel::openNotEnoughCash(float cost, std::function<void(const std::string&, int)> handler) {
+void UpgradePanel::openNotEnoughCash(float cost,
+                                     std::function<void(const std::string&, int)> handler) {
   KestrixManager& manager = KestrixManager::Instance();
   sound::Play(&AudioSettings::notUpgrade);
   UIManager& ui = UIManager::Instance();
@@ -276,7 +278,8 @@ void UpgradePanel::upgradeMoneySlot(std::optional<DollarType> param, int paramCo
 
 void UpgradePanel::upgradeMoneySlotCallback(DollarType type, const NoteData& nextNoteData) {
   KestrixManager& manager = KestrixManager::Instance();
-  manager.playerData.AddNote(std::make_shared<DollarNoteData>(DollarNoteData{type, nextNoteData.num}));
+  manager.playerData.AddNote(
+      std::make_shared<DollarNoteData>(DollarNoteData{type, nextNoteData.num}));
   manager.UnlockNewSlot(type);
   save_policy::SaveRecordNow();
   afterWalletChange();

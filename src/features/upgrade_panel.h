@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "core/button_binding.h"
 #include "data/configuration.h"
 #include "data/game_records.h"
 #include "platform/anim/animator.h"
@@ -31,7 +32,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "core/button_binding.h"
 #include "ui/upgrade_dialogs.h"
 
 namespace Kestrix {
@@ -68,11 +68,11 @@ class UpgradeItem : public kx::engine::Component {
   Ref<kx::ui::UIImage> preMoneySlot, nextMoneySlot;  // authored; not changed here
   Ref<kx::ui::UIText> txtCurrentyCode;
   Ref<Note> currentNote, nextNote;
-  Ref<kx::engine::GameObject> overlay;   // may be absent
+  Ref<kx::engine::GameObject> overlay;  // may be absent
   Ref<kx::engine::GameObject> readyEff;
   UpgradePress pressCallback;
   std::function<void(const UpgradeItemData&)> infoCallback;
-  Ref<kx::anim::Animator> upgradeEff;    // state "Upgrade"
+  Ref<kx::anim::Animator> upgradeEff;  // state "Upgrade"
   UpgradeItemData data;
   Ref<kx::ui::UIImage> fillProgressCost, fillProgressRuby;
   Ref<kx::ui::UIText> txtRuby;

@@ -40,7 +40,8 @@ void Dollar::SetState(DollarState newState) {
 
 void Dollar::ListenForLanding() {
   if (kx::physics::BoxCollider* volume = landing.get())
-    volume->SetEnabled(CurrentState == DollarState::FLY_OUT || CurrentState == DollarState::ONBLOCK);
+    volume->SetEnabled(CurrentState == DollarState::FLY_OUT ||
+                       CurrentState == DollarState::ONBLOCK);
 }
 
 void Dollar::AddForce(const Vec3& dir) {

@@ -41,10 +41,10 @@ class Dollar : public kx::engine::Component {
   // Scene tags the landing test reads.
   static constexpr std::string_view kGroundTag = "Ground";
   static constexpr std::string_view kDollarTag = "Dollar";
-  static constexpr float kLiftHeight = 1.0f;      // units
+  static constexpr float kLiftHeight = 1.0f;  // units
   static constexpr float kLiftSeconds = 0.2f;
   static constexpr float kFlightSeconds = 0.5f;  // a tapped note's flight into its slot
-  static constexpr float kMaxSpin = 15.0f;         // torque about the vertical axis at a throw
+  static constexpr float kMaxSpin = 15.0f;       // torque about the vertical axis at a throw
 
   kx::engine::Ref<kx::render::SkinnedMeshRenderer> mesh;  // its material shows the picture
   kx::engine::Ref<kx::physics::Rigidbody> rigid;

@@ -1,8 +1,8 @@
 #include "floor/counter_machine.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "core/animation_helper.h"
 #include "data/configuration.h"
@@ -36,12 +36,14 @@ void CounterMachine::AddData(const DollarNoteData& d) {
   data = d;
   texture = {};
   if (config)
-    if (const std::string* picture = config->GetNotePicture(d)) texture = kx::render::Texture{*picture};
+    if (const std::string* picture = config->GetNotePicture(d))
+      texture = kx::render::Texture{*picture};
 
   listInput.reserve(static_cast<std::size_t>(std::max(maxNum, 0)));
   for (int i = 0; i < maxNum; ++i) {
-    GameObject& note = engine().Instantiate(inputDollar, inputPivot.get(),
-                                            inputPivot ? inputPivot->transform.position() : transform().position());
+    GameObject& note = engine().Instantiate(
+        inputDollar, inputPivot.get(),
+        inputPivot ? inputPivot->transform.position() : transform().position());
     note.transform.localPosition += note.transform.up() * (kInputSpacing * static_cast<float>(i));
     ShowTexture(note, texture);
     listInput.emplace_back(note);
@@ -60,9 +62,11 @@ kx::engine::Routine CounterMachine::outputSide() {
   sound::Play(&AudioSettings::counterMachine, 0.0f, true);
   listOutput.reserve(static_cast<std::size_t>(std::max(maxNum, 0)));
   for (int i = 0; i < maxNum; ++i) {
-    GameObject& note = engine().Instantiate(outputDollar, outputPivot.get(),
-                                            outputPivot ? outputPivot->transform.position() : transform().position());
-    note.transform.localPosition += note.transform.forward() * (kOutputSpacing * static_cast<float>(i));
+    GameObject& note = engine().Instantiate(
+        outputDollar, outputPivot.get(),
+        outputPivot ? outputPivot->transform.position() : transform().position());
+    note.transform.localPosition +=
+        note.transform.forward() * (kOutputSpacing * static_cast<float>(i));
     if (!note.children().empty()) ShowTexture(*note.children().front(), texture);
     listOutput.emplace_back(note);
     Ref<GameObject> flipped(note);

@@ -33,9 +33,9 @@ namespace Kestrix {
 
 class CounterMachine : public kx::engine::Component {
  public:
-  static constexpr float kStepSeconds = 0.12f;     // one note through the machine
-  static constexpr float kInputSpacing = 0.03f;    // along the note's up axis
-  static constexpr float kOutputSpacing = 0.01f;   // along the note's forward axis
+  static constexpr float kStepSeconds = 0.12f;    // one note through the machine
+  static constexpr float kInputSpacing = 0.03f;   // along the note's up axis
+  static constexpr float kOutputSpacing = 0.01f;  // along the note's forward axis
   static constexpr float kAfterCountSeconds = 0.3f;
   static constexpr float kAfterConfettiSeconds = 1.0f;
   static constexpr float kShowClaimSeconds = 1.5f;
@@ -56,8 +56,8 @@ class CounterMachine : public kx::engine::Component {
   std::vector<kx::engine::Ref<kx::engine::GameObject>> listInput;
   std::vector<kx::engine::Ref<kx::engine::GameObject>> listOutput;
   std::function<void()> callback;  // set by the game manager for each run
-  kx::render::Texture texture;      // the picture of `data`
-  std::int32_t _amount = 0;          // the bonus, then the amount claimed
+  kx::render::Texture texture;     // the picture of `data`
+  std::int32_t _amount = 0;        // the bonus, then the amount claimed
 
   // Builds the stacks and starts a run.
   void AddData(const DollarNoteData& d);

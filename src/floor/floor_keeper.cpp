@@ -21,7 +21,8 @@ void FloorKeeper::KeepNotesOnTheFloor() {
   for (const auto& entry : w->listDollars) {
     Dollar* note = entry.get();
     if (!note) continue;
-    if (note->CurrentState != DollarState::IDLE && note->CurrentState != DollarState::FLY_OUT) continue;
+    if (note->CurrentState != DollarState::IDLE && note->CurrentState != DollarState::FLY_OUT)
+      continue;
     const Vec3 p = note->transform().position();
     if (p.y > openMax.y || OnOpenFloor(p)) continue;  // still in the air, or where it should be
     putBack(*note);
@@ -37,7 +38,8 @@ kx::engine::Routine FloorKeeper::watch() {
 
 void FloorKeeper::putBack(Dollar& note) const {
   const Vec3 from = note.transform().position();
-  const Vec3 to(std::clamp(from.x, openMin.x + kMargin, openMax.x - kMargin), openMin.y + kDropHeight,
+  const Vec3 to(std::clamp(from.x, openMin.x + kMargin, openMax.x - kMargin),
+                openMin.y + kDropHeight,
                 std::clamp(from.z, openMin.z + kMargin, openMax.z - kMargin));
   kx::log::Info("Floor: " + note.gameObject().name() + " had left the floor; put back");
   note.transform().SetPosition(to);

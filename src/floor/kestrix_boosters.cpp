@@ -45,13 +45,19 @@ void KestrixManager::AutoSort() {
   kx::engine::Ref<KestrixManager> self(this);
   if (TimerCounter* timer = timerRobot.get())
     timer->StartTimerUpdateSeconds(
-        kBoosterSeconds, [self] { if (self) self->robotEnd(); },
+        kBoosterSeconds,
+        [self] {
+          if (self) self->robotEnd();
+        },
         [self](std::int32_t seconds) {
           if (self) floor_screens::UpdateRobotSec(self->gameplayView.get(), seconds);
         });
   if (TimerCounter* timer = timerSubRobot.get())
     timer->StartTimerUpdatePercentage(
-        kBoosterSeconds, [self] { if (self) floor_screens::SetRobotFill(self->gameplayView.get(), 0.0f); },
+        kBoosterSeconds,
+        [self] {
+          if (self) floor_screens::SetRobotFill(self->gameplayView.get(), 0.0f);
+        },
         [self](float fraction) {
           if (self) floor_screens::SetRobotFill(self->gameplayView.get(), 1.0f - fraction);
         });
@@ -128,13 +134,19 @@ void KestrixManager::GoldTime() {
   kx::engine::Ref<KestrixManager> self(this);
   if (TimerCounter* timer = timerGoldTime.get())
     timer->StartTimerUpdateSeconds(
-        kBoosterSeconds, [self] { if (self) self->goldEnd(); },
+        kBoosterSeconds,
+        [self] {
+          if (self) self->goldEnd();
+        },
         [self](std::int32_t seconds) {
           if (self) floor_screens::UpdateGoldTimeSec(self->gameplayView.get(), seconds);
         });
   if (TimerCounter* timer = timerSubGoldTime.get())
     timer->StartTimerUpdatePercentage(
-        kBoosterSeconds, [self] { if (self) floor_screens::SetGoldTimeFill(self->gameplayView.get(), 0.0f); },
+        kBoosterSeconds,
+        [self] {
+          if (self) floor_screens::SetGoldTimeFill(self->gameplayView.get(), 0.0f);
+        },
         [self](float fraction) {
           if (self) floor_screens::SetGoldTimeFill(self->gameplayView.get(), 1.0f - fraction);
         });

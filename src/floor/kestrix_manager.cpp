@@ -41,12 +41,12 @@ kx::engine::Routine KestrixManager::startSequence() {
   _saver.Begin(engine().time().unscaledTime);
   if (LoadSaveData::LocalSaveBlocked())
     floor_screens::ShowNotification(
-        "SAVE PROBLEM",
-        "Your saved game cannot be read (" + LoadSaveData::LocalSaveBlockReason() +
-            "). It is kept as it is, and this game will not be saved over it.");
+        "SAVE PROBLEM", "Your saved game cannot be read (" + LoadSaveData::LocalSaveBlockReason() +
+                            "). It is kept as it is, and this game will not be saved over it.");
   const Configuration* config = Configuration::instance();
   if (playerData.listOwn.empty()) {
-    playerData.listOwn.push_back(std::make_shared<DollarNoteData>(DollarNoteData{DollarType::USD, 1}));
+    playerData.listOwn.push_back(
+        std::make_shared<DollarNoteData>(DollarNoteData{DollarType::USD, 1}));
     if (config) {
       if (const WalletData* level = WalletLevel(*config, playerData.speedIdx))
         playerData.notePerSecsIdle = level->speed;
@@ -81,8 +81,8 @@ void KestrixManager::OnFrame() {
   if (!_recordLoaded) return;
   _saver.Tick(playerData, engine().time().unscaledTime);
   floor_screens::UpdateStatus(gameplayView.get(), playerData);
-  if (developmentKeys && engine().input().KeyDown(kx::engine::Key::A) && !playerData.listOwn.empty() &&
-      playerData.listOwn.front())
+  if (developmentKeys && engine().input().KeyDown(kx::engine::Key::A) &&
+      !playerData.listOwn.empty() && playerData.listOwn.front())
     ShowCounterMachine(*playerData.listOwn.front());
 }
 
@@ -146,7 +146,8 @@ void KestrixManager::UpgradeWallet() {
   if (const WalletData* level = WalletLevel(*config, playerData.speedIdx))
     w->Upgrade(*level, playerData.speedIdx);
   else
-    kx::log::Error("No wallet level " + std::to_string(playerData.speedIdx) + " in the configuration");
+    kx::log::Error("No wallet level " + std::to_string(playerData.speedIdx) +
+                   " in the configuration");
   w->UpdateSpeed(playerData.notePerSecsIdle);
 }
 
@@ -199,7 +200,8 @@ SlotPosition PositionOf(const PlayerData& player, DollarType currency) {
   const Configuration* config = Configuration::instance();
   if (!config) return at;
   at.table = config->GetListNote(currency);
-  at.index = static_cast<std::size_t>(config->GetNoteIdx(currency, player.GetCurrencyBaseValue(currency)));
+  at.index =
+      static_cast<std::size_t>(config->GetNoteIdx(currency, player.GetCurrencyBaseValue(currency)));
   return at;
 }
 
@@ -280,7 +282,8 @@ bool KestrixManager::IsFreeRubyInShop() {
 }
 
 void KestrixManager::ShowAdsNotAvailableDialog() {
-  floor_screens::ShowNotification("ALERT", "There is no ads available now. Please try again later!");
+  floor_screens::ShowNotification("ALERT",
+                                  "There is no ads available now. Please try again later!");
 }
 
 }  // namespace Kestrix

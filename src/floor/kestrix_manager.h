@@ -157,7 +157,7 @@ class KestrixManager : public SingletonBehavior<KestrixManager> {
   bool _recordLoaded = false;
   RecordSaver _saver;
   bool _milestoneRecorded = false;  // the open gift box's milestone is already in the record
-  bool _giftboxOpen = false;  // a milestone gift box is shown and not yet collected
+  bool _giftboxOpen = false;        // a milestone gift box is shown and not yet collected
   kx::engine::RoutineHandle _robotSortStart;  // the robot hand's delayed first sorting
 };
 

@@ -33,9 +33,11 @@ void KestrixManager::CheckMoneySlider() {
   if (!config || config->listMileStone.empty()) return;
   AddFakeGiftbox();
   updateSliderMoney();
-  const Milestone& milestone = config->listMileStone[static_cast<std::size_t>(playerData.currentMile)];
+  const Milestone& milestone =
+      config->listMileStone[static_cast<std::size_t>(playerData.currentMile)];
   const double goal = milestone_ladder::GoalOf(config->listMileStone, playerData.currentMile);
-  if (static_cast<double>(playerData.totalMoney) < goal || CurrentState != GameState::GAMEPLAY) return;
+  if (static_cast<double>(playerData.totalMoney) < goal || CurrentState != GameState::GAMEPLAY)
+    return;
   // A box already showing (a daily reward's) keeps its rewards: the milestone waits for the
   // next collection after it has closed.
   if (floor_screens::IsGiftboxShown()) return;
@@ -50,7 +52,8 @@ void KestrixManager::CheckMoneySlider() {
   sound::Play(&AudioSettings::gift, kGiftSoundDelay, false);
   floor_screens::PlayGiftAnim("Reward");
   std::vector<RewardData> rewards;
-  if (milestone.robotRewardNum > 0) rewards.push_back({milestone.robotRewardNum, RewardType::ROBOT});
+  if (milestone.robotRewardNum > 0)
+    rewards.push_back({milestone.robotRewardNum, RewardType::ROBOT});
   if (milestone.goldTimeRewardNum > 0)
     rewards.push_back({milestone.goldTimeRewardNum, RewardType::GOLD_TIME});
   kx::engine::Ref<KestrixManager> self(this);
@@ -72,13 +75,15 @@ void KestrixManager::collectMilestoneRecord() {
   Configuration* config = Configuration::instance();
   if (!config || config->listMileStone.empty()) return;
   _milestoneRecorded = true;
-  const DollarType unlock = config->listMileStone[static_cast<std::size_t>(playerData.currentMile)].unlockNote;
+  const DollarType unlock =
+      config->listMileStone[static_cast<std::size_t>(playerData.currentMile)].unlockNote;
   playerData.currentMile += 1;
   AddFakeGiftbox();
   if (!playerData.IsOwnCurrency(unlock)) {
     const auto* table = config->GetListNote(unlock);
     if (table && !table->empty())
-      playerData.AddNote(std::make_shared<DollarNoteData>(DollarNoteData{unlock, table->front().num}));
+      playerData.AddNote(
+          std::make_shared<DollarNoteData>(DollarNoteData{unlock, table->front().num}));
   }
 }
 

@@ -56,7 +56,8 @@ void Slot::Open(bool flag) {
     }
     if (mesh) {
       if (auto* assets = kx::render::RenderAssets::Find(engine()))
-        mesh->SetSharedMaterial(assets->materials.Get(flag ? config->slotMat : config->slotEmptyMat));
+        mesh->SetSharedMaterial(
+            assets->materials.Get(flag ? config->slotMat : config->slotEmptyMat));
       if (flag) mesh->material().color = ToColor(record.light);
     }
   }
@@ -70,13 +71,15 @@ void Slot::UpdateSlotData() {
   const Configuration* config = Configuration::instance();
   if (!config) return;
   if (const auto* table = config->GetListNote(slotType.currency)) {
-    const auto next = static_cast<std::size_t>(config->GetNoteIdx(slotType.currency, slotType.num)) + 1;
+    const auto next =
+        static_cast<std::size_t>(config->GetNoteIdx(slotType.currency, slotType.num)) + 1;
     if (next < table->size()) costNextUnlock = (*table)[next].cost;
   }
   if (slotText)
-    slotText->text = CurrentState == SlotState::OPEN
-                         ? config->GetCurrency(slotType.currency).symbol + std::to_string(slotType.num)
-                         : std::string();
+    slotText->text =
+        CurrentState == SlotState::OPEN
+            ? config->GetCurrency(slotType.currency).symbol + std::to_string(slotType.num)
+            : std::string();
 }
 
 void Slot::ShowUpgrade(bool flag) {

@@ -41,7 +41,7 @@ class Slot : public kx::engine::Component {
   DollarNoteData slotType;  // the currency is authored; the denomination follows the record
   kx::engine::Ref<kx::render::MeshRenderer> mesh;    // the tray
   std::vector<kx::engine::Ref<Dollar>> listDollars;  // the note in the tray: at most one
-  kx::engine::Ref<kx::engine::GameObject> locker;     // shown while closed
+  kx::engine::Ref<kx::engine::GameObject> locker;    // shown while closed
   kx::engine::Ref<kx::engine::GameObject> upgradePin;
   std::int32_t costNextUnlock = 0;  // cash price of the next denomination
   kx::engine::Ref<kx::render::ParticleSystem> upgradeParticle;  // authored; unused

@@ -42,12 +42,14 @@ bool Wallet::spawnNote() {
   auto& random = kx::device::GameRandom();
   kx::engine::GameObject& object =
       engine().Instantiate(templateDollar, pivot.get(), transform().position());
-  object.transform.localEulerAngles = Vec3(0.0f, static_cast<float>(random.Range(kMinYaw, kMaxYaw)), 0.0f);
+  object.transform.localEulerAngles =
+      Vec3(0.0f, static_cast<float>(random.Range(kMinYaw, kMaxYaw)), 0.0f);
   Dollar* note = object.GetComponent<Dollar>();
   if (!note) return true;  // a plain object: never set up, pushed or listed
 
   const auto count = static_cast<int>(listAvailableCurrency->size());
-  const OwnedNote& kind = (*listAvailableCurrency)[static_cast<std::size_t>(random.Range(0, count))];
+  const OwnedNote& kind =
+      (*listAvailableCurrency)[static_cast<std::size_t>(random.Range(0, count))];
   note->Setup(kind ? *kind : DollarNoteData{});
   const float x = random.Range(-kForceSideways, kForceSideways);
   const float z = random.Range(kForceFarthest, kForceNearest);
@@ -78,8 +80,9 @@ kx::engine::Routine Wallet::sortCycle() {
     if (m == 0) m = n;
     const int k = random.Range(1, m);  // 1 to m - 1; 1 when m is 1
     // Fisher-Yates in place, from the run's seeded source so a run can be replayed.
-    for (int i = n - 1; i > 0; --i) std::swap(listDollars[static_cast<std::size_t>(i)],
-                                              listDollars[static_cast<std::size_t>(random.Range(0, i + 1))]);
+    for (int i = n - 1; i > 0; --i)
+      std::swap(listDollars[static_cast<std::size_t>(i)],
+                listDollars[static_cast<std::size_t>(random.Range(0, i + 1))]);
     for (int i = 0; i < k; ++i)
       if (Dollar* note = listDollars[static_cast<std::size_t>(i)].get();
           note && note->CurrentState == DollarState::IDLE)
@@ -118,7 +121,8 @@ void Wallet::Upgrade(const WalletData& newData, int idx) {
   const int count = static_cast<int>(config->listTiles.size());
   if (idx >= count || idx < 0) idx = kx::device::GameRandom().Range(0, count);
   if (auto* assets = kx::render::RenderAssets::Find(engine()))
-    floor->SetSharedMaterial(assets->materials.Get(config->listTiles[static_cast<std::size_t>(idx)]));
+    floor->SetSharedMaterial(
+        assets->materials.Get(config->listTiles[static_cast<std::size_t>(idx)]));
 }
 
 }  // namespace Kestrix

@@ -56,17 +56,16 @@ class AnalyticsValue {
   AnalyticsValue(double number) : stored_(number) {}
   // Characters are left out on purpose: 'Y' would go out as its code, 89.
   template <std::integral I>
-    requires(!std::same_as<I, bool> && !std::same_as<I, char> && !std::same_as<I, char8_t> &&
-             !std::same_as<I, char16_t> && !std::same_as<I, char32_t> && !std::same_as<I, wchar_t>)
-  AnalyticsValue(I number) {
+  requires(!std::same_as<I, bool> && !std::same_as<I, char> && !std::same_as<I, char8_t> &&
+           !std::same_as<I, char16_t> && !std::same_as<I, char32_t> && !std::same_as<I, wchar_t>)
+      AnalyticsValue(I number) {
     if constexpr (std::is_signed_v<I>)
       stored_ = static_cast<std::int64_t>(number);
     else
       stored_ = static_cast<std::uint64_t>(number);
   }
   template <typename E>
-    requires std::is_enum_v<E>
-  AnalyticsValue(E value) {
+  requires std::is_enum_v<E> AnalyticsValue(E value) {
     static_assert(HasEnumIdentifier<E>,
                   "send an enumeration by its identifier: declare std::string EnumIdentifier(E) "
                   "beside it, or pass its name as a string");

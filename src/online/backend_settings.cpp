@@ -1,8 +1,8 @@
 #include "online/backend_settings.h"
 
 #include "online/playfab_service_manager.h"
-#include "platform/sdk/device_info.h"
 #include "platform/log/log.h"
+#include "platform/sdk/device_info.h"
 #include "platform/storage/folders.h"
 
 namespace PlayfabService {
@@ -14,8 +14,9 @@ std::optional<kx::sdk::BackendSettings> ResolveBackendSettings(const std::string
     if (auto parsed = kx::json::ParseRecord<BackendAddress>(*text))
       authored = std::move(*parsed);
     else
-      kx::log::Error("services.json: serverUrl and serverKey must be texts; playing offline unless "
-                     "--server is given");
+      kx::log::Error(
+          "services.json: serverUrl and serverKey must be texts; playing offline unless "
+          "--server is given");
   }
   kx::sdk::BackendSettings settings;
   settings.url = urlGiven.empty() ? authored.serverUrl : urlGiven;

@@ -17,8 +17,7 @@ void ReadColour(const Json& recipe, const char* key, float (&colour)[3]) {
   if (found == recipe.end() || !found->is_array() || found->size() != 3) return;
   for (std::size_t i = 0; i < 3; ++i)
     if (!(*found)[i].is_number()) return;
-  for (std::size_t i = 0; i < 3; ++i)
-    colour[i] = std::clamp((*found)[i].get<float>(), 0.0f, 1.0f);
+  for (std::size_t i = 0; i < 3; ++i) colour[i] = std::clamp((*found)[i].get<float>(), 0.0f, 1.0f);
 }
 
 std::string TextOf(const Json& object, const char* key) {
@@ -51,7 +50,8 @@ std::optional<CrossPromoteTable>& RunTable() {
 
 }  // namespace
 
-std::optional<CrossPromoteTable> ParseCrossPromoteTable(const std::string& text, std::string* error) {
+std::optional<CrossPromoteTable> ParseCrossPromoteTable(const std::string& text,
+                                                        std::string* error) {
   const auto fail = [error](std::string why) -> std::optional<CrossPromoteTable> {
     if (error) *error = std::move(why);
     return std::nullopt;

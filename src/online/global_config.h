@@ -38,7 +38,8 @@ struct CrossPromoteTable {
 // Reads a table from the file's text; nothing (and `error` filled) when it is not usable. A
 // game entry without a text "id" and "store_url" makes the whole table unusable; a picture
 // recipe that cannot be read keeps the defaults above.
-std::optional<CrossPromoteTable> ParseCrossPromoteTable(const std::string& text, std::string* error);
+std::optional<CrossPromoteTable> ParseCrossPromoteTable(const std::string& text,
+                                                        std::string* error);
 
 class GlobalConfig {
  public:

@@ -46,7 +46,8 @@ StatusText StatusFor(BoardState state) {
       return {"Offline", "The leaderboard shows here when the game is connected."};
     case BoardState::Loading: return {"Loading...", ""};
     case BoardState::Failed:
-      return {"Could not load the leaderboard", "Check the connection; it loads again when you open this tab."};
+      return {"Could not load the leaderboard",
+              "Check the connection; it loads again when you open this tab."};
     case BoardState::Ready: break;
   }
   return {"No scores yet", "Keep sorting: your cash is posted when you leave the game."};
@@ -105,7 +106,8 @@ void LeaderboardManager::build() {
       if (LeaderboardItem* item = rowAt(shown)) item->SetUp(row.name, index, cash);
       ++shown;
       if (!ownId.empty() && row.playfabId == ownId) {
-        kx::log::Info("LeaderboardManager: own row " + ownId + " cash " + std::to_string(row.value));
+        kx::log::Info("LeaderboardManager: own row " + ownId + " cash " +
+                      std::to_string(row.value));
         myLeaderboardData = row;
         ownFound = true;
         if (myRanking) myRanking->SetUp(row.name, index, cash);
@@ -131,7 +133,8 @@ void LeaderboardManager::build() {
 }
 
 void LeaderboardManager::showStatus() {
-  const int status = rowsShown_ > 0 ? -2 : static_cast<int>(PlayfabManager::Instance().LeaderboardState());
+  const int status =
+      rowsShown_ > 0 ? -2 : static_cast<int>(PlayfabManager::Instance().LeaderboardState());
   if (status == statusShown_) return;
   statusShown_ = status;
   if (kx::engine::GameObject* panel = statusPanel.get()) panel->SetActive(rowsShown_ == 0);

@@ -32,11 +32,11 @@ class LeaderboardItem : public kx::engine::Component {
   template <typename T>
   using Ref = kx::engine::Ref<T>;
 
-  Ref<kx::ui::UIImage> itemBg;    // optional
-  Ref<kx::ui::UIText> txtName;    // optional
+  Ref<kx::ui::UIImage> itemBg;       // optional
+  Ref<kx::ui::UIText> txtName;       // optional
   Ref<kx::ui::UIText> txtRankIndex;  // optional
-  Ref<kx::ui::UIText> txtCash;    // optional
-  Ref<kx::ui::UIImage> avatar;    // optional
+  Ref<kx::ui::UIText> txtCash;       // optional
+  Ref<kx::ui::UIImage> avatar;       // optional
   std::string rank1Sprite, rank2Sprite, rank3Sprite, rankMoreThan3Sprite;
   std::vector<std::string> listAvatarSprites;  // the painted avatars to pick from
 
@@ -51,9 +51,9 @@ class LeaderboardItem : public kx::engine::Component {
 
 class LeaderboardManager : public kx::engine::Component {
  public:
-  kx::engine::Prefab rowTemplate;              // a row carrying a LeaderboardItem
+  kx::engine::Prefab rowTemplate;                 // a row carrying a LeaderboardItem
   kx::engine::Ref<kx::engine::GameObject> pivot;  // parent of the rows
-  kx::engine::Ref<LeaderboardItem> myRanking;  // the player's own row
+  kx::engine::Ref<LeaderboardItem> myRanking;     // the player's own row
   LeaderboardData myLeaderboardData;
   // Shown while no row is: why there are none (optional, as are its texts).
   kx::engine::Ref<kx::engine::GameObject> statusPanel;

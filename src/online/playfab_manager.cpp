@@ -43,7 +43,8 @@ void PlayfabManager::OnQuit() {
 }
 
 void PlayfabManager::SavePlayerData(std::string dataUser, std::function<void()> fallback) {
-  kx::log::Info(fmt::format("=== PlayfabManager - SavePlayerData ({} characters)", dataUser.size()));
+  kx::log::Info(
+      fmt::format("=== PlayfabManager - SavePlayerData ({} characters)", dataUser.size()));
   lastSavedPlayerData_ = dataUser;
   ++savedPlayerDataCount_;
   if (!cloudWritable_) {
@@ -58,16 +59,16 @@ void PlayfabManager::SavePlayerData(std::string dataUser, std::function<void()> 
   auto answered = [this, serial] {
     if (serial == saveSerial_) unanswered_ = {};
   };
-  PlayfabServiceManager::UpdateUserData(
-      "player_data", dataUser, answered,
-      [answered, fallback = std::move(fallback)] {
-        answered();
-        if (fallback) fallback();
-      });
+  PlayfabServiceManager::UpdateUserData("player_data", dataUser, answered,
+                                        [answered, fallback = std::move(fallback)] {
+                                          answered();
+                                          if (fallback) fallback();
+                                        });
 }
 
 void PlayfabManager::UpdateHighScore(int score) {
-  kx::log::Info(fmt::format("=== PlayfabManager - UpdateHighScore {} = {}", leaderboard_name, score));
+  kx::log::Info(
+      fmt::format("=== PlayfabManager - UpdateHighScore {} = {}", leaderboard_name, score));
   lastHighScore_ = score;
   ++highScoreCount_;
   PlayfabServiceManager::UpdateStatistic(leaderboard_name, score);
@@ -131,7 +132,8 @@ void PlayfabManager::downloadLeaderboard() {
 }
 
 PlayfabManager::BoardState PlayfabManager::LeaderboardState() const {
-  if (!PlayfabServiceManager::IsLoggedIn) return loginPending_ ? BoardState::Loading : BoardState::Offline;
+  if (!PlayfabServiceManager::IsLoggedIn)
+    return loginPending_ ? BoardState::Loading : BoardState::Offline;
   if (boardRequests_ > 0) return BoardState::Loading;
   if (boardFailed_) return BoardState::Failed;
   return BoardState::Ready;

@@ -101,16 +101,16 @@ class PlayfabManager : public CustomUtils::SingletonBehavior<PlayfabManager> {
   int lastHighScore_ = 0;
   int highScoreCount_ = 0;
 
-  bool settled_ = false;            // the download answered, or will never come
-  bool downloaded_ = false;         // the download answered (with a copy or none)
+  bool settled_ = false;     // the download answered, or will never come
+  bool downloaded_ = false;  // the download answered (with a copy or none)
   bool recordLoaded_ = false;
-  bool cloudWritable_ = true;       // false: the loaded record did not see the cloud's copy
-  std::uint64_t saveSerial_ = 0;    // the latest cloud save asked
+  bool cloudWritable_ = true;         // false: the loaded record did not see the cloud's copy
+  std::uint64_t saveSerial_ = 0;      // the latest cloud save asked
   std::function<void()> unanswered_;  // the fallback of the latest save not yet answered
 
   void downloadLeaderboard();
   bool loginPending_ = false;
-  int boardRequests_ = 0;           // leaderboard requests on their way
-  bool boardFailed_ = false;        // the latest top-rows download failed
+  int boardRequests_ = 0;     // leaderboard requests on their way
+  bool boardFailed_ = false;  // the latest top-rows download failed
   std::uint64_t boardSerial_ = 0;
 };

@@ -77,19 +77,19 @@ void PlayfabServiceManager::Login(Action successCallback, Action failedCallback)
     Run(failedCallback);
     return;
   }
-  client_->Login(installId_, [success = std::move(successCallback),
-                              failed = std::move(failedCallback)](
-                                 const BackendResult<BackendSession>& r) {
-    if (!r.Ok()) {
-      kx::log::Error("Login failed. " + r.error.Report());
-      Run(failed);
-      return;
-    }
-    kx::log::Info("Login completed.");
-    IsLoggedIn = true;
-    PlayfabId = r.value->playerId;
-    Run(success);
-  });
+  client_->Login(installId_,
+                 [success = std::move(successCallback),
+                  failed = std::move(failedCallback)](const BackendResult<BackendSession>& r) {
+                   if (!r.Ok()) {
+                     kx::log::Error("Login failed. " + r.error.Report());
+                     Run(failed);
+                     return;
+                   }
+                   kx::log::Info("Login completed.");
+                   IsLoggedIn = true;
+                   PlayfabId = r.value->playerId;
+                   Run(success);
+                 });
 }
 
 void PlayfabServiceManager::UpdateUserData(const std::string& key, const std::string& value,
@@ -104,8 +104,8 @@ void PlayfabServiceManager::UpdateUserData(const std::string& key, const std::st
     Run(failed);
     return;
   }
-  client_->SavePlayerData(value, [succeeded = std::move(succeeded), failed = std::move(failed)](
-                                     const BackendResult<BackendDone>& r) {
+  client_->SavePlayerData(value, [succeeded = std::move(succeeded),
+                                  failed = std::move(failed)](const BackendResult<BackendDone>& r) {
     if (r.Ok()) {
       kx::log::Info("Set titleData successful");
       Run(succeeded);
@@ -130,21 +130,22 @@ void PlayfabServiceManager::GetUserData(const std::string& playerId, const std::
     answer("");
     return;
   }
-  client_->LoadPlayerData([answer, onError = std::move(onError)](const BackendResult<std::string>& r) {
-    if (!r.Ok()) {
-      kx::log::Info("Got error retrieving user data: " + r.error.Report());
-      Run(onError);
-      answer("");
-      return;
-    }
-    kx::log::Info("Got user data:");
-    if (r.value->empty()) {
-      kx::log::Info("No Player Data");
-    } else {
-      kx::log::Info("Ancestor: " + *r.value);
-    }
-    answer(*r.value);
-  });
+  client_->LoadPlayerData(
+      [answer, onError = std::move(onError)](const BackendResult<std::string>& r) {
+        if (!r.Ok()) {
+          kx::log::Info("Got error retrieving user data: " + r.error.Report());
+          Run(onError);
+          answer("");
+          return;
+        }
+        kx::log::Info("Got user data:");
+        if (r.value->empty()) {
+          kx::log::Info("No Player Data");
+        } else {
+          kx::log::Info("Ancestor: " + *r.value);
+        }
+        answer(*r.value);
+      });
 }
 
 void PlayfabServiceManager::UpdateStatistic(const std::string& stat, int value) {
@@ -173,25 +174,26 @@ void PlayfabServiceManager::LoadLeaderboards(const std::string& board, Action on
     OnLeaderboardResult(false, onSuccess, onFailed);
     return;
   }
-  client_->LoadTop(MaxLeaderboardEntries, [board, onSuccess = std::move(onSuccess),
-                                           onFailed = std::move(onFailed)](
-                                              const BackendResult<std::vector<BackendRank>>& r) {
-    if (!r.Ok()) {
-      kx::log::Error("GetLeaderboard failed. " + r.error.Report());
-      OnLeaderboardResult(false, onSuccess, onFailed);
-      return;
-    }
-    std::vector<PlayerLeaderboardEntry> rows;
-    rows.reserve(r.value->size());
-    for (const BackendRank& rank : *r.value)
-      rows.push_back({rank.playerId, rank.username, ClampedInt(rank.rank - 1), ClampedInt(rank.score)});
-    if (!LeaderboardData) LeaderboardData.emplace();
-    (*LeaderboardData)[board] = std::move(rows);
-    AreLeaderboardsLoaded = true;
-    kx::log::Info(fmt::format("GetLeaderboard completed: {}", board) +
-                  " -count=" + std::to_string((*LeaderboardData)[board].size()));
-    OnLeaderboardResult(true, onSuccess, onFailed);
-  });
+  client_->LoadTop(MaxLeaderboardEntries,
+                   [board, onSuccess = std::move(onSuccess), onFailed = std::move(onFailed)](
+                       const BackendResult<std::vector<BackendRank>>& r) {
+                     if (!r.Ok()) {
+                       kx::log::Error("GetLeaderboard failed. " + r.error.Report());
+                       OnLeaderboardResult(false, onSuccess, onFailed);
+                       return;
+                     }
+                     std::vector<PlayerLeaderboardEntry> rows;
+                     rows.reserve(r.value->size());
+                     for (const BackendRank& rank : *r.value)
+                       rows.push_back({rank.playerId, rank.username, ClampedInt(rank.rank - 1),
+                                       ClampedInt(rank.score)});
+                     if (!LeaderboardData) LeaderboardData.emplace();
+                     (*LeaderboardData)[board] = std::move(rows);
+                     AreLeaderboardsLoaded = true;
+                     kx::log::Info(fmt::format("GetLeaderboard completed: {}", board) +
+                                   " -count=" + std::to_string((*LeaderboardData)[board].size()));
+                     OnLeaderboardResult(true, onSuccess, onFailed);
+                   });
 }
 
 const std::vector<PlayerLeaderboardEntry>& PlayfabServiceManager::GetLeaderboard(
@@ -215,7 +217,7 @@ void PlayfabServiceManager::OnLeaderboardResult(bool bSuccess, const Action& onS
 }
 
 void PlayfabServiceManager::LoadOwnLeaderboardEntry(const std::string& board,
-                                                   std::function<void(bool)> done) {
+                                                    std::function<void(bool)> done) {
   auto tell = [done = std::move(done)](bool found) {
     if (done) done(found);
   };
@@ -232,8 +234,8 @@ void PlayfabServiceManager::LoadOwnLeaderboardEntry(const std::string& board,
     bool found = false;
     for (const BackendRank& rank : *r.value)
       if (rank.playerId == PlayfabId) {
-        OwnLeaderboardEntry = PlayerLeaderboardEntry{rank.playerId, rank.username,
-                                                     ClampedInt(rank.rank - 1), ClampedInt(rank.score)};
+        OwnLeaderboardEntry = PlayerLeaderboardEntry{
+            rank.playerId, rank.username, ClampedInt(rank.rank - 1), ClampedInt(rank.score)};
         found = true;
       }
     tell(found);

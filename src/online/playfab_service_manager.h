@@ -71,8 +71,7 @@ class PlayfabServiceManager {
   // (optional) runs first when the read failed, for a caller that must tell "none" from
   // "unknown".
   static void GetUserData(const std::string& playerId, const std::string& key,
-                          std::function<void(const std::string&)> callback,
-                          Action onError = {});
+                          std::function<void(const std::string&)> callback, Action onError = {});
   // Posts one statistic of the logged-in player; the result is only logged.
   static void UpdateStatistic(const std::string& stat, int value);
   // Downloads the top MaxLeaderboardEntries rows of `board`, then OnLeaderboardResult.
@@ -83,7 +82,8 @@ class PlayfabServiceManager {
   // Downloads the logged-in player's own row of `board` (its rank among every player, also
   // past the top rows) into OwnLeaderboardEntry; nothing when the player has no score yet.
   // `done` (optional) hears whether the row came, once the request ended either way.
-  static void LoadOwnLeaderboardEntry(const std::string& board, std::function<void(bool)> done = {});
+  static void LoadOwnLeaderboardEntry(const std::string& board,
+                                      std::function<void(bool)> done = {});
   static inline std::optional<PlayerLeaderboardEntry> OwnLeaderboardEntry;
 
  private:

@@ -49,8 +49,8 @@ ui::UIButton& BuildProduct(Engine& engine, GameObject& card) {
            Color{1.0f, 0.75f, 0.9f, 0.7f}, false);
   AddImage(UiBox(engine, product, "Picture", kTopCentre, {0.0f, -340.0f}, {400.0f, 600.0f}),
            "ad_product", Color::White(), false);
-  ui::UIText& name = UiLabel(engine, product, "Name", kTopCentre, {0.0f, -710.0f},
-                             {760.0f, 110.0f}, kProductName, 88.0f, kProductInk);
+  ui::UIText& name = UiLabel(engine, product, "Name", kTopCentre, {0.0f, -710.0f}, {760.0f, 110.0f},
+                             kProductName, 88.0f, kProductInk);
   name.bestFit = true;
   name.minFontSize = 40.0f;
   Shadow(name, 5.0f);
@@ -60,7 +60,8 @@ ui::UIButton& BuildProduct(Engine& engine, GameObject& card) {
   line.bestFit = true;
   line.minFontSize = 26.0f;
 
-  GameObject& rating = UiBox(engine, product, "Rating", kTopCentre, {0.0f, -955.0f}, {490.0f, 70.0f});
+  GameObject& rating =
+      UiBox(engine, product, "Rating", kTopCentre, {0.0f, -955.0f}, {490.0f, 70.0f});
   for (int i = 0; i < 5; ++i)
     AddImage(UiBox(engine, rating, "Star", kLeft, {35.0f + 72.0f * static_cast<float>(i), 0.0f},
                    {64.0f, 64.0f}),
@@ -70,7 +71,8 @@ ui::UIButton& BuildProduct(Engine& engine, GameObject& card) {
   score.alignment = ui::TextAlignment::MiddleLeft;
 
   // A look of a button only: the card under it takes the tap.
-  GameObject& action = UiBox(engine, product, "Action", kBottomCentre, {0.0f, 140.0f}, {640.0f, 150.0f});
+  GameObject& action =
+      UiBox(engine, product, "Action", kBottomCentre, {0.0f, 140.0f}, {640.0f, 150.0f});
   AddPlate(action, art::slice::kButton, ui_look::kAdvertButton, false);
   Outline(AddText(UiBox(engine, action, "Caption", kCentre, {0.0f, 8.0f}, {560.0f, 100.0f}),
                   "GET IT NOW", 58.0f, ui_look::kLight));
@@ -107,7 +109,8 @@ void BuildCard(Engine& engine, GameObject& layer, AdvertView& view) {
 }
 
 void BuildBanner(Engine& engine, GameObject& layer, AdvertView& view) {
-  GameObject& banner = UiBox(engine, layer, "Banner", kTopCentre, AdvertView::BannerOffset(kTopCentre), AdvertView::kBannerSize);
+  GameObject& banner = UiBox(engine, layer, "Banner", kTopCentre,
+                             AdvertView::BannerOffset(kTopCentre), AdvertView::kBannerSize);
   view.bannerBackground = &AddImage(banner, "", Color::Black());
   auto& button = banner.AddComponent<ui::UIButton>();
   button.targetGraphic = view.bannerBackground;
@@ -147,7 +150,8 @@ void BuildAdvertLayer(Engine& engine) {
   view.bannerUnit = [ads]() -> std::string_view {
     const VantorGamePackage::AdsManager* manager = ads.get();
     if (!manager) return {};
-    const auto* max = dynamic_cast<const VantorGamePackage::MaxProvider*>(manager->adsProvider.get());
+    const auto* max =
+        dynamic_cast<const VantorGamePackage::MaxProvider*>(manager->adsProvider.get());
     return max ? std::string_view(max->BannerAdUnitId) : std::string_view();
   };
 }

@@ -25,7 +25,7 @@ namespace {
 
 // The note mesh (1 x 0.01 x 0.5) scaled to the body's 0.6 x 0.02 x 0.3.
 constexpr Vec3 kMeshScale{0.6f, 2.0f, 0.6f};
-constexpr float kHoldSwell = 1.12f;     // the note swells a little while lifted
+constexpr float kHoldSwell = 1.12f;  // the note swells a little while lifted
 constexpr float kHoldSeconds = 0.3f;
 
 const anim::ClipRef& HoldClip() {
@@ -33,7 +33,8 @@ const anim::ClipRef& HoldClip() {
   static const anim::ClipRef clip = [] {
     const float half = kHoldSeconds * 0.5f;
     auto swell = [half](float rest) {
-      return Curve{{0.0f, rest, 0.0f, 0.0f}, {half, rest * kHoldSwell, 0.0f, 0.0f},
+      return Curve{{0.0f, rest, 0.0f, 0.0f},
+                   {half, rest * kHoldSwell, 0.0f, 0.0f},
                    {kHoldSeconds, rest, 0.0f, 0.0f}};
     };
     Clip hold("Hold", kHoldSeconds);

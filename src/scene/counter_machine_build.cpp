@@ -43,10 +43,10 @@ constexpr float kInputSquash = 0.4f;
 // Output notes are 0.008 thick in their 0.01 spacing, so neighbours never touch.
 constexpr float kOutputThickness = 0.8f;  // of the stack note's thickness
 constexpr float kFlipSeconds = 0.25f;
-constexpr float kTrayX = 0.61f;                // the trays' centres, left and right
+constexpr float kTrayX = 0.61f;  // the trays' centres, left and right
 constexpr float kTrayZ = 0.03f;
-constexpr float kDisplayZ = -0.5f;             // the counter's window, at the front
-constexpr float kRollerSeconds = 0.5f;         // one turn
+constexpr float kDisplayZ = -0.5f;      // the counter's window, at the front
+constexpr float kRollerSeconds = 0.5f;  // one turn
 constexpr Color kDigits{0.35f, 1.0f, 0.45f, 1.0f};
 // The caption's middle, reference units down from the top of the HUD: in that band.
 constexpr float kCaptionFromTop = 625.0f;
@@ -148,12 +148,12 @@ anim::Animator& Rollers(Engine& engine, GameObject& body) {
   animator.AddState("Idle", nullptr);
   animator.AddState(
       "Rotation",
-      anim::MakeClip(
-          Clip("Rotation", kRollerSeconds, true)
-              .Track(ClipProperty::RotationY, Curve::Line(0.0f, 0.0f, kRollerSeconds, 360.0f),
-                     "RollerA/SpinA")
-              .Track(ClipProperty::RotationY, Curve::Line(0.0f, 0.0f, kRollerSeconds, -360.0f),
-                     "RollerB/SpinB")));
+      anim::MakeClip(Clip("Rotation", kRollerSeconds, true)
+                         .Track(ClipProperty::RotationY,
+                                Curve::Line(0.0f, 0.0f, kRollerSeconds, 360.0f), "RollerA/SpinA")
+                         .Track(ClipProperty::RotationY,
+                                Curve::Line(0.0f, 0.0f, kRollerSeconds, -360.0f),
+                                "RollerB/SpinB")));
   animator.defaultState = "Idle";
   return animator;
 }
@@ -170,7 +170,8 @@ void BuildCounterMachine(Engine& engine, SceneParts& parts) {
   Part(engine, body, "Case", Vec3(0.0f), kCaseSize, "machine_case");
   for (const float x : {-0.9f, 0.9f})
     for (const float z : {-0.55f, 0.55f})
-      Part(engine, body, "Foot", Vec3(x, -kTop - 0.05f, z), Vec3(0.24f, 0.1f, 0.2f), "machine_foot");
+      Part(engine, body, "Foot", Vec3(x, -kTop - 0.05f, z), Vec3(0.24f, 0.1f, 0.2f),
+           "machine_foot");
   Part(engine, body, "Display", Vec3(0.0f, kTop + 0.05f, kDisplayZ), Vec3(0.86f, 0.1f, 0.28f),
        "machine_display");
 
@@ -218,8 +219,8 @@ void BuildCounterMachine(Engine& engine, SceneParts& parts) {
 
   GameObject& overlay = UiFill(engine, *parts.hudCanvas, "CounterMachineOverlay");
   AddImage(overlay, "", Color::Clear());
-  Outline(UiLabel(engine, overlay, "Title", kTopCentre, {0.0f, -kCaptionFromTop},
-                  {900.0f, 100.0f}, "BONUS TIME!", 72.0f, look::kGold));
+  Outline(UiLabel(engine, overlay, "Title", kTopCentre, {0.0f, -kCaptionFromTop}, {900.0f, 100.0f},
+                  "BONUS TIME!", 72.0f, look::kGold));
   overlay.SetActive(false);
   machine.overlayUI = &overlay;
 

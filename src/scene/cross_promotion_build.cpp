@@ -39,8 +39,8 @@ void BuildCrossPromotion(Engine& engine, SceneParts& parts) {
   ui::UIButton& close = UiButton(engine, poster.gameObject(), "CloseButton", kTopRight,
                                  {-10.0f, 10.0f}, {120.0f, 120.0f}, "icon_close", Color::White());
 
-  auto& promotion = engine.CreateObject("CrossPromotion")
-                        .AddComponent<VantorGamePackage::CrossPromotion>();
+  auto& promotion =
+      engine.CreateObject("CrossPromotion").AddComponent<VantorGamePackage::CrossPromotion>();
   promotion.adsObject = &overlay;
   promotion.adsImage = poster.gameObject().GetComponent<ui::UIImage>();
   promotion.adsButton = &poster;
@@ -49,9 +49,9 @@ void BuildCrossPromotion(Engine& engine, SceneParts& parts) {
   if (!parts.hudCanvas) return;
   GameObject* topBar = parts.hudCanvas->FindDescendant("GamePlayView/TopBar");
   GameObject& holder = topBar ? *topBar : *parts.hudCanvas;
-  ui::UIButton& open = UiRoundButton(engine, holder, "CrossPromoteButton", kTopLeft,
-                                     {70.0f, -226.0f}, kButtonDiameter, ui_look::kShopButton,
-                                     "icon_more_games");
+  ui::UIButton& open =
+      UiRoundButton(engine, holder, "CrossPromoteButton", kTopLeft, {70.0f, -226.0f},
+                    kButtonDiameter, ui_look::kShopButton, "icon_more_games");
   open.gameObject().AddComponent<VantorGamePackage::CrossPromoteButtonn>().button = &open;
 }
 

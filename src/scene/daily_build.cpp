@@ -23,7 +23,8 @@ GameObject& FeatureDialogRoot(Engine& engine, SceneParts& parts, std::string nam
   return root;
 }
 
-GameObject& FeaturePanel(Engine& engine, GameObject& root, Vec2 size, std::string title, Vec2 position) {
+GameObject& FeaturePanel(Engine& engine, GameObject& root, Vec2 size, std::string title,
+                         Vec2 position) {
   GameObject& panel = UiBox(engine, root, "Panel", kCentre, position, size);
   AddPlate(panel, art::slice::kPanel, Color::White());
   PopIn::AddTo(panel);

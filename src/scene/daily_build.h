@@ -22,7 +22,8 @@ engine::GameObject& FeatureDialogRoot(engine::Engine& engine, SceneParts& parts,
 engine::GameObject& FeaturePanel(engine::Engine& engine, engine::GameObject& root, Vec2 size,
                                  std::string title, Vec2 position = {});
 // The round close cross at a panel's top-right corner.
-ui::UIButton& CloseCross(engine::Engine& engine, engine::GameObject& panel, std::string name = "CloseButton");
+ui::UIButton& CloseCross(engine::Engine& engine, engine::GameObject& panel,
+                         std::string name = "CloseButton");
 
 void BuildSpinDialog(engine::Engine& engine, SceneParts& parts);
 void BuildLoginDialog(engine::Engine& engine, SceneParts& parts);

@@ -10,8 +10,8 @@
 #include "platform/anim/animator.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_assets.h"
-#include "scene/scene_build.h"
 #include "scene/pop_in.h"
+#include "scene/scene_build.h"
 #include "scene/scene_widgets.h"
 #include "ui/giftbox_dialog.h"
 #include "ui/item_gift_box.h"
@@ -30,7 +30,8 @@ using render::Color;
 
 // A hidden dialog root with its backdrop, registered under `type`; the caller adds the
 // dialog's own component and content.
-GameObject& DialogRoot(Engine& engine, SceneParts& parts, std::string name, Kestrix::DialogType type) {
+GameObject& DialogRoot(Engine& engine, SceneParts& parts, std::string name,
+                       Kestrix::DialogType type) {
   GameObject& root = engine.CreateObject(std::move(name), parts.dialogCanvas);
   // Hidden before anything is added: no dialog runs its opening work at scene start.
   root.SetActive(false);
@@ -87,16 +88,16 @@ render::ParticleSystem& Confetti(Engine& engine, GameObject& parent, Vec2 positi
   for (const Color& colour : kConfettiColours) {
     GameObject& child = engine.CreateObject("Chips_" + std::to_string(index++), &object);
     auto& chips = child.AddComponent<render::ParticleSystem>();
-    chips.SetSharedMaterial(render::MakeMaterial("confetti_chip", render::Texture{"confetti_chip"},
-                                                 colour));
+    chips.SetSharedMaterial(
+        render::MakeMaterial("confetti_chip", render::Texture{"confetti_chip"}, colour));
     chips.duration = 2.2f;
     chips.emission.ratePerSecond = 0.0f;
     chips.emission.burstCount = 16;
     chips.emission.maxParticles = 16;
     chips.emission.lifetime = 2.1f;
-    chips.emission.startSpeed = 7.5f;     // world units a second: 600 reference units
+    chips.emission.startSpeed = 7.5f;  // world units a second: 600 reference units
     chips.emission.spreadDegrees = 55.0f;
-    chips.emission.startSize = 0.2f;      // 32 reference units tall, wider by the chip's shape
+    chips.emission.startSize = 0.2f;  // 32 reference units tall, wider by the chip's shape
     chips.emission.gravity = 8.0f;
     chips.emission.emitterSize = {3.0f, 0.4f, 0.0f};
     chips.emission.endColor = Color::White().WithAlpha(0.3f);
@@ -111,8 +112,8 @@ engine::Prefab RewardItemTemplate(float firstX, float spacing, float scale = 1.0
   return [firstX, spacing, scale](Engine& engine, GameObject* parent) -> GameObject& {
     GameObject& item = engine.CreateObject("RewardItem", parent);
     const std::size_t index = parent ? parent->children().size() - 1 : 0;
-    item.AddComponent<ui::UIRect>().Place(kCentre, {firstX + spacing * static_cast<float>(index), 0.0f},
-                                          kItemSize * scale);
+    item.AddComponent<ui::UIRect>().Place(
+        kCentre, {firstX + spacing * static_cast<float>(index), 0.0f}, kItemSize * scale);
     AddImage(item, "ui_tile", Color::White(), false);
     PopIn::AddTo(item);
     GameObject& picture = UiBox(engine, item, "Picture", kTopCentre, Vec2(0.0f, -82.0f) * scale,
@@ -163,11 +164,11 @@ void BuildNotification(Engine& engine, SceneParts& parts) {
   message.bestFit = true;
   message.minFontSize = 28.0f;
   noti.content = &message;
-  noti.watchAdsButton = &UiPlateButton(engine, panel, "WatchAdsButton", kBottomCentre,
-                                       {-200.0f, 110.0f}, {370.0f, 130.0f},
-                                       ui_look::kAdvertButton, "WATCH", "icon_film");
-  noti.cancelButton = &UiPlateButton(engine, panel, "CancelButton", kBottomCentre,
-                                     {200.0f, 110.0f}, {330.0f, 130.0f}, ui_look::kMainButton, "OK");
+  noti.watchAdsButton =
+      &UiPlateButton(engine, panel, "WatchAdsButton", kBottomCentre, {-200.0f, 110.0f},
+                     {370.0f, 130.0f}, ui_look::kAdvertButton, "WATCH", "icon_film");
+  noti.cancelButton = &UiPlateButton(engine, panel, "CancelButton", kBottomCentre, {200.0f, 110.0f},
+                                     {330.0f, 130.0f}, ui_look::kMainButton, "OK");
 }
 
 void BuildReward(Engine& engine, SceneParts& parts) {
@@ -183,7 +184,8 @@ void BuildReward(Engine& engine, SceneParts& parts) {
   AddPlate(well, art::slice::kWell, Color::White(), false);
   Rays(engine, well, {0.0f, 0.0f}, 560.0f);
 
-  GameObject& giftBox = UiBox(engine, well, "GiftBoxPanel", kCentre, {0.0f, 0.0f}, {760.0f, 500.0f});
+  GameObject& giftBox =
+      UiBox(engine, well, "GiftBoxPanel", kCentre, {0.0f, 0.0f}, {760.0f, 500.0f});
   ui::UIText* robotCount = nullptr;
   ui::UIText* goldCount = nullptr;
   IconRow(engine, giftBox, "RobotRow", {0.0f, 95.0f}, "reward_robot", robotCount);
@@ -201,12 +203,14 @@ void BuildReward(Engine& engine, SceneParts& parts) {
   reward.rubyText = &PictureWithAmount(engine, ruby, picture, "reward_ruby", ui_look::kLight);
   reward.rubyPanel = &ruby;
 
-  GameObject& booster = UiBox(engine, well, "BoosterPanel", kCentre, {0.0f, 0.0f}, {760.0f, 500.0f});
+  GameObject& booster =
+      UiBox(engine, well, "BoosterPanel", kCentre, {0.0f, 0.0f}, {760.0f, 500.0f});
   GameObject* robotPicture = nullptr;
-  reward.valueText = &PictureWithAmount(engine, booster, robotPicture, "reward_robot", ui_look::kLight);
+  reward.valueText =
+      &PictureWithAmount(engine, booster, robotPicture, "reward_robot", ui_look::kLight);
   robotPicture->SetName("RobotPicture");
-  GameObject& goldPicture = UiBox(engine, booster, "GoldTimePicture", kTopCentre, {0.0f, -150.0f},
-                                  {250.0f, 250.0f});
+  GameObject& goldPicture =
+      UiBox(engine, booster, "GoldTimePicture", kTopCentre, {0.0f, -150.0f}, {250.0f, 250.0f});
   AddImage(goldPicture, "reward_gold_time", Color::White(), false);
   reward.robotImg = robotPicture;
   reward.goldTimeImg = &goldPicture;
@@ -214,22 +218,22 @@ void BuildReward(Engine& engine, SceneParts& parts) {
 
   // One place for the advert button and one for the plain way; each opener offers one of
   // each pair.
-  reward.doubleButton = &UiPlateButton(engine, offer, "DoubleButton", kBottomCentre,
-                                       kAdvertButtonPlace, kAdvertButtonSize,
-                                       ui_look::kAdvertButton, "x2 REWARD", "icon_film")
-                             .gameObject();
-  reward.claimAdsButton = &UiPlateButton(engine, offer, "ClaimAdsButton", kBottomCentre,
-                                         kAdvertButtonPlace, kAdvertButtonSize,
-                                         ui_look::kAdvertButton, "GET IT FREE", "icon_film")
-                               .gameObject();
-  reward.claimButton = &UiPlateButton(engine, offer, "ClaimButton", kBottomCentre,
-                                      kPlainButtonPlace, kPlainButtonSize, ui_look::kMainButton,
-                                      "CLAIM")
-                            .gameObject();
-  reward.noThanksButton = &UiPlateButton(engine, offer, "NoThanksButton", kBottomCentre,
-                                         kPlainButtonPlace, kPlainButtonSize,
-                                         ui_look::kQuietButton, "NO THANKS")
-                               .gameObject();
+  reward.doubleButton =
+      &UiPlateButton(engine, offer, "DoubleButton", kBottomCentre, kAdvertButtonPlace,
+                     kAdvertButtonSize, ui_look::kAdvertButton, "x2 REWARD", "icon_film")
+           .gameObject();
+  reward.claimAdsButton =
+      &UiPlateButton(engine, offer, "ClaimAdsButton", kBottomCentre, kAdvertButtonPlace,
+                     kAdvertButtonSize, ui_look::kAdvertButton, "GET IT FREE", "icon_film")
+           .gameObject();
+  reward.claimButton =
+      &UiPlateButton(engine, offer, "ClaimButton", kBottomCentre, kPlainButtonPlace,
+                     kPlainButtonSize, ui_look::kMainButton, "CLAIM")
+           .gameObject();
+  reward.noThanksButton =
+      &UiPlateButton(engine, offer, "NoThanksButton", kBottomCentre, kPlainButtonPlace,
+                     kPlainButtonSize, ui_look::kQuietButton, "NO THANKS")
+           .gameObject();
   for (GameObject* button : {reward.doubleButton.get(), reward.claimAdsButton.get(),
                              reward.claimButton.get(), reward.noThanksButton.get()})
     button->SetActive(false);
@@ -238,8 +242,8 @@ void BuildReward(Engine& engine, SceneParts& parts) {
   GameObject& effect = UiBox(engine, root, "RewardPage", kCentre, {0.0f, 0.0f}, {860.0f, 700.0f});
   effect.SetActive(false);
   Rays(engine, effect, {0.0f, 0.0f}, 720.0f);
-  Outline(UiLabel(engine, effect, "Title", kTopCentre, {0.0f, -20.0f}, {760.0f, 100.0f},
-                  "YOU GOT", ui_look::kTitleSize + 8.0f, ui_look::kGoldText));
+  Outline(UiLabel(engine, effect, "Title", kTopCentre, {0.0f, -20.0f}, {760.0f, 100.0f}, "YOU GOT",
+                  ui_look::kTitleSize + 8.0f, ui_look::kGoldText));
   reward.rewardPanel = &effect;
   reward.itemTemplate = RewardItemTemplate(0.0f, 0.0f, 1.5f);
   reward.confetti.emplace_back(Confetti(engine, root, {0.0f, -120.0f}));

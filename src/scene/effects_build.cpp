@@ -19,10 +19,10 @@ using engine::Vec3;
 namespace {
 
 struct RainLook {
-  float rate = 10.0f;       // particles per second
-  float size = 0.12f;       // world units
-  float spread = 35.0f;     // degrees
-  float lifetime = 1.6f;    // seconds
+  float rate = 10.0f;     // particles per second
+  float size = 0.12f;     // world units
+  float spread = 35.0f;   // degrees
+  float lifetime = 1.6f;  // seconds
   render::Color colour = render::Color::White();
 };
 
@@ -77,7 +77,8 @@ void BuildEffects(Engine& engine, SceneParts& parts) {
   int emitter = 0;
   for (const float z : kRows)
     for (const float x : kColumns)
-      Rain(engine, starRain, "Stars_" + std::to_string(emitter++), Vec3(x, 3.6f, z), star, starLook);
+      Rain(engine, starRain, "Stars_" + std::to_string(emitter++), Vec3(x, 3.6f, z), star,
+           starLook);
   manager.starRainEffect = &stars;
 
   // The robot hand: notes raining into each slot.
@@ -94,8 +95,8 @@ void BuildEffects(Engine& engine, SceneParts& parts) {
     const std::string picture =
         slot ? art::RainNoteName(slot->slotType.currency) : std::string("money_rain");
     manager.moneyRainEffect.emplace_back(Rain(engine, effects, "MoneyRain_" + std::to_string(i),
-                                              Vec3(x, kNoteRainHeight, kSlotZ), Material(engine, picture),
-                                              noteLook));
+                                              Vec3(x, kNoteRainHeight, kSlotZ),
+                                              Material(engine, picture), noteLook));
   }
 }
 

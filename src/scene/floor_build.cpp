@@ -1,8 +1,8 @@
 // The play floor with its low wooden border, and the wallet at its far end: a leather wallet
 // leaning back on the floor, notes sticking out of its pocket, its open top where the thrown
 // notes come out.
-#include "floor/kestrix_manager.h"
 #include "floor/floor_keeper.h"
+#include "floor/kestrix_manager.h"
 #include "floor/wallet.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
@@ -33,8 +33,8 @@ GameObject& StaticBox(Engine& engine, std::string name, Vec3 centre, Vec3 size) 
 }
 
 // A shown box on `parent`: the unit box scaled to `size`, centred at `at`.
-render::MeshRenderer& Part(Engine& engine, GameObject& parent, std::string name, Vec3 at,
-                           Vec3 size, std::string_view material,
+render::MeshRenderer& Part(Engine& engine, GameObject& parent, std::string name, Vec3 at, Vec3 size,
+                           std::string_view material,
                            render::MeshKind mesh = render::MeshKind::Box) {
   GameObject& object = engine.CreateObject(std::move(name), &parent);
   object.transform.localPosition = at;
@@ -57,8 +57,10 @@ void BuildRails(Engine& engine) {
   for (GameObject* rail :
        {&StaticBox(engine, "RailLeft", {kFloorMinX - t * 0.5f, y, midZ}, {t, kRailHeight, depth}),
         &StaticBox(engine, "RailRight", {kFloorMaxX + t * 0.5f, y, midZ}, {t, kRailHeight, depth}),
-        &StaticBox(engine, "RailFar", {0.0f, y, kFloorFarZ + t * 0.5f}, {width + 2 * t, kRailHeight, t}),
-        &StaticBox(engine, "RailNear", {0.0f, y, kFloorNearZ - t * 0.5f}, {width + 2 * t, kRailHeight, t})})
+        &StaticBox(engine, "RailFar", {0.0f, y, kFloorFarZ + t * 0.5f},
+                   {width + 2 * t, kRailHeight, t}),
+        &StaticBox(engine, "RailNear", {0.0f, y, kFloorNearZ - t * 0.5f},
+                   {width + 2 * t, kRailHeight, t})})
     rail->AddComponent<render::MeshRenderer>().SetSharedMaterial(rim);
 }
 
@@ -86,7 +88,8 @@ void BuildWalletLook(Engine& engine, GameObject& body) {
     render::MaterialRef material = assets ? assets->materials.Find(peek.material) : nullptr;
     if (!material) continue;  // no balance data: no notes to show
     GameObject& note = engine.CreateObject("PeekingNote", &body);
-    note.transform.localPosition = Vec3(peek.x, kBack + 0.012f + lift, kPocketHeight - 0.04f + lift);
+    note.transform.localPosition =
+        Vec3(peek.x, kBack + 0.012f + lift, kPocketHeight - 0.04f + lift);
     note.transform.localEulerAngles = Vec3(0.0f, peek.yaw, 0.0f);
     note.transform.localScale = Vec3(1.3f, 1.0f, 1.3f);
     auto& mesh = note.AddComponent<render::MeshRenderer>();

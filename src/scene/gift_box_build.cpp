@@ -49,7 +49,8 @@ anim::Animator& BuildGiftBoxLook(Engine& engine, GameObject& present) {
   }
   {
     const float s = 0.8f;
-    const Curve pulse{{0.0f, 1.0f, 0.0f, 0.0f}, {s * 0.5f, 1.06f, 0.0f, 0.0f}, {s, 1.0f, 0.0f, 0.0f}};
+    const Curve pulse{
+        {0.0f, 1.0f, 0.0f, 0.0f}, {s * 0.5f, 1.06f, 0.0f, 0.0f}, {s, 1.0f, 0.0f, 0.0f}};
     Clip clip("Ready", s, true);
     clip.Track(ClipProperty::ScaleX, pulse).Track(ClipProperty::ScaleY, pulse);
     animator.AddState("Ready", anim::MakeClip(std::move(WithTheLidOn(clip))));

@@ -120,7 +120,8 @@ BoosterWidgets BuildBooster(Engine& engine, GameObject& root, std::string name, 
   w.remaining->fillMethod = ui::FillMethod::Radial360;
   w.remaining->SetFillAmount(0.0f);
 
-  GameObject& figureObject = UiBox(engine, button, "Figure", kCentre, {0.0f, 4.0f}, {112.0f, 112.0f});
+  GameObject& figureObject =
+      UiBox(engine, button, "Figure", kCentre, {0.0f, 4.0f}, {112.0f, 112.0f});
   AddImage(figureObject, std::move(icon), Color::White(), false);
   auto& figure = figureObject.AddComponent<anim::Animator>();
   figure.AddState("Idle", RestClip("Idle"));
@@ -141,8 +142,8 @@ BoosterWidgets BuildBooster(Engine& engine, GameObject& root, std::string name, 
 }
 
 void BuildBoosters(Engine& engine, GameObject& root, Kestrix::GamePlayView& hud) {
-  const BoosterWidgets robot = BuildBooster(engine, root, "Robot", kLeft, 110.0f, "icon_robot",
-                                            ui_look::kRobot, "Robot");
+  const BoosterWidgets robot =
+      BuildBooster(engine, root, "Robot", kLeft, 110.0f, "icon_robot", ui_look::kRobot, "Robot");
   hud.robotButton = robot.button;
   hud.robotIndicator = robot.stock;
   hud.timerRobot = robot.countdown;
@@ -164,7 +165,8 @@ void BuildBanner(Engine& engine, GameObject& root) {
   // The scrolling text shows only in a window inside the strip, a margin short of the
   // screen's edges, so its cut ends never touch the edge of the screen.
   constexpr float kMargin = 44.0f;
-  GameObject& window = UiBox(engine, strip, "Window", kCentre, {0.0f, 0.0f}, {1080.0f - 2 * kMargin, 72.0f});
+  GameObject& window =
+      UiBox(engine, strip, "Window", kCentre, {0.0f, 0.0f}, {1080.0f - 2 * kMargin, 72.0f});
   window.AddComponent<ui::UIRectMask>();
   GameObject& textObject = engine.CreateObject("Text", &window);
   auto& rect = textObject.AddComponent<ui::UIRect>();

@@ -40,8 +40,8 @@ LeaderboardItem& RowWidgets(Engine& engine, GameObject& row) {
   item.rank2Sprite = "rank_bg_2";
   item.rank3Sprite = "rank_bg_3";
   item.rankMoreThan3Sprite = "rank_bg_more";
-  item.txtRankIndex = &Outline(UiLabel(engine, row, "Rank", kLeft, {56.0f, 0.0f}, {90.0f, 50.0f}, "",
-                                       40.0f, ui_look::kLight),
+  item.txtRankIndex = &Outline(UiLabel(engine, row, "Rank", kLeft, {56.0f, 0.0f}, {90.0f, 50.0f},
+                                       "", 40.0f, ui_look::kLight),
                                ui_look::kThinOutline);
   item.avatar = &AddImage(UiBox(engine, row, "Avatar", kLeft, {140.0f, 0.0f}, {50.0f, 50.0f}),
                           art::AvatarName(0), Color::White(), false);
@@ -51,8 +51,8 @@ LeaderboardItem& RowWidgets(Engine& engine, GameObject& row) {
   name.bestFit = true;
   name.minFontSize = 16.0f;
   item.txtName = &Outline(name, ui_look::kThinOutline);
-  ui::UIText& cash = UiLabel(engine, row, "Cash", kRight, {-130.0f, 0.0f}, {220.0f, 50.0f}, "", 38.0f,
-                             ui_look::kGoldText);
+  ui::UIText& cash = UiLabel(engine, row, "Cash", kRight, {-130.0f, 0.0f}, {220.0f, 50.0f}, "",
+                             38.0f, ui_look::kGoldText);
   cash.bestFit = true;
   cash.minFontSize = 20.0f;
   item.txtCash = &Outline(cash, ui_look::kThinOutline);
@@ -74,8 +74,8 @@ GameObject& RowList(Engine& engine, GameObject& page) {
 
 LeaderboardManager& BuildLeaderboardPage(Engine& engine, GameObject& page) {
   AddImage(page, "", kPageBackground);
-  GameObject& header = UiBox(engine, page, "Header", kTopCentre, {0.0f, -kTitleBand * 0.5f},
-                             {1080.0f, kTitleBand});
+  GameObject& header =
+      UiBox(engine, page, "Header", kTopCentre, {0.0f, -kTitleBand * 0.5f}, {1080.0f, kTitleBand});
   Outline(UiLabel(engine, header, "Title", kCentre, {0.0f, 10.0f}, {600.0f, 90.0f}, "RANKING",
                   ui_look::kTitleSize + 8.0f, ui_look::kGoldText));
 
@@ -86,28 +86,30 @@ LeaderboardManager& BuildLeaderboardPage(Engine& engine, GameObject& page) {
   manager.rowTemplate = [](Engine& e, GameObject* parent) -> GameObject& {
     // Rows stack downwards in the order they are made.
     const float index = static_cast<float>(parent->children().size());
-    GameObject& row = UiBox(e, *parent, "Row", kTopCentre,
-                            {0.0f, -(index + 0.5f) * (kRowHeight + kRowGap)}, {kRowWidth, kRowHeight});
+    GameObject& row =
+        UiBox(e, *parent, "Row", kTopCentre, {0.0f, -(index + 0.5f) * (kRowHeight + kRowGap)},
+              {kRowWidth, kRowHeight});
     RowWidgets(e, row);
     return row;
   };
 
   // Where the rows would be: why there are none yet.
   GameObject& status = UiBox(engine, page, "Status", kCentre, {0.0f, 60.0f}, {900.0f, 560.0f});
-  AddImage(UiBox(engine, status, "Icon", kTopCentre, {0.0f, -130.0f}, {240.0f, 240.0f}), "icon_ranking",
-           Color::White(), false);
+  AddImage(UiBox(engine, status, "Icon", kTopCentre, {0.0f, -130.0f}, {240.0f, 240.0f}),
+           "icon_ranking", Color::White(), false);
   manager.statusPanel = &status;
-  manager.txtStatus = &Outline(UiLabel(engine, status, "Message", kCentre, {0.0f, -50.0f}, {900.0f, 100.0f},
-                                       "", ui_look::kTitleSize, ui_look::kLight));
+  manager.txtStatus = &Outline(UiLabel(engine, status, "Message", kCentre, {0.0f, -50.0f},
+                                       {900.0f, 100.0f}, "", ui_look::kTitleSize, ui_look::kLight));
   manager.txtStatus->bestFit = true;
   manager.txtStatus->minFontSize = 30.0f;
-  ui::UIText& detail = UiLabel(engine, status, "Detail", kCentre, {0.0f, -170.0f}, {800.0f, 140.0f}, "",
-                               ui_look::kBodySize, ui_look::kLight.WithAlpha(0.8f));
+  ui::UIText& detail = UiLabel(engine, status, "Detail", kCentre, {0.0f, -170.0f}, {800.0f, 140.0f},
+                               "", ui_look::kBodySize, ui_look::kLight.WithAlpha(0.8f));
   detail.wrap = true;
   manager.txtStatusDetail = &detail;
 
-  GameObject& own = UiBox(engine, page, "MyRanking", kBottomCentre, {0.0f, 24.0f + kRowHeight * 0.5f},
-                          {kRowWidth + 20.0f, kRowHeight + 10.0f});
+  GameObject& own =
+      UiBox(engine, page, "MyRanking", kBottomCentre, {0.0f, 24.0f + kRowHeight * 0.5f},
+            {kRowWidth + 20.0f, kRowHeight + 10.0f});
   LeaderboardItem& mine = RowWidgets(engine, own);
   // Until the player's row is found: no rank yet. Its plate stays the player's own colour.
   mine.rank1Sprite = mine.rank2Sprite = mine.rank3Sprite = mine.rankMoreThan3Sprite = "rank_bg_own";

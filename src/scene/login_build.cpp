@@ -42,14 +42,16 @@ Kestrix::LoginItem& Cell(Engine& engine, GameObject& parent, int day, Vec2 posit
   button.pressedScale = 0.94f;
   button.interactable = false;
   item.button = &button;
-  item.dayText = &Outline(UiLabel(engine, cell, "DayText", kTopCentre, {0.0f, -38.0f},
-                                  {size.x - 20.0f, 56.0f}, fmt::format("Day {}", day), 42.0f,
-                                  ui_look::kLight), ui_look::kThinOutline);
+  item.dayText =
+      &Outline(UiLabel(engine, cell, "DayText", kTopCentre, {0.0f, -38.0f}, {size.x - 20.0f, 56.0f},
+                       fmt::format("Day {}", day), 42.0f, ui_look::kLight),
+               ui_look::kThinOutline);
   const std::vector<Kestrix::RewardData> none;
   const std::vector<Kestrix::RewardData>& rewards = row ? row->listReward : none;
   // The big gift shows every reward of its row side by side, centred together.
   const float spread = 160.0f;
-  const float firstX = -0.5f * spread * static_cast<float>(rewards.empty() ? 0 : rewards.size() - 1);
+  const float firstX =
+      -0.5f * spread * static_cast<float>(rewards.empty() ? 0 : rewards.size() - 1);
   GameObject& picture = UiBox(engine, cell, "Reward", kCentre, {firstX, -4.0f}, {130.0f, 130.0f});
   item.rewardImg = &AddImage(picture, PictureOf(rewards), Color::White(), false);
   auto& pulse = picture.AddComponent<anim::Animator>();
@@ -59,7 +61,8 @@ Kestrix::LoginItem& Cell(Engine& engine, GameObject& parent, int day, Vec2 posit
   item.rewardAnim = &pulse;
   for (std::size_t i = 1; i < rewards.size(); ++i) {
     const float x = firstX + spread * static_cast<float>(i);
-    GameObject& gift = UiBox(engine, cell, fmt::format("Gift{}", i), kCentre, {x, -4.0f}, {120.0f, 120.0f});
+    GameObject& gift =
+        UiBox(engine, cell, fmt::format("Gift{}", i), kCentre, {x, -4.0f}, {120.0f, 120.0f});
     AddImage(gift, PictureOf(rewards, i), Color::White(), false);
     gift.SetActive(false);
     item.listGifts.emplace_back(&gift);
@@ -79,11 +82,13 @@ Kestrix::LoginItem& Cell(Engine& engine, GameObject& parent, int day, Vec2 posit
 }
 
 void BuildOnlineSection(Engine& engine, GameObject& panel, Kestrix::DailyLoginDialog& dialog) {
-  GameObject& section = UiBox(engine, panel, "OnlineReward", kBottomCentre, {0.0f, 300.0f}, {900.0f, 420.0f});
+  GameObject& section =
+      UiBox(engine, panel, "OnlineReward", kBottomCentre, {0.0f, 300.0f}, {900.0f, 420.0f});
   AddPlate(section, art::slice::kWell, Color::White(), false);
   dialog.onlineReward = &section;
   Outline(UiLabel(engine, section, "Title", kTopCentre, {0.0f, -44.0f}, {800.0f, 60.0f},
-                  "PLAY TIME REWARDS", 44.0f, ui_look::kGoldText), ui_look::kThinOutline);
+                  "PLAY TIME REWARDS", 44.0f, ui_look::kGoldText),
+          ui_look::kThinOutline);
   const Kestrix::ProgressionTable table = Kestrix::ReadProgressionTable();
   constexpr float kBarWidth = 760.0f;
   constexpr int kTargets = 4;
@@ -112,12 +117,15 @@ void BuildOnlineSection(Engine& engine, GameObject& panel, Kestrix::DailyLoginDi
     divider.anim = &pulse;
     AddImage(marker, "ui_tile", Color::White(), false);
     const std::vector<Kestrix::RewardData> prize =
-        static_cast<std::size_t>(i) < table.onlineRewards.size() ? table.onlineRewards[static_cast<std::size_t>(i)]
-                                                                 : std::vector<Kestrix::RewardData>{};
-    divider.displayPrice = &AddImage(UiBox(engine, marker, "Prize", kCentre, {0.0f, 12.0f}, {90.0f, 90.0f}),
-                                     PictureOf(prize), Color::White(), false);
+        static_cast<std::size_t>(i) < table.onlineRewards.size()
+            ? table.onlineRewards[static_cast<std::size_t>(i)]
+            : std::vector<Kestrix::RewardData>{};
+    divider.displayPrice =
+        &AddImage(UiBox(engine, marker, "Prize", kCentre, {0.0f, 12.0f}, {90.0f, 90.0f}),
+                  PictureOf(prize), Color::White(), false);
     divider.minsText = &Outline(UiLabel(engine, marker, "Minutes", kBottomCentre, {0.0f, 22.0f},
-                                        {140.0f, 44.0f}, "", 36.0f, ui_look::kLight), ui_look::kThinOutline);
+                                        {140.0f, 44.0f}, "", 36.0f, ui_look::kLight),
+                                ui_look::kThinOutline);
     GameObject& tick = UiBox(engine, marker, "Tick", kTopRight, {-24.0f, -24.0f}, {64.0f, 64.0f});
     AddImage(tick, "icon_tick", Color::White(), false);
     tick.SetActive(false);
@@ -127,14 +135,16 @@ void BuildOnlineSection(Engine& engine, GameObject& panel, Kestrix::DailyLoginDi
   ui::UIText& left = Outline(UiLabel(engine, section, "MinLeft", kBottomCentre, {-200.0f, 70.0f},
                                      {300.0f, 70.0f}, "00:00", 54.0f, ui_look::kLight));
   dialog.minLeft = &left;
-  dialog.claimOnlineButton = &UiPlateButton(engine, section, "ClaimOnlineButton", kBottomCentre,
-                                            {180.0f, 70.0f}, {320.0f, 110.0f}, ui_look::kMainButton, "CLAIM");
+  dialog.claimOnlineButton =
+      &UiPlateButton(engine, section, "ClaimOnlineButton", kBottomCentre, {180.0f, 70.0f},
+                     {320.0f, 110.0f}, ui_look::kMainButton, "CLAIM");
 }
 
 }  // namespace
 
 void BuildLoginDialog(Engine& engine, SceneParts& parts) {
-  GameObject& root = FeatureDialogRoot(engine, parts, "DailyLoginDialog", Kestrix::DialogType::Login);
+  GameObject& root =
+      FeatureDialogRoot(engine, parts, "DailyLoginDialog", Kestrix::DialogType::Login);
   auto& dialog = root.AddComponent<Kestrix::DailyLoginDialog>();
   dialog.timerOnline = &root.AddComponent<Kestrix::TimerCounter>();
   GameObject& panel = FeaturePanel(engine, root, {1000.0f, 1700.0f}, "DAILY REWARD");

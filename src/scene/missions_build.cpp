@@ -43,13 +43,15 @@ engine::Prefab TaskRowTemplate() {
     ui::UIImage& bar = AddPlate(fill, art::slice::kBar, ui_look::kCashBar, false);
     bar.fillMethod = ui::FillMethod::Horizontal;
     task.progressFill = &bar;
-    task.progressText = &Outline(AddText(UiFill(engine, track, "Percent"), "", 32.0f, ui_look::kLight),
-                                 ui_look::kThinOutline);
+    task.progressText =
+        &Outline(AddText(UiFill(engine, track, "Percent"), "", 32.0f, ui_look::kLight),
+                 ui_look::kThinOutline);
     GameObject& tick = UiBox(engine, row, "Tick", kRight, {-80.0f, 0.0f}, {110.0f, 110.0f});
     AddImage(tick, "icon_tick", Color::White(), false);
     tick.SetActive(false);
     task.goTick = &tick;
-    GameObject& complete = UiBox(engine, row, "CompleteButton", kRight, {-80.0f, 0.0f}, {1.0f, 1.0f});
+    GameObject& complete =
+        UiBox(engine, row, "CompleteButton", kRight, {-80.0f, 0.0f}, {1.0f, 1.0f});
     complete.SetActive(false);
     task.goCompleteButton = &complete;
     return row;
@@ -64,16 +66,18 @@ void BuildMissionsDialog(Engine& engine, SceneParts& parts) {
   auto& dialog = root.AddComponent<Kestrix::ThreeDaysMissionDialog>();
   GameObject& panel = FeaturePanel(engine, root, {1000.0f, 1560.0f}, "MISSIONS");
   for (int i = 0; i < 3; ++i) {
-    GameObject& tabObject = UiBox(engine, panel, fmt::format("Tab{}", i), kTopCentre,
-                                  {(static_cast<float>(i) - 1.0f) * 300.0f, -200.0f}, {280.0f, 150.0f});
+    GameObject& tabObject =
+        UiBox(engine, panel, fmt::format("Tab{}", i), kTopCentre,
+              {(static_cast<float>(i) - 1.0f) * 300.0f, -200.0f}, {280.0f, 150.0f});
     auto& tab = tabObject.AddComponent<Kestrix::TabUI>();
     ui::UIImage& back = AddPlate(tabObject, art::slice::kButton, Color::White());
     auto& button = tabObject.AddComponent<ui::UIButton>();
     button.targetGraphic = &back;
     tab.bg = &back;
     tab.button = &button;
-    tab.tabNameText = &Outline(AddText(UiFill(engine, tabObject, "Name"), fmt::format("Day {}", i + 1),
-                                       46.0f, ui_look::kLight), ui_look::kThinOutline);
+    tab.tabNameText = &Outline(AddText(UiFill(engine, tabObject, "Name"),
+                                       fmt::format("Day {}", i + 1), 46.0f, ui_look::kLight),
+                               ui_look::kThinOutline);
     tab.selectedColor = ui_look::kMainButton;
     tab.normalColor = Color{0.55f, 0.5f, 0.78f, 1.0f};
     tab.deactiveColor = Color{0.62f, 0.62f, 0.66f, 1.0f};
@@ -84,10 +88,12 @@ void BuildMissionsDialog(Engine& engine, SceneParts& parts) {
     tab.SetID(i);
     dialog.listTabs.emplace_back(&tab);
   }
-  dialog.pivotTasks = &UiBox(engine, panel, "Tasks", kTopCentre, {0.0f, -300.0f - 420.0f}, {880.0f, 840.0f});
+  dialog.pivotTasks =
+      &UiBox(engine, panel, "Tasks", kTopCentre, {0.0f, -300.0f - 420.0f}, {880.0f, 840.0f});
   dialog.taskTemplate = TaskRowTemplate();
-  dialog.buttonWithdraw = &UiPlateButton(engine, panel, "WithdrawButton", kBottomCentre, {0.0f, 120.0f},
-                                         {520.0f, 140.0f}, ui_look::kMainButton, "WITHDRAW");
+  dialog.buttonWithdraw =
+      &UiPlateButton(engine, panel, "WithdrawButton", kBottomCentre, {0.0f, 120.0f},
+                     {520.0f, 140.0f}, ui_look::kMainButton, "WITHDRAW");
   dialog.closeButton = &CloseCross(engine, panel);
   dialog.BindButtons();
 }

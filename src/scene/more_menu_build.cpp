@@ -20,12 +20,13 @@ constexpr float kEntryStep = 170.0f;
 // One entry of the list: a round button with its caption under it, starting folded (scale 0).
 ui::UIButton& Entry(Engine& engine, GameObject& list, std::string name, int index, Color colour,
                     std::string icon, std::string caption, Kestrix::MoreButton& more) {
-  ui::UIButton& button = UiRoundButton(engine, list, std::move(name), kTopCentre,
-                                       {0.0f, -kEntryDiameter * 0.5f - kEntryStep * static_cast<float>(index)},
-                                       kEntryDiameter, colour, std::move(icon));
+  ui::UIButton& button =
+      UiRoundButton(engine, list, std::move(name), kTopCentre,
+                    {0.0f, -kEntryDiameter * 0.5f - kEntryStep * static_cast<float>(index)},
+                    kEntryDiameter, colour, std::move(icon));
   GameObject& object = button.gameObject();
-  ui::UIText& label = UiLabel(engine, object, "Label", kBottomCentre, {0.0f, -10.0f}, {200.0f, 44.0f},
-                              std::move(caption), 32.0f, ui_look::kLight);
+  ui::UIText& label = UiLabel(engine, object, "Label", kBottomCentre, {0.0f, -10.0f},
+                              {200.0f, 44.0f}, std::move(caption), 32.0f, ui_look::kLight);
   label.bestFit = true;
   label.minFontSize = 22.0f;
   Outline(label, ui_look::kThinOutline);
@@ -50,13 +51,14 @@ ui::UIToggle& Switch(Engine& engine, GameObject& row) {
   return toggle;
 }
 
-GameObject& SettingRow(Engine& engine, GameObject& panel, std::string name, float y, std::string icon,
-                       std::string label) {
+GameObject& SettingRow(Engine& engine, GameObject& panel, std::string name, float y,
+                       std::string icon, std::string label) {
   GameObject& row = UiBox(engine, panel, std::move(name), kTopCentre, {0.0f, y}, {720.0f, 150.0f});
   AddPlate(row, art::slice::kCard, Color::White(), false);
   GameObject& badge = UiBox(engine, row, "Icon", kLeft, {90.0f, 0.0f}, {110.0f, 110.0f});
   AddImage(badge, "ui_round", ui_look::kSettingsButton, false);
-  AddImage(UiBox(engine, badge, "Picture", kCentre, {}, {70.0f, 70.0f}), std::move(icon), Color::White(), false);
+  AddImage(UiBox(engine, badge, "Picture", kCentre, {}, {70.0f, 70.0f}), std::move(icon),
+           Color::White(), false);
   ui::UIText& text = UiLabel(engine, row, "Label", kLeft, {300.0f, 0.0f}, {260.0f, 80.0f},
                              std::move(label), 50.0f, ui_look::kInk);
   text.alignment = ui::TextAlignment::MiddleLeft;
@@ -66,11 +68,14 @@ GameObject& SettingRow(Engine& engine, GameObject& panel, std::string name, floa
 }  // namespace
 
 void BuildSettingsDialog(Engine& engine, SceneParts& parts) {
-  GameObject& root = FeatureDialogRoot(engine, parts, "SettingsDialog", Kestrix::DialogType::Settings);
+  GameObject& root =
+      FeatureDialogRoot(engine, parts, "SettingsDialog", Kestrix::DialogType::Settings);
   auto& settings = root.AddComponent<Kestrix::Settings>();
   GameObject& panel = FeaturePanel(engine, root, {860.0f, 560.0f}, "SETTINGS");
-  settings.musicToggle = &Switch(engine, SettingRow(engine, panel, "MusicRow", -220.0f, "icon_music", "MUSIC"));
-  settings.sfxToggle = &Switch(engine, SettingRow(engine, panel, "SoundRow", -400.0f, "icon_sound", "SOUND"));
+  settings.musicToggle =
+      &Switch(engine, SettingRow(engine, panel, "MusicRow", -220.0f, "icon_music", "MUSIC"));
+  settings.sfxToggle =
+      &Switch(engine, SettingRow(engine, panel, "SoundRow", -400.0f, "icon_sound", "SOUND"));
   settings.closeButton = &CloseCross(engine, panel);
   settings.BindButtons();
 }
@@ -92,10 +97,12 @@ void BuildMoreMenu(Engine& engine, SceneParts& parts) {
                                    Color{0.55f, 0.35f, 0.9f, 1.0f}, "icon_more");
   // The list hangs from under the more button and unfolds downwards.
   GameObject& list = engine.CreateObject("List", &menu);
-  list.AddComponent<ui::UIRect>().Place(kTopRight, kMorePlace - Vec2(0.0f, kMoreDiameter * 0.5f + 24.0f),
+  list.AddComponent<ui::UIRect>().Place(kTopRight,
+                                        kMorePlace - Vec2(0.0f, kMoreDiameter * 0.5f + 24.0f),
                                         {240.0f, 4.0f * kEntryStep}, {0.5f, 1.0f});
   more.pivotList = &list;
-  more.spinButton = &Entry(engine, list, "SpinEntry", 0, Color{1.0f, 0.45f, 0.4f, 1.0f}, "icon_spin", "SPIN", more);
+  more.spinButton = &Entry(engine, list, "SpinEntry", 0, Color{1.0f, 0.45f, 0.4f, 1.0f},
+                           "icon_spin", "SPIN", more);
   more.dailyLoginButton = &Entry(engine, list, "DailyLoginEntry", 1, Color{0.3f, 0.72f, 1.0f, 1.0f},
                                  "icon_calendar", "DAILY", more);
   more.missionButton = &Entry(engine, list, "MissionsEntry", 2, Color{0.4f, 0.82f, 0.4f, 1.0f},

@@ -96,8 +96,14 @@ render::TextMesh& OutlinedText(Engine& engine, GameObject& parent, std::string n
   auto& text = object.AddComponent<render::TextMesh>();
   text.characterSize = size;
   text.color = colour;
-  constexpr std::array<std::array<float, 2>, 8> kAround{
-      {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}}};
+  constexpr std::array<std::array<float, 2>, 8> kAround{{{1, 0},
+                                                         {-1, 0},
+                                                         {0, 1},
+                                                         {0, -1},
+                                                         {0.7f, 0.7f},
+                                                         {-0.7f, 0.7f},
+                                                         {0.7f, -0.7f},
+                                                         {-0.7f, -0.7f}}};
   for (const auto& [dx, dy] : kAround) {
     GameObject& copy = engine.CreateObject("Outline", &object);
     // Behind the letters (the popup faces the camera along -z), so it is drawn first.

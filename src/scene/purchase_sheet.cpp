@@ -1,9 +1,9 @@
 #include "scene/purchase_sheet.h"
 
+#include "device/sounds.h"
 #include "platform/sdk/purchases.h"
 #include "scene/scene_build.h"
 #include "scene/scene_widgets.h"
-#include "device/sounds.h"
 
 namespace kx::scene {
 
@@ -55,23 +55,27 @@ void BuildPurchaseSheet(Engine& engine) {
   GameObject& sheet = UiFill(engine, canvas, "Sheet");
   // The backdrop takes every tap: nothing under a waiting purchase can be pressed.
   AddImage(sheet, "backdrop", ui_look::kBackdrop);
-  GameObject& panel = UiBox(engine, sheet, "Panel", kBottomCentre, {0.0f, 380.0f}, {1040.0f, 700.0f});
+  GameObject& panel =
+      UiBox(engine, sheet, "Panel", kBottomCentre, {0.0f, 380.0f}, {1040.0f, 700.0f});
   AddPlate(panel, art::slice::kCard, Color::White());
-  Outline(UiLabel(engine, panel, "Store", kTopCentre, {0.0f, -70.0f}, {900.0f, 80.0f}, "KESTRIX STORE",
-                  ui_look::kTitleSize, ui_look::kLight));
-  ui::UIText& title = UiLabel(engine, panel, "Product", kTopCentre, {0.0f, -180.0f}, {900.0f, 90.0f}, "",
-                              ui_look::kTitleSize, ui_look::kInk);
+  Outline(UiLabel(engine, panel, "Store", kTopCentre, {0.0f, -70.0f}, {900.0f, 80.0f},
+                  "KESTRIX STORE", ui_look::kTitleSize, ui_look::kLight));
+  ui::UIText& title = UiLabel(engine, panel, "Product", kTopCentre, {0.0f, -180.0f},
+                              {900.0f, 90.0f}, "", ui_look::kTitleSize, ui_look::kInk);
   title.bestFit = true;
   title.minFontSize = 30.0f;
-  ui::UIText& price = UiLabel(engine, panel, "Price", kTopCentre, {0.0f, -280.0f}, {600.0f, 100.0f}, "",
-                              80.0f, Color{0.14f, 0.5f, 0.16f, 1.0f});
-  ui::UIText& note = UiLabel(engine, panel, "Note", kTopCentre, {0.0f, -370.0f}, {900.0f, 60.0f},
-                             "Test store: no real money is charged.", 34.0f, ui_look::kInk.WithAlpha(0.7f));
+  ui::UIText& price = UiLabel(engine, panel, "Price", kTopCentre, {0.0f, -280.0f}, {600.0f, 100.0f},
+                              "", 80.0f, Color{0.14f, 0.5f, 0.16f, 1.0f});
+  ui::UIText& note =
+      UiLabel(engine, panel, "Note", kTopCentre, {0.0f, -370.0f}, {900.0f, 60.0f},
+              "Test store: no real money is charged.", 34.0f, ui_look::kInk.WithAlpha(0.7f));
   (void)note;
-  ui::UIButton& confirm = UiPlateButton(engine, panel, "ConfirmButton", kBottomCentre, {-240.0f, 120.0f},
-                                        {420.0f, 140.0f}, ui_look::kAdvertButton, "BUY");
-  ui::UIButton& cancel = UiPlateButton(engine, panel, "CancelButton", kBottomCentre, {240.0f, 120.0f},
-                                       {420.0f, 140.0f}, ui_look::kQuietButton, "CANCEL");
+  ui::UIButton& confirm =
+      UiPlateButton(engine, panel, "ConfirmButton", kBottomCentre, {-240.0f, 120.0f},
+                    {420.0f, 140.0f}, ui_look::kAdvertButton, "BUY");
+  ui::UIButton& cancel =
+      UiPlateButton(engine, panel, "CancelButton", kBottomCentre, {240.0f, 120.0f},
+                    {420.0f, 140.0f}, ui_look::kQuietButton, "CANCEL");
   sheet.SetActive(false);
 
   view.sheet = &sheet;

@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "core/button_binding.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/ui.h"
-#include "core/button_binding.h"
 
 namespace kx::scene {
 

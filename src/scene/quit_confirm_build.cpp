@@ -1,8 +1,8 @@
 // The back key's question before quitting: a small panel over the dialogs, under the adverts,
 // and the BackKey that opens it (or closes the top dialog).
+#include "scene/pop_in.h"
 #include "scene/scene_build.h"
 #include "scene/scene_widgets.h"
-#include "scene/pop_in.h"
 #include "ui/back_key.h"
 #include "ui/ui_manager.h"
 

@@ -1,14 +1,15 @@
 // The areas of the game scene, each built by its own file, and what they hand each other
 // while the scene is built. Private to the scene; game_scene.cpp runs them in order:
 //   services (once per run) -> managers -> camera and input -> floor -> slots -> effects ->
-//   HUD -> tabs -> counter machine -> dialogs (the run adds its play observer: app/observed_scene.h).
+//   HUD -> tabs -> counter machine -> dialogs (the run adds its play observer:
+//   app/observed_scene.h).
 // Each builder makes its objects, gives them their look and wires the references of the
 // components it makes; references into another area go through SceneParts, filled by the
 // area that owns the target before a later area needs it.
 #pragma once
 
-#include "platform/anim/animator.h"
 #include <string>
+#include "platform/anim/animator.h"
 
 #include "platform/engine/engine.h"
 #include "scene/game_scene.h"

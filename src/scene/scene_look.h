@@ -43,11 +43,12 @@ inline constexpr Vec3 kTraySize{0.68f, 0.06f, 1.0f};
 inline constexpr float kCameraPitch = 70.0f;
 inline constexpr Vec3 kCameraPosition{0.0f, 9.6f, -3.2f};
 inline constexpr Vec3 kCameraEuler{kCameraPitch, 0.0f, 0.0f};  // +z up the screen
-inline constexpr float kCameraFieldOfView = 56.0f;              // vertical, degrees
+inline constexpr float kCameraFieldOfView = 56.0f;             // vertical, degrees
 // Rotations that turn a flat thing toward the camera: a quad or a 3D text (both face their
 // local -Z) standing up at this angle, a face (its local +Y) leaning back by the rest.
 inline constexpr Vec3 kFacingCamera{kCameraPitch, 0.0f, 0.0f};
-inline constexpr Vec3 kLyingFlat{90.0f, 0.0f, 0.0f};  // a quad or text on the floor, read from above
+inline constexpr Vec3 kLyingFlat{90.0f, 0.0f,
+                                 0.0f};  // a quad or text on the floor, read from above
 
 // --- the counter machine ---------------------------------------------------------------
 // Stands over the floor on the camera's line of sight, a little above the screen's middle,

@@ -13,8 +13,8 @@ namespace {
 constexpr float kPressedScale = 0.93f;
 }  // namespace
 
-GameObject& UiBox(Engine& engine, GameObject& parent, std::string name, Vec2 anchor,
-                  Vec2 position, Vec2 size) {
+GameObject& UiBox(Engine& engine, GameObject& parent, std::string name, Vec2 anchor, Vec2 position,
+                  Vec2 size) {
   GameObject& object = engine.CreateObject(std::move(name), &parent);
   object.AddComponent<ui::UIRect>().Place(anchor, position, size);
   return object;
@@ -107,10 +107,10 @@ ui::UIButton& UiPlateButton(Engine& engine, GameObject& parent, std::string name
     captionLeft = size.y * 0.2f + side;
   }
   const float padding = size.y * 0.2f;
-  ui::UIText& text = UiLabel(engine, object, "Caption", kLeft,
-                             {captionLeft + (size.x - captionLeft) * 0.5f, face},
-                             {size.x - captionLeft - 2.0f * padding, size.y * 0.7f},
-                             std::move(caption), ui_look::kCaptionSize, ui_look::kLight);
+  ui::UIText& text =
+      UiLabel(engine, object, "Caption", kLeft, {captionLeft + (size.x - captionLeft) * 0.5f, face},
+              {size.x - captionLeft - 2.0f * padding, size.y * 0.7f}, std::move(caption),
+              ui_look::kCaptionSize, ui_look::kLight);
   text.bestFit = true;
   text.minFontSize = 26.0f;
   Outline(text);
@@ -137,8 +137,9 @@ ui::UIButton& UiRoundButton(Engine& engine, GameObject& parent, std::string name
   ui::UIButton& button = UiButton(engine, parent, std::move(name), anchor, position,
                                   {diameter, diameter}, "ui_round", color);
   const float side = diameter * 0.6f;
-  AddImage(UiBox(engine, button.gameObject(), "Icon", kCentre, {0.0f, diameter * 0.03f}, {side, side}),
-           std::move(icon), render::Color::White(), false);
+  AddImage(
+      UiBox(engine, button.gameObject(), "Icon", kCentre, {0.0f, diameter * 0.03f}, {side, side}),
+      std::move(icon), render::Color::White(), false);
   return button;
 }
 
@@ -173,7 +174,8 @@ anim::ClipRef ScaleClip(std::string name, float from, float to, float seconds, b
 
 anim::ClipRef PulseClip(std::string name, float peak, float seconds, bool loop) {
   const float half = seconds * 0.5f;
-  const Curve curve{{0.0f, 1.0f, 0.0f, 0.0f}, {half, peak, 0.0f, 0.0f}, {seconds, 1.0f, 0.0f, 0.0f}};
+  const Curve curve{
+      {0.0f, 1.0f, 0.0f, 0.0f}, {half, peak, 0.0f, 0.0f}, {seconds, 1.0f, 0.0f, 0.0f}};
   Clip clip(std::move(name), seconds, loop);
   clip.Track(ClipProperty::ScaleX, curve).Track(ClipProperty::ScaleY, curve);
   return anim::MakeClip(std::move(clip));

@@ -118,8 +118,7 @@ void BuildServices(Engine& engine, SceneServices::ArtPainting art) {
     pictures.releaseAfterUpload = true;
     pictures.packPainted = true;
     pictures.PaintInBackground(std::move(paint));
-  }
-  else
+  } else
     paint(pictures);
 }
 

@@ -36,7 +36,8 @@ render::MaterialRef Material(Engine& engine, std::string_view name) {
   return assets ? assets->materials.Get(name) : nullptr;
 }
 
-render::TextMesh& FlatText(Engine& engine, GameObject& slot, std::string name, Vec3 at, float size) {
+render::TextMesh& FlatText(Engine& engine, GameObject& slot, std::string name, Vec3 at,
+                           float size) {
   GameObject& object = engine.CreateObject(std::move(name), &slot);
   object.transform.localPosition = at;
   object.transform.localEulerAngles = kFlat;
@@ -140,7 +141,8 @@ Kestrix::Slot& MakeSlot(Engine& engine, Kestrix::DollarType currency, float x) {
 void BuildSlots(Engine& engine, SceneParts& parts) {
   constexpr auto count = static_cast<int>(std::size(Kestrix::kAllDollarTypes));
   for (int i = 0; i < count; ++i) {
-    const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)) * look::kSlotSpacing;
+    const float x =
+        (static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)) * look::kSlotSpacing;
     parts.manager->listSlot.emplace_back(MakeSlot(engine, Kestrix::kAllDollarTypes[i], x));
   }
 }

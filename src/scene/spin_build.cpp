@@ -18,7 +18,7 @@ constexpr float kWheelSize = 800.0f;
 constexpr Vec2 kWheelCentre{0.0f, 110.0f};
 // The slices' colours round the wheel: warm and cool in turn, so neighbours never match.
 constexpr Color kSliceColours[WheelLook::kSlices] = {
-    {0.96f, 0.3f, 0.36f, 1.0f}, {1.0f, 0.82f, 0.26f, 1.0f}, {0.3f, 0.62f, 1.0f, 1.0f},
+    {0.96f, 0.3f, 0.36f, 1.0f},  {1.0f, 0.82f, 0.26f, 1.0f}, {0.3f, 0.62f, 1.0f, 1.0f},
     {0.42f, 0.86f, 0.42f, 1.0f}, {0.98f, 0.52f, 0.2f, 1.0f}, {0.7f, 0.46f, 0.98f, 1.0f},
     {0.22f, 0.82f, 0.82f, 1.0f}, {1.0f, 0.5f, 0.72f, 1.0f}};
 
@@ -35,7 +35,8 @@ void BuildSpinDialog(Engine& engine, SceneParts& parts) {
   auto& spin = root.AddComponent<Kestrix::SpinDialog>();
   GameObject& panel = FeaturePanel(engine, root, {980.0f, 1400.0f}, "LUCKY SPIN", {0.0f, 20.0f});
 
-  GameObject& wheel = UiBox(engine, panel, "Wheel", kCentre, kWheelCentre, {kWheelSize, kWheelSize});
+  GameObject& wheel =
+      UiBox(engine, panel, "Wheel", kCentre, kWheelCentre, {kWheelSize, kWheelSize});
   spin.wheelTransform = &wheel;
   auto& look = wheel.AddComponent<WheelLook>();
   look.dialog = &spin;
@@ -43,10 +44,11 @@ void BuildSpinDialog(Engine& engine, SceneParts& parts) {
   look.pegRadius = kWheelSize * 0.455f;
   // The slices stop a little inside the rim's outer edge, so no colour shows past it.
   const Vec2 disc(kWheelSize * 0.965f);
-  look.base = &AddImage(UiBox(engine, wheel, "Disc", kCentre, {}, disc), "wheel_disc", kSliceColours[0], false);
+  look.base = &AddImage(UiBox(engine, wheel, "Disc", kCentre, {}, disc), "wheel_disc",
+                        kSliceColours[0], false);
   for (int i = 0; i < WheelLook::kSlices; ++i) {
-    ui::UIImage& pie = AddImage(UiBox(engine, wheel, "Pie" + std::to_string(i), kCentre, {}, disc), "wheel_disc",
-                                kSliceColours[i], false);
+    ui::UIImage& pie = AddImage(UiBox(engine, wheel, "Pie" + std::to_string(i), kCentre, {}, disc),
+                                "wheel_disc", kSliceColours[i], false);
     pie.fillMethod = ui::FillMethod::Radial360;
     look.pies[static_cast<std::size_t>(i)] = &pie;
     look.colours[static_cast<std::size_t>(i)] = kSliceColours[i];
@@ -58,12 +60,14 @@ void BuildSpinDialog(Engine& engine, SceneParts& parts) {
     look.pegs.emplace_back(&peg);
   }
   for (int i = 0; i < WheelLook::kSlices; ++i) {
-    GameObject& sliceObject = UiBox(engine, wheel, "Slice" + std::to_string(i), kCentre, {}, {190.0f, 190.0f});
+    GameObject& sliceObject =
+        UiBox(engine, wheel, "Slice" + std::to_string(i), kCentre, {}, {190.0f, 190.0f});
     auto& slice = sliceObject.AddComponent<Kestrix::SpinSlice>();
     slice.position = 45.0f * static_cast<float>(i);
     slice.manager = &spin;
-    slice.currencyImage = &AddImage(UiBox(engine, sliceObject, "Icon", kCentre, {0.0f, 28.0f}, {112.0f, 112.0f}),
-                                    "reward_cash", Color::White(), false);
+    slice.currencyImage =
+        &AddImage(UiBox(engine, sliceObject, "Icon", kCentre, {0.0f, 28.0f}, {112.0f, 112.0f}),
+                  "reward_cash", Color::White(), false);
     ui::UIText& amount = UiLabel(engine, sliceObject, "Amount", kCentre, {0.0f, -54.0f},
                                  {180.0f, 56.0f}, "", 46.0f, ui_look::kLight);
     amount.bestFit = true;
@@ -82,15 +86,17 @@ void BuildSpinDialog(Engine& engine, SceneParts& parts) {
                                      Kestrix::RewardType::MONEY, Kestrix::RewardType::RUBY})
       spin.listTargetImg.push_back(config->GetSpriteSpinReward(type));
 
-  GameObject& pointer = UiBox(engine, panel, "Pointer", kCentre,
-                              kWheelCentre + Vec2(0.0f, kWheelSize * 0.5f + 10.0f), {110.0f, 138.0f});
+  GameObject& pointer =
+      UiBox(engine, panel, "Pointer", kCentre, kWheelCentre + Vec2(0.0f, kWheelSize * 0.5f + 10.0f),
+            {110.0f, 138.0f});
   AddImage(pointer, "wheel_pointer", Color::White(), false);
   auto& shake = pointer.AddComponent<anim::Animator>();
   shake.AddState("Shake", PulseClip("Shake", 1.14f, 0.14f, false));
   spin.animPivot = &shake;
 
-  ui::UIButton& button = UiPlateButton(engine, panel, "SpinButton", kBottomCentre, {0.0f, 130.0f},
-                                       {560.0f, 150.0f}, ui_look::kAdvertButton, "FREE SPIN", "icon_film");
+  ui::UIButton& button =
+      UiPlateButton(engine, panel, "SpinButton", kBottomCentre, {0.0f, 130.0f}, {560.0f, 150.0f},
+                    ui_look::kAdvertButton, "FREE SPIN", "icon_film");
   spin.spinButton = &button;
   if (GameObject* caption = ChildNamed(button.gameObject(), "Caption"))
     spin.spinButtonText = caption->GetComponent<ui::UIText>();
@@ -100,7 +106,8 @@ void BuildSpinDialog(Engine& engine, SceneParts& parts) {
   breathe.defaultState = "Breathe";
   spin.spinAnnimButton = &breathe;
 
-  GameObject& tips = UiBox(engine, panel, "TicketTips", kBottomCentre, {0.0f, 240.0f}, {700.0f, 60.0f});
+  GameObject& tips =
+      UiBox(engine, panel, "TicketTips", kBottomCentre, {0.0f, 240.0f}, {700.0f, 60.0f});
   AddText(tips, "A free spin comes with every new day", 34.0f, ui_look::kInk);
   tips.SetActive(false);
   spin.ticketTips = &tips;

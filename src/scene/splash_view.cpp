@@ -22,8 +22,9 @@ void SplashView::OnFrame() {
   const Kestrix::KestrixManager* m = manager.get();
   if (recordSeenAt_ < 0.0 && m && m->IsRecordLoaded()) recordSeenAt_ = now;
   if (ui::UIImage* fill = bar.get())
-    fill->SetFillAmount(Ready() ? 1.0f
-                                : std::min(0.95f, static_cast<float>(now) / std::max(expectedSeconds, 0.1f)));
+    fill->SetFillAmount(
+        Ready() ? 1.0f
+                : std::min(0.95f, static_cast<float>(now) / std::max(expectedSeconds, 0.1f)));
   if (fadeStartedAt_ < 0.0) {
     if (!Ready()) return;
     fadeStartedAt_ = now;
@@ -50,14 +51,16 @@ void BuildSplash(engine::Engine& engine, SceneParts& parts) {
   splash.manager = parts.manager;
   splash.group = &root.AddComponent<ui::UIGroup>();
   splash.expectedSeconds = Kestrix::KestrixManager::kStartDelay +
-                           Kestrix::KestrixManager::kStartGameDelay + SplashView::kAfterRecordSeconds;
+                           Kestrix::KestrixManager::kStartGameDelay +
+                           SplashView::kAfterRecordSeconds;
 
   Outline(UiLabel(engine, root, "Title", kCentre, {0.0f, 180.0f}, {1000.0f, 200.0f}, "KESTRIX",
                   150.0f, ui_look::kGoldText),
           8.0f);
-  UiLabel(engine, root, "Tagline", kCentre, {0.0f, 40.0f}, {900.0f, 80.0f}, "Sort the cash. Grow rich.",
-          ui_look::kCaptionSize, ui_look::kLight);
-  engine::GameObject& track = UiBox(engine, root, "Track", kCentre, {0.0f, -160.0f}, {620.0f, 44.0f});
+  UiLabel(engine, root, "Tagline", kCentre, {0.0f, 40.0f}, {900.0f, 80.0f},
+          "Sort the cash. Grow rich.", ui_look::kCaptionSize, ui_look::kLight);
+  engine::GameObject& track =
+      UiBox(engine, root, "Track", kCentre, {0.0f, -160.0f}, {620.0f, 44.0f});
   AddImage(track, "", Color{1.0f, 1.0f, 1.0f, 0.18f}, false);
   engine::GameObject& fill = UiBox(engine, track, "Fill", kCentre, {0.0f, 0.0f}, {608.0f, 32.0f});
   ui::UIImage& bar = AddImage(fill, "", ui_look::kCashBar, false);

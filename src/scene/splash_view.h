@@ -24,8 +24,8 @@ class SplashView : public engine::Component {
   static constexpr float kAfterRecordSeconds = 0.1f;
 
   engine::Ref<Kestrix::KestrixManager> manager;
-  engine::Ref<ui::UIGroup> group;    // fades the whole view
-  engine::Ref<ui::UIImage> bar;      // fills while the game starts
+  engine::Ref<ui::UIGroup> group;  // fades the whole view
+  engine::Ref<ui::UIImage> bar;    // fills while the game starts
   // The seconds the start normally takes (the record's delay and the floor's start): the bar
   // is full then.
   float expectedSeconds = 2.6f;

@@ -16,7 +16,8 @@ void BuildSupport(engine::Engine& engine, SceneParts&) {
 
   // The reminders keep themselves across scene loads: made once per run.
   if (!engine.FindObjectOfType<Kestrix::NotificationMono>(true)) {
-    auto& reminders = engine.CreateObject("NotificationMono").AddComponent<Kestrix::NotificationMono>();
+    auto& reminders =
+        engine.CreateObject("NotificationMono").AddComponent<Kestrix::NotificationMono>();
     reminders.channelId = config.package_id;
     reminders.title = config.app_title + " ";
   }
@@ -30,7 +31,8 @@ void BuildSupport(engine::Engine& engine, SceneParts&) {
   pages.ppURL = config.privacy_url;
 
   // The HUD's scrolling strip is the tips label.
-  if (auto* banner = engine.FindObjectOfType<Kestrix::BannerText>(true); banner && banner->bannerText) {
+  if (auto* banner = engine.FindObjectOfType<Kestrix::BannerText>(true);
+      banner && banner->bannerText) {
     auto& tips = banner->gameObject().AddComponent<Kestrix::PoolOfTips>();
     tips.label = banner->bannerText.get();
     tips.pool = config.tips;

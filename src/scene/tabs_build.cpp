@@ -43,8 +43,8 @@ constexpr TabLook kTabs[] = {
 };
 
 // A red badge in the top right corner of `parent`, hidden until its counter shows it.
-CustomUtils::BadgeCounting& Badge(Engine& engine, GameObject& parent, CustomUtils::BadgeCountingType type,
-                                  Vec2 position) {
+CustomUtils::BadgeCounting& Badge(Engine& engine, GameObject& parent,
+                                  CustomUtils::BadgeCountingType type, Vec2 position) {
   GameObject& holder = UiBox(engine, parent, "Badge", kTopRight, position, {56.0f, 56.0f});
   AddImage(holder, "ui_badge", Color::White(), false);
   ui::UIText& count = Outline(AddText(holder, "", 30.0f, ui_look::kLight), ui_look::kThinOutline);
@@ -57,18 +57,22 @@ CustomUtils::BadgeCounting& Badge(Engine& engine, GameObject& parent, CustomUtil
 
 CustomUtils::TabButton& MakeTab(Engine& engine, GameObject& bar, const TabLook& look, int index) {
   const float width = 1080.0f / 5.0f;
-  GameObject& tab = UiBox(engine, bar, look.name, Vec2(0.0f, 0.5f),
-                          {width * (static_cast<float>(index) + 0.5f), 0.0f}, {width, kTabBarHeight});
+  GameObject& tab =
+      UiBox(engine, bar, look.name, Vec2(0.0f, 0.5f),
+            {width * (static_cast<float>(index) + 0.5f), 0.0f}, {width, kTabBarHeight});
   ui::UIImage& hit = AddImage(tab, "", Color{1.0f, 1.0f, 1.0f, 0.0f});
   auto& button = tab.AddComponent<ui::UIButton>();
   button.targetGraphic = &hit;
   button.pressedScale = 0.94f;
 
-  GameObject& mark = UiBox(engine, tab, "Selected", kCentre, {0.0f, 0.0f}, {width - 10.0f, kTabBarHeight - 12.0f});
-  ui::UIImage& markImage = AddPlate(mark, art::slice::kCard, Color{1.0f, 0.85f, 0.3f, 0.22f}, false);
+  GameObject& mark =
+      UiBox(engine, tab, "Selected", kCentre, {0.0f, 0.0f}, {width - 10.0f, kTabBarHeight - 12.0f});
+  ui::UIImage& markImage =
+      AddPlate(mark, art::slice::kCard, Color{1.0f, 0.85f, 0.3f, 0.22f}, false);
   mark.SetActive(false);
-  ui::UIImage& icon = AddImage(UiBox(engine, tab, "Icon", kTopCentre, {0.0f, -46.0f}, {72.0f, 72.0f}),
-                               look.icon, kTabNormal, false);
+  ui::UIImage& icon =
+      AddImage(UiBox(engine, tab, "Icon", kTopCentre, {0.0f, -46.0f}, {72.0f, 72.0f}), look.icon,
+               kTabNormal, false);
   ui::UIText& name = UiLabel(engine, tab, "Name", kBottomCentre, {0.0f, 22.0f}, {width, 34.0f},
                              look.caption, 28.0f, kTabNormal);
   Outline(name, ui_look::kThinOutline);
@@ -114,7 +118,8 @@ void MessagePage(Engine& engine, GameObject& page, const char* title, const char
 
 // The rubies in a pill under the settings button's corner; tapping it opens the shop's rubies.
 void BuildRubyTopBar(Engine& engine, SceneParts& parts) {
-  GameObject* strip = parts.hudCanvas ? parts.hudCanvas->FindDescendant("GamePlayView/TopBar") : nullptr;
+  GameObject* strip =
+      parts.hudCanvas ? parts.hudCanvas->FindDescendant("GamePlayView/TopBar") : nullptr;
   if (!strip) return;
   GameObject& pill = UiBox(engine, *strip, "RubyBar", kTopLeft, {150.0f, -318.0f}, {230.0f, 80.0f});
   ui::UIImage& plate = AddPlate(pill, art::slice::kPill, Color::White());
@@ -162,7 +167,8 @@ void BuildTabs(Engine& engine, SceneParts& parts) {
   tabs.shopScrollHelper = helper;
   GameObject& city = PageRoot(engine, pages, "CityPage", TabType::YOUR_CITY, tabs);
   MessagePage(engine, city, "YOUR CITY", "Coming soon",
-              "Your city is being built. Keep sorting: it opens in a later update.", "icon_tab_city");
+              "Your city is being built. Keep sorting: it opens in a later update.",
+              "icon_tab_city");
   GameObject& upgrade = PageRoot(engine, pages, "UpgradePage", TabType::UPGRADE, tabs);
   BuildUpgradePage(engine, upgrade);
   GameObject& ranking = PageRoot(engine, pages, "RankingPage", TabType::RANKING, tabs);
@@ -177,7 +183,8 @@ void BuildTabs(Engine& engine, SceneParts& parts) {
     CustomUtils::TabButton& tab = MakeTab(engine, bar, look, index++);
     tabs.listTabButton.emplace_back(tab);
     if (look.type == TabType::SHOP)
-      Badge(engine, tab.gameObject(), CustomUtils::BadgeCountingType::FreeItemInShow, {-36.0f, -20.0f});
+      Badge(engine, tab.gameObject(), CustomUtils::BadgeCountingType::FreeItemInShow,
+            {-36.0f, -20.0f});
     if (look.type == TabType::UPGRADE)
       Badge(engine, tab.gameObject(), CustomUtils::BadgeCountingType::NewUpgrade, {-36.0f, -20.0f});
     if (look.type == TabType::RANKING)

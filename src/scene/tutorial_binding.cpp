@@ -39,7 +39,8 @@ void TutorialBinding::OnFrame() {
   // The player's first tap on any note ends the hint.
   if (pointing) {
     for (const auto& entry : manager->wallet->listDollars)
-      if (const Kestrix::Dollar* note = entry.get(); note && note->CurrentState == Kestrix::DollarState::ONTAP) {
+      if (const Kestrix::Dollar* note = entry.get();
+          note && note->CurrentState == Kestrix::DollarState::ONTAP) {
         t->CompleteTapTree();
         return;
       }

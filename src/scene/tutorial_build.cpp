@@ -44,7 +44,8 @@ void BuildTutorial(Engine& engine, SceneParts& parts) {
   tutorial.treePos = &target;
   GameObject& hand = engine.CreateObject("Hand", &object);
   // The picture's fingertip is near its top-left corner: the pivot sits on it.
-  hand.AddComponent<ui::UIRect>().Place({0.0f, 0.0f}, {540.0f, 900.0f}, {170.0f, 212.0f}, {0.38f, 0.96f});
+  hand.AddComponent<ui::UIRect>().Place({0.0f, 0.0f}, {540.0f, 900.0f}, {170.0f, 212.0f},
+                                        {0.38f, 0.96f});
   AddImage(hand, "tutorial_hand", Color::White(), false);
   auto& tap = hand.AddComponent<anim::Animator>();
   tap.AddState("Tap", PulseClip("Tap", 0.86f, 0.9f, true));
@@ -52,10 +53,10 @@ void BuildTutorial(Engine& engine, SceneParts& parts) {
   hand.SetActive(false);
   tutorial.handTutorial = &hand;
 
-  tutorial.toolUpgrade = &Hint(engine, canvas, "WalletHint", kTopCentre, {0.0f, -500.0f}, "icon_wallet",
-                               "Upgrade your WALLET: more notes every second!");
-  tutorial.treeUpgrade = &Hint(engine, canvas, "SlotHint", kBottomCentre, {0.0f, 560.0f}, "reward_cash",
-                               "Upgrade your slots: every note is worth more!");
+  tutorial.toolUpgrade = &Hint(engine, canvas, "WalletHint", kTopCentre, {0.0f, -500.0f},
+                               "icon_wallet", "Upgrade your WALLET: more notes every second!");
+  tutorial.treeUpgrade = &Hint(engine, canvas, "SlotHint", kBottomCentre, {0.0f, 560.0f},
+                               "reward_cash", "Upgrade your slots: every note is worth more!");
   auto& binding = object.AddComponent<TutorialBinding>();
   binding.tutorial = &tutorial;
   binding.canvas = &canvas;

@@ -72,8 +72,9 @@ engine::Prefab RowTemplate() {
     item.upgradeEff = &effect;
 
     // The row's picture, over a faint copy of itself; tapping it opens the row's dialog.
-    item.imgBackground2 = &AddImage(UiBox(engine, body, "Watermark", kLeft, {120.0f, 0.0f}, {230.0f, 230.0f}),
-                                    "", Color{1.0f, 1.0f, 1.0f, 0.18f}, false);
+    item.imgBackground2 =
+        &AddImage(UiBox(engine, body, "Watermark", kLeft, {120.0f, 0.0f}, {230.0f, 230.0f}), "",
+                  Color{1.0f, 1.0f, 1.0f, 0.18f}, false);
     GameObject& picture = UiBox(engine, body, "Picture", kLeft, {120.0f, 0.0f}, {170.0f, 170.0f});
     item.imgBackground = &AddImage(picture, "", Color::White());
     auto& info = picture.AddComponent<ui::UIButton>();
@@ -81,22 +82,24 @@ engine::Prefab RowTemplate() {
     info.pressedScale = 0.93f;
     item.btnInfo = &info;
 
-    item.txtTitle = &Left(UiLabel(engine, body, "Title", kTopLeft, {440.0f, -46.0f}, {400.0f, 60.0f}, "",
-                                  48.0f, ui_look::kInk));
-    item.txtLevel = &Left(UiLabel(engine, body, "Level", kTopLeft, {440.0f, -100.0f}, {400.0f, 44.0f}, "",
-                                  36.0f, ui_look::kInk.WithAlpha(0.75f)));
+    item.txtTitle = &Left(UiLabel(engine, body, "Title", kTopLeft, {440.0f, -46.0f},
+                                  {400.0f, 60.0f}, "", 48.0f, ui_look::kInk));
+    item.txtLevel = &Left(UiLabel(engine, body, "Level", kTopLeft, {440.0f, -100.0f},
+                                  {400.0f, 44.0f}, "", 36.0f, ui_look::kInk.WithAlpha(0.75f)));
     GameObject& code = UiBox(engine, body, "Code", kTopLeft, {620.0f, -100.0f}, {120.0f, 48.0f});
     AddPlate(code, art::slice::kPill, ui_look::kSettingsButton, false).borderScale = 0.5f;
-    item.txtCurrentyCode = &Outline(AddText(code, "", 30.0f, ui_look::kLight), ui_look::kThinOutline);
+    item.txtCurrentyCode =
+        &Outline(AddText(code, "", 30.0f, ui_look::kLight), ui_look::kThinOutline);
 
     // Now and next: the wallet's speeds or the slot's banknotes, with an arrow between.
-    GameObject& wallet = UiBox(engine, body, "WalletGroup", kLeft, {480.0f, -62.0f}, {460.0f, 100.0f});
-    item.txtCurLevelDesc = &UiLabel(engine, wallet, "Now", kLeft, {95.0f, 0.0f}, {190.0f, 60.0f}, "", 34.0f,
-                                    ui_look::kInk);
+    GameObject& wallet =
+        UiBox(engine, body, "WalletGroup", kLeft, {480.0f, -62.0f}, {460.0f, 100.0f});
+    item.txtCurLevelDesc = &UiLabel(engine, wallet, "Now", kLeft, {95.0f, 0.0f}, {190.0f, 60.0f},
+                                    "", 34.0f, ui_look::kInk);
     AddImage(UiBox(engine, wallet, "Arrow", kCentre, {0.0f, 0.0f}, {56.0f, 56.0f}), "icon_arrow",
              ui_look::kMainButton, false);
-    item.txtNextLevelDesc = &UiLabel(engine, wallet, "Next", kRight, {-95.0f, 0.0f}, {190.0f, 60.0f}, "",
-                                     34.0f, Color{0.14f, 0.5f, 0.16f, 1.0f});
+    item.txtNextLevelDesc = &UiLabel(engine, wallet, "Next", kRight, {-95.0f, 0.0f},
+                                     {190.0f, 60.0f}, "", 34.0f, Color{0.14f, 0.5f, 0.16f, 1.0f});
     item.groupWallet = &wallet;
     GameObject& slot = UiBox(engine, body, "SlotGroup", kLeft, {480.0f, -62.0f}, {460.0f, 100.0f});
     item.currentNote = &NotePicture(engine, slot, "CurrentNote", {-130.0f, 0.0f});
@@ -106,23 +109,25 @@ engine::Prefab RowTemplate() {
     item.groupMoneySlot = &slot;
 
     // The two ways to pay.
-    GameObject& glowObject = UiBox(engine, body, "Ready", kRight, {-148.0f, 52.0f}, {300.0f, 130.0f});
+    GameObject& glowObject =
+        UiBox(engine, body, "Ready", kRight, {-148.0f, 52.0f}, {300.0f, 130.0f});
     AddImage(glowObject, "ui_glow", ui_look::kGoldText.WithAlpha(0.8f), false);
     auto& glowAnim = glowObject.AddComponent<anim::Animator>();
     glowAnim.AddState("Glow", glow);
     item.readyEff = &glowObject;
-    ui::UIButton& cash = UiPlateButton(engine, body, "CashButton", kRight, {-148.0f, 56.0f}, {250.0f, 96.0f},
-                                       kCashButton, "");
+    ui::UIButton& cash = UiPlateButton(engine, body, "CashButton", kRight, {-148.0f, 56.0f},
+                                       {250.0f, 96.0f}, kCashButton, "");
     item.btnUpgrade = &cash;
     item.txtCost = cash.gameObject().FindChild("Caption")->GetComponent<ui::UIText>();
-    GameObject& overlay = UiBox(engine, cash.gameObject(), "Short", kCentre, {0.0f, 0.0f}, {250.0f, 96.0f});
+    GameObject& overlay =
+        UiBox(engine, cash.gameObject(), "Short", kCentre, {0.0f, 0.0f}, {250.0f, 96.0f});
     AddPlate(overlay, art::slice::kButton, kShortOverlay, false);
     item.overlay = &overlay;
     item.fillProgressCost = &ProgressBar(engine, body, "CashProgress", kRight, {-148.0f, -6.0f},
                                          {230.0f, 20.0f}, ui_look::kCashBar);
 
-    ui::UIButton& ruby = UiPlateButton(engine, body, "RubyButton", kRight, {-148.0f, -68.0f}, {250.0f, 86.0f},
-                                       kRubyButton, "", "reward_ruby");
+    ui::UIButton& ruby = UiPlateButton(engine, body, "RubyButton", kRight, {-148.0f, -68.0f},
+                                       {250.0f, 86.0f}, kRubyButton, "", "reward_ruby");
     item.btnUpgradeRuby = &ruby;
     item.txtRuby = ruby.gameObject().FindChild("Caption")->GetComponent<ui::UIText>();
     item.fillProgressRuby = &ProgressBar(engine, body, "RubyProgress", kRight, {-148.0f, -122.0f},
@@ -144,12 +149,13 @@ engine::GameObject& BuildUpgradePage(Engine& engine, GameObject& page) {
                              {1080.0f, kHeaderHeight});
   Outline(UiLabel(engine, header, "Title", kLeft, {230.0f, 14.0f}, {420.0f, 80.0f}, "UPGRADES",
                   ui_look::kTitleSize, ui_look::kLight));
-  GameObject& cashPill = UiBox(engine, header, "YourCash", kRight, {-250.0f, 10.0f}, {420.0f, 90.0f});
+  GameObject& cashPill =
+      UiBox(engine, header, "YourCash", kRight, {-250.0f, 10.0f}, {420.0f, 90.0f});
   AddPlate(cashPill, art::slice::kPill, Color::White(), false);
   AddImage(UiBox(engine, cashPill, "Icon", kLeft, {50.0f, 0.0f}, {80.0f, 80.0f}), "reward_cash",
            Color::White(), false);
-  ui::UIText& cash = Outline(UiLabel(engine, cashPill, "Cash", kCentre, {40.0f, 0.0f}, {300.0f, 70.0f},
-                                     "", 52.0f, ui_look::kCashText));
+  ui::UIText& cash = Outline(UiLabel(engine, cashPill, "Cash", kCentre, {40.0f, 0.0f},
+                                     {300.0f, 70.0f}, "", 52.0f, ui_look::kCashText));
   cash.bestFit = true;
   cash.minFontSize = 28.0f;
 

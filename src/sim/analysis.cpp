@@ -16,8 +16,9 @@ std::vector<Group> GroupPlayers(const std::vector<PlayerResult>& players) {
   }
   std::vector<Group> ordered;
   for (auto& [key, group] : groups) {
-    std::sort(group.players.begin(), group.players.end(),
-              [](const PlayerResult* a, const PlayerResult* b) { return a->spec.seed < b->spec.seed; });
+    std::sort(
+        group.players.begin(), group.players.end(),
+        [](const PlayerResult* a, const PlayerResult* b) { return a->spec.seed < b->spec.seed; });
     ordered.push_back(std::move(group));
   }
   return ordered;
@@ -30,7 +31,8 @@ double Quantile(std::vector<double> values, double q) {
   const auto below = static_cast<std::size_t>(std::floor(rank));
   const std::size_t above = std::min(below + 1, values.size() - 1);
   const double low = values[below], high = values[above];
-  if (std::isinf(low) || std::isinf(high)) return rank - static_cast<double>(below) > 0.0 ? high : low;
+  if (std::isinf(low) || std::isinf(high))
+    return rank - static_cast<double>(below) > 0.0 ? high : low;
   return low + (high - low) * (rank - static_cast<double>(below));
 }
 
@@ -43,9 +45,10 @@ double MinutesTo(const PlayerResult& player, const std::string& kind, std::int64
     const Sample& first = player.samples.front();
     const std::int64_t start = kind == "wallet" ? first.walletLevel : first.milestone;
     // Only what it started with counts as reached at 0 (an event may precede the first sample).
-    const bool reachedBefore = std::any_of(player.events.begin(), player.events.end(), [&](const PlayEvent& e) {
-      return e.kind == kind && e.level >= level && e.seconds <= first.seconds;
-    });
+    const bool reachedBefore =
+        std::any_of(player.events.begin(), player.events.end(), [&](const PlayEvent& e) {
+          return e.kind == kind && e.level >= level && e.seconds <= first.seconds;
+        });
     if (start >= level && !reachedBefore) return 0.0;
   }
   for (const PlayEvent& event : player.events)
@@ -59,7 +62,8 @@ std::int64_t HighestLevel(const Group& group, const std::string& kind) {
     for (const PlayEvent& event : player->events)
       if (event.kind == kind) highest = std::max(highest, event.level);
     for (const Sample& sample : player->samples)
-      highest = std::max<std::int64_t>(highest, kind == "wallet" ? sample.walletLevel : sample.milestone);
+      highest =
+          std::max<std::int64_t>(highest, kind == "wallet" ? sample.walletLevel : sample.milestone);
   }
   return highest;
 }

@@ -17,7 +17,8 @@ std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
   for (std::string word; in >> word;) {
     for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    while (!word.empty() && (word.back() == ',' || word.back() == '.' || word.back() == '"')) word.pop_back();
+    while (!word.empty() && (word.back() == ',' || word.back() == '.' || word.back() == '"'))
+      word.pop_back();
     while (!word.empty() && word.front() == '"') word.erase(word.begin());
     if (!word.empty() && !filler.count(word)) words.push_back(word);
   }
@@ -35,7 +36,8 @@ class Reader {
     return false;
   }
   void Expect(const std::string& word) {
-    if (!Take(word)) throw std::runtime_error(fmt::format("expected '{}' where it says '{}'", word, Here()));
+    if (!Take(word))
+      throw std::runtime_error(fmt::format("expected '{}' where it says '{}'", word, Here()));
   }
   double Number() {
     if (at_ >= words_.size()) throw std::runtime_error("a number is missing at the end");
@@ -57,7 +59,8 @@ class Reader {
     const double value = Number();
     if (Take("minute") || Take("minutes") || Take("min")) return value;
     if (Take("hour") || Take("hours")) return value * 60.0;
-    throw std::runtime_error(fmt::format("a time needs 'minutes' or 'hours' where it says '{}'", Here()));
+    throw std::runtime_error(
+        fmt::format("a time needs 'minutes' or 'hours' where it says '{}'", Here()));
   }
   double Quantile() {
     if (Take("median")) return 0.5;
@@ -74,7 +77,8 @@ class Reader {
         return value / 100.0;
       }
     }
-    throw std::runtime_error(fmt::format("expected 'median', 'every' or 'pNN' where it says '{}'", Here()));
+    throw std::runtime_error(
+        fmt::format("expected 'median', 'every' or 'pNN' where it says '{}'", Here()));
   }
   std::string Word() {
     if (at_ >= words_.size()) throw std::runtime_error("a word is missing at the end");
@@ -138,8 +142,9 @@ std::optional<PacingCheck> ParsePacingLine(const std::string& line, std::string*
       reader.Expect("hour");
       reader.Expect("at");
       check.kind = reader.Take("most") ? PacingCheck::Kind::AdvertsAtMost
-                   : reader.Take("least") ? PacingCheck::Kind::AdvertsAtLeast
-                                          : throw std::runtime_error("expected 'at most' or 'at least'");
+                   : reader.Take("least")
+                       ? PacingCheck::Kind::AdvertsAtLeast
+                       : throw std::runtime_error("expected 'at most' or 'at least'");
       check.limit = reader.Number();
       ReadWindow(reader, check);
     } else if (reader.Take("dead")) {
@@ -150,9 +155,11 @@ std::optional<PacingCheck> ParsePacingLine(const std::string& line, std::string*
       check.limit = reader.Duration();
       ReadWindow(reader, check);
     } else {
-      throw std::runtime_error(fmt::format(
-          "a check starts with 'wallet level', 'milestone', 'no gap', 'adverts per hour' or 'dead time', "
-          "not '{}'", reader.Here()));
+      throw std::runtime_error(
+          fmt::format("a check starts with 'wallet level', 'milestone', 'no gap', 'adverts per "
+                      "hour' or 'dead time', "
+                      "not '{}'",
+                      reader.Here()));
     }
     if (check.kind == PacingCheck::Kind::ReachBefore) {
       check.target = static_cast<std::int64_t>(reader.Number());
@@ -160,7 +167,8 @@ std::optional<PacingCheck> ParsePacingLine(const std::string& line, std::string*
       check.limit = reader.Duration();
     }
     ReadWho(reader, check);
-    if (!reader.AtEnd()) throw std::runtime_error(fmt::format("unexpected '{}' after the check", reader.Here()));
+    if (!reader.AtEnd())
+      throw std::runtime_error(fmt::format("unexpected '{}' after the check", reader.Here()));
   } catch (const std::exception& e) {
     if (error) *error = e.what();
     return std::nullopt;
@@ -186,7 +194,8 @@ std::vector<PacingCheck> ParsePacing(const std::string& text, std::vector<std::s
   return checks;
 }
 
-std::vector<PacingOutcome> CheckPacing(const std::vector<PacingCheck>& checks, const std::vector<Group>& groups) {
+std::vector<PacingOutcome> CheckPacing(const std::vector<PacingCheck>& checks,
+                                       const std::vector<Group>& groups) {
   std::vector<PacingOutcome> outcomes;
   for (const PacingCheck& check : checks) {
     bool any = false;
@@ -197,28 +206,37 @@ std::vector<PacingOutcome> CheckPacing(const std::vector<PacingCheck>& checks, c
       for (const PlayerResult* player : group.players) {
         const double window = check.window > 0.0 ? check.window : PlayedMinutes(*player);
         switch (check.kind) {
-          case PacingCheck::Kind::ReachBefore: values.push_back(MinutesTo(*player, check.level, check.target)); break;
-          case PacingCheck::Kind::NoGapOver: values.push_back(LongestGapWithin(*player, window)); break;
+          case PacingCheck::Kind::ReachBefore:
+            values.push_back(MinutesTo(*player, check.level, check.target));
+            break;
+          case PacingCheck::Kind::NoGapOver:
+            values.push_back(LongestGapWithin(*player, window));
+            break;
           case PacingCheck::Kind::AdvertsAtMost:
-          case PacingCheck::Kind::AdvertsAtLeast: values.push_back(AdvertsPerHour(*player, window)); break;
+          case PacingCheck::Kind::AdvertsAtLeast:
+            values.push_back(AdvertsPerHour(*player, window));
+            break;
           case PacingCheck::Kind::DeadAtMost: values.push_back(DeadMinutes(*player, window)); break;
         }
       }
       // "At least" is met by the q-th player from the bottom: every player means the fewest.
-      const double q = check.kind == PacingCheck::Kind::AdvertsAtLeast ? 1.0 - check.quantile : check.quantile;
+      const double q =
+          check.kind == PacingCheck::Kind::AdvertsAtLeast ? 1.0 - check.quantile : check.quantile;
       PacingOutcome outcome;
       outcome.text = check.text;
       outcome.config = group.config;
       outcome.measured = Quantile(values, q);
-      const bool perHour = check.kind == PacingCheck::Kind::AdvertsAtMost || check.kind == PacingCheck::Kind::AdvertsAtLeast;
-      outcome.holds = check.kind == PacingCheck::Kind::AdvertsAtLeast ? outcome.measured >= check.limit
-                                                                      : outcome.measured <= check.limit;
+      const bool perHour = check.kind == PacingCheck::Kind::AdvertsAtMost ||
+                           check.kind == PacingCheck::Kind::AdvertsAtLeast;
+      outcome.holds = check.kind == PacingCheck::Kind::AdvertsAtLeast
+                          ? outcome.measured >= check.limit
+                          : outcome.measured <= check.limit;
       const std::string measured = std::isinf(outcome.measured) ? std::string("never")
                                    : perHour ? fmt::format("{:.1f} per hour", outcome.measured)
                                              : fmt::format("{:.1f} min", outcome.measured);
-      outcome.detail = fmt::format("{} of {} {} player(s): {} (limit {:g}{})", QuantileName(check.quantile),
-                                   group.players.size(), group.policy, measured, check.limit,
-                                   perHour ? " per hour" : " min");
+      outcome.detail = fmt::format("{} of {} {} player(s): {} (limit {:g}{})",
+                                   QuantileName(check.quantile), group.players.size(), group.policy,
+                                   measured, check.limit, perHour ? " per hour" : " min");
       outcomes.push_back(outcome);
     }
     if (!any)

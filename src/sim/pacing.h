@@ -25,12 +25,12 @@ namespace kx::sim {
 struct PacingCheck {
   enum class Kind { ReachBefore, NoGapOver, AdvertsAtMost, AdvertsAtLeast, DeadAtMost };
   Kind kind = Kind::ReachBefore;
-  std::string text;      // the line as written
-  std::string level;     // ReachBefore: "wallet" or "milestone"
+  std::string text;         // the line as written
+  std::string level;        // ReachBefore: "wallet" or "milestone"
   std::int64_t target = 0;  // ReachBefore: the level
-  double limit = 0.0;    // minutes (ReachBefore, NoGapOver, DeadAtMost) or adverts per hour
-  double window = 0.0;   // minutes of play looked at (0: the whole play)
-  double quantile = 0.5; // over the players; 1 = every player
+  double limit = 0.0;       // minutes (ReachBefore, NoGapOver, DeadAtMost) or adverts per hour
+  double window = 0.0;      // minutes of play looked at (0: the whole play)
+  double quantile = 0.5;    // over the players; 1 = every player
   std::string policy;
 };
 
@@ -48,6 +48,7 @@ std::optional<PacingCheck> ParsePacingLine(const std::string& line, std::string*
 std::vector<PacingCheck> ParsePacing(const std::string& text, std::vector<std::string>* errors);
 
 // Checks every check in every configuration of the groups.
-std::vector<PacingOutcome> CheckPacing(const std::vector<PacingCheck>& checks, const std::vector<Group>& groups);
+std::vector<PacingOutcome> CheckPacing(const std::vector<PacingCheck>& checks,
+                                       const std::vector<Group>& groups);
 
 }  // namespace kx::sim

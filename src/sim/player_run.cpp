@@ -2,20 +2,20 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <cmath>
+#include <memory>
 #include <system_error>
 
 #include <fmt/format.h>
 
+#include "app/play_observer.h"
 #include "app/run_clock.h"
 #include "app/session.h"
 #include "data/configuration.h"
 #include "floor/kestrix_manager.h"
 #include "platform/log/log.h"
-#include "platform/sdk/purchases.h"
 #include "platform/render/screen_fit.h"
-#include "app/play_observer.h"
+#include "platform/sdk/purchases.h"
 
 namespace kx::sim {
 
@@ -48,7 +48,8 @@ bool SomethingAffordable(const Kestrix::KestrixManager& manager) {
   const double cash = record.currentMoney;
   if (config) {
     const auto next = static_cast<std::size_t>(record.speedIdx) + 1;
-    if (record.speedIdx >= 0 && next < config->listWallet.size() && config->listWallet[next].cost <= cash)
+    if (record.speedIdx >= 0 && next < config->listWallet.size() &&
+        config->listWallet[next].cost <= cash)
       return true;
   }
   for (const Kestrix::OwnedNote& note : record.listOwn) {
@@ -90,7 +91,8 @@ class Watcher {
       if (view.walletLevel > last_.walletLevel) ++purchases_;
       result_.events.push_back({now, "wallet", "", view.walletLevel});
     }
-    if (view.milestone != last_.milestone) result_.events.push_back({now, "milestone", "", view.milestone});
+    if (view.milestone != last_.milestone)
+      result_.events.push_back({now, "milestone", "", view.milestone});
     for (int i = 0; i < kCurrencies; ++i) {
       if (view.denominations[i] == last_.denominations[i]) continue;
       if (last_.denominations[i] == 0) {
@@ -196,7 +198,8 @@ PlayerGame::PlayerGame(const PlayerSpec& spec) : state_(std::make_unique<State>(
   std::filesystem::create_directories(spec.dataDir, ignored);
   if (spec.startFrom)
     std::filesystem::copy(*spec.startFrom, spec.dataDir,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
 
   State& s = *state_;
   s.options.headless = true;
@@ -243,13 +246,18 @@ void PlayerGame::closeVisit() {
   ++s.visit;
 }
 
-engine::Engine* PlayerGame::CurrentEngine() { return state_->session ? &state_->session->engine() : nullptr; }
+engine::Engine* PlayerGame::CurrentEngine() {
+  return state_->session ? &state_->session->engine() : nullptr;
+}
 
-int PlayerGame::Visits() const { return static_cast<int>(state_->visit) + (state_->session ? 1 : 0); }
+int PlayerGame::Visits() const {
+  return static_cast<int>(state_->visit) + (state_->session ? 1 : 0);
+}
 
 double PlayerGame::PlayedSeconds() const {
   const State& s = *state_;
-  if (!s.session) return s.visit > 0 ? s.visits[s.visit - 1].playedBefore + s.visits[s.visit - 1].seconds : 0.0;
+  if (!s.session)
+    return s.visit > 0 ? s.visits[s.visit - 1].playedBefore + s.visits[s.visit - 1].seconds : 0.0;
   return s.visits[s.visit].playedBefore + s.session->engine().time().time;
 }
 
@@ -287,7 +295,8 @@ PlayerResult PlayerGame::Finish() {
   result_.bot = s.botTotals;
   result_.bot["visits"] = s.visit;
   result_.errorLines = log::ErrorCount() - s.errorsBefore;
-  result_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.wallStart).count();
+  result_.wallSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - s.wallStart).count();
   return std::move(result_);
 }
 
@@ -311,7 +320,8 @@ nlohmann::json ToJson(const PlayerResult& result) {
     for (std::int64_t d : s.denominations) denominations.push_back(d);
     samples.push_back({s.seconds, s.cash, s.earned, s.walletLevel, s.milestone, denominations,
                        s.robotStock, s.goldStock, s.robotActive, s.goldActive, s.advertsWatched,
-                       s.interstitials, s.purchases, s.affordable, s.atGame, s.day, s.packs, s.spent});
+                       s.interstitials, s.purchases, s.affordable, s.atGame, s.day, s.packs,
+                       s.spent});
   }
   nlohmann::json events = nlohmann::json::array();
   for (const PlayEvent& e : result.events) events.push_back({e.seconds, e.kind, e.what, e.level});
@@ -326,9 +336,10 @@ nlohmann::json ToJson(const PlayerResult& result) {
           {"wallSeconds", result.wallSeconds},
           {"errorLines", result.errorLines},
           {"bot", result.bot},
-          {"sampleColumns", {"seconds", "cash", "earned", "walletLevel", "milestone", "denominations",
-                             "robotStock", "goldStock", "robotActive", "goldActive", "advertsWatched",
-                             "interstitials", "purchases", "affordable", "atGame", "day", "packs", "spent"}},
+          {"sampleColumns",
+           {"seconds", "cash", "earned", "walletLevel", "milestone", "denominations", "robotStock",
+            "goldStock", "robotActive", "goldActive", "advertsWatched", "interstitials",
+            "purchases", "affordable", "atGame", "day", "packs", "spent"}},
           {"samples", samples},
           {"events", events}};
 }

@@ -36,8 +36,8 @@ struct PlayerSpec {
   // A save to go on from (its files copied into dataDir first); none: a new player. Not in
   // the player's file: for benchmarks of a player far into the game.
   std::optional<std::filesystem::path> startFrom;
-  double seconds = 7200.0;        // game seconds of play
-  double sampleSeconds = 10.0;    // game seconds between samples
+  double seconds = 7200.0;      // game seconds of play
+  double sampleSeconds = 10.0;  // game seconds between samples
   float frameSeconds = 1.0f / 60.0f;
 };
 
@@ -52,19 +52,20 @@ struct Sample {
   bool robotActive = false, goldActive = false;
   int advertsWatched = 0;  // rewarded adverts so far
   int interstitials = 0;
-  int purchases = 0;       // upgrades bought so far (wallet levels and denominations)
-  bool affordable = false; // some upgrade could be paid in cash
-  bool atGame = true;      // the player was at the game (always, since visits are sessions)
-  int day = 0;             // of the game's calendar, from the player's first
-  int packs = 0;           // shop packs bought so far (the store's receipts)
-  double spent = 0.0;      // what they cost, in the store's currency
+  int purchases = 0;        // upgrades bought so far (wallet levels and denominations)
+  bool affordable = false;  // some upgrade could be paid in cash
+  bool atGame = true;       // the player was at the game (always, since visits are sessions)
+  int day = 0;              // of the game's calendar, from the player's first
+  int packs = 0;            // shop packs bought so far (the store's receipts)
+  double spent = 0.0;       // what they cost, in the store's currency
 };
 
 struct PlayEvent {
   double seconds = 0.0;
   std::string kind;  // "wallet", "slot", "milestone", "unlock", "pack"
   std::string what;  // the currency for "slot" and "unlock"; the store's product for "pack"
-  std::int64_t level = 0;  // new wallet level, denomination or milestone index; a pack's price in millionths
+  std::int64_t level =
+      0;  // new wallet level, denomination or milestone index; a pack's price in millionths
 };
 
 struct PlayerResult {

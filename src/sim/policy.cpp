@@ -50,7 +50,8 @@ std::vector<Visit> PlanVisits(const Policy& policy, double playSeconds) {
     for (int minute : policy.visitsAt) {
       if (played >= playSeconds) break;
       const double seconds = std::min(length, playSeconds - played);
-      visits.push_back({.day = day, .minuteOfDay = minute, .seconds = seconds, .playedBefore = played});
+      visits.push_back(
+          {.day = day, .minuteOfDay = minute, .seconds = seconds, .playedBefore = played});
       played += seconds;
     }
   return visits;
@@ -60,7 +61,8 @@ std::string VisitClockStart(const Visit& visit) {
   // The calendar's first date with the visit's time of day; the days go to --days-later, so
   // months and leap years are the clock's business.
   const std::string start = kCalendarStart;
-  return fmt::format("{}T{:02}:{:02}", start.substr(0, 10), visit.minuteOfDay / 60, visit.minuteOfDay % 60);
+  return fmt::format("{}T{:02}:{:02}", start.substr(0, 10), visit.minuteOfDay / 60,
+                     visit.minuteOfDay % 60);
 }
 
 PolicyBot::PolicyBot(Policy policy, std::uint64_t runSeed)

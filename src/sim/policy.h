@@ -40,8 +40,8 @@ struct Policy {
   double tapsPerSecond = 3.0;  // while at the game; of game time
   bool watchesAdverts = true;
   bool buysPacks = false;
-  double visitMinutes = 0.0;        // 0: one sitting for the whole play; else each visit's length
-  std::vector<int> visitsAt = {};   // with visits: minutes after midnight of each day's visits
+  double visitMinutes = 0.0;       // 0: one sitting for the whole play; else each visit's length
+  std::vector<int> visitsAt = {};  // with visits: minutes after midnight of each day's visits
 };
 
 // One session of play: the game opened `day` days after the calendar's start, at

@@ -14,7 +14,8 @@ ProgressBar::ProgressBar(std::FILE* out, bool quiet)
     : out_(out), quiet_(quiet), terminal_(isatty(fileno(out)) != 0) {}
 
 std::string ProgressBar::Line(const StudyProgress& p, int width) {
-  const double done = p.gameSecondsTotal > 0.0 ? std::clamp(p.gameSeconds / p.gameSecondsTotal, 0.0, 1.0) : 1.0;
+  const double done =
+      p.gameSecondsTotal > 0.0 ? std::clamp(p.gameSeconds / p.gameSecondsTotal, 0.0, 1.0) : 1.0;
   const int filled = static_cast<int>(std::lround(done * width));
   const double speed = p.wallSeconds > 0.0 ? p.gameSeconds / p.wallSeconds : 0.0;
   std::string left = "--:--";
@@ -24,8 +25,8 @@ std::string ProgressBar::Line(const StudyProgress& p, int width) {
   }
   return fmt::format("[{}{}] {}/{} players  {:.1f}/{:.1f} game h  {:.0f}x real time  {} left",
                      std::string(static_cast<std::size_t>(filled), '#'),
-                     std::string(static_cast<std::size_t>(width - filled), '.'), p.playersDone, p.players,
-                     p.gameSeconds / 3600.0, p.gameSecondsTotal / 3600.0, speed, left);
+                     std::string(static_cast<std::size_t>(width - filled), '.'), p.playersDone,
+                     p.players, p.gameSeconds / 3600.0, p.gameSecondsTotal / 3600.0, speed, left);
 }
 
 void ProgressBar::Show(const StudyProgress& progress) {

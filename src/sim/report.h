@@ -20,7 +20,8 @@
 namespace kx::sim {
 
 // Reads every players/*.json under `dir`; unreadable files are listed in `errors`.
-std::vector<PlayerResult> LoadPlayers(const std::filesystem::path& dir, std::vector<std::string>* errors);
+std::vector<PlayerResult> LoadPlayers(const std::filesystem::path& dir,
+                                      std::vector<std::string>* errors);
 
 struct ReportInput {
   nlohmann::ordered_json settings;  // shown as given
@@ -31,10 +32,13 @@ struct ReportInput {
 
 // Writes the report into `outDir`; answers error lines (a plot gnuplot could not make, a file
 // that could not be written). The summary is answered too, for the caller's own use.
-std::vector<std::string> WriteStudyReport(const std::vector<PlayerResult>& players, const ReportInput& input,
-                                          const std::filesystem::path& outDir, nlohmann::ordered_json* summary);
+std::vector<std::string> WriteStudyReport(const std::vector<PlayerResult>& players,
+                                          const ReportInput& input,
+                                          const std::filesystem::path& outDir,
+                                          nlohmann::ordered_json* summary);
 
 // The summary alone (what summary.json holds), for tests and merging.
-nlohmann::ordered_json Summarise(const std::vector<PlayerResult>& players, const ReportInput& input);
+nlohmann::ordered_json Summarise(const std::vector<PlayerResult>& players,
+                                 const ReportInput& input);
 
 }  // namespace kx::sim

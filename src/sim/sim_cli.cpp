@@ -7,8 +7,8 @@
 #include <sstream>
 #include <thread>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "sim/progress_bar.h"
 #include "sim/report.h"
@@ -28,13 +28,15 @@ std::string SeedRanges(std::set<std::uint64_t> seeds) {
     const std::uint64_t first = *it;
     std::uint64_t last = first;
     while (++it != seeds.end() && *it == last + 1) last = *it;
-    text += (text.empty() ? "" : ", ") + (first == last ? std::to_string(first) : fmt::format("{}-{}", first, last));
+    text += (text.empty() ? "" : ", ") +
+            (first == last ? std::to_string(first) : fmt::format("{}-{}", first, last));
   }
   return text;
 }
 
 // The settings as the players' files tell them, so a merge and one run agree.
-nlohmann::ordered_json SettingsOf(const std::vector<PlayerResult>& players, const std::optional<fs::path>& pacing) {
+nlohmann::ordered_json SettingsOf(const std::vector<PlayerResult>& players,
+                                  const std::optional<fs::path>& pacing) {
   std::set<std::uint64_t> seeds;
   std::set<std::string> policies;
   std::map<std::string, std::string> configs;
@@ -42,14 +44,17 @@ nlohmann::ordered_json SettingsOf(const std::vector<PlayerResult>& players, cons
   for (const PlayerResult& player : players) {
     seeds.insert(player.spec.seed);
     policies.insert(player.spec.policy.name);
-    configs[player.spec.config] = player.spec.assetsDir ? player.spec.assetsDir->string() : "(the game's own)";
+    configs[player.spec.config] =
+        player.spec.assetsDir ? player.spec.assetsDir->string() : "(the game's own)";
     hours = std::max(hours, player.spec.seconds / 3600.0);
     sample = player.spec.sampleSeconds;
     frame = player.spec.frameSeconds;
   }
   std::string configText, policyText;
-  for (const auto& [label, path] : configs) configText += (configText.empty() ? "" : "; ") + label + ": " + path;
-  for (const std::string& policy : policies) policyText += (policyText.empty() ? "" : ", ") + policy;
+  for (const auto& [label, path] : configs)
+    configText += (configText.empty() ? "" : "; ") + label + ": " + path;
+  for (const std::string& policy : policies)
+    policyText += (policyText.empty() ? "" : ", ") + policy;
   return {{"players", players.size()},
           {"seeds", SeedRanges(seeds)},
           {"policies", policyText},
@@ -118,18 +123,21 @@ int ReportFolder(const fs::path& outDir, const std::optional<fs::path>& pacing, 
     text << in.rdbuf();
     std::vector<std::string> pacingErrors;
     const std::vector<PacingCheck> checks = ParsePacing(text.str(), &pacingErrors);
-    for (const std::string& line : pacingErrors) std::cerr << pacing->string() << ": " << line << "\n";
+    for (const std::string& line : pacingErrors)
+      std::cerr << pacing->string() << ": " << line << "\n";
     if (!pacingErrors.empty()) return 2;
     input.pacing = CheckPacing(checks, GroupPlayers(players));
   }
-  for (const std::string& line : WriteStudyReport(players, input, outDir, nullptr)) errors.push_back(line);
+  for (const std::string& line : WriteStudyReport(players, input, outDir, nullptr))
+    errors.push_back(line);
   for (const std::string& line : errors) std::cerr << "kestrix-sim: " << line << "\n";
   bool holds = true;
   for (const PacingOutcome& outcome : input.pacing) {
     holds = holds && outcome.holds;
     if (!quiet || !outcome.holds)
       std::cout << (outcome.holds ? "holds  " : "FAILS  ") << outcome.text
-                << (outcome.config.empty() ? "" : " [" + outcome.config + "]") << ": " << outcome.detail << "\n";
+                << (outcome.config.empty() ? "" : " [" + outcome.config + "]") << ": "
+                << outcome.detail << "\n";
   }
   if (!quiet) std::cout << "report: " << (outDir / "index.html").string() << "\n";
   if (!failures.empty() || !errors.empty() || players.empty()) return 3;
@@ -146,13 +154,16 @@ int RunStudyCommand(const StudyOptions& options) {
   std::error_code ec;
   fs::remove_all(options.out / "players", ec);  // a new study, not a mix with the last one
   fs::create_directories(options.out, ec);
-  const int jobs = options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  const int jobs = options.jobs > 0
+                       ? options.jobs
+                       : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   ProgressBar bar(stderr, options.quiet);
   StudyProgress last;
-  const StudyResult result = RunStudy(*specs, options.out, jobs, [&](const StudyProgress& progress) {
-    last = progress;
-    bar.Show(progress);
-  });
+  const StudyResult result =
+      RunStudy(*specs, options.out, jobs, [&](const StudyProgress& progress) {
+        last = progress;
+        bar.Show(progress);
+      });
   bar.Finish(last);
   for (const std::string& line : result.failures) std::cerr << "kestrix-sim: " << line << "\n";
   fs::remove_all(options.out / ".data", ec);
@@ -162,32 +173,37 @@ int RunStudyCommand(const StudyOptions& options) {
                                 {"players", specs->size()},
                                 {"wallSeconds", result.wallSeconds},
                                 {"gameHours", last.gameSecondsTotal / 3600.0},
-                                {"realTimeFactor", result.wallSeconds > 0.0 ? last.gameSecondsTotal / result.wallSeconds : 0.0}}
+                                {"realTimeFactor", result.wallSeconds > 0.0
+                                                       ? last.gameSecondsTotal / result.wallSeconds
+                                                       : 0.0}}
              .dump(2)
       << "\n";
   return ReportFolder(options.out, options.pacing, options.plots, result.failures, options.quiet);
 }
 
-int MergeCommand(const std::vector<fs::path>& shards, const fs::path& out, const std::optional<fs::path>& pacing,
-                 bool plots, bool quiet) {
+int MergeCommand(const std::vector<fs::path>& shards, const fs::path& out,
+                 const std::optional<fs::path>& pacing, bool plots, bool quiet) {
   std::error_code ec;
   fs::remove_all(out / "players", ec);
   fs::create_directories(out / "players", ec);
   for (const fs::path& shard : shards) {
     if (!fs::is_directory(shard / "players")) {
-      std::cerr << "kestrix-sim: " << shard.string() << " is not a study folder (no players/ in it)\n";
+      std::cerr << "kestrix-sim: " << shard.string()
+                << " is not a study folder (no players/ in it)\n";
       return 2;
     }
     for (const auto& entry : fs::directory_iterator(shard / "players")) {
       if (entry.path().extension() != ".json") continue;
       const fs::path target = out / "players" / entry.path().filename();
       if (fs::exists(target)) {
-        std::cerr << "kestrix-sim: " << entry.path().filename().string() << " is in more than one shard\n";
+        std::cerr << "kestrix-sim: " << entry.path().filename().string()
+                  << " is in more than one shard\n";
         return 2;
       }
       fs::copy_file(entry.path(), target, ec);
       if (ec) {
-        std::cerr << "kestrix-sim: cannot copy " << entry.path().string() << ": " << ec.message() << "\n";
+        std::cerr << "kestrix-sim: cannot copy " << entry.path().string() << ": " << ec.message()
+                  << "\n";
         return 2;
       }
     }
@@ -196,22 +212,31 @@ int MergeCommand(const std::vector<fs::path>& shards, const fs::path& out, const
 }
 
 int SimMain(int argc, char** argv) {
-  CLI::App app{"kestrix-sim: many simulated players of the real game, their series, plots and pacing checks"};
+  CLI::App app{
+      "kestrix-sim: many simulated players of the real game, their series, plots and pacing "
+      "checks"};
   StudyOptions options;
   std::string policies = "diligent";
   std::string pacing, assets, compare;
-  app.add_option("--players", options.players, "players per policy and configuration")->check(CLI::Range(1, 100000));
-  app.add_option("--first-seed", options.firstSeed, "the first player's seed (shards of a study start apart)");
-  app.add_option("--hours", options.hours, "hours of play per player")->check(CLI::Range(0.001, 1000.0));
+  app.add_option("--players", options.players, "players per policy and configuration")
+      ->check(CLI::Range(1, 100000));
+  app.add_option("--first-seed", options.firstSeed,
+                 "the first player's seed (shards of a study start apart)");
+  app.add_option("--hours", options.hours, "hours of play per player")
+      ->check(CLI::Range(0.001, 1000.0));
   app.add_option("--policy", policies, "comma-separated: diligent, idle, refuser, spender");
-  app.add_option("--jobs", options.jobs, "players at once (default: every core)")->check(CLI::Range(0, 4096));
+  app.add_option("--jobs", options.jobs, "players at once (default: every core)")
+      ->check(CLI::Range(0, 4096));
   app.add_flag("--quiet", options.quiet, "no progress bar; only failed checks and errors");
-  app.add_flag("--no-plots", [&](std::int64_t) { options.plots = false; }, "skip gnuplot");
+  app.add_flag(
+      "--no-plots", [&](std::int64_t) { options.plots = false; }, "skip gnuplot");
   app.add_option("--pacing", pacing, "a file of pacing checks");
   app.add_option("--assets", assets, "the asset folder to play (default: the game's own)");
   app.add_option("--compare", compare, "a second asset folder, played on the same seeds");
-  app.add_option("--sample-seconds", options.sampleSeconds, "game seconds between samples")->check(CLI::Range(0.1, 3600.0));
-  app.add_option("--frame-seconds", options.frameSeconds, "the game's fixed frame time")->check(CLI::Range(0.001f, 0.1f));
+  app.add_option("--sample-seconds", options.sampleSeconds, "game seconds between samples")
+      ->check(CLI::Range(0.1, 3600.0));
+  app.add_option("--frame-seconds", options.frameSeconds, "the game's fixed frame time")
+      ->check(CLI::Range(0.001f, 0.1f));
   app.add_option("--out", options.out, "the report's folder");
 
   std::vector<std::string> shards;
@@ -219,7 +244,9 @@ int SimMain(int argc, char** argv) {
   std::string mergePacing;
   bool mergeQuiet = false, mergeNoPlots = false;
   CLI::App* merge = app.add_subcommand("merge", "fold shards' folders into one report");
-  merge->add_option("shards", shards, "the shards' folders")->required()->check(CLI::ExistingDirectory);
+  merge->add_option("shards", shards, "the shards' folders")
+      ->required()
+      ->check(CLI::ExistingDirectory);
   merge->add_option("--out", mergeOut, "the merged report's folder")->required();
   merge->add_option("--pacing", mergePacing, "a file of pacing checks");
   merge->add_flag("--quiet", mergeQuiet, "only failed checks and errors");
@@ -232,8 +259,8 @@ int SimMain(int argc, char** argv) {
   if (merge->parsed()) {
     std::vector<fs::path> folders(shards.begin(), shards.end());
     return MergeCommand(folders, mergeOut,
-                        mergePacing.empty() ? std::nullopt : std::optional<fs::path>(mergePacing), !mergeNoPlots,
-                        mergeQuiet);
+                        mergePacing.empty() ? std::nullopt : std::optional<fs::path>(mergePacing),
+                        !mergeNoPlots, mergeQuiet);
   }
   options.policies.clear();
   std::stringstream list(policies);

@@ -25,11 +25,11 @@
 namespace kx::sim {
 
 struct StudyOptions {
-  int players = 64;          // seeds per policy and configuration
+  int players = 64;  // seeds per policy and configuration
   std::uint64_t firstSeed = 1;
-  double hours = 2.0;        // of play per player
+  double hours = 2.0;  // of play per player
   std::vector<std::string> policies = {"diligent"};
-  int jobs = 0;              // 0: every core
+  int jobs = 0;  // 0: every core
   bool quiet = false;
   bool plots = true;
   std::optional<std::filesystem::path> pacing;
@@ -46,8 +46,9 @@ std::optional<std::vector<PlayerSpec>> PlanStudy(const StudyOptions& options, st
 
 // Makes the report of the players in `outDir`/players (pacing checked when a file is given);
 // answers the exit code.
-int ReportFolder(const std::filesystem::path& outDir, const std::optional<std::filesystem::path>& pacing,
-                 bool plots, const std::vector<std::string>& failures, bool quiet);
+int ReportFolder(const std::filesystem::path& outDir,
+                 const std::optional<std::filesystem::path>& pacing, bool plots,
+                 const std::vector<std::string>& failures, bool quiet);
 
 int RunStudyCommand(const StudyOptions& options);
 int MergeCommand(const std::vector<std::filesystem::path>& shards, const std::filesystem::path& out,

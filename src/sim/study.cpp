@@ -25,7 +25,8 @@ struct Child {
 };
 
 // The child's whole life: play, write the file atomically, report through the pipe.
-[[noreturn]] void PlayInChild(const PlayerSpec& spec, const std::filesystem::path& playersDir, int pipe) {
+[[noreturn]] void PlayInChild(const PlayerSpec& spec, const std::filesystem::path& playersDir,
+                              int pipe) {
   log::SetEcho(false);
   auto tell = [pipe](double seconds) {
     [[maybe_unused]] const ssize_t written = write(pipe, &seconds, sizeof seconds);
@@ -54,8 +55,8 @@ struct Child {
 
 }  // namespace
 
-StudyResult RunStudy(const std::vector<PlayerSpec>& specs, const std::filesystem::path& outDir, int jobs,
-                     const std::function<void(const StudyProgress&)>& onProgress) {
+StudyResult RunStudy(const std::vector<PlayerSpec>& specs, const std::filesystem::path& outDir,
+                     int jobs, const std::function<void(const StudyProgress&)>& onProgress) {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   const std::filesystem::path playersDir = outDir / "players";
@@ -94,7 +95,8 @@ StudyResult RunStudy(const std::vector<PlayerSpec>& specs, const std::filesystem
       double seconds = 0.0;
       for (const pollfd& p : polls)
         if (p.fd == child.pipe && (p.revents & POLLIN))
-          while (read(child.pipe, &seconds, sizeof seconds) == static_cast<ssize_t>(sizeof seconds)) {
+          while (read(child.pipe, &seconds, sizeof seconds) ==
+                 static_cast<ssize_t>(sizeof seconds)) {
             child.played = seconds;
             break;  // one reading per poll keeps a closing pipe from blocking
           }
@@ -122,7 +124,8 @@ StudyResult RunStudy(const std::vector<PlayerSpec>& specs, const std::filesystem
     progress.gameSeconds = finishedSeconds;
     for (const auto& [pid, child] : running) progress.gameSeconds += child.played;
     progress.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (onProgress && (Clock::now() - lastReport > std::chrono::milliseconds(100) || running.empty())) {
+    if (onProgress &&
+        (Clock::now() - lastReport > std::chrono::milliseconds(100) || running.empty())) {
       onProgress(progress);
       lastReport = Clock::now();
     }

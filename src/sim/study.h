@@ -30,7 +30,7 @@ struct StudyResult {
 
 // Plays every spec, `jobs` at once, writing the players' files under `outDir`/players (the
 // specs' data folders are their own); `onProgress` is called about ten times a second.
-StudyResult RunStudy(const std::vector<PlayerSpec>& specs, const std::filesystem::path& outDir, int jobs,
-                     const std::function<void(const StudyProgress&)>& onProgress);
+StudyResult RunStudy(const std::vector<PlayerSpec>& specs, const std::filesystem::path& outDir,
+                     int jobs, const std::function<void(const StudyProgress&)>& onProgress);
 
 }  // namespace kx::sim

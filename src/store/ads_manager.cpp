@@ -51,8 +51,7 @@ bool AdsManager::IsInterstitialLoaded() const {
 }
 
 void AdsManager::ShowBanner(bool isShow) {
-  if (AdsProvider* provider = adsProvider.get(); provider && !isNoAds)
-    provider->ShowBanner(isShow);
+  if (AdsProvider* provider = adsProvider.get(); provider && !isNoAds) provider->ShowBanner(isShow);
 }
 
 void AdsManager::SetNoAds(bool noAds) {

@@ -154,7 +154,8 @@ void MaxProvider::onRewardedAdLoadFailed() {
   Invoke(RetryDelaySeconds(retryAttempt), [this] { loadRewardedAd(); });
 }
 
-void MaxProvider::ShowRewardVideo(std::function<void(bool)> rewarded, std::string_view placementId) {
+void MaxProvider::ShowRewardVideo(std::function<void(bool)> rewarded,
+                                  std::string_view placementId) {
   if (!Ads().IsRewardedReady(RewardedAdUnitId)) return;
   rewardedVideoSuccess = std::move(rewarded);
   if (placementId.empty())

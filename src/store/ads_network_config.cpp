@@ -9,26 +9,19 @@ namespace VantorGamePackage {
 
 std::string_view AdsPlacementName(AdsPlacement placement) {
   switch (placement) {
-    case AdsPlacement::NONE:
-      return "NONE";
-    case AdsPlacement::MORE_CAR_AT_MAIN_MENU:
-      return "MORE_CAR_AT_MAIN_MENU";
-    case AdsPlacement::MORE_CAR_AT_SHOP:
-      return "MORE_CAR_AT_SHOP";
-    case AdsPlacement::MORE_CAR_AT_OFFER:
-      return "MORE_CAR_AT_OFFER";
-    case AdsPlacement::CONTINUE:
-      return "CONTINUE";
+    case AdsPlacement::NONE: return "NONE";
+    case AdsPlacement::MORE_CAR_AT_MAIN_MENU: return "MORE_CAR_AT_MAIN_MENU";
+    case AdsPlacement::MORE_CAR_AT_SHOP: return "MORE_CAR_AT_SHOP";
+    case AdsPlacement::MORE_CAR_AT_OFFER: return "MORE_CAR_AT_OFFER";
+    case AdsPlacement::CONTINUE: return "CONTINUE";
   }
   return "NONE";
 }
 
 const MAXAdsConfigID* AdsNetworkConfig::recordOf(MAXAdsPlatform platform) const {
   switch (platform) {
-    case MAXAdsPlatform::Android:
-      return &androidAdsConfig;
-    case MAXAdsPlatform::iOS:
-      return &iosAdsConfig;
+    case MAXAdsPlatform::Android: return &androidAdsConfig;
+    case MAXAdsPlatform::iOS: return &iosAdsConfig;
   }
   return nullptr;
 }
@@ -55,14 +48,10 @@ std::string AdsNetworkConfig::getRewardedID(MAXAdsPlatform platform) const {
 
 std::string AdsNetworkConfig::getKey(MAXAdsPlatform platform, MAX_KEY_TYPE type) const {
   switch (type) {
-    case MAX_KEY_TYPE::AppId:
-      return getAppID(platform);
-    case MAX_KEY_TYPE::InterstitialId:
-      return getInterID(platform);
-    case MAX_KEY_TYPE::RewardedId:
-      return getRewardedID(platform);
-    case MAX_KEY_TYPE::BannerId:
-      return getBannerID(platform);
+    case MAX_KEY_TYPE::AppId: return getAppID(platform);
+    case MAX_KEY_TYPE::InterstitialId: return getInterID(platform);
+    case MAX_KEY_TYPE::RewardedId: return getRewardedID(platform);
+    case MAX_KEY_TYPE::BannerId: return getBannerID(platform);
   }
   return {};
 }

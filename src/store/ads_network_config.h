@@ -65,9 +65,9 @@ struct AdsNetworkConfig {
  private:
   const MAXAdsConfigID* recordOf(MAXAdsPlatform platform) const;
 };
-KX_JSON_RECORD(AdsNetworkConfig, id, serviceKeyAndroid, serviceKeyIOS, interPlacement,
-               enableBanner, initDelay, retryDelay, retryResetDelay, requestInterval,
-               androidAdsConfig, iosAdsConfig)
+KX_JSON_RECORD(AdsNetworkConfig, id, serviceKeyAndroid, serviceKeyIOS, interPlacement, enableBanner,
+               initDelay, retryDelay, retryResetDelay, requestInterval, androidAdsConfig,
+               iosAdsConfig)
 
 // Reads the configuration from the text resource `name`. A missing or unreadable resource is
 // logged at error level and answers the empty record: the SDK then has no key and no advert

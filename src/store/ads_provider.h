@@ -31,7 +31,8 @@ class AdsProvider : public kx::engine::Component {
   virtual void ShowInterstitial(std::function<void()> completed) = 0;
   // Shows a loaded rewarded advert; `rewarded` gets true when the reward is earned, and is not
   // called otherwise. Does nothing when none is loaded. An empty placement sends none.
-  virtual void ShowRewardVideo(std::function<void(bool)> rewarded, std::string_view placementId) = 0;
+  virtual void ShowRewardVideo(std::function<void(bool)> rewarded,
+                               std::string_view placementId) = 0;
   virtual bool IsRewardVideoLoaded() const = 0;
   virtual bool IsInterstitialLoaded() const = 0;
 };

@@ -26,14 +26,11 @@ Vec2 BannerAnchor(sdk::BannerPosition position) {
   switch (position) {
     case sdk::BannerPosition::TopLeft:
     case sdk::BannerPosition::TopCenter:
-    case sdk::BannerPosition::TopRight:
-      return kTopCentre;
-    case sdk::BannerPosition::Centered:
-      return kCentre;
+    case sdk::BannerPosition::TopRight: return kTopCentre;
+    case sdk::BannerPosition::Centered: return kCentre;
     case sdk::BannerPosition::BottomLeft:
     case sdk::BannerPosition::BottomCenter:
-    case sdk::BannerPosition::BottomRight:
-      return kBottomCentre;
+    case sdk::BannerPosition::BottomRight: return kBottomCentre;
   }
   return kTopCentre;
 }
@@ -90,15 +87,16 @@ void AdvertView::refreshCard(const sdk::AdOverlay* overlay) {
   }
   const bool rewarded = overlay->kind == sdk::AdKind::Rewarded;
   const int seconds = static_cast<int>(std::ceil(overlay->SecondsLeft()));
-  if (ui::UIText* text = countdown.get(); text && (seconds != shownSeconds_ || overlay->kind != shownKind_)) {
+  if (ui::UIText* text = countdown.get();
+      text && (seconds != shownSeconds_ || overlay->kind != shownKind_)) {
     text->text = rewarded ? "Reward in " : "Ad ends in ";
     text->text += std::to_string(seconds);
     shownSeconds_ = seconds;
     shownKind_ = overlay->kind;
   }
   if (ui::UIImage* bar = progress.get())
-    bar->SetFillAmount(overlay->lengthSeconds > 0.0f ? overlay->elapsedSeconds / overlay->lengthSeconds
-                                                     : 1.0f);
+    bar->SetFillAmount(
+        overlay->lengthSeconds > 0.0f ? overlay->elapsedSeconds / overlay->lengthSeconds : 1.0f);
   const bool closable = overlay->CanClose();
   if (ui::UIButton* close = closeButton.get()) SetActive(&close->gameObject(), closable);
   if (ui::UIText* warning = hint.get())
@@ -117,8 +115,8 @@ void AdvertView::refreshBanner() {
   SetActive(strip, visible);
   if (!visible) return;
   if (ui::UIImage* background = bannerBackground.get())
-    background->color = Color{shown->background.r, shown->background.g, shown->background.b,
-                              shown->background.a};
+    background->color =
+        Color{shown->background.r, shown->background.g, shown->background.b, shown->background.a};
   if (shown->position != bannerPosition_) {
     bannerPosition_ = shown->position;
     if (auto* rect = strip->GetComponent<ui::UIRect>()) {

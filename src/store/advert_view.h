@@ -39,14 +39,14 @@ class AdvertView : public kx::engine::Component {
   // Where the strip's centre sits from the anchor of its position: flush with that edge.
   static kx::engine::Vec2 BannerOffset(kx::engine::Vec2 anchor);
 
-  Ref<kx::engine::GameObject> card;         // the full-screen advert
-  Ref<kx::ui::UIText> countdown;            // "Reward in 3" / "Ad ends in 3"
-  Ref<kx::ui::UIImage> progress;            // fill: the part played
-  Ref<kx::ui::UIText> hint;                 // rewarded: what closing early costs
-  Ref<kx::ui::UIButton> closeButton;        // shown only while the advert may be closed
-  Ref<kx::ui::UIButton> productButton;      // the advert itself
-  Ref<kx::engine::GameObject> banner;       // the banner strip
-  Ref<kx::ui::UIImage> bannerBackground;    // takes the banner's colour
+  Ref<kx::engine::GameObject> card;       // the full-screen advert
+  Ref<kx::ui::UIText> countdown;          // "Reward in 3" / "Ad ends in 3"
+  Ref<kx::ui::UIImage> progress;          // fill: the part played
+  Ref<kx::ui::UIText> hint;               // rewarded: what closing early costs
+  Ref<kx::ui::UIButton> closeButton;      // shown only while the advert may be closed
+  Ref<kx::ui::UIButton> productButton;    // the advert itself
+  Ref<kx::engine::GameObject> banner;     // the banner strip
+  Ref<kx::ui::UIImage> bannerBackground;  // takes the banner's colour
   Ref<kx::ui::UIButton> bannerButton;
   // Answers the banner unit the game shows (empty: none).
   std::function<std::string_view()> bannerUnit;

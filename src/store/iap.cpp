@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "data/load_save_data.h"
-#include "floor/save_policy.h"
 #include "floor/kestrix_manager.h"
+#include "floor/save_policy.h"
 #include "platform/log/log.h"
 #include "platform/storage/settings_store.h"
 #include "store/ads_manager.h"
@@ -57,7 +57,8 @@ bool IAPManager::WasGranted(std::string_view transactionId) {
 void IAPManager::rememberGranted(const std::string& transactionId) {
   std::vector<std::string> ids = GrantedIds();
   ids.push_back(transactionId);
-  if (ids.size() > kGrantedKept) ids.erase(ids.begin(), ids.end() - static_cast<std::ptrdiff_t>(kGrantedKept));
+  if (ids.size() > kGrantedKept)
+    ids.erase(ids.begin(), ids.end() - static_cast<std::ptrdiff_t>(kGrantedKept));
   std::string text;
   for (const std::string& id : ids) text += id + "\n";
   auto& settings = kx::storage::Settings();
@@ -68,8 +69,8 @@ void IAPManager::rememberGranted(const std::string& transactionId) {
 void IAPManager::Purchase(const ProductItemDefine& product, std::function<void()> grant,
                           std::function<void(bool)> done) {
   const std::string productId = product.productId;
-  kx::sdk::Purchases().Buy(productId, [productId, grant = std::move(grant),
-                                       done = std::move(done)](const kx::sdk::PurchaseResult& result) {
+  kx::sdk::Purchases().Buy(productId, [productId, grant = std::move(grant), done = std::move(done)](
+                                          const kx::sdk::PurchaseResult& result) {
     bool granted = false;
     switch (result.status) {
       case kx::sdk::PurchaseStatus::Purchased:
@@ -87,7 +88,8 @@ void IAPManager::Purchase(const ProductItemDefine& product, std::function<void()
           Kestrix::save_policy::SaveRecordNow();
           Kestrix::LoadSaveData::WaitForSaves();
           rememberGranted(result.receipt.transactionId);
-          kx::log::Info("Purchase " + result.receipt.transactionId + " of " + productId + " granted");
+          kx::log::Info("Purchase " + result.receipt.transactionId + " of " + productId +
+                        " granted");
           granted = true;
         }
         break;

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "data/configuration.h"
-#include "store/ads_manager.h"
 #include "device/sounds.h"
+#include "store/ads_manager.h"
 
 namespace Vantorgames::IAP {
 
@@ -23,7 +23,8 @@ void IAPBenefit::SetUp(const IAPBenefitData& benefit) {
 
 void IAPBenefit::loadUI() {
   if (!data) return;
-  const MappingBenefitWithSprite* mapping = BenefitMetadata::Instance().GetBenefitWithKind(data->kind);
+  const MappingBenefitWithSprite* mapping =
+      BenefitMetadata::Instance().GetBenefitWithKind(data->kind);
   if (!mapping) return;
   mappingData = *mapping;
   SetText(txtName, mapping->name);

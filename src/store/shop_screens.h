@@ -21,12 +21,12 @@
 #include <optional>
 #include <string>
 
+#include "core/button_binding.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "store/iap.h"
-#include "core/button_binding.h"
 #include "ui/dialog.h"
 
 namespace Vantorgames::IAP {
@@ -49,15 +49,15 @@ class IAPBenefit : public kx::engine::Component {
 class IAPItemObject : public kx::engine::Component {
  public:
   ShopItemType iapPackType = ShopItemType::StarterPack;
-  kx::engine::Prefab benefitTemplate;  // carries an IAPBenefit
+  kx::engine::Prefab benefitTemplate;             // carries an IAPBenefit
   kx::engine::Ref<kx::engine::GameObject> pivot;  // parent of the benefit rows
   std::optional<ProductItemDefine> product;       // found when the card starts
   kx::engine::Ref<kx::ui::UIText> txtDirectAmount;
   kx::engine::Ref<kx::engine::GameObject> groupTag;
   kx::engine::Ref<kx::ui::UIText> txtTagName;
   std::string tagName;
-  kx::engine::Ref<kx::ui::UIText> txtPrice;       // the store's price
-  kx::engine::Ref<kx::ui::UIButton> buyButton;    // bound to PressPurchase
+  kx::engine::Ref<kx::ui::UIText> txtPrice;     // the store's price
+  kx::engine::Ref<kx::ui::UIButton> buyButton;  // bound to PressPurchase
   // Told after each purchase whether it granted (the remove-ads dialog plays its sound).
   std::function<void(bool granted)> onPurchased;
 

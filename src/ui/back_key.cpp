@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "device/sounds.h"
 #include "platform/sdk/ad_network.h"
 #include "ui/dialog.h"
-#include "device/sounds.h"
 
 namespace Kestrix {
 

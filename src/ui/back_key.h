@@ -10,8 +10,8 @@
 
 #include <vector>
 
-#include "platform/engine/engine.h"
 #include "core/button_binding.h"
+#include "platform/engine/engine.h"
 #include "ui/ui_manager.h"
 
 namespace Kestrix {

@@ -11,8 +11,8 @@ namespace Kestrix {
 class BannerText : public kx::engine::Component {
  public:
   kx::engine::Ref<kx::ui::UIText> bannerText;
-  float _speed = 200.0f;  // reference units per second
-  float _x = 0.0f;        // the last anchored x read
+  float _speed = 200.0f;                  // reference units per second
+  float _x = 0.0f;                        // the last anchored x read
   kx::engine::Ref<kx::ui::UIRect> _rect;  // the text's rectangle, taken when the banner starts
 
  protected:

@@ -32,8 +32,7 @@ kx::engine::Routine GiftBoxDialog::openingRoutine() {
   if (kx::ui::UIImage* backdrop = bg.get()) {
     backdrop->SetAlpha(0.0f);
     kx::engine::Ref<kx::ui::UIImage> fading(backdrop);
-    AnimationHelper::lerpMe(this, kBackdropFadeSeconds,
-                            AnimationHelper::Instance().easeInEaseOut,
+    AnimationHelper::lerpMe(this, kBackdropFadeSeconds, AnimationHelper::Instance().easeInEaseOut,
                             [fading](float v) {
                               if (kx::ui::UIImage* image = fading.get())
                                 image->SetAlpha(kBackdropOpacity * std::clamp(v, 0.0f, 1.0f));

@@ -45,12 +45,12 @@ class GiftBoxDialog : public Dialog {
 
   GiftBoxDialog() : Dialog(DialogType::Giftbox) {}
 
-  kx::engine::Ref<kx::ui::UIImage> bg;          // the backdrop; only its opacity is animated
-  kx::engine::Ref<kx::anim::Animator> giftBox;  // states "SlideIn", "Ready", "Open"
+  kx::engine::Ref<kx::ui::UIImage> bg;               // the backdrop; only its opacity is animated
+  kx::engine::Ref<kx::anim::Animator> giftBox;       // states "SlideIn", "Ready", "Open"
   kx::engine::Ref<kx::engine::GameObject> claimBtn;  // carries the claim button
-  kx::engine::Prefab itemRewardTemplate;        // one reward item (carries an ItemGiftBox)
+  kx::engine::Prefab itemRewardTemplate;             // one reward item (carries an ItemGiftBox)
   kx::engine::Ref<kx::engine::GameObject> itemRewardPivot;  // parent of the shown items
-  std::vector<RewardData> listRewardData;       // the rewards in this box
+  std::vector<RewardData> listRewardData;                   // the rewards in this box
   std::function<void(const std::vector<RewardData>&)> callback;
   std::function<void()> onCredited;  // see above; cleared by Setup
   std::vector<kx::engine::Ref<kx::render::ParticleSystem>> confetti;

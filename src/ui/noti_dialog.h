@@ -1,7 +1,8 @@
 // NotificationDialog: a title, a message and two buttons (watch an advert / cancel); it
 // answers which one was pressed. Registered as DialogType::Noti.
 //
-//   if (auto* noti = UIManager::Instance().GetDialogComponent<NotificationDialog>(DialogType::Noti))
+//   if (auto* noti =
+//   UIManager::Instance().GetDialogComponent<NotificationDialog>(DialogType::Noti))
 //     noti->Setup("ALERT", "Rewarded video is not available now. Please try again later!");
 //   UIManager::Instance().ShowDialog(true, DialogType::Noti);
 //
@@ -27,7 +28,7 @@ class NotificationDialog : public Dialog {
 
   kx::engine::Ref<kx::ui::UIText> title;
   kx::engine::Ref<kx::ui::UIText> content;
-  std::function<void(bool)> callback;  // true: the advert button; false: cancel
+  std::function<void(bool)> callback;                // true: the advert button; false: cancel
   kx::engine::Ref<kx::ui::UIButton> watchAdsButton;  // bound to PressWatchAdsButton
   kx::engine::Ref<kx::ui::UIButton> cancelButton;    // bound to PressCancelButton
 

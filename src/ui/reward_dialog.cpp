@@ -245,16 +245,19 @@ void RewardDialog::onRewardEffect(const PaidOffer& paid, int num) {
   }
 
   kx::engine::Ref<RewardDialog> self(this);
-  AnimationHelper::playAfterDelay(waitHost(), kRewardEffectSeconds, [self, num, answer = paid.answer] {
-    if (!self) return;
-    if (kx::engine::GameObject* item = self->rewardItem_.get()) self->engine().Destroy(*item);
-    self->rewardItem_.reset();
-    self->_rewardPending = false;
-    if (answer) answer(num);
-    self->Close();
-    // Already hidden (the advert's reward landed after the dialog had gone): no hide to wait for.
-    if (!self->IsShown()) self->openNextOfferWhenFree();
-  });
+  AnimationHelper::playAfterDelay(waitHost(), kRewardEffectSeconds,
+                                  [self, num, answer = paid.answer] {
+                                    if (!self) return;
+                                    if (kx::engine::GameObject* item = self->rewardItem_.get())
+                                      self->engine().Destroy(*item);
+                                    self->rewardItem_.reset();
+                                    self->_rewardPending = false;
+                                    if (answer) answer(num);
+                                    self->Close();
+                                    // Already hidden (the advert's reward landed after the dialog
+                                    // had gone): no hide to wait for.
+                                    if (!self->IsShown()) self->openNextOfferWhenFree();
+                                  });
 }
 
 }  // namespace Kestrix

@@ -69,22 +69,22 @@ class RewardDialog : public Dialog {
   RewardDialog() : Dialog(DialogType::Reward) {}
 
   RewardDialogType currentRewardType = RewardDialogType::GIFT_BOX;
-  GameObjectRef giftBox;                   // gift-box panel
-  TextRef robotNumText, goldTimeNumText;   // each in its own row object (the text's parent)
-  GameObjectRef counterMachine;            // cash panel (counter machine and cash)
+  GameObjectRef giftBox;                  // gift-box panel
+  TextRef robotNumText, goldTimeNumText;  // each in its own row object (the text's parent)
+  GameObjectRef counterMachine;           // cash panel (counter machine and cash)
   TextRef bonusText;
   GameObjectRef rubyPanel;
   TextRef rubyText;
-  GameObjectRef booster;                   // single-booster panel
-  GameObjectRef robotImg, goldTimeImg;     // which booster it shows
+  GameObjectRef booster;                // single-booster panel
+  GameObjectRef robotImg, goldTimeImg;  // which booster it shows
   TextRef valueText;
-  std::function<void(int)> callback;       // the amount claimed; 0 when declined
+  std::function<void(int)> callback;  // the amount claimed; 0 when declined
   GameObjectRef doubleButton, claimButton, claimAdsButton, noThanksButton;
-  GameObjectRef popupPanel;                // the offer page (holds the four buttons)
-  GameObjectRef rewardPanel;               // the reward-effect page
-  kx::engine::Prefab itemTemplate;         // one reward item (carries an ItemGiftBox)
-  bool _isRobot = false;                   // the booster panel shows the robot hand
-  std::int32_t _rewardNum = 0;             // the amount on offer
+  GameObjectRef popupPanel;         // the offer page (holds the four buttons)
+  GameObjectRef rewardPanel;        // the reward-effect page
+  kx::engine::Prefab itemTemplate;  // one reward item (carries an ItemGiftBox)
+  bool _isRobot = false;            // the booster panel shows the robot hand
+  std::int32_t _rewardNum = 0;      // the amount on offer
   // A watched advert's reward is on its way (it lands a moment after the advert): the offer's
   // buttons do nothing until the next opening, so the paid reward cannot be replaced.
   bool _rewardPending = false;

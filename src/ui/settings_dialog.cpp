@@ -1,8 +1,8 @@
 #include "ui/settings_dialog.h"
 
 #include "device/audio_handler.h"
-#include "platform/storage/settings_store.h"
 #include "device/sounds.h"
+#include "platform/storage/settings_store.h"
 
 namespace Kestrix {
 
@@ -28,7 +28,9 @@ void Listen(kx::engine::Ref<kx::ui::UIToggle>& bound, kx::ui::ListenerId& id,
   if (bound.get() == toggle) return;
   if (kx::ui::UIToggle* old = bound.get()) old->onValueChanged.RemoveListener(id);
   bound = toggle;
-  id = toggle ? toggle->onValueChanged.AddListener([handler = std::move(handler)](bool) { handler(); }) : 0;
+  id = toggle
+           ? toggle->onValueChanged.AddListener([handler = std::move(handler)](bool) { handler(); })
+           : 0;
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 
 #include <string_view>
 
+#include "core/button_binding.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/toggle.h"
-#include "core/button_binding.h"
 #include "ui/dialog.h"
 
 namespace Kestrix {

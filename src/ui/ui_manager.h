@@ -7,7 +7,8 @@
 //
 // Opening a dialog of type T (every opener does this):
 //   if (auto* root = UIManager::Instance().GetDialog(DialogType::Reward))
-//     if (auto* d = root->gameObject().GetComponent<RewardDialog>()) { d->Setup(...); d->callback = ...; }
+//     if (auto* d = root->gameObject().GetComponent<RewardDialog>()) { d->Setup(...); d->callback =
+//     ...; }
 //   UIManager::Instance().ShowDialog(true, DialogType::Reward);   // issued even when not found
 // The dialog does its per-opening work when its root goes from hidden to shown (dialog.h), so
 // the inputs must be set first. Showing a dialog already shown changes nothing and runs no hook.
@@ -52,7 +53,7 @@ std::string_view DialogTypeName(DialogType type);
 // Marks the root object of a view or a dialog. No behaviour.
 class ViewBase : public kx::engine::Component {
  public:
-  ViewType viewType = ViewType::Splash;      // read only for entries of the view list
+  ViewType viewType = ViewType::Splash;        // read only for entries of the view list
   DialogType dialogType = DialogType::Rating;  // read only for entries of the dialog list
 };
 
@@ -78,8 +79,8 @@ class UIManager : public SingletonBehavior<UIManager> {
   std::vector<kx::engine::Ref<ViewBase>> listViews;  // one entry per full-screen view, authored
   ViewType curViewType = ViewType::Splash;
   ViewType preViewType = ViewType::Splash;
-  kx::engine::Ref<DialogManager> dialogManager;  // authored; callers may use it directly
-  kx::engine::Ref<GamePlayView> gamePlayView;    // the HUD, authored
+  kx::engine::Ref<DialogManager> dialogManager;       // authored; callers may use it directly
+  kx::engine::Ref<GamePlayView> gamePlayView;         // the HUD, authored
   kx::engine::Ref<kx::engine::GameObject> goLoading;  // the busy overlay, authored
   bool isShowingLoading = false;
 

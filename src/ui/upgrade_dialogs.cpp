@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "data/number_format.h"
-#include "floor/save_policy.h"
+#include "device/sounds.h"
 #include "features/tab_controller.h"
 #include "floor/kestrix_manager.h"
+#include "floor/save_policy.h"
 #include "ui/noti_dialog.h"
-#include "device/sounds.h"
 
 namespace Kestrix {
 

@@ -22,13 +22,13 @@
 
 #include <functional>
 
+#include "core/button_binding.h"
 #include "data/configuration.h"
 #include "data/game_records.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "core/button_binding.h"
 #include "ui/dialog.h"
 
 namespace Kestrix {

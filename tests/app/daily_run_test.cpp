@@ -1,12 +1,12 @@
 // Day after day with one save: headless sessions moved on a day each by the run clock.
 #include <gtest/gtest.h>
 
-#include "support/scratch_folder.h"
 #include "app/headless_runner.h"
 #include "app/run_clock.h"
 #include "platform/device/clock.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/settings_store.h"
+#include "support/scratch_folder.h"
 
 namespace kx::app {
 namespace {

@@ -8,7 +8,6 @@
 // there (login_calendar.png, wheel.png) at the README's size; scripts/screenshots does that.
 #include <gtest/gtest.h>
 
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -19,9 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "support/scratch_folder.h"
 #include "app/bot_targets.h"
-#include "store/starter_pack_offer.h"
 #include "app/session.h"
 #include "device/audio_handler.h"
 #include "features/daily_login_dialog.h"
@@ -36,12 +33,14 @@
 #include "platform/storage/settings_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect.h"
+#include "store/starter_pack_offer.h"
+#include "support/hidden_window.h"
+#include "support/scratch_folder.h"
+#include "support/window_click.h"
 #include "ui/giftbox_dialog.h"
 #include "ui/reward_dialog.h"
 #include "ui/settings_dialog.h"
 #include "ui/ui_manager.h"
-#include "support/hidden_window.h"
-#include "support/window_click.h"
 
 namespace kx::app {
 namespace {
@@ -52,9 +51,7 @@ using Kestrix::DialogType;
 constexpr float kFrame = 1.0f / 60.0f;
 
 // 9:00 local on 5 January 2027 (the clock follows the frames).
-device::SystemTime Morning() {
-  return device::SystemTime{} + std::chrono::seconds(1'799'139'600);
-}
+device::SystemTime Morning() { return device::SystemTime{} + std::chrono::seconds(1'799'139'600); }
 
 // A player on day 4 of the calendar, back on a new day, with a free spin.
 constexpr const char* kSave =
@@ -66,7 +63,10 @@ constexpr const char* kSave =
 class DailyInAWindow {
  public:
   DailyInAWindow(int width, int height)
-      : width_(width), height_(height), previousFolder_(storage::DataFolder()), folder_("daily_window") {}
+      : width_(width),
+        height_(height),
+        previousFolder_(storage::DataFolder()),
+        folder_("daily_window") {}
   ~DailyInAWindow() {
     if (session_) session_->Quit();
     display_.Close();  // while the session's engine is still there
@@ -82,7 +82,8 @@ class DailyInAWindow {
       // The last new day was yesterday; the hint was seen long ago.
       const int today = static_cast<int>(std::floor(device::ToOleDate(Morning())));
       std::ofstream(folder_.Path() / "settings.json")
-          << R"({"version":1,"values":{"Daily":")" << today - 1 << R"(","Number":3,"COMPLETE_TUTORIAL":1}})";
+          << R"({"version":1,"values":{"Daily":")" << today - 1
+          << R"(","Number":3,"COMPLETE_TUTORIAL":1}})";
     }
     device::SetTestClock(Morning(), 0);
     if (!display_.Open(error, width_, height_)) return false;
@@ -97,7 +98,8 @@ class DailyInAWindow {
   }
 
   // Steps frames until `done` (at most `seconds`); answers whether `done` came true.
-  bool PlayUntil(double seconds, const std::function<bool()>& done = [] { return false; }) {
+  bool PlayUntil(
+      double seconds, const std::function<bool()>& done = [] { return false; }) {
     for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) {
       if (done()) return true;
       display_.PumpEvents();
@@ -131,27 +133,35 @@ class DailyInAWindow {
     const Vec2 b = canvas->ReferenceToScreen({rect.max().x, rect.min.y});
     double sum = 0.0;
     int n = 0;
-    for (int y = std::max(0, static_cast<int>(a.y)); y < std::min(frame.height, static_cast<int>(b.y)); ++y)
-      for (int x = std::max(0, static_cast<int>(a.x)); x < std::min(frame.width, static_cast<int>(b.x)); ++x) {
+    for (int y = std::max(0, static_cast<int>(a.y));
+         y < std::min(frame.height, static_cast<int>(b.y)); ++y)
+      for (int x = std::max(0, static_cast<int>(a.x));
+           x < std::min(frame.width, static_cast<int>(b.x)); ++x) {
         const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
-                               static_cast<std::size_t>(x)) * 4;
+                               static_cast<std::size_t>(x)) *
+                              4;
         sum += frame.rgba[i] + frame.rgba[i + 1] + frame.rgba[i + 2];
         ++n;
       }
     return n ? sum / n : 0.0;
   }
   // How many pixels of the object's rectangle differ between two frames.
-  int Changed(const render::FrameImage& a, const render::FrameImage& b, const engine::GameObject& object) {
+  int Changed(const render::FrameImage& a, const render::FrameImage& b,
+              const engine::GameObject& object) {
     const ui::Rect rect = ui::WorldRectOf(object);
     const ui::Canvas* canvas = engine().FindObjectOfType<ui::Canvas>();
     const Vec2 p = canvas->ReferenceToScreen({rect.min.x, rect.max().y});
     const Vec2 q = canvas->ReferenceToScreen({rect.max().x, rect.min.y});
     int changed = 0;
-    for (int y = std::max(0, static_cast<int>(p.y)); y < std::min(a.height, static_cast<int>(q.y)); ++y)
-      for (int x = std::max(0, static_cast<int>(p.x)); x < std::min(a.width, static_cast<int>(q.x)); ++x) {
+    for (int y = std::max(0, static_cast<int>(p.y)); y < std::min(a.height, static_cast<int>(q.y));
+         ++y)
+      for (int x = std::max(0, static_cast<int>(p.x)); x < std::min(a.width, static_cast<int>(q.x));
+           ++x) {
         const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) +
-                               static_cast<std::size_t>(x)) * 4;
-        if (std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) > 40) ++changed;
+                               static_cast<std::size_t>(x)) *
+                              4;
+        if (std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) > 40)
+          ++changed;
       }
     return changed;
   }
@@ -159,13 +169,16 @@ class DailyInAWindow {
     const char* dir = std::getenv("KESTRIX_README_PICTURES");
     if (!dir || !*dir) return;
     std::string error;
-    EXPECT_TRUE(render::gl::WriteFramePng(Frame(), std::filesystem::path(dir) / name, error)) << error;
+    EXPECT_TRUE(render::gl::WriteFramePng(Frame(), std::filesystem::path(dir) / name, error))
+        << error;
   }
 
   engine::Engine& engine() { return session_->engine(); }
   Kestrix::UIManager& ui() { return *engine().FindObjectOfType<Kestrix::UIManager>(true); }
   template <typename T>
-  T* Dialog(DialogType type) { return ui().GetDialogComponent<T>(type); }
+  T* Dialog(DialogType type) {
+    return ui().GetDialogComponent<T>(type);
+  }
 
  private:
   int width_, height_;
@@ -194,7 +207,8 @@ TEST(DailyFeaturesDisplay, CalendarMoreMenuWheelAndSettingsWithTheMouse) {
 
   // A new day: the calendar opens by itself with day 4 ready; a click claims it.
   auto* login = game.Dialog<Kestrix::DailyLoginDialog>(DialogType::Login);
-  ASSERT_TRUE(game.PlayUntil(4.0, [&] { return login->IsShown(); })) << "the calendar opens on a new day";
+  ASSERT_TRUE(game.PlayUntil(4.0, [&] { return login->IsShown(); }))
+      << "the calendar opens on a new day";
   game.PlayUntil(0.5);
   game.KeepPicture("login_calendar.png");
   Kestrix::LoginItem* day4 = login->listItems[3].get();
@@ -207,7 +221,8 @@ TEST(DailyFeaturesDisplay, CalendarMoreMenuWheelAndSettingsWithTheMouse) {
   ASSERT_TRUE(game.PlayUntil(4.0, [&] { return !box->IsShown(); }));
   game.PlayUntil(0.3);
   EXPECT_EQ(day4->loginStt, Kestrix::LoginStatus::CLAIMED) << "ticked once the box has paid";
-  EXPECT_EQ(game.engine().FindObjectOfType<Kestrix::KestrixManager>(true)->playerData.currentRuby, 5);
+  EXPECT_EQ(game.engine().FindObjectOfType<Kestrix::KestrixManager>(true)->playerData.currentRuby,
+            5);
   ASSERT_TRUE(game.Click(login->backButton.get()));
   EXPECT_FALSE(login->IsShown());
 
@@ -221,7 +236,8 @@ TEST(DailyFeaturesDisplay, CalendarMoreMenuWheelAndSettingsWithTheMouse) {
   ASSERT_TRUE(game.PlayUntil(1.0, [&] { return more->_isAllowTouch; }));
   game.PlayUntil(0.2);
   EXPECT_TRUE(more->_isShow);
-  EXPECT_LT(game.Brightness(game.Frame(), overlay), before * 0.7) << "the overlay darkens the screen";
+  EXPECT_LT(game.Brightness(game.Frame(), overlay), before * 0.7)
+      << "the overlay darkens the screen";
   game.KeepPicture("more_menu.png");
 
   // The wheel: a click on its entry, a click on FREE SPIN; it turns, lands and offers the prize.
@@ -243,7 +259,8 @@ TEST(DailyFeaturesDisplay, CalendarMoreMenuWheelAndSettingsWithTheMouse) {
       << "the wheel stands exactly on the drawn slice";
   game.PlayUntil(0.5);
   ASSERT_TRUE(game.Click(reward->claimButton.get()));
-  ASSERT_TRUE(game.PlayUntil(3.0, [&] { return !spin->IsBusy(); })) << "the claim answers the wheel";
+  ASSERT_TRUE(game.PlayUntil(3.0, [&] { return !spin->IsBusy(); }))
+      << "the claim answers the wheel";
   EXPECT_EQ(spin->tally().freeSpins, 1);
   ASSERT_EQ(spin->tally().prizes.size(), 1u);
   // A claim may be followed by an interstitial advert over everything: it plays out first.
@@ -252,7 +269,8 @@ TEST(DailyFeaturesDisplay, CalendarMoreMenuWheelAndSettingsWithTheMouse) {
   // A plain claim may also bring the starter pack offer: closed with its own button.
   auto* offer = game.Dialog<Kestrix::StarterPackDialog>(DialogType::StarterPackOffer);
   if (offer && offer->IsShown()) {
-    ASSERT_TRUE(game.PlayUntil(3.0, [&] { return offer->goCloseButton && offer->goCloseButton->activeInHierarchy(); }));
+    ASSERT_TRUE(game.PlayUntil(
+        3.0, [&] { return offer->goCloseButton && offer->goCloseButton->activeInHierarchy(); }));
     ASSERT_TRUE(game.Click(offer->goCloseButton.get()));
     ASSERT_TRUE(game.PlayUntil(1.0, [&] { return !offer->IsShown(); }));
   }

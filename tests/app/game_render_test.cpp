@@ -23,16 +23,16 @@
 
 #include <unistd.h>
 
-#include "app/game_window.h"
 #include "app/bot.h"
-#include "app/bot_targets.h"
 #include "app/bot_tapper.h"
+#include "app/bot_targets.h"
+#include "app/game_window.h"
 #include "app/play_observer.h"
 #include "app/session.h"
 #include "floor/banknote.h"
-#include "platform/render/camera.h"
 #include "platform/gl/frame_png.h"
 #include "platform/gl/window_renderer.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/settings_store.h"
@@ -82,13 +82,12 @@ TEST(WindowRunner, TheGameAfterAFewSecondsOfTheTapperShowsFloorNotesCashAndDialo
   const Vec3 centre = ground->transform.localPosition;
   const Vec3 half = ground->transform.localScale * 0.5f;
   const float top = centre.y + half.y;
-  const PixelBox floorBox =
-      ScreenBoxOf(*camera, {{centre.x - half.x, top, centre.z - half.z},
-                            {centre.x + half.x, top, centre.z - half.z},
-                            {centre.x - half.x, top, centre.z + half.z},
-                            {centre.x + half.x, top, centre.z + half.z}})
-          .Inset(4)
-          .ClippedTo(frame);
+  const PixelBox floorBox = ScreenBoxOf(*camera, {{centre.x - half.x, top, centre.z - half.z},
+                                                  {centre.x + half.x, top, centre.z - half.z},
+                                                  {centre.x - half.x, top, centre.z + half.z},
+                                                  {centre.x + half.x, top, centre.z + half.z}})
+                                .Inset(4)
+                                .ClippedTo(frame);
   ASSERT_GT(floorBox.area(), frame.width * frame.height / 4) << "the floor fills most of the view";
 
   // Its colour: the most common one in its region, and it is the floor's: left out, the floor
@@ -179,16 +178,14 @@ TEST(WindowRunner, TheGameAfterAFewSecondsOfTheTapperShowsFloorNotesCashAndDialo
   EXPECT_TRUE(panelBox.Contains(withDialog.width / 2, withDialog.height / 2))
       << "the panel sits in the middle";
   // Left out, the panel's pixels change: it is drawn, opaque, over the middle.
-  const render::FrameImage withoutPanel =
-      game.RedrawWithout(std::vector{panel});
+  const render::FrameImage withoutPanel = game.RedrawWithout(std::vector{panel});
   const int panelPixels = CountPixels(withDialog, panelBox, [&](int x, int y, const Pixel& p) {
     return !Near(p, At(withoutPanel, x, y), 8);
   });
   EXPECT_GT(panelPixels, panelBox.area() * 3 / 4) << "the panel is drawn";
 
   // Left out, the backdrop no longer dims what lies outside the panel.
-  const render::FrameImage withoutBackdrop =
-      game.RedrawWithout(std::vector{backdrop});
+  const render::FrameImage withoutBackdrop = game.RedrawWithout(std::vector{backdrop});
   const PixelBox outside{0, panelBox.y1 + 8, frame.width, std::min(panelBox.y1 + 28, frame.height)};
   const int dimmedPixels = CountPixels(withDialog, outside, [&](int x, int y, const Pixel& p) {
     const Pixel bare = At(withoutBackdrop, x, y);
@@ -253,7 +250,7 @@ TEST(WindowRunner, ANewPlayerWithTheMouseReachesTheCounterMachineAndTheFirstGift
     return observer->tally().counterMachinePayouts > 0 && observer->tally().giftBoxesOpened > 0;
   };
   game.PlayWith(&player, 60 * 240, reachedBoth);  // four minutes of game time at the most
-  game.PlayWith(&player, 60 * 10);                 // the gift box's rewards are taken
+  game.PlayWith(&player, 60 * 10);                // the gift box's rewards are taken
   observer->Poll();
 
   const app::PlayTally& tally = observer->tally();

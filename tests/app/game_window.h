@@ -42,9 +42,7 @@ using engine::Vec3;
 
 struct Pixel {
   int r = 0, g = 0, b = 0;
-  bool operator<(const Pixel& o) const {
-    return r != o.r ? r < o.r : g != o.g ? g < o.g : b < o.b;
-  }
+  bool operator<(const Pixel& o) const { return r != o.r ? r < o.r : g != o.g ? g < o.g : b < o.b; }
 };
 
 inline bool Near(const Pixel& p, const Pixel& q, int tolerance) {
@@ -171,7 +169,8 @@ class GameInAWindow {
   void Play(int frames, bool withBot) { PlayWith(withBot ? bot_.get() : nullptr, frames); }
   // Steps frames with `bot` (may be null) choosing its taps before each frame's events.
   template <typename Done = bool (*)()>
-  void PlayWith(Bot* bot, int frames, Done done = [] { return false; }) {
+  void PlayWith(
+      Bot* bot, int frames, Done done = [] { return false; }) {
     engine::Engine& engine = session_->engine();
     for (int i = 0; i < frames && !engine.QuitRequested() && !done(); ++i) {
       if (bot) bot->BeforeFrame(engine);
@@ -203,9 +202,7 @@ class GameInAWindow {
 
   // A click as the player makes it: the mouse button pressed and released at a point of
   // the window, put in SDL's queue for the next frame's event pump.
-  static void Click(Vec2 windowPoint) {
-    ASSERT_TRUE(kx::testing_support::PushClick(windowPoint));
-  }
+  static void Click(Vec2 windowPoint) { ASSERT_TRUE(kx::testing_support::PushClick(windowPoint)); }
 
  private:
   std::filesystem::path previousFolder_;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/scratch_folder.h"
 #include "app/headless_runner.h"
 #include "platform/log/log.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/settings_store.h"
+#include "support/scratch_folder.h"
 
 namespace kx::app {
 namespace {
@@ -75,7 +75,8 @@ TEST_F(HeadlessRun, TenMinutesOfTappingPayABonusAndUnlockASecondCurrency) {
   EXPECT_GE(play["boostersUsed"]["robotHand"].get<int>(), 1) << "the gift box's booster is used";
   EXPECT_GE(play["advertsShown"]["rewarded"].get<int>(), 1) << "a bonus is doubled";
   EXPECT_EQ(report["errorLines"], 0);
-  EXPECT_TRUE(capture.Texts(log::Level::Error).empty()) << testing::PrintToString(capture.Texts(log::Level::Error));
+  EXPECT_TRUE(capture.Texts(log::Level::Error).empty())
+      << testing::PrintToString(capture.Texts(log::Level::Error));
 }
 
 // Half an hour of the tapper with a fixed seed: it spends what it earns through the tabs (a

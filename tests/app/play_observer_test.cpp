@@ -44,7 +44,8 @@ TEST_F(PlayObserverTest, ANoteDestroyedInTheFrameItLandedStillCounts) {
   // before the observer sees it lying in the tray.
   std::vector<Kestrix::Dollar*> notes;
   for (const auto& entry : wallet().listDollars)
-    if (entry && entry->CurrentState == DollarState::IDLE && notes.size() < 2) notes.push_back(entry.get());
+    if (entry && entry->CurrentState == DollarState::IDLE && notes.size() < 2)
+      notes.push_back(entry.get());
   ASSERT_EQ(notes.size(), 2u);
   Kestrix::Slot& usd = *manager().GetCorrectSlot(Kestrix::DollarType::USD);
   for (Kestrix::Dollar* note : notes) {

@@ -124,7 +124,8 @@ TEST(QuitSignals, SigtermSavesAndQuits) {
     storage::ReopenSettings();
     ASSERT_TRUE(report) << error;
     EXPECT_LT((*report)["gameSeconds"].get<double>(), 1e6);
-    EXPECT_TRUE(capture.Has(std::string(QuitSignalName(signal)) + " received: saving and quitting"));
+    EXPECT_TRUE(
+        capture.Has(std::string(QuitSignalName(signal)) + " received: saving and quitting"));
     const auto text = storage::ReadWholeFile(save).value_or("");
     EXPECT_NE(text.find("\"listOwn\":[{\"currency\":1"), std::string::npos)
         << "the quit saved the played record: " << text;
@@ -143,7 +144,8 @@ TEST(LogLines, AHugeValueIsCutWithItsLengthNoted) {
   EXPECT_TRUE(line.ends_with(" ... [cut: 52428832 bytes in all]")) << line.substr(line.size() - 60);
   // A cut never splits a character.
   const std::string euros = std::string(log::kMaxLineBytes - 1, 'a') + "\xE2\x82\xAC\xE2\x82\xAC";
-  EXPECT_TRUE(log::BoundedLine(euros).starts_with(std::string(log::kMaxLineBytes - 1, 'a') + " ..."));
+  EXPECT_TRUE(
+      log::BoundedLine(euros).starts_with(std::string(log::kMaxLineBytes - 1, 'a') + " ..."));
   EXPECT_EQ(log::BoundedLine("short"), "short");
 }
 
@@ -194,16 +196,22 @@ TEST_F(AuthoredData, EachBreakNamesItsFileAndField) {
       {"Configuration.json", "\"NUMBER_TO_COUNTER\": 20", "\"NUMBER_TO_COUNTER\": \"x\"",
        "Configuration.json: NUMBER_TO_COUNTER: type must be number"},
       {"Configuration.json", "\"speed\": ", "\"speed\": -", "listWallet[0].speed is -"},
-      {"Configuration.json", "\"rate\": 1.0", "\"rate\": 1e39", "Configuration.json: listCurrency.rate: 1e+39 is out of range"},
+      {"Configuration.json", "\"rate\": 1.0", "\"rate\": 1e39",
+       "Configuration.json: listCurrency.rate: 1e+39 is out of range"},
       {"Configuration.json", "{", "[", "Configuration.json: "},
-      {"login.json", "\"rewardNum\": 1,", "\"rewardNum\": 0,", "login.json: list[0].listReward[0].rewardNum is 0"},
+      {"login.json", "\"rewardNum\": 1,", "\"rewardNum\": 0,",
+       "login.json: list[0].listReward[0].rewardNum is 0"},
       {"login.json", "ROBOT", "9", "login.json: list[0].listReward[0].rewardType is 9"},
-      {"login.json", "\"day\": 1,", "\"day\": \"one\",", "login.json: list.day: type must be number"},
-      {"spin.json", "\"probabilityFree\": 20", "\"probabilityFree\": 200", "spin.json: list[0].probabilityFree is 200"},
-      {"spin.json", "\"numVal\": 1,  ", "\"numVal\": 1e10,", "spin.json: list.numVal: 10000000000.0 is not a whole number"},
+      {"login.json", "\"day\": 1,", "\"day\": \"one\",",
+       "login.json: list.day: type must be number"},
+      {"spin.json", "\"probabilityFree\": 20", "\"probabilityFree\": 200",
+       "spin.json: list[0].probabilityFree is 200"},
+      {"spin.json", "\"numVal\": 1,  ", "\"numVal\": 1e10,",
+       "spin.json: list.numVal: 10000000000.0 is not a whole number"},
       {"ads_config.json", "\"appId\": \"standin-sdk-key-android\"", "\"appId\": \"\"",
        "ads_config.json: androidAdsConfig.appId is empty"},
-      {"ads_config.json", "\"enableBanner\": false", "\"enableBanner\": 3", "ads_config.json: enableBanner: type must be boolean"},
+      {"ads_config.json", "\"enableBanner\": false", "\"enableBanner\": 3",
+       "ads_config.json: enableBanner: type must be boolean"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + ": " + c.to);
@@ -223,7 +231,7 @@ TEST_F(AuthoredData, TheGameDoesNotStartOnBrokenData) {
   kx::test::ScratchFolder data("authored_data");
   log::Capture capture;
   const int code = RunKestrix({"--headless", "--seconds", "5", "--assets", folder_.Path().string(),
-                        "--data-dir", data.Path().string()});
+                               "--data-dir", data.Path().string()});
   EXPECT_EQ(code, 5);
   EXPECT_EQ(capture.Texts(log::Level::Error).size(), 1u);
   EXPECT_TRUE(capture.HasPiece("kestrix: cannot start: "));

@@ -8,9 +8,9 @@
 
 #include "app/bot_targets.h"
 #include "app/game_window.h"
+#include "features/badges.h"
 #include "features/tab_controller.h"
 #include "features/upgrade_panel.h"
-#include "features/badges.h"
 #include "floor/kestrix_manager.h"
 #include "platform/sdk/purchases.h"
 #include "scene/purchase_sheet.h"
@@ -71,22 +71,27 @@ TEST_F(SpendingDisplay, EveryTabOpensItsPageAndHomeShowsTheFloorAgain) {
   const PixelBox pageBox = ScreenBoxOf(*pages->FindChild("UpgradePage"), *canvas).Inset(4);
   const Pixel backdrop{33, 28, 69};  // the pages' backdrop over the floor
   const render::FrameImage floor = game.Redraw();
-  EXPECT_LT(PixelsNear(floor, pageBox, backdrop, 10), pageBox.area() / 10) << "home: the floor shows";
+  EXPECT_LT(PixelsNear(floor, pageBox, backdrop, 10), pageBox.area() / 10)
+      << "home: the floor shows";
 
-  for (TabType type : {TabType::SHOP, TabType::YOUR_CITY, TabType::UPGRADE, TabType::RANKING, TabType::HOME}) {
+  for (TabType type :
+       {TabType::SHOP, TabType::YOUR_CITY, TabType::UPGRADE, TabType::RANKING, TabType::HOME}) {
     CustomUtils::TabButton* tab = TabOf(*tabs, type);
     ASSERT_NE(tab, nullptr);
     ClickOn(*tab->button);
     EXPECT_EQ(tabs->currentTabType, type);
     const render::FrameImage frame = game.Frame();
     const PixelBox name = ScreenBoxOf(tab->txtName->gameObject(), *canvas);
-    EXPECT_GT(CountPixels(frame, name, [](int, int, Pixel p) { return p.r > 200 && p.g > 160 && p.b < 120; }), 0)
+    EXPECT_GT(CountPixels(frame, name,
+                          [](int, int, Pixel p) { return p.r > 200 && p.g > 160 && p.b < 120; }),
+              0)
         << "the selected tab's name is gold";
     const int covered = PixelsNear(frame, pageBox, backdrop, 12);
     if (type == TabType::HOME)
       EXPECT_LT(covered, pageBox.area() / 10) << "home shows the floor";
     else
-      EXPECT_GT(covered, pageBox.area() / 5) << "page of tab " << static_cast<int>(type) << " covers the floor";
+      EXPECT_GT(covered, pageBox.area() / 5)
+          << "page of tab " << static_cast<int>(type) << " covers the floor";
   }
 }
 
@@ -112,12 +117,15 @@ TEST_F(SpendingDisplay, AWalletLevelAndASlotDenominationAreBoughtWithClicks) {
   shot.Write(frame);
   for (const auto& row : panel->listUpgradeObject) {
     const PixelBox box = ScreenBoxOf(row->gameObject(), *canvas).Inset(6);
-    EXPECT_GT(CountPixels(frame, box, [](int, int, Pixel p) { return p.r > 225 && p.g > 225 && p.b > 215; }),
+    EXPECT_GT(CountPixels(frame, box,
+                          [](int, int, Pixel p) { return p.r > 225 && p.g > 225 && p.b > 215; }),
               box.area() / 4)
         << "a row's card";
   }
-  const PixelBox note = ScreenBoxOf(panel->listUpgradeObject[1]->nextNote->gameObject(), *canvas).Inset(2);
-  EXPECT_GT(CountPixels(frame, note, [](int, int, Pixel p) { return p.g > p.b + 20; }), note.area() / 4)
+  const PixelBox note =
+      ScreenBoxOf(panel->listUpgradeObject[1]->nextNote->gameObject(), *canvas).Inset(2);
+  EXPECT_GT(CountPixels(frame, note, [](int, int, Pixel p) { return p.g > p.b + 20; }),
+            note.area() / 4)
       << "the next USD note (green paper) shows on the slot row";
 }
 
@@ -134,7 +142,8 @@ TEST_F(SpendingDisplay, TheRubyCountOpensTheShopAtItsRubiesWhereAClickTakesTheFr
   Screenshot shot("spending_shop");
   shot.Write(before);
   const PixelBox button = ScreenBoxOf(free->button->gameObject(), *canvas).Inset(3);
-  EXPECT_GT(CountPixels(before, button, [](int, int, Pixel p) { return p.g > p.r + 40 && p.g > p.b + 40; }),
+  EXPECT_GT(CountPixels(before, button,
+                        [](int, int, Pixel p) { return p.g > p.r + 40 && p.g > p.b + 40; }),
             button.area() / 4)
       << "the free claim's green button is in view";
 
@@ -163,9 +172,11 @@ TEST_F(SpendingDisplay, APackIsBoughtThroughTheStoresSheetAndOnlyAConfirmedOneGr
   Screenshot shot("spending_sheet");
   shot.Write(withSheet);
   const PixelBox confirm =
-      ScreenBoxOf(sheet->confirmButton->gameObject(), *engine().FindObject("PurchaseCanvas")->GetComponent<ui::Canvas>())
+      ScreenBoxOf(sheet->confirmButton->gameObject(),
+                  *engine().FindObject("PurchaseCanvas")->GetComponent<ui::Canvas>())
           .Inset(4);
-  EXPECT_GT(CountPixels(withSheet, confirm, [](int, int, Pixel p) { return p.g > p.r + 40; }), confirm.area() / 4)
+  EXPECT_GT(CountPixels(withSheet, confirm, [](int, int, Pixel p) { return p.g > p.r + 40; }),
+            confirm.area() / 4)
       << "the sheet's buy button shows over the shop";
   EXPECT_EQ(sheet->price->text, "$1.99");
 

@@ -34,7 +34,10 @@ TEST(WindowRunner, WithoutADisplayItSaysSoAndRunsNothing) {
   int steps = 0;
   log::Capture capture;
   const int code = RunWindow({}, engine, [&](float) { ++steps; });
-  if (previous) setenv("SDL_VIDEODRIVER", saved.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
+  if (previous)
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
   EXPECT_EQ(code, kNoDisplay);
   EXPECT_EQ(steps, 0);
   EXPECT_EQ(counter.quits, 0) << "the caller decides what to do instead";

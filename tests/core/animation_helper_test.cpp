@@ -38,8 +38,9 @@ class AnimationHelperTest : public ::testing::Test {
 TEST_F(AnimationHelperTest, ZeroTimeCallsTheCurveAtOneAndTheCompletionAtOnce) {
   std::vector<float> values;
   bool completed = false;
-  AnimationHelper::lerpMe(nullptr, 0.0f, Curve::Line(0.0f, 0.0f, 1.0f, 0.5f),
-                          [&](float v) { values.push_back(v); }, [&] { completed = true; });
+  AnimationHelper::lerpMe(
+      nullptr, 0.0f, Curve::Line(0.0f, 0.0f, 1.0f, 0.5f), [&](float v) { values.push_back(v); },
+      [&] { completed = true; });
   EXPECT_EQ(values, std::vector<float>{0.5f});
   EXPECT_TRUE(completed);
 }
@@ -47,7 +48,8 @@ TEST_F(AnimationHelperTest, ZeroTimeCallsTheCurveAtOneAndTheCompletionAtOnce) {
 TEST_F(AnimationHelperTest, NegativeTimeFinishesAtOnceInsteadOfRunningForEver) {
   int calls = 0;
   bool completed = false;
-  AnimationHelper::lerpMe(-1.0f, [&](float) { ++calls; }, [&] { completed = true; });
+  AnimationHelper::lerpMe(
+      -1.0f, [&](float) { ++calls; }, [&] { completed = true; });
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(completed);
   EXPECT_EQ(engine.LiveRoutineCount(), 0u);
@@ -98,8 +100,8 @@ TEST_F(AnimationHelperTest, TimeScaleZeroHoldsInterpolationsAndDelays) {
   bool lerpDone = false;
   bool delayDone = false;
   Frames(1);
-  AnimationHelper::lerpMe(nullptr, 0.2f, kIdentity, [&](float v) { values.push_back(v); },
-                          [&] { lerpDone = true; });
+  AnimationHelper::lerpMe(
+      nullptr, 0.2f, kIdentity, [&](float v) { values.push_back(v); }, [&] { lerpDone = true; });
   AnimationHelper::playAfterDelay(helper, 0.1f, [&] { delayDone = true; });
   Frames(3);
   engine.SetTimeScale(0.0f);
@@ -166,14 +168,16 @@ TEST_F(AnimationHelperTest, AScriptHostsTheInterpolationOnlyWhenItIsActiveAndEna
   kx::engine::Component& disabled = Script("Disabled");
   disabled.SetEnabled(false);
   bool completed = false;
-  AnimationHelper::lerpMe(&disabled, 0.1f, [](float) {}, [&] { completed = true; });
+  AnimationHelper::lerpMe(
+      &disabled, 0.1f, [](float) {}, [&] { completed = true; });
   disabled.gameObject().SetActive(false);  // would stop a routine hosted there
   Frames(10);
   EXPECT_TRUE(completed);
 
   kx::engine::Component& live = Script("Live");
   bool liveCompleted = false;
-  AnimationHelper::lerpMe(&live, 0.1f, [](float) {}, [&] { liveCompleted = true; });
+  AnimationHelper::lerpMe(
+      &live, 0.1f, [](float) {}, [&] { liveCompleted = true; });
   live.gameObject().SetActive(false);
   Frames(10);
   EXPECT_FALSE(liveCompleted);
@@ -182,15 +186,16 @@ TEST_F(AnimationHelperTest, AScriptHostsTheInterpolationOnlyWhenItIsActiveAndEna
 TEST_F(AnimationHelperTest, AnInterpolationGoesOnWhileTheHelperIsMerelyDisabled) {
   helper.SetEnabled(false);
   bool completed = false;
-  AnimationHelper::lerpMe(0.1f, [](float) {}, [&] { completed = true; });
+  AnimationHelper::lerpMe(
+      0.1f, [](float) {}, [&] { completed = true; });
   Frames(10);
   EXPECT_TRUE(completed);
 }
 
 TEST_F(AnimationHelperTest, CurveWithTypeAnswersTheNamedFieldOrEaseInEaseOut) {
   const std::vector<std::pair<int, const Curve*>> cases = {
-      {0, &helper.linear},  {1, &helper.easeInEaseOut}, {2, &helper.easeIn},
-      {3, &helper.easeOut}, {4, &helper.ring},          {5, &helper.bounce},
+      {0, &helper.linear},    {1, &helper.easeInEaseOut}, {2, &helper.easeIn},
+      {3, &helper.easeOut},   {4, &helper.ring},          {5, &helper.bounce},
       {6, &helper.overshoot}, {7, &helper.easeInEaseOut}, {-1, &helper.easeInEaseOut},
   };
   for (const auto& [value, curve] : cases)
@@ -200,15 +205,17 @@ TEST_F(AnimationHelperTest, CurveWithTypeAnswersTheNamedFieldOrEaseInEaseOut) {
 TEST_F(AnimationHelperTest, LerpNoClampExtrapolates) {
   EXPECT_EQ(AnimationHelper::lerpNoClamp(0.0f, 10.0f, 1.5f), 15.0f);
   EXPECT_EQ(AnimationHelper::lerpNoClamp(2.0f, 4.0f, -0.5f), 1.0f);
-  EXPECT_EQ(AnimationHelper::lerpNoClamp(kx::engine::Vec3(0, 1, 2), kx::engine::Vec3(10, 1, 0), 1.5f),
-            kx::engine::Vec3(15, 1, -1));
+  EXPECT_EQ(
+      AnimationHelper::lerpNoClamp(kx::engine::Vec3(0, 1, 2), kx::engine::Vec3(10, 1, 0), 1.5f),
+      kx::engine::Vec3(15, 1, -1));
 }
 
 TEST_F(AnimationHelperTest, ASecondHelperRemovesItsOwnObject) {
   // Outside a frame it is gone as soon as it has been added.
   engine.CreateObject("Second").AddComponent<AnimationHelper>();
   EXPECT_EQ(engine.FindObject("Second", /*includeInactive=*/true), nullptr);
-  EXPECT_EQ(engine.FindObjectsOfType<AnimationHelper>(true), std::vector<AnimationHelper*>{&helper});
+  EXPECT_EQ(engine.FindObjectsOfType<AnimationHelper>(true),
+            std::vector<AnimationHelper*>{&helper});
   EXPECT_EQ(&AnimationHelper::Instance(), &helper);
 
   // Made during a frame, it goes at the end of that frame.
@@ -223,13 +230,15 @@ TEST_F(AnimationHelperTest, ASecondHelperRemovesItsOwnObject) {
   engine.CreateObject("Maker").AddComponent<Maker>();
   Frames(1);
   EXPECT_EQ(engine.FindObject("Third", /*includeInactive=*/true), nullptr);
-  EXPECT_EQ(engine.FindObjectsOfType<AnimationHelper>(true), std::vector<AnimationHelper*>{&helper});
+  EXPECT_EQ(engine.FindObjectsOfType<AnimationHelper>(true),
+            std::vector<AnimationHelper*>{&helper});
 }
 
 TEST_F(AnimationHelperTest, PlayThenDeactivateHidesTheEffectAfterItsDurationAndDelay) {
   kx::engine::GameObject& effectObject = engine.CreateObject("Effect");
   auto& effect = effectObject.AddComponent<kx::render::ParticleSystem>();
-  auto& sparks = engine.CreateObject("Sparks", &effectObject).AddComponent<kx::render::ParticleSystem>();
+  auto& sparks =
+      engine.CreateObject("Sparks", &effectObject).AddComponent<kx::render::ParticleSystem>();
   effect.duration = 0.5f;
   effectObject.SetActive(false);
 
@@ -256,7 +265,8 @@ TEST_F(AnimationHelperTest, PlayThenDeactivateToleratesTheEffectGoingFirst) {
 TEST(AnimationHelperWithoutScene, MakesTheHelperOnFirstUse) {
   kx::engine::Engine engine;
   bool done = false;
-  AnimationHelper::lerpMe(0.0f, [](float) {}, [&] { done = true; });
+  AnimationHelper::lerpMe(
+      0.0f, [](float) {}, [&] { done = true; });
   EXPECT_TRUE(done);
   EXPECT_NE(engine.FindObject("(singleton) Kestrix.AnimationHelper"), nullptr);
 }

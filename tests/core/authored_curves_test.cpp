@@ -17,8 +17,9 @@ struct Shape {
 
 std::vector<Shape> Shapes() {
   using namespace Kestrix::curves;
-  return {{"linear", Linear()},   {"easeInEaseOut", EaseInEaseOut()}, {"easeIn", EaseIn()},
-          {"easeOut", EaseOut()}, {"bounce", Bounce()},               {"overshoot", Overshoot()},
+  return {{"linear", Linear()}, {"easeInEaseOut", EaseInEaseOut()},
+          {"easeIn", EaseIn()}, {"easeOut", EaseOut()},
+          {"bounce", Bounce()}, {"overshoot", Overshoot()},
           {"ring", Ring()}};
 }
 

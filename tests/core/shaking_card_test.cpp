@@ -40,8 +40,8 @@ class ShakingCardTest : public ::testing::Test {
 };
 
 TEST(ShakingCardDamper, FullForThreeQuartersThenFadingToNothing) {
-  const std::vector<std::pair<float, float>> cases = {
-      {0.0f, 1.0f}, {0.5f, 1.0f}, {0.75f, 1.0f}, {0.875f, 0.5f}, {1.0f, 0.0f}, {1.5f, 0.0f}};
+  const std::vector<std::pair<float, float>> cases = {{0.0f, 1.0f},   {0.5f, 1.0f}, {0.75f, 1.0f},
+                                                      {0.875f, 0.5f}, {1.0f, 0.0f}, {1.5f, 0.0f}};
   for (const auto& [ratio, damper] : cases)
     EXPECT_NEAR(ShakingCard::Damper(ratio), damper, 1e-6f) << ratio;
 }

@@ -93,7 +93,8 @@ TEST_F(TimerCounterTest, PauseAndContinueOnlyActFromTheirOwnState) {
 
 TEST_F(TimerCounterTest, StopCallsNothingAndTheNextStepRewinds) {
   int calls = 0;
-  timer.StartTimerUpdateSeconds(2.0f, [&] { ++calls; }, [&](int) { ++calls; });
+  timer.StartTimerUpdateSeconds(
+      2.0f, [&] { ++calls; }, [&](int) { ++calls; });
   timer.preTimer = 2.0f;
   Steps(30);
   timer.StopTimer();
@@ -141,7 +142,7 @@ TEST_F(TimerCounterTest, StepFactorScalesTheCountdown) {
 
 TEST(RoundHalfToEven, RoundsHalvesToTheEvenNeighbour) {
   const std::vector<std::pair<float, int>> cases = {
-      {2.5f, 2}, {3.5f, 4}, {0.5f, 0}, {1.5f, 2}, {-2.5f, -2}, {-3.5f, -4},
+      {2.5f, 2},  {3.5f, 4},  {0.5f, 0}, {1.5f, 2},     {-2.5f, -2}, {-3.5f, -4},
       {1.49f, 1}, {1.51f, 2}, {9.0f, 9}, {8.99998f, 9}, {-0.4f, 0},
   };
   for (const auto& [value, expected] : cases)

@@ -33,9 +33,9 @@ TEST_F(TimerUtilityTest, CurrentTimeIsTheDeviceUtcClock) {
 
 TEST_F(TimerUtilityTest, RemainingTimeTextTruncatesToWholeSeconds) {
   const std::vector<std::pair<std::chrono::milliseconds, std::string>> cases = {
-      {59s, "00:00:59"},         {59900ms, "00:00:59"},  {0s, "00:00:00"},
-      {3725s, "01:02:05"},       {100h, "100:00:00"},  {23h + 59min + 59s, "23:59:59"},
-      {-500ms, "00:00:00"},       {-3725s, "-01:02:05"},
+      {59s, "00:00:59"},    {59900ms, "00:00:59"}, {0s, "00:00:00"},
+      {3725s, "01:02:05"},  {100h, "100:00:00"},   {23h + 59min + 59s, "23:59:59"},
+      {-500ms, "00:00:00"}, {-3725s, "-01:02:05"},
   };
   for (const auto& [ahead, text] : cases)
     EXPECT_EQ(TimerUtility::ConvertTimeRemainToString(Ahead(ahead)), text) << ahead.count();

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "support/scratch_folder.h"
 #include "platform/log/log.h"
 #include "platform/storage/folders.h"
+#include "support/scratch_folder.h"
 
 namespace Kestrix {
 namespace {
@@ -93,9 +93,9 @@ TEST(ConfigurationTest, ValidateAcceptsSoundDataAndNamesEveryBrokenRule) {
   EXPECT_TRUE(SmallConfiguration().Validate().empty());
 
   Configuration broken = SmallConfiguration();
-  broken.listNotesData[0].listNoteUpgrade[0].num = 2;               // USD must start at 1
-  broken.listNotesData.erase(broken.listNotesData.begin() + 1);      // JPY can be owned
-  broken.listMileStone.push_back({2000, 0, 0, DollarType::EUR});     // goal not growing
+  broken.listNotesData[0].listNoteUpgrade[0].num = 2;             // USD must start at 1
+  broken.listNotesData.erase(broken.listNotesData.begin() + 1);   // JPY can be owned
+  broken.listMileStone.push_back({2000, 0, 0, DollarType::EUR});  // goal not growing
   broken.listWallet.clear();
   const std::vector<std::string> problems = broken.Validate();
   const std::vector<std::string> expected = {
@@ -196,8 +196,9 @@ TEST_F(ConfigurationInstanceTest, MalformedOrInvalidResourceIsReportedNotCached)
   EXPECT_EQ(Configuration::instance(), nullptr);
   const auto errors = capture.Texts(kx::log::Level::Error);
   ASSERT_EQ(errors.size(), 3u);
-  EXPECT_EQ(errors[0], "Configuration Configuration.json: milestone 1 has goal 100, not above "
-                       "the previous 500");
+  EXPECT_EQ(errors[0],
+            "Configuration Configuration.json: milestone 1 has goal 100, not above "
+            "the previous 500");
   EXPECT_EQ(errors[1], "Configuration Configuration.json: listWallet has no level 0");
   EXPECT_NE(errors[2].find("breaks 2 rule(s)"), std::string::npos);
 }

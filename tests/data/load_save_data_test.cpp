@@ -7,7 +7,6 @@
 #include <fstream>
 #include <memory>
 
-#include "support/scratch_folder.h"
 #include "online/playfab_manager.h"
 #include "online/playfab_service_manager.h"
 #include "platform/engine/engine.h"
@@ -15,6 +14,7 @@
 #include "platform/storage/files.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/json_record.h"
+#include "support/scratch_folder.h"
 
 namespace Kestrix {
 namespace {
@@ -111,7 +111,7 @@ TEST_F(LoadSaveDataTest, EmptyFileStartsANewPlayer) {
 TEST_F(LoadSaveDataTest, BrokenFileIsKeptAsideBeforeANewRecordIsWritten) {
   const char* broken[] = {R"({"totalMoney":12.5,"listOwn":[{"curr)",  // torn JSON
                           R"({"totalMoney":"lots"})",                 // wrong kind of value
-                          "[1,2,3]"};                                  // not a record
+                          "[1,2,3]"};                                 // not a record
   for (const char* text : broken) {
     SCOPED_TRACE(text);
     for (const fs::path& old : KeptAsideFiles()) fs::remove(old);
@@ -231,8 +231,7 @@ TEST_F(LoadSaveDataTest, RewardNamesBecomeNumbersInOrder) {
   const std::vector<LoginData> days = LoadSaveData::GetLoginData();
   ASSERT_EQ(days.size(), 1u);
   ASSERT_EQ(days[0].listReward.size(), 4u);
-  for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(static_cast<int>(days[0].listReward[i].rewardType), i + 1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(static_cast<int>(days[0].listReward[i].rewardType), i + 1);
   EXPECT_EQ(days[0].listReward[2].rewardNum, 500);
 
   WriteAsset("spin.json", R"({"list":[{"numVal":3,"currency":RUBY,"probabilityFree":12.5,

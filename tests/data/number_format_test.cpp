@@ -68,10 +68,16 @@ TEST(NumberFormatTest, CoinsNeverShowDecimalsBelowAMillion) {
 
 TEST(NumberFormatTest, GeneralPrintsUpToSevenSignificantDigits) {
   const MoneyCase cases[] = {
-      {0.0f, "0"},        {100.0f, "100"},     {0.1f, "0.1"},
-      {1.5f, "1.5"},      {-2.25f, "-2.25"},   {1234567.0f, "1234567"},
-      {0.0001f, "0.0001"}, {2.0f / 3.0f, "0.6666667"},
-      {12345678.0f, "1.234568E+07"}, {0.00001f, "1E-05"},
+      {0.0f, "0"},
+      {100.0f, "100"},
+      {0.1f, "0.1"},
+      {1.5f, "1.5"},
+      {-2.25f, "-2.25"},
+      {1234567.0f, "1234567"},
+      {0.0001f, "0.0001"},
+      {2.0f / 3.0f, "0.6666667"},
+      {12345678.0f, "1.234568E+07"},
+      {0.00001f, "1E-05"},
   };
   for (const MoneyCase& c : cases) EXPECT_EQ(FormatGeneral(c.amount), c.text) << c.amount;
 }

@@ -19,7 +19,8 @@ TEST(PlayerDataTest, AddMoneyRaisesLifetimeCashOnlyForEarnings) {
     float amount;
     float total;
     float current;
-  } cases[] = {{3.5f, 13.5f, 8.5f}, {0.0f, 10.0f, 5.0f}, {-5.0f, 10.0f, 0.0f}, {-8.0f, 10.0f, -3.0f}};
+  } cases[] = {
+      {3.5f, 13.5f, 8.5f}, {0.0f, 10.0f, 5.0f}, {-5.0f, 10.0f, 0.0f}, {-8.0f, 10.0f, -3.0f}};
   for (const auto& c : cases) {
     PlayerData p;
     p.totalMoney = 10.0f;
@@ -151,8 +152,9 @@ TEST(PlayerDataTest, ListHoldersWriteTheirOneField) {
   EXPECT_EQ(kx::json::WriteRecord(NoteSeri{{{40, 5}}}), R"({"list":[{"cost":40,"num":5}]})");
   EXPECT_EQ(kx::json::WriteRecord(WalletDataBase{{{2.5f, 100.0f}}}),
             R"({"list":[{"speed":2.5,"cost":100.0}]})");
-  EXPECT_EQ(kx::json::WriteRecord(MilestoneDB{{{500, 1, 2, DollarType::JPY}}}),
-            R"({"list":[{"goalMoney":500,"robotRewardNum":1,"goldTimeRewardNum":2,"unlockNote":2}]})");
+  EXPECT_EQ(
+      kx::json::WriteRecord(MilestoneDB{{{500, 1, 2, DollarType::JPY}}}),
+      R"({"list":[{"goalMoney":500,"robotRewardNum":1,"goldTimeRewardNum":2,"unlockNote":2}]})");
 }
 
 }  // namespace

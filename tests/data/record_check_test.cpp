@@ -40,10 +40,10 @@ Configuration Tables() {
 }
 
 struct Hostile {
-  const char* json;           // the record as the file holds it
-  const char* field;          // what the test reads back
-  double mended;              // its value after mending
-  const char* line;           // the one error line
+  const char* json;   // the record as the file holds it
+  const char* field;  // what the test reads back
+  double mended;      // its value after mending
+  const char* line;   // the one error line
 };
 
 double FieldOf(const PlayerData& p, std::string_view field) {
@@ -84,33 +84,44 @@ const Hostile kHostile[] = {
     {R"({"speedIdx":1.5})", "speedIdx", 2,
      "=== LoadPlayerData - speedIdx 1.5 is not a whole number; mended to 2"},
     {R"({"totalMoney":1e39})", "totalMoney", FLT_MAX,
-     "=== LoadPlayerData - totalMoney 1e+39 is out of range (0.0 to 3.4028235e+38); mended to 3.4028235e+38"},
+     "=== LoadPlayerData - totalMoney 1e+39 is out of range (0.0 to 3.4028235e+38); mended to "
+     "3.4028235e+38"},
     {R"({"totalMoney":null})", "totalMoney", FLT_MAX,
-     "=== LoadPlayerData - totalMoney null is not a number (cash past the float range); mended to 3.4028235e+38"},
+     "=== LoadPlayerData - totalMoney null is not a number (cash past the float range); mended to "
+     "3.4028235e+38"},
     {R"({"totalMoney":500.0,"currentMoney":null})", "currentMoney", 500.0,
-     "=== LoadPlayerData - currentMoney null is not a number (cash past the float range); mended to 500.0"},
+     "=== LoadPlayerData - currentMoney null is not a number (cash past the float range); mended "
+     "to 500.0"},
     {R"({"currentMoney":-20.0})", "currentMoney", 0.0,
-     "=== LoadPlayerData - currentMoney -20.0 is out of range (0.0 to 3.4028235e+38); mended to 0.0"},
+     "=== LoadPlayerData - currentMoney -20.0 is out of range (0.0 to 3.4028235e+38); mended to "
+     "0.0"},
     {R"({"notePerSecsIdle":0,"speedIdx":1})", "notePerSecsIdle", 4.0,
-     "=== LoadPlayerData - notePerSecsIdle 0 is out of range (above 0, at most 6.0); mended to 4.0"},
+     "=== LoadPlayerData - notePerSecsIdle 0 is out of range (above 0, at most 6.0); mended to "
+     "4.0"},
     {R"({"notePerSecsIdle":1e30})", "notePerSecsIdle", 3.0,
-     "=== LoadPlayerData - notePerSecsIdle 1e+30 is out of range (above 0, at most 6.0); mended to 3.0"},
+     "=== LoadPlayerData - notePerSecsIdle 1e+30 is out of range (above 0, at most 6.0); mended to "
+     "3.0"},
     {R"({"robotNum":-5})", "robotNum", 0,
      "=== LoadPlayerData - robotNum -5 is out of range (0 to 1000000000); mended to 0"},
     {R"({"goldNum":99999999999})", "goldNum", kMaxCount,
-     "=== LoadPlayerData - goldNum 99999999999 is out of range (0 to 1000000000); mended to 1000000000"},
+     "=== LoadPlayerData - goldNum 99999999999 is out of range (0 to 1000000000); mended to "
+     "1000000000"},
     {R"({"currentRuby":-1})", "currentRuby", 0,
      "=== LoadPlayerData - currentRuby -1 is out of range (0 to 1000000000); mended to 0"},
     {R"({"loginCount":18446744073709551615})", "loginCount", kMaxCount,
-     "=== LoadPlayerData - loginCount 18446744073709551615 is out of range (0 to 1000000000); mended to 1000000000"},
+     "=== LoadPlayerData - loginCount 18446744073709551615 is out of range (0 to 1000000000); "
+     "mended to 1000000000"},
     {R"({"timeFirstLogin":-7})", "timeFirstLogin", 0,
-     "=== LoadPlayerData - timeFirstLogin -7 is out of range (0 to 2650467743999999999); mended to 0"},
+     "=== LoadPlayerData - timeFirstLogin -7 is out of range (0 to 2650467743999999999); mended to "
+     "0"},
     {R"({"spinFree":1e300})", "spinFree", kMaxCount,
-     "=== LoadPlayerData - spinFree 1e+300 is out of range (0 to 1000000000); mended to 1000000000"},
+     "=== LoadPlayerData - spinFree 1e+300 is out of range (0 to 1000000000); mended to "
+     "1000000000"},
     {R"({"listOwn":[{"currency":1,"num":1},{"currency":9,"num":1}]})", "owned", 1,
      "=== LoadPlayerData - listOwn[1].currency 9 is not a currency (1 to 6); the entry is dropped"},
     {R"({"listOwn":[{"currency":1e10,"num":1}]})", "owned", 0,
-     "=== LoadPlayerData - listOwn[0].currency 10000000000.0 is not a currency (1 to 6); the entry is dropped"},
+     "=== LoadPlayerData - listOwn[0].currency 10000000000.0 is not a currency (1 to 6); the entry "
+     "is dropped"},
     {R"({"listOwn":[{"currency":1,"num":1},{"currency":1,"num":2}]})", "owned", 1,
      "=== LoadPlayerData - listOwn[1].currency 1 is owned twice; the entry is dropped"},
     {R"({"listOwn":[{"currency":2,"num":1}]})", "owned", 0,
@@ -219,7 +230,8 @@ TEST_F(MendedSaveTest, TheOriginalIsKeptAsideAndTheMendedRecordWritten) {
   EXPECT_EQ(capture.Texts(kx::log::Level::Error),
             (std::vector<std::string>{
                 "=== LoadPlayerData - robotNum -4 is out of range (0 to 1000000000); mended to 0",
-                "=== LoadPlayerData - currentMile 10000000000.0 is out of range (0 to 120); mended to 120"}));
+                "=== LoadPlayerData - currentMile 10000000000.0 is out of range (0 to 120); mended "
+                "to 120"}));
   const auto kept = Kept("PlayerData.txt.mended-");
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kx::storage::ReadWholeFile(kept[0]), hostile);

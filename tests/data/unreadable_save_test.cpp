@@ -44,7 +44,8 @@ class UnreadableSaveTest : public testing::Test {
     EXPECT_TRUE(p.listOwn.empty()) << "a new game in memory";
     const auto errors = capture.Texts(kx::log::Level::Error);
     ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.back().find("this game is not saved over it"), std::string::npos) << errors.back();
+    EXPECT_NE(errors.back().find("this game is not saved over it"), std::string::npos)
+        << errors.back();
 
     p.totalMoney = 10.0f;
     LoadSaveData::SavePlayerData(p, false);

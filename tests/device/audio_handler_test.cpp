@@ -63,7 +63,8 @@ TEST_F(AudioHandlerTest, PlayingTwiceRestartsOneVoiceAndLogsEachPlay) {
   EXPECT_FLOAT_EQ(voice->time(), 0.0f);
   EXPECT_EQ(handler.listAudio.size(), 1u);
   EXPECT_EQ(mixer.PlayingCount(), 1u);
-  EXPECT_EQ(log.Texts(kx::log::Level::Plain), (std::vector<std::string>{"Play = tap", "Play = tap"}));
+  EXPECT_EQ(log.Texts(kx::log::Level::Plain),
+            (std::vector<std::string>{"Play = tap", "Play = tap"}));
 }
 
 TEST_F(AudioHandlerTest, OneShotsOverlapAndGoAwayWhenTheirClipEnds) {
@@ -105,9 +106,9 @@ TEST_F(AudioHandlerTest, FirstFrameAppliesStoredSwitches) {
     float decibels;
   };
   const Case cases[] = {
-      {"SFX", "SFX", false, 0, 0.0f}, {"SFX", "SFX", true, 1, 0.0f},
+      {"SFX", "SFX", false, 0, 0.0f},  {"SFX", "SFX", true, 1, 0.0f},
       {"SFX", "SFX", true, 0, -80.0f}, {"SFX", "SFX", true, 2, -80.0f},
-      {"BGM", "BGM", false, 0, 0.0f}, {"BGM", "BGM", true, 0, -80.0f},
+      {"BGM", "BGM", false, 0, 0.0f},  {"BGM", "BGM", true, 0, -80.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + (c.stored ? " = " + std::to_string(c.value) : " absent"));
@@ -197,20 +198,20 @@ TEST_F(AudioHandlerTest, PlayListPlaysInTurnWithGapsAndCallsBack) {
   const auto b = MakeClip("b", 0.5f);
   std::vector<std::string> called;
   int all = 0;
-  handler.PlayList({a, b}, 0.125f, false, 1.0f, {},
-                   [&](const kx::audio::ClipRef& clip) { called.push_back(clip->name); },
-                   [&] { ++all; });
+  handler.PlayList(
+      {a, b}, 0.125f, false, 1.0f, {},
+      [&](const kx::audio::ClipRef& clip) { called.push_back(clip->name); }, [&] { ++all; });
   EXPECT_EQ(handler.PooledVoice("a")->output(), groups.sfx);
 
   Run(0.1875);  // a plays from 0.125 s
   EXPECT_TRUE(handler.PooledVoice("a")->isPlaying());
   EXPECT_FLOAT_EQ(handler.PooledVoice("b")->time(), 0.0f);  // b waits for its turn
-  Run(0.25);    // 0.4375 s: a ended at 0.375, its callback came at 0.5 - not yet
+  Run(0.25);  // 0.4375 s: a ended at 0.375, its callback came at 0.5 - not yet
   EXPECT_TRUE(called.empty());
-  Run(0.125);   // 0.5625 s
+  Run(0.125);  // 0.5625 s
   EXPECT_EQ(called, std::vector<std::string>{"a"});
   EXPECT_TRUE(handler.PooledVoice("b")->isPlaying());
-  Run(0.5);     // 1.0625 s: b's callback at 1.125 - not yet
+  Run(0.5);  // 1.0625 s: b's callback at 1.125 - not yet
   EXPECT_EQ(all, 0);
   Run(0.125);
   EXPECT_EQ(called, (std::vector<std::string>{"a", "b"}));

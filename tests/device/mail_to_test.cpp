@@ -24,8 +24,8 @@ TEST(FeedbackMail, SubjectAndBodyArePercentEncodedWhateverTheDeviceHolds) {
     const char* encoded;
   } cases[] = {
       {"Kestrix_Feedback", "Kestrix_Feedback"},
-      {"a b", "a%20b"},                          // a space is %20, never "+"
-      {"1+1", "1%2B1"},                          // a plus stays a plus
+      {"a b", "a%20b"},  // a space is %20, never "+"
+      {"1+1", "1%2B1"},  // a plus stays a plus
       {"say \"hi\" it's", "say%20%22hi%22%20it%27s"},
       {"a&body=b?c#d%", "a%26body%3Db%3Fc%23d%25"},  // cannot end or start a field
       {"line\nnext\r\nlast\r", "line%0D%0Anext%0D%0Alast%0D%0A"},

@@ -114,7 +114,7 @@ TEST_F(NotificationMonoTest, QuittingLeavesSixRemindersTwelveHoursApartAndTheNex
   {
     GameRun next;  // its first frame has run: the start withdrew the whole series
     EXPECT_TRUE(next.center().Pending().empty());
-    next.Quit();   // and its quit leaves a new series of six, never twelve
+    next.Quit();  // and its quit leaves a new series of six, never twelve
     EXPECT_EQ(next.center().Pending().size(), 6u);
   }
   EXPECT_EQ(sdk_.Count("notification_openapp"), 0);

@@ -82,7 +82,8 @@ TEST(GameUtilsShuffle, ShufflesInPlaceFromTheSeededSourceAndLeavesShortListsAlon
   for (int round = 0; round < 400; ++round) {
     std::vector<int> shuffled = list;
     GameUtils::ShuffleList(shuffled);
-    for (int place = 0; place < 8; ++place) seen.insert({shuffled[static_cast<std::size_t>(place)], place});
+    for (int place = 0; place < 8; ++place)
+      seen.insert({shuffled[static_cast<std::size_t>(place)], place});
   }
   EXPECT_EQ(seen.size(), 64u);
 }

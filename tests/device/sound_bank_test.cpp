@@ -20,9 +20,7 @@ TEST(GameSoundBank, StandsInSilentlyUntilFilledThenHoldsEverySampleInSixteenBits
   }
   const AudioSettings settings = MakeDefaultAudioSettings(mixer, bank);
   EXPECT_EQ(settings.tap.clip, bank.clips[2]) << "the sound list plays the bank's own clips";
-  {
-    std::optional<SoundBankFill> fill(FillSoundBank(bank, mixer));
-  }  // waits for the workers
+  { std::optional<SoundBankFill> fill(FillSoundBank(bank, mixer)); }  // waits for the workers
   for (const auto& clip : bank.clips) {
     SCOPED_TRACE(clip->name);
     EXPECT_TRUE(clip->samples.empty());

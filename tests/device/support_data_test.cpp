@@ -46,7 +46,8 @@ TEST(ShippedSupportData, TheThreePromotedGamesEachNameTheirOwnGameAndAnHttpsPage
     EXPECT_FALSE(kx::device::UrlRefusal(item.store_url));
     const PromotedGamePicture& picture = table->ListCrossPromotePictures[i];
     EXPECT_FALSE(picture.title.empty());
-    EXPECT_TRUE(picture.motif == "ripples" || picture.motif == "lanterns" || picture.motif == "mirror");
+    EXPECT_TRUE(picture.motif == "ripples" || picture.motif == "lanterns" ||
+                picture.motif == "mirror");
   }
   EXPECT_EQ(games.size(), 3u);
 }

@@ -15,7 +15,6 @@ using Kestrix::testing_ui::UiWorld;
 
 class TabsAndBadgesTest : public UiWorld {
  protected:
-
   TabButton& Tab(TabController& tabs, TabType type) {
     auto& button = engine.CreateObject("tab").AddComponent<TabButton>();
     button.tabType = type;

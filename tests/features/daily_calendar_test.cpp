@@ -35,12 +35,15 @@ TEST(DailyCalendar, NewDaysAndTheClockMovedBack) {
   const Case cases[] = {
       {"first run: yesterday is written, so today is new", "", "", kNewYear, true, kNewYear},
       {"the same day again", Day(kNewYear), "", kNewYear, false, kNewYear},
-      {"the next calendar day, across the new year", Day(kNewYearsEve), "", kNewYear, true, kNewYear},
-      {"a stored time of day still counts its whole day", Day(kNewYearsEve) + ".75", "", kNewYear, true, kNewYear},
+      {"the next calendar day, across the new year", Day(kNewYearsEve), "", kNewYear, true,
+       kNewYear},
+      {"a stored time of day still counts its whole day", Day(kNewYearsEve) + ".75", "", kNewYear,
+       true, kNewYear},
       {"three days away", Day(kNewYear - 3), "", kNewYear, true, kNewYear},
       {"back to a day never counted: it pays, Daily kept", Day(kNewYear), SeenText({kNewYear}),
        kNewYearsEve, true, kNewYear},
-      {"a Daily without its memory pays no earlier day", Day(kNewYear), "", kNewYearsEve, false, kNewYear},
+      {"a Daily without its memory pays no earlier day", Day(kNewYear), "", kNewYearsEve, false,
+       kNewYear},
       {"back to a day already counted: nothing", Day(kNewYear), SeenText({kNewYearsEve, kNewYear}),
        kNewYearsEve, false, kNewYear},
       {"set far ahead, then back: the next uncounted day pays", Day(kNewYear + 400),
@@ -60,7 +63,8 @@ TEST(DailyCalendar, NoDayIsPaidTwiceWhateverTheClockDoes) {
   // A player claims 1 January, moves the clock back five days, plays, then forward again.
   std::string daily, seen;
   int paid = 0;
-  for (const int today : {kNewYear, kNewYear - 5, kNewYear, kNewYear - 5, kNewYear + 1, kNewYear + 1}) {
+  for (const int today :
+       {kNewYear, kNewYear - 5, kNewYear, kNewYear - 5, kNewYear + 1, kNewYear + 1}) {
     const DayCheck check = Check(daily, seen, today);
     paid += check.newDay;
     daily = check.daily;
@@ -69,7 +73,8 @@ TEST(DailyCalendar, NoDayIsPaidTwiceWhateverTheClockDoes) {
   // 1 January, the never-counted 27 December, 2 January: each once. The first run wrote
   // 31 December as the day before it, which counts as seen.
   EXPECT_EQ(paid, 3);
-  EXPECT_EQ(ParseSeen(seen), (std::vector<int>{kNewYear - 5, kNewYearsEve, kNewYear, kNewYear + 1}));
+  EXPECT_EQ(ParseSeen(seen),
+            (std::vector<int>{kNewYear - 5, kNewYearsEve, kNewYear, kNewYear + 1}));
 }
 
 TEST(DailyCalendar, AFullMemoryPaysNoDayOlderThanItRemembers) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "../scene/scene_fixture.h"
+#include "data/load_save_data.h"
 #include "device/audio_handler.h"
 #include "features/daily_login_dialog.h"
 #include "features/daily_login_manager.h"
@@ -15,12 +16,11 @@
 #include "features/spin_dialog.h"
 #include "features/three_days_mission_dialog.h"
 #include "features/tutorial_manager.h"
-#include "data/load_save_data.h"
 #include "platform/device/clock.h"
 #include "platform/sdk/ad_network.h"
 #include "store/ads_manager.h"
-#include "ui/noti_dialog.h"
 #include "ui/giftbox_dialog.h"
+#include "ui/noti_dialog.h"
 #include "ui/reward_dialog.h"
 #include "ui/settings_dialog.h"
 #include "ui/ui_manager.h"
@@ -56,8 +56,12 @@ class DailyScene : public SceneTest {
   }
   Kestrix::UIManager& ui() { return *engine.FindObjectOfType<Kestrix::UIManager>(true); }
   template <typename T>
-  T& Dialog(DialogType type) { return *ui().GetDialogComponent<T>(type); }
-  Kestrix::DailyLoginManager& daily() { return *engine.FindObjectOfType<Kestrix::DailyLoginManager>(true); }
+  T& Dialog(DialogType type) {
+    return *ui().GetDialogComponent<T>(type);
+  }
+  Kestrix::DailyLoginManager& daily() {
+    return *engine.FindObjectOfType<Kestrix::DailyLoginManager>(true);
+  }
   Kestrix::PlayerData& player() { return manager().playerData; }
   std::string SavedFile() {
     Kestrix::LoadSaveData::WaitForSaves();  // saves are written in the background
@@ -86,7 +90,8 @@ TEST_F(DailyScene, TheCalendarPaysEachDayOnceAcrossStartsDaysAndAClockSetBack) {
   auto& box = Dialog<Kestrix::GiftBoxDialog>(DialogType::Giftbox);
   ASSERT_TRUE(box.IsShown());
   EXPECT_EQ(player().loginCount, 0) << "the calendar moves on with the box's rewards";
-  EXPECT_EQ(login.listItems[0]->loginStt, LoginStatus::READY) << "ticked only once the box has paid";
+  EXPECT_EQ(login.listItems[0]->loginStt, LoginStatus::READY)
+      << "ticked only once the box has paid";
   Play(2.0);
   box.PressClaimButton();
   Play(3.0);
@@ -162,19 +167,24 @@ TEST_F(DailyScene, OnlineTargetsFillAndAreClaimedInOrder) {
   EXPECT_TRUE(login.listTargets[0]->tickGo->activeSelf());
   login.PressClaimOnline();  // the next target has not passed: nothing
   EXPECT_EQ(daily().GetCurrentTargetIdx(), 1);
-  EXPECT_TRUE(Dialog<Kestrix::GiftBoxDialog>(DialogType::Giftbox).IsShown()) << "the prize comes in the box";
+  EXPECT_TRUE(Dialog<Kestrix::GiftBoxDialog>(DialogType::Giftbox).IsShown())
+      << "the prize comes in the box";
 }
 
 // --- the wheel ------------------------------------------------------------------------------
 
 TEST(SpinDraw, TheFirstRunningSumAboveTheDrawWinsElseTheFallback) {
   std::vector<Kestrix::SliceData> slices(6);
-  EXPECT_EQ(Kestrix::SpinDialog::DrawSlice(slices, false, 50.0f, 4), 4u) << "all zero: the fallback";
+  EXPECT_EQ(Kestrix::SpinDialog::DrawSlice(slices, false, 50.0f, 4), 4u)
+      << "all zero: the fallback";
   const float weights[] = {10, 10, 10, 10, 10, 50};
   for (std::size_t i = 0; i < 6; ++i) slices[i].probabilityFree = weights[i];
-  EXPECT_EQ(Kestrix::SpinDialog::DrawSlice(slices, false, 35.0f, 0), 3u) << "slice 3 although 5 weighs more";
-  EXPECT_EQ(Kestrix::SpinDialog::DrawSlice(slices, false, 30.0f, 0), 3u) << "a sum equal to the draw is passed";
-  EXPECT_EQ(Kestrix::SpinDialog::DrawSlice(slices, false, 100.0f, 2), 2u) << "100 against 100: the fallback";
+  EXPECT_EQ(Kestrix::SpinDialog::DrawSlice(slices, false, 35.0f, 0), 3u)
+      << "slice 3 although 5 weighs more";
+  EXPECT_EQ(Kestrix::SpinDialog::DrawSlice(slices, false, 30.0f, 0), 3u)
+      << "a sum equal to the draw is passed";
+  EXPECT_EQ(Kestrix::SpinDialog::DrawSlice(slices, false, 100.0f, 2), 2u)
+      << "100 against 100: the fallback";
   slices[0].probabilityPremium = 100.0f;
   EXPECT_EQ(Kestrix::SpinDialog::DrawSlice(slices, true, 99.0f, 5), 0u) << "the premium column";
   EXPECT_FLOAT_EQ(Kestrix::SpinDialog::TargetAngle(-45.0f), 315.0f);
@@ -249,7 +259,8 @@ TEST_F(PremiumSpin, WithoutAFreeSpinTheWheelCostsAWatchedAdvertAndNothingElse) {
 
   spin.PressSpin();  // an advert closed before its end: nothing spent, nothing spun
   ASSERT_NE(sdk::Ads().Overlay(), nullptr);
-  for (int i = 0; i < 30 * 64 && sdk::Ads().Overlay() && !sdk::Ads().Overlay()->CanClose(); ++i) Play(1.0 / 64.0);
+  for (int i = 0; i < 30 * 64 && sdk::Ads().Overlay() && !sdk::Ads().Overlay()->CanClose(); ++i)
+    Play(1.0 / 64.0);
   ASSERT_NE(sdk::Ads().Overlay(), nullptr);
   ASSERT_GT(sdk::Ads().Overlay()->SecondsLeft(), 0.0f);
   EXPECT_TRUE(sdk::Ads().CloseOverlay());
@@ -265,7 +276,8 @@ TEST_F(PremiumSpin, WithoutAFreeSpinTheWheelCostsAWatchedAdvertAndNothingElse) {
   EXPECT_EQ(spin.tally().premiumSpins, 1);
   EXPECT_EQ(spin._currentSpinState, Kestrix::SpinDialog::SpinState::SPIN);
 
-  for (int i = 0; i < 40 * 64 && !Dialog<Kestrix::RewardDialog>(DialogType::Reward).IsShown(); ++i) Play(1.0 / 64.0);
+  for (int i = 0; i < 40 * 64 && !Dialog<Kestrix::RewardDialog>(DialogType::Reward).IsShown(); ++i)
+    Play(1.0 / 64.0);
   Dialog<Kestrix::RewardDialog>(DialogType::Reward).PressNoThanksButton();
   Play(1.0);
   EXPECT_FALSE(VantorGamePackage::AdsManager::Instance().IsRewardVideoLoaded());
@@ -350,7 +362,8 @@ TEST(Missions, TodayAndProgressTexts) {
 TEST_F(DailyScene, MissionsAreGivenAtTheFirstLoginAdvanceByTheirDaysAndPayOnce) {
   StartGame();
   ASSERT_EQ(player().listTasks.size(), 12u);
-  EXPECT_EQ(player().timeFirstLogin, device::ToFileTime(kMorning)) << "the clock of the first login";
+  EXPECT_EQ(player().timeFirstLogin, device::ToFileTime(kMorning))
+      << "the clock of the first login";
   auto& missions = Dialog<Kestrix::ThreeDaysMissionDialog>(DialogType::ThreeDaysMission);
   ui().ShowDialog(true, DialogType::ThreeDaysMission);
   EXPECT_EQ(missions.listTabs[0]->tabType, Kestrix::TabEnum::SELECTED);
@@ -376,7 +389,8 @@ TEST_F(DailyScene, MissionsAreGivenAtTheFirstLoginAdvanceByTheirDaysAndPayOnce) 
   EXPECT_EQ(missions.listTabs[0]->tabType, Kestrix::TabEnum::NORMAL);
   EXPECT_EQ(missions.listTabs[1]->tabType, Kestrix::TabEnum::SELECTED);
   EXPECT_EQ(missions.listTabs[2]->tabType, Kestrix::TabEnum::DEACTIVE);
-  EXPECT_EQ(missions.listTasks[0]->_data.get(), day0[0].get()) << "the list shows the tab chosen last";
+  EXPECT_EQ(missions.listTasks[0]->_data.get(), day0[0].get())
+      << "the list shows the tab chosen last";
   missions.PressTab(1);
   Play(0.05);
   EXPECT_EQ(missions.listTasks[0]->_data.get(), day1[0].get());

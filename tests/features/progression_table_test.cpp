@@ -5,10 +5,10 @@
 #include <fstream>
 #include <map>
 
-#include "support/scratch_folder.h"
 #include "data/configuration.h"
 #include "platform/log/log.h"
 #include "platform/storage/folders.h"
+#include "support/scratch_folder.h"
 
 namespace Kestrix {
 namespace {
@@ -38,16 +38,19 @@ TEST_F(ProgressionTableTest, TheShippedMissionsCoverThreeDaysOfAtLeastFourOfTheR
     EXPECT_FALSE(m.content.empty()) << m.itemName;
     EXPECT_FALSE(m.isCompleted) << m.itemName;
     // Only kinds the game has an event for.
-    EXPECT_TRUE(m.type != TaskTypeData::UNLOCK_CITY && m.type != TaskTypeData::STAY_LEADERBOARD) << m.itemName;
+    EXPECT_TRUE(m.type != TaskTypeData::UNLOCK_CITY && m.type != TaskTypeData::STAY_LEADERBOARD)
+        << m.itemName;
   }
   ASSERT_EQ(perDay.size(), 3u);
   for (const auto& [day, count] : perDay) EXPECT_GE(count, 4) << "day " << day;
-  EXPECT_EQ(table.onlineRewards.size(), Configuration{}.DURATION_AM_ONLINE.size()) << "one prize a target";
+  EXPECT_EQ(table.onlineRewards.size(), Configuration{}.DURATION_AM_ONLINE.size())
+      << "one prize a target";
   EXPECT_FALSE(table.missionReward.empty());
 }
 
 TEST_F(ProgressionTableTest, ABrokenOrMissingTableIsAnErrorAndReadsEmpty) {
-  Write(R"({"missions": [{"type": 4, "day": 7, "targetLevel": 1}, {"type": 4, "day": 0, "targetLevel": 0},
+  Write(
+      R"({"missions": [{"type": 4, "day": 7, "targetLevel": 1}, {"type": 4, "day": 0, "targetLevel": 0},
              {"type": 4, "day": 1, "targetLevel": 2}], "missionReward": [{"rewardNum": 5, "rewardType": RUBY}]})");
   {
     kx::log::Capture log;

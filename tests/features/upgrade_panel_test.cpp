@@ -28,7 +28,8 @@ kx::engine::Prefab TestRow() {
     auto& row = engine.CreateObject("row", parent);
     auto& item = row.AddComponent<UpgradeItem>();
     auto text = [&](const char* name) {
-      return kx::engine::Ref<kx::ui::UIText>(engine.CreateObject(name, &row).AddComponent<kx::ui::UIText>());
+      return kx::engine::Ref<kx::ui::UIText>(
+          engine.CreateObject(name, &row).AddComponent<kx::ui::UIText>());
     };
     item.txtTitle = text("title");
     item.txtLevel = text("level");
@@ -103,7 +104,8 @@ class UpgradePanelTest : public UiWorld {
       }
   }
   void SetSlot(DollarType c, int index) {
-    player().GetCurrency(c)->num = (*Configuration::instance()->GetListNote(c))[static_cast<std::size_t>(index)].num;
+    player().GetCurrency(c)->num =
+        (*Configuration::instance()->GetListNote(c))[static_cast<std::size_t>(index)].num;
   }
 
   UpgradePanel* panel = nullptr;
@@ -164,7 +166,8 @@ TEST_F(UpgradePanelTest, RubyPricesFollowTheCashPriceAndExactlyEnoughRubiesPay) 
     int cash;
     int rubies;
   };
-  for (const Case c : {Case{0, 1}, Case{-5, 1}, Case{999, 1}, Case{1999, 1}, Case{2000, 2}, Case{25000, 25}})
+  for (const Case c :
+       {Case{0, 1}, Case{-5, 1}, Case{999, 1}, Case{1999, 1}, Case{2000, 2}, Case{25000, 25}})
     EXPECT_EQ(KestrixManager::convertCashToRuby(c.cash), c.rubies) << c.cash;
 
   OwnAll();
@@ -172,7 +175,8 @@ TEST_F(UpgradePanelTest, RubyPricesFollowTheCashPriceAndExactlyEnoughRubiesPay) 
   Open();
   UpgradeItem* eur = nullptr;
   for (const auto& row : panel->listUpgradeObject)
-    if (row->data.type == UpgradeEnum::MoneySlot && row->data.dollarType == DollarType::EUR) eur = row.get();
+    if (row->data.type == UpgradeEnum::MoneySlot && row->data.dollarType == DollarType::EUR)
+      eur = row.get();
   ASSERT_NE(eur, nullptr);
   EXPECT_EQ(eur->rubyCost, 35);
   EXPECT_EQ(eur->txtRuby->text, "35");

@@ -42,7 +42,8 @@ TEST_F(Banknote, TapLiftsFliesArrivesStacksAndIsCollected) {
   Slot& usd = slotOf(DollarType::USD);
   Run(Dollar::kFlightSeconds + 2 * kFrame);
   EXPECT_EQ(note.CurrentState, DollarState::IN_SLOT);
-  const Vec3 arrived = note.transform().position() - (usd.transform().position() + Slot::kArrivalOffset);
+  const Vec3 arrived =
+      note.transform().position() - (usd.transform().position() + Slot::kArrivalOffset);
   EXPECT_LT(glm::length(arrived), 1e-4f);
   EXPECT_NEAR(note.transform().localEulerAngles.y, Slot::kArrivalYaw, 1e-3f);
   EXPECT_FLOAT_EQ(player().totalMoney, 2.0f);
@@ -132,7 +133,9 @@ TEST_F(Banknote, TheFlightTurnsTheYawAsAPlainNumber) {
   for (int i = 0; i < 70; ++i) {
     Frames(1);
     lowest = std::min(lowest, note.transform().localEulerAngles.y);
-    if (note.transform().localEulerAngles.y < 200.0f && note.transform().localEulerAngles.y > 160.0f) break;
+    if (note.transform().localEulerAngles.y < 200.0f &&
+        note.transform().localEulerAngles.y > 160.0f)
+      break;
   }
   EXPECT_GT(lowest, 160.0f) << "from 350 down through 180, never forward through 0";
   EXPECT_LT(lowest, 200.0f);

@@ -83,7 +83,8 @@ TEST_F(CollectMoney, SlotDenominationLookupsAndPrices) {
 }
 
 TEST(KestrixManagerPrices, RubyPriceOfACashPrice) {
-  const std::pair<int, int> cases[] = {{-5, 1}, {0, 1}, {999, 1}, {1000, 1}, {1999, 1}, {2000, 2}, {25000, 25}};
+  const std::pair<int, int> cases[] = {{-5, 1},   {0, 1},    {999, 1},   {1000, 1},
+                                       {1999, 1}, {2000, 2}, {25000, 25}};
   for (const auto& [cash, rubies] : cases)
     EXPECT_EQ(KestrixManager::convertCashToRuby(cash), rubies) << cash;
 }

@@ -39,7 +39,8 @@ void FloorWorld::buildSlots() {
     GameObject& pin = engine.CreateObject("Pin", &object);
     pin.SetActive(false);
     slot.upgradePin = &pin;
-    slot.unlockParticle = &engine.CreateObject("Unlock", &object).AddComponent<kx::render::ParticleSystem>();
+    slot.unlockParticle =
+        &engine.CreateObject("Unlock", &object).AddComponent<kx::render::ParticleSystem>();
     slot.SetState(SlotState::CLOSE);
     manager->listSlot.emplace_back(slot);
   }
@@ -52,7 +53,8 @@ void FloorWorld::buildMachine() {
   machine->overlayUI = &engine.CreateObject("Overlay");
   machine->inputPivot = &engine.CreateObject("Input", &object);
   machine->outputPivot = &engine.CreateObject("Output", &object);
-  machine->counterNum = &engine.CreateObject("Counter", &object).AddComponent<kx::render::TextMesh>();
+  machine->counterNum =
+      &engine.CreateObject("Counter", &object).AddComponent<kx::render::TextMesh>();
   machine->plus = &engine.CreateObject("Plus", &object).AddComponent<kx::render::TextMesh>();
   auto& plusAnim = engine.CreateObject("PlusAnim", &object).AddComponent<kx::anim::Animator>();
   plusAnim.AddState("Fly", nullptr);

@@ -117,7 +117,8 @@ class FloorWorld : public testing::Test {
   void BuildFloor() {
     engine.CreateObject("AnimationHelper").AddComponent<AnimationHelper>();
     auto& assets = engine.CreateObject("Assets").AddComponent<kx::render::RenderAssets>();
-    for (const char* name : {"slot_open", "slot_closed", "tile_0", "tile_1"}) assets.materials.Define(name);
+    for (const char* name : {"slot_open", "slot_closed", "tile_0", "tile_1"})
+      assets.materials.Define(name);
     buildAudio();
 
     floor_support::MakeGround(engine);

@@ -15,8 +15,9 @@ class Milestones : public FloorWorld {
     Run(3.0);
   }
   int Spawned(std::string_view name) {
-    return static_cast<int>(std::count_if(wallet->listDollars.begin(), wallet->listDollars.end(),
-                                          [&](const auto& d) { return d->gameObject().name() == name; }));
+    return static_cast<int>(
+        std::count_if(wallet->listDollars.begin(), wallet->listDollars.end(),
+                      [&](const auto& d) { return d->gameObject().name() == name; }));
   }
 };
 
@@ -120,7 +121,8 @@ TEST(MilestoneLadder, AppendsDoubledGoalsUpToTheNeededIndex) {
 }
 
 TEST(MilestoneLadder, GoalsKeepDoublingPastTheThirtyTwoBitRange) {
-  std::vector<Milestone> list = {{500000000, 4, 4, DollarType::USD}, {1000000000, 5, 5, DollarType::USD}};
+  std::vector<Milestone> list = {{500000000, 4, 4, DollarType::USD},
+                                 {1000000000, 5, 5, DollarType::USD}};
   milestone_ladder::EnsureMilestone(list, 40);
   EXPECT_EQ(list[2].goalMoney, 2000000000);
   double previous = 0.0;
@@ -143,8 +145,8 @@ TEST_F(Milestones, TheCashBarFollowsGoalsBeyondTheThirtyTwoBitRange) {
   config = Configuration::instance();
   PlayerData saved = NewRecord();
   saved.listOwn = {Owned(DollarType::USD, 1)};
-  saved.currentMile = 2;          // the goal of 4e9, after 2e9
-  saved.totalMoney = 3.0e9f;      // half way
+  saved.currentMile = 2;      // the goal of 4e9, after 2e9
+  saved.totalMoney = 3.0e9f;  // half way
   SaveRecord(saved);
   StartFloor();
   EXPECT_FALSE(giftbox->IsShown());

@@ -55,7 +55,7 @@ TEST_F(SavePolicy, SaveRecordNowWritesAtOnceButNothingBeforeTheRecordIsLoaded) {
   EXPECT_FLOAT_EQ(OnDisk().totalMoney, 40.0f);
 
   Run(KestrixManager::kStartDelay + KestrixManager::kStartGameDelay);
-  player().AddMoney(-15.0f);  // a purchase ...
+  player().AddMoney(-15.0f);     // a purchase ...
   save_policy::SaveRecordNow();  // ... then its save
   EXPECT_FLOAT_EQ(OnDisk().currentMoney, 25.0f);
 }
@@ -122,7 +122,8 @@ TEST_P(HostileStart, StartsAndPlaysOnceMended) {
   EXPECT_GE(player().speedIdx, 0);
   EXPECT_LT(player().speedIdx, static_cast<int>(config->listWallet.size()));
   EXPECT_TRUE(std::isfinite(player().totalMoney));
-  for (const auto& owned : player().listOwn) EXPECT_NE(manager->GetCorrectSlot(owned->currency), nullptr);
+  for (const auto& owned : player().listOwn)
+    EXPECT_NE(manager->GetCorrectSlot(owned->currency), nullptr);
   EXPECT_FALSE(capture.Texts(kx::log::Level::Error).empty()) << "the mending is reported";
   Run(2.0);  // the floor plays on
   manager->CollectMoney({DollarType::USD, 1}, Vec3(0.0f));
@@ -131,12 +132,13 @@ TEST_P(HostileStart, StartsAndPlaysOnceMended) {
 
 INSTANTIATE_TEST_SUITE_P(
     Saves, HostileStart,
-    testing::Values(R"({"currentMile":1e10,"listOwn":[{"currency":1,"num":1}]})",
-                    R"({"currentMile":-1,"listOwn":[{"currency":1,"num":1}]})",
-                    R"({"currentMile":1000000,"listOwn":[{"currency":1,"num":1}]})",
-                    R"({"speedIdx":1e10,"listOwn":[{"currency":1,"num":1}]})",
-                    R"({"listOwn":[{"currency":1,"num":1},{"currency":9,"num":5}]})",
-                    R"({"totalMoney":null,"currentMoney":null,"listOwn":[{"currency":1,"num":1}]})"));
+    testing::Values(
+        R"({"currentMile":1e10,"listOwn":[{"currency":1,"num":1}]})",
+        R"({"currentMile":-1,"listOwn":[{"currency":1,"num":1}]})",
+        R"({"currentMile":1000000,"listOwn":[{"currency":1,"num":1}]})",
+        R"({"speedIdx":1e10,"listOwn":[{"currency":1,"num":1}]})",
+        R"({"listOwn":[{"currency":1,"num":1},{"currency":9,"num":5}]})",
+        R"({"totalMoney":null,"currentMoney":null,"listOwn":[{"currency":1,"num":1}]})"));
 
 }  // namespace
 }  // namespace Kestrix::floor_test

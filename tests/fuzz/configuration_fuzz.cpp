@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string written = kx::json::WriteRecord(*config);
   const auto again = Kestrix::Configuration::Parse(written, &error);
   kx_fuzz::Require(again.has_value(), "a written configuration reads again", error);
-  kx_fuzz::Require(kx::json::WriteRecord(*again) == written, "the round trip keeps the configuration", written);
+  kx_fuzz::Require(kx::json::WriteRecord(*again) == written,
+                   "the round trip keeps the configuration", written);
   kx_fuzz::Require(again->Validate().empty(), "a sound configuration stays sound");
   for (Kestrix::DollarType currency : Kestrix::kAllDollarTypes) {
     const auto* notes = config->GetListNote(currency);

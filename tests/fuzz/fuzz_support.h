@@ -11,9 +11,9 @@
 
 #include "data/configuration.h"
 #include "data/game_tables.h"
-#include "platform/storage/json_record.h"
 #include "platform/log/log.h"
 #include "platform/storage/folders.h"
+#include "platform/storage/json_record.h"
 
 namespace kx_fuzz {
 

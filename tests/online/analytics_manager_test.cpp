@@ -12,12 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/scratch_folder.h"
 #include "online/firebase_services_helper.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/sdk/analytics_sink.h"
 #include "platform/storage/folders.h"
+#include "support/scratch_folder.h"
 
 namespace analytics_test_enums {
 enum class Kind { GIFT_BOX, COUNTER_MACHINE };
@@ -144,8 +144,7 @@ TEST_F(AnalyticsManagerTest, NoParametersSendsAnEmptyListAndTheLineEndsWithTheSe
   ASSERT_EQ(sdk_.calls.size(), 1u);
   EXPECT_EQ(sdk_.calls[0].name, "Press_ClaimOnline");
   EXPECT_TRUE(sdk_.calls[0].params.empty());
-  EXPECT_EQ(capture.AllTexts(),
-            std::vector<std::string>{kLead + "Press_ClaimOnline" + kSeparator});
+  EXPECT_EQ(capture.AllTexts(), std::vector<std::string>{kLead + "Press_ClaimOnline" + kSeparator});
 }
 
 TEST_F(AnalyticsManagerTest, ParametersGoInInsertionOrderAsTextAndFormTheSummary) {
@@ -185,8 +184,8 @@ TEST_F(AnalyticsManagerTest, AThrowingSdkCostsOneErrorLineAndTheCallerGoesOn) {
     kx::sdk::ScopedAnalyticsSdk useBroken(broken);
     kx::log::Capture capture;
     EXPECT_NO_THROW(manager.TrackEvent("Spin", {{"isPremium", "YES"}}));
-    EXPECT_EQ(capture.AllTexts(), std::vector<std::string>{
-                                      "Analytics SDK is not available: the SDK is not linked"});
+    EXPECT_EQ(capture.AllTexts(),
+              std::vector<std::string>{"Analytics SDK is not available: the SDK is not linked"});
     EXPECT_EQ(capture.Texts(kx::log::Level::Error).size(), 1u);
   }
   manager.TrackEvent("Spin", {{"isPremium", "NO"}});  // nothing was left half done

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <thread>
 
-#include "support/scratch_folder.h"
 #include "app/bot_targets.h"
 #include "app/session.h"
 #include "data/load_save_data.h"
@@ -21,9 +20,10 @@
 #include "platform/sdk/backend_client.h"
 #include "platform/storage/files.h"
 #include "platform/storage/folders.h"
-#include "platform/storage/settings_store.h"
 #include "platform/storage/json_record.h"
+#include "platform/storage/settings_store.h"
 #include "support/backend_server.h"
+#include "support/scratch_folder.h"
 
 namespace kx::app {
 namespace {
@@ -191,15 +191,17 @@ TEST_F(CloudPlay, OpeningTheRankingTabAgainShowsScoresPostedSince) {
   EXPECT_EQ(board->txtStatus->text, "No scores yet");
 
   // Another player's score, posted from another device.
-  sdk::BackendClient other(sdk::BackendSettings{server.Url(), test::BackendServer::kServerKey, 5, ""});
+  sdk::BackendClient other(
+      sdk::BackendSettings{server.Url(), test::BackendServer::kServerKey, 5, ""});
   bool posted = false;
-  other.Login("another-players-install-id-0001", [&](const sdk::BackendResult<sdk::BackendSession>& r) {
-    ASSERT_TRUE(r.Ok()) << r.error.Report();
-    other.PostCash(7000, [&](const sdk::BackendResult<sdk::BackendRank>& p) {
-      EXPECT_TRUE(p.Ok()) << p.error.Report();
-      posted = true;
-    });
-  });
+  other.Login("another-players-install-id-0001",
+              [&](const sdk::BackendResult<sdk::BackendSession>& r) {
+                ASSERT_TRUE(r.Ok()) << r.error.Report();
+                other.PostCash(7000, [&](const sdk::BackendResult<sdk::BackendRank>& p) {
+                  EXPECT_TRUE(p.Ok()) << p.error.Report();
+                  posted = true;
+                });
+              });
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
   while (!posted && std::chrono::steady_clock::now() < deadline) {
     other.Poll();

@@ -153,7 +153,8 @@ TEST(CrossPromoteTableFile, ReadsGamesInOrderAndRefusesEntriesWithoutIdOrPage) {
                                             &error);
   ASSERT_TRUE(table) << error;
   EXPECT_EQ(table->ListCrossPromoteGameId, (std::vector<std::string>{"ripple_pond", "mirrorkeep"}));
-  EXPECT_EQ(table->ListCrossPromoteURLs, (std::vector<std::string>{"https://a.example", "https://b.example"}));
+  EXPECT_EQ(table->ListCrossPromoteURLs,
+            (std::vector<std::string>{"https://a.example", "https://b.example"}));
   EXPECT_EQ(table->ListCrossPromotePictures[0].title, "RIPPLE");
   EXPECT_EQ(table->ListCrossPromotePictures[0].sky[0], 1.0f) << "colours are held to 0..1";
   EXPECT_EQ(table->ListCrossPromotePictures[0].sky[2], 0.0f);

@@ -25,7 +25,8 @@ class InternetConnectionTest : public Kestrix::testing_ui::UiWorld {
     noti->cancelButton = &Child(root, "cancel").AddComponent<kx::ui::UIButton>();
     auto& watchObject = engine.CreateObject("InternetConnection");
     watch = &watchObject.AddComponent<InternetConnection>();
-    watch->timer = &engine.CreateObject("Timer", &watchObject).AddComponent<Kestrix::TimerCounter>();
+    watch->timer =
+        &engine.CreateObject("Timer", &watchObject).AddComponent<Kestrix::TimerCounter>();
   }
 
   ScopedReachability network{NetworkReachability::NotReachable};
@@ -40,7 +41,8 @@ TEST_F(InternetConnectionTest, StartingOfflineShowsTheNoticeAfterTenSecondsAndAg
   ASSERT_TRUE(noti->IsShown());
   EXPECT_EQ(noti->title->text, "Internet Connection");
   EXPECT_EQ(noti->content->text, "Please turn on your internet connection to continue playing!");
-  EXPECT_FALSE((watch->timer->CurrentState() == Kestrix::TimerCounter::CounterState::RUN)) << "no timer while the notice is up";
+  EXPECT_FALSE((watch->timer->CurrentState() == Kestrix::TimerCounter::CounterState::RUN))
+      << "no timer while the notice is up";
 
   ASSERT_TRUE(noti->cancelButton->Click());
   EXPECT_TRUE(noti->IsShown()) << "still offline: shown again at once";

@@ -21,7 +21,8 @@ class LeaderboardPage : public testing::Test {
     page->SetActive(false);
     manager = &page->AddComponent<LeaderboardManager>();
     manager->pivot = &engine.CreateObject("Rows", page);
-    manager->rowTemplate = [](kx::engine::Engine& e, kx::engine::GameObject* parent) -> kx::engine::GameObject& {
+    manager->rowTemplate = [](kx::engine::Engine& e,
+                              kx::engine::GameObject* parent) -> kx::engine::GameObject& {
       kx::engine::GameObject& row = e.CreateObject("Row", parent);
       Item(row);
       return row;
@@ -74,8 +75,11 @@ TEST_F(LeaderboardPage, RowsShowRankNameAndCashOnTheirRanksBackground) {
     const char* rank;
     const char* cash;
     const char* background;
-  } cases[] = {{0, "1", "90K", "gold"}, {1, "2", "89K", "silver"}, {2, "3", "88K", "bronze"},
-               {3, "4", "87K", "plain"}, {4, "5", "86K", "plain"}};
+  } cases[] = {{0, "1", "90K", "gold"},
+               {1, "2", "89K", "silver"},
+               {2, "3", "88K", "bronze"},
+               {3, "4", "87K", "plain"},
+               {4, "5", "86K", "plain"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
     EXPECT_EQ(Row(c.row).txtRankIndex->text, c.rank);
@@ -138,10 +142,11 @@ TEST_P(LeaderboardStatus, WhileNoRowIsShownThePageSaysWhy) {
   EXPECT_EQ(manager->RowsShown(), static_cast<std::size_t>(c.players));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LeaderboardStatus,
-                         testing::Values(StatusCase{"NoLogin", 0, "", "Offline"},
-                                         StatusCase{"Unreachable", 0, "p0", "Could not load the leaderboard"},
-                                         StatusCase{"Rows", 3, "p0", nullptr}),
-                         [](const testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeaderboardStatus,
+    testing::Values(StatusCase{"NoLogin", 0, "", "Offline"},
+                    StatusCase{"Unreachable", 0, "p0", "Could not load the leaderboard"},
+                    StatusCase{"Rows", 3, "p0", nullptr}),
+    [](const testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.what); });
 
 }  // namespace

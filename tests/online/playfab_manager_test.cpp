@@ -34,7 +34,8 @@ class PlayfabManagerTest : public testing::Test {
 
   void Connect(const std::string& installId) {
     PlayfabServiceManager::Connect(
-        kx::sdk::BackendSettings{server_.Url(), kx::test::BackendServer::kServerKey, 5, ""}, installId);
+        kx::sdk::BackendSettings{server_.Url(), kx::test::BackendServer::kServerKey, 5, ""},
+        installId);
   }
   // A cloud copy made by an earlier run of the same install.
   void StoreCloudCopy(const std::string& installId, const std::string& json) {

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <mutex>
 
-#include "support/scratch_folder.h"
 #include "online/firebase_services_helper.h"
 #include "online/vantor_games_package.h"
 #include "platform/engine/engine.h"
@@ -15,6 +14,7 @@
 #include "platform/sdk/analytics_sink.h"
 #include "platform/sdk/attribution.h"
 #include "platform/storage/folders.h"
+#include "support/scratch_folder.h"
 
 namespace VantorGamePackage {
 namespace {

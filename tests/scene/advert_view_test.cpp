@@ -57,11 +57,15 @@ class AdvertLayer : public SceneTest {
   // Loads an advert of `kind` and shows it; the layer has had one frame to follow.
   void Open(AdKind kind) {
     network.ScriptLoads(kind, {LoadOutcome::Succeed});
-    if (kind == AdKind::Rewarded) network.LoadRewarded("unit");
-    else network.LoadInterstitial("unit");
+    if (kind == AdKind::Rewarded)
+      network.LoadRewarded("unit");
+    else
+      network.LoadInterstitial("unit");
     engine.Step(kFrame);
-    if (kind == AdKind::Rewarded) network.ShowRewarded("unit");
-    else network.ShowInterstitial("unit");
+    if (kind == AdKind::Rewarded)
+      network.ShowRewarded("unit");
+    else
+      network.ShowInterstitial("unit");
     ASSERT_NE(network.Overlay(), nullptr);
     engine.Step(kFrame);
   }
@@ -73,7 +77,8 @@ class AdvertLayer : public SceneTest {
   // Where the player sees the middle of a widget, in screen pixels.
   engine::Vec2 ScreenPointOf(const GameObject& widget) {
     const ui::Canvas* canvas = widget.GetComponentInParent<ui::Canvas>();
-    return canvas->FitTo(engine.input().ScreenSize()).ReferenceToScreen(ui::WorldRectOf(widget).center());
+    return canvas->FitTo(engine.input().ScreenSize())
+        .ReferenceToScreen(ui::WorldRectOf(widget).center());
   }
   using SceneTest::ScreenPointOf;
   void TapOn(engine::Vec2 point) {
@@ -114,10 +119,10 @@ TEST_P(AdvertCard, IsShownExactlyWhileTheAdvertPlaysAndCountsItsSecondsDown) {
   EXPECT_FALSE(card().activeInHierarchy()) << "the card goes with the advert";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, AdvertCard,
-                         testing::Values(KindCase{AdKind::Rewarded, 5.0f, "Reward in 5", "Reward in 4"},
-                                         KindCase{AdKind::Interstitial, 3.0f, "Ad ends in 3",
-                                                  "Ad ends in 2"}));
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AdvertCard,
+    testing::Values(KindCase{AdKind::Rewarded, 5.0f, "Reward in 5", "Reward in 4"},
+                    KindCase{AdKind::Interstitial, 3.0f, "Ad ends in 3", "Ad ends in 2"}));
 
 TEST_F(AdvertLayer, TheCloseButtonComesOnlyWhenAllowedAndATapOnItClosesTheAdvert) {
   Open(AdKind::Rewarded);
@@ -172,8 +177,8 @@ TEST_F(AdvertLayer, NothingOfTheGameTakesTapsWhileAnAdvertPlays) {
 TEST_F(AdvertLayer, TheSceneIsNotPickedWhileAnAdvertPlaysEvenBesideTheCard) {
   StartGame();
   ui::TapRouter& router = *engine.FindObjectOfType<ui::TapRouter>();
-  const render::Ray ray =
-      render::Camera::MainOf(engine)->ScreenPointToRay(ScreenPointOf(engine::Vec3(0.0f, 0.0f, 0.0f)));
+  const render::Ray ray = render::Camera::MainOf(engine)->ScreenPointToRay(
+      ScreenPointOf(engine::Vec3(0.0f, 0.0f, 0.0f)));
   ASSERT_NE(router.picker(ray, router.maxPickDistance), nullptr) << "the floor is picked";
   Open(AdKind::Rewarded);
   EXPECT_EQ(router.picker(ray, router.maxPickDistance), nullptr);

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "online/cross_promotion.h"
 #include "game_scene_window.h"
+#include "online/cross_promotion.h"
 #include "platform/device/url_opener.h"
 #include "platform/gl/frame_png.h"
 
@@ -49,9 +49,11 @@ class CrossPromotionDisplay : public GameSceneWindowTest {
     for (int y = box.y0; y < box.y1; ++y)
       for (int x = box.x0; x < box.x1; ++x) {
         const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) +
-                               static_cast<std::size_t>(x)) * 4;
+                               static_cast<std::size_t>(x)) *
+                              4;
         int diff = 0;
-        for (std::size_t c = 0; c < 3; ++c) diff += std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c]));
+        for (std::size_t c = 0; c < 3; ++c)
+          diff += std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c]));
         if (diff > 60) ++count;
       }
     return count;
@@ -62,7 +64,8 @@ class CrossPromotionDisplay : public GameSceneWindowTest {
     for (int y = box.y0; y < box.y1; ++y)
       for (int x = box.x0; x < box.x1; ++x) {
         const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
-                               static_cast<std::size_t>(x)) * 4;
+                               static_cast<std::size_t>(x)) *
+                              4;
         const int r = frame.rgba[i], g = frame.rgba[i + 1], b = frame.rgba[i + 2];
         if (std::abs(r - 77) < 30 && std::abs(g - 204) < 30 && std::abs(b - 89) < 30) ++count;
       }
@@ -88,8 +91,8 @@ TEST_F(CrossPromotionDisplay, AClickOpensThePosterOverTheFloorAndItsCloseButtonT
   const render::FrameImage open = Frame();
   if (std::getenv("KESTRIX_KEEP_SCREENSHOTS")) {
     std::string error;
-    render::gl::WriteFramePng(open, std::filesystem::temp_directory_path() / "kestrix_promotion.png",
-                              error);
+    render::gl::WriteFramePng(
+        open, std::filesystem::temp_directory_path() / "kestrix_promotion.png", error);
   }
   const int area = (posterBox.x1 - posterBox.x0) * (posterBox.y1 - posterBox.y0);
   EXPECT_GT(Changed(before, open, posterBox), area / 2) << "the poster covers the floor";

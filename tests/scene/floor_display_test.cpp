@@ -3,11 +3,11 @@
 
 #include "floor/banknote.h"
 #include "floor/slot.h"
-#include "ui/plus_money.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "scene/scene_look.h"
 #include "scene_display.h"
+#include "ui/plus_money.h"
 
 namespace kx::scene::testing_scene {
 namespace {
@@ -40,7 +40,8 @@ TEST_F(FloorDisplay, TheRobotHandsNoteRainStaysOverItsSlots) {
   const auto xAtRow = [](const Vec3& a, const Vec3& b, float y) {
     return a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
   };
-  const Vec3 nl = screen(nearLeft), fl = screen(farLeft), nr = screen(nearRight), fr = screen(farRight);
+  const Vec3 nl = screen(nearLeft), fl = screen(farLeft), nr = screen(nearRight),
+             fr = screen(farRight);
   int rained = 0, astray = 0;
   for (int y = 0; y < raining.height; ++y)
     for (int x = 0; x < raining.width; ++x) {
@@ -76,8 +77,8 @@ TEST_F(FloorDisplay, ANoteInItsSlotLiesOverTheSlotsSign) {
   const Vec3 c = t.position();
   const Vec3 across = t.right() * (0.3f * t.lossyScale().x);
   const Vec3 along = t.forward() * (0.15f * t.lossyScale().z);
-  const PixelBox box = ScreenBoxOf({c - across - along, c + across - along, c - across + along,
-                                    c + across + along});
+  const PixelBox box =
+      ScreenBoxOf({c - across - along, c + across - along, c - across + along, c + across + along});
   ASSERT_GT(box.area(), 40);
   const render::FrameImage withSign = Draw();
   Keep(withSign, "note_in_slot");
@@ -127,8 +128,8 @@ TEST_F(FloorDisplay, NotesLandingAtOnceShareOneReadablePopupClearOfThePin) {
 
   const Vec3 pin = slot.upgradePin->transform.position();
   const PixelBox pinBox = ScreenBoxOf({pin - Vec3(0.1f, 0.0f, 0.1f), pin + Vec3(0.1f, 0.0f, 0.1f)});
-  const bool overlaps = drawn.x0 < pinBox.x1 && pinBox.x0 < drawn.x1 && drawn.y0 < pinBox.y1 &&
-                        pinBox.y0 < drawn.y1;
+  const bool overlaps =
+      drawn.x0 < pinBox.x1 && pinBox.x0 < drawn.x1 && drawn.y0 < pinBox.y1 && pinBox.y0 < drawn.y1;
   EXPECT_FALSE(overlaps) << "the popup covers the upgrade pin";
 }
 

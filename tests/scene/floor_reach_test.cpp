@@ -59,13 +59,14 @@ TEST_P(FloorReach, NotesThrownForMinutesAllLieOnTheOpenFloor) {
       if (!entry) continue;
       const Dollar& note = *entry;
       // A note still in the air is on its way; one at rest must be reachable.
-      if (note.CurrentState != DollarState::IDLE && note.CurrentState != DollarState::FLY_OUT) continue;
+      if (note.CurrentState != DollarState::IDLE && note.CurrentState != DollarState::FLY_OUT)
+        continue;
       const engine::Vec3 p = note.transform().position();
       if (note.CurrentState == DollarState::FLY_OUT && p.y > 0.6f) continue;
       ++looked;
       if (!OnTheOpenFloor(p))
-        astray += fmt::format("\n  {} at ({:.2f}, {:.2f}, {:.2f}) after {} s", note.gameObject().name(),
-                              p.x, p.y, p.z, 10 * (check + 1));
+        astray += fmt::format("\n  {} at ({:.2f}, {:.2f}, {:.2f}) after {} s",
+                              note.gameObject().name(), p.x, p.y, p.z, 10 * (check + 1));
     }
   }
   EXPECT_GT(looked, 500);
@@ -109,8 +110,7 @@ TEST_F(FloorReachAstray, ANoteOutOfReachComesBackToTheFloorAndCanBeTapped) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Players, FloorReach,
-                         testing::Values(ReachCase{"nobodyTaps", ""}),
+INSTANTIATE_TEST_SUITE_P(Players, FloorReach, testing::Values(ReachCase{"nobodyTaps", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -21,9 +21,9 @@
 namespace kx::scene::testing_scene {
 namespace {
 
+using engine::GameObject;
 using Kestrix::DialogType;
 using Kestrix::DollarType;
-using engine::GameObject;
 
 // Each named reference must be set; a list of the names that are not, for a readable failure.
 struct Wiring {
@@ -112,8 +112,9 @@ TEST_F(GameScene, WiresTheHudAndTheDialogs) {
          "reward dialog references");
   for (const auto* button : {&reward->doubleButton, &reward->claimButton, &reward->claimAdsButton,
                              &reward->noThanksButton})
-    w.Need((*button)->GetComponent<ui::UIButton>() && (*button)->parent() == reward->popupPanel.get(),
-           (*button)->name() + " is a button on the offer page");
+    w.Need(
+        (*button)->GetComponent<ui::UIButton>() && (*button)->parent() == reward->popupPanel.get(),
+        (*button)->name() + " is a button on the offer page");
   w.Need(box->bg && box->giftBox && box->claimBtn && box->itemRewardTemplate &&
              box->itemRewardPivot && !box->confetti.empty(),
          "gift box references");
@@ -144,8 +145,10 @@ TEST_F(GameScene, CameraShowsTheWholeFloorAndTheSlotsBelowTheTopBar) {
   const engine::Vec3 c = ground.transform.position();
   const engine::Vec3 half = ground.transform.localScale * 0.5f;
   for (float sx : {-1.0f, 1.0f})
-    for (float sz : {-1.0f, 1.0f}) expectOnScreen(c + engine::Vec3(sx * half.x, 0, sz * half.z), "a floor corner");
-  for (const auto& slot : manager().listSlot) expectOnScreen(slot->transform().position(), slot->gameObject().name());
+    for (float sz : {-1.0f, 1.0f})
+      expectOnScreen(c + engine::Vec3(sx * half.x, 0, sz * half.z), "a floor corner");
+  for (const auto& slot : manager().listSlot)
+    expectOnScreen(slot->transform().position(), slot->gameObject().name());
 
   // Where thrown notes land the floor must take taps: no widget of the HUD lies over it.
   ui::HitTester tester;
@@ -153,7 +156,8 @@ TEST_F(GameScene, CameraShowsTheWholeFloorAndTheSlotsBelowTheTopBar) {
   for (float x : {-1.2f, 0.0f, 1.2f})
     for (float dz : {-0.6f, -1.5f, -3.0f}) {
       const engine::Vec2 p = ScreenPointOf(engine::Vec3(x, 0.0f, wallet.z + dz));
-      EXPECT_FALSE(tester.Test(engine, p, screen).taken()) << "the HUD covers the floor at " << x << ", " << dz;
+      EXPECT_FALSE(tester.Test(engine, p, screen).taken())
+          << "the HUD covers the floor at " << x << ", " << dz;
     }
 }
 

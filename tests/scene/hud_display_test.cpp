@@ -1,11 +1,11 @@
 // The HUD over the floor as the player sees it, looked at in regions of the frame.
 #include <gtest/gtest.h>
 
+#include "floor/floor_screens.h"
 #include "platform/ui/text.h"
 #include "scene/splash_view.h"
-#include "ui/back_key.h"
 #include "scene_display.h"
-#include "floor/floor_screens.h"
+#include "ui/back_key.h"
 #include "ui/banner_text.h"
 #include "ui/gameplay_view.h"
 #include "ui/giftbox_dialog.h"
@@ -108,7 +108,8 @@ TEST_F(HudDisplay, TheTipsBannerIsCutInsideItsStripWithAMargin) {
 TEST_F(HudDisplay, TheGiftBoxLidComesOffWhenItOpens) {
   if (!Ready()) return;
   StartGameAndSeeTheFloor();
-  Kestrix::floor_screens::OpenGiftbox({{2, Kestrix::RewardType::ROBOT}}, [] {}, [] {});
+  Kestrix::floor_screens::OpenGiftbox(
+      {{2, Kestrix::RewardType::ROBOT}}, [] {}, [] {});
   Run(1.8);  // slid in, waiting for the claim
   engine::GameObject* lid = engine.FindObject("Lid");
   engine::GameObject* open = engine.FindObject("LidOpen");

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "features/tab_controller.h"
+#include "game_scene_window.h"
 #include "online/leaderboard_manager.h"
 #include "online/playfab_service_manager.h"
-#include "game_scene_window.h"
 #include "platform/gl/frame_png.h"
 
 namespace kx::scene {
@@ -57,7 +57,8 @@ class RankingDisplay : public GameSceneWindowTest {
     Click(Centre(*tab));
     Play(10);
     auto* tabs = engine_->FindObjectOfType<CustomUtils::TabController>(true);
-    EXPECT_EQ(tabs->currentTabType, CustomUtils::TabType::RANKING) << "the click selected the ranking tab";
+    EXPECT_EQ(tabs->currentTabType, CustomUtils::TabType::RANKING)
+        << "the click selected the ranking tab";
     return engine_->FindObjectOfType<LeaderboardManager>();
   }
   void KeepScreenshot(const render::FrameImage& frame, const char* name) {
@@ -80,7 +81,8 @@ class RankingDisplay : public GameSceneWindowTest {
     for (int y = box.y0; y < box.y1; ++y)
       for (int x = box.x0; x < box.x1; ++x) {
         const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
-                               static_cast<std::size_t>(x)) * 4;
+                               static_cast<std::size_t>(x)) *
+                              4;
         if (std::abs(frame.rgba[i] - r) < 30 && std::abs(frame.rgba[i + 1] - g) < 30 &&
             std::abs(frame.rgba[i + 2] - b) < 30)
           ++count;
@@ -103,7 +105,11 @@ TEST_F(RankingDisplay, TheRankingTabShowsTheRowsWithTheirPlatesAvatarsAndThePlay
   // Plate faces: gold, silver, bronze, then the plain purple; the own row green.
   const struct {
     int row, r, g, b;
-  } plates[] = {{0, 255, 214, 76}, {1, 219, 227, 240}, {2, 237, 168, 107}, {3, 84, 77, 140}, {4, 84, 77, 140}};
+  } plates[] = {{0, 255, 214, 76},
+                {1, 219, 227, 240},
+                {2, 237, 168, 107},
+                {3, 84, 77, 140},
+                {4, 84, 77, 140}};
   for (const auto& p : plates) {
     SCOPED_TRACE(p.row);
     const auto& item = *rows[static_cast<std::size_t>(p.row)]->GetComponent<LeaderboardItem>();

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/camera.h"
 #include "platform/gl/frame_png.h"
+#include "platform/render/camera.h"
 #include "scene_fixture.h"
 #include "support/hidden_window.h"
 
@@ -56,7 +56,8 @@ class SceneDisplayTest : public SceneTest {
 
   static Rgb At(const render::FrameImage& frame, int x, int y) {
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
-                           static_cast<std::size_t>(x)) * 4;
+                           static_cast<std::size_t>(x)) *
+                          4;
     return {frame.rgba[i], frame.rgba[i + 1], frame.rgba[i + 2]};
   }
   // Pixels of `box` whose colour differs by more than `tolerance` in some channel.
@@ -90,8 +91,8 @@ class SceneDisplayTest : public SceneTest {
   static void Keep(const render::FrameImage& frame, const std::string& name) {
     if (!std::getenv("KESTRIX_KEEP_SCREENSHOTS")) return;
     std::string error;
-    render::gl::WriteFramePng(frame, std::filesystem::temp_directory_path() / ("kestrix_" + name + ".png"),
-                              error);
+    render::gl::WriteFramePng(
+        frame, std::filesystem::temp_directory_path() / ("kestrix_" + name + ".png"), error);
   }
 
   test::HiddenWindow display_;

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/scratch_folder.h"
 #include "app/observed_scene.h"
 #include "floor/banknote.h"
 #include "floor/kestrix_manager.h"
@@ -17,6 +16,7 @@
 #include "platform/storage/folders.h"
 #include "platform/storage/settings_store.h"
 #include "scene/game_scene.h"
+#include "support/scratch_folder.h"
 
 namespace kx::scene::testing_scene {
 
@@ -46,7 +46,8 @@ class SceneTest : public testing::Test {
   }
   // The start sequence and the game start.
   void StartGame() {
-    Run(Kestrix::KestrixManager::kStartDelay + Kestrix::KestrixManager::kStartGameDelay + 2 * kFrame);
+    Run(Kestrix::KestrixManager::kStartDelay + Kestrix::KestrixManager::kStartGameDelay +
+        2 * kFrame);
   }
   Kestrix::KestrixManager& manager() {
     return *engine.FindObjectOfType<Kestrix::KestrixManager>(true);

@@ -36,7 +36,8 @@ TEST_F(ShopScene, TheTabBarStartsAtHomeAndThePlainClaimsOfferReallyShows) {
   EXPECT_EQ(tabs.listTabPage.size(), 5u);
 
   Kestrix::UIManager& ui = Kestrix::UIManager::Instance();
-  auto* offer = ui.GetDialogComponent<Kestrix::StarterPackDialog>(Kestrix::DialogType::StarterPackOffer);
+  auto* offer =
+      ui.GetDialogComponent<Kestrix::StarterPackDialog>(Kestrix::DialogType::StarterPackOffer);
   ASSERT_NE(offer, nullptr) << "registered in the scene";
   auto* reward = ui.GetDialogComponent<Kestrix::RewardDialog>(Kestrix::DialogType::Reward);
   ASSERT_NE(reward, nullptr);

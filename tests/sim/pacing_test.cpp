@@ -10,7 +10,8 @@ namespace kx::sim {
 namespace {
 
 // A player made by hand: a sample a minute, purchases (wallet levels) at the given minutes.
-PlayerResult Player(std::uint64_t seed, std::vector<double> walletAt, double minutes = 60.0, int adverts = 0) {
+PlayerResult Player(std::uint64_t seed, std::vector<double> walletAt, double minutes = 60.0,
+                    int adverts = 0) {
   PlayerResult player;
   player.spec.seed = seed;
   player.spec.policy = *PolicyByName("diligent", nullptr);
@@ -34,14 +35,18 @@ TEST(SimPacing, LinesReadAsTheDesignerWritesThem) {
   };
   using K = PacingCheck::Kind;
   for (const Case c : {
-           Case{"wallet level 5 before 15 minutes for the median diligent player", K::ReachBefore, 15, 0, 0.5},
+           Case{"wallet level 5 before 15 minutes for the median diligent player", K::ReachBefore,
+                15, 0, 0.5},
            Case{"milestone 3 before 1 hour for p90 idle players", K::ReachBefore, 60, 0, 0.9},
-           Case{"no gap between purchases over 10 minutes in the first hour for the median diligent player",
+           Case{"no gap between purchases over 10 minutes in the first hour for the median "
+                "diligent player",
                 K::NoGapOver, 10, 60, 0.5},
-           Case{"adverts per hour at most 30 for every refuser player", K::AdvertsAtMost, 30, 0, 1.0},
-           Case{"adverts per hour at least 5 in the first 2 hours for the median diligent player", K::AdvertsAtLeast, 5,
-                120, 0.5},
-           Case{"dead time at most 20 minutes in the first 2 hours for p75 spender", K::DeadAtMost, 20, 120, 0.75},
+           Case{"adverts per hour at most 30 for every refuser player", K::AdvertsAtMost, 30, 0,
+                1.0},
+           Case{"adverts per hour at least 5 in the first 2 hours for the median diligent player",
+                K::AdvertsAtLeast, 5, 120, 0.5},
+           Case{"dead time at most 20 minutes in the first 2 hours for p75 spender", K::DeadAtMost,
+                20, 120, 0.75},
        }) {
     std::string error;
     const std::optional<PacingCheck> check = ParsePacingLine(c.line, &error);
@@ -72,8 +77,8 @@ TEST(SimPacing, ALineThatSaysSomethingElseIsAnErrorWithItsLineNumber) {
 
 TEST(SimPacing, ACheckThatShouldFailDoes) {
   // Wallet level 3 at minutes 12, 20, 40 and never: median 30, worst never.
-  std::vector<PlayerResult> players = {Player(1, {2, 5, 12}), Player(2, {3, 8, 20}), Player(3, {10, 30, 40}),
-                                       Player(4, {1})};
+  std::vector<PlayerResult> players = {Player(1, {2, 5, 12}), Player(2, {3, 8, 20}),
+                                       Player(3, {10, 30, 40}), Player(4, {1})};
   const std::vector<Group> groups = GroupPlayers(players);
   struct Case {
     const char* line;
@@ -86,8 +91,12 @@ TEST(SimPacing, ACheckThatShouldFailDoes) {
            Case{"wallet level 3 before 60 minutes for every diligent player", false, kNever},
            Case{"wallet level 1 before 10 minutes for every diligent player", true, 10.0},
            // Longest stretches without a purchase in the first 30 min: 18, 12, 20, 29.
-           Case{"no gap between purchases over 20 minutes in the first 30 minutes for the median diligent player", true, 19.0},
-           Case{"no gap between purchases over 20 minutes in the first 30 minutes for every diligent player", false, 29.0},
+           Case{"no gap between purchases over 20 minutes in the first 30 minutes for the median "
+                "diligent player",
+                true, 19.0},
+           Case{"no gap between purchases over 20 minutes in the first 30 minutes for every "
+                "diligent player",
+                false, 29.0},
        }) {
     std::string error;
     const std::optional<PacingCheck> check = ParsePacingLine(c.line, &error);
@@ -100,7 +109,8 @@ TEST(SimPacing, ACheckThatShouldFailDoes) {
 }
 
 TEST(SimPacing, AdvertsAndDeadTimeAndAPolicyWithNoPlayers) {
-  std::vector<PlayerResult> players = {Player(1, {}, 60.0, 10), Player(2, {}, 60.0, 30), Player(3, {}, 60.0, 50)};
+  std::vector<PlayerResult> players = {Player(1, {}, 60.0, 10), Player(2, {}, 60.0, 30),
+                                       Player(3, {}, 60.0, 50)};
   const std::vector<Group> groups = GroupPlayers(players);
   auto outcome = [&](const char* line) {
     std::string error;
@@ -114,7 +124,8 @@ TEST(SimPacing, AdvertsAndDeadTimeAndAPolicyWithNoPlayers) {
   EXPECT_TRUE(outcome("adverts per hour at least 10 for every diligent player").holds);
   EXPECT_FALSE(outcome("adverts per hour at least 11 for every diligent player").holds);
   // Nothing affordable every other minute: half the hour.
-  EXPECT_DOUBLE_EQ(outcome("dead time at most 30 minutes for the median diligent player").measured, 30.0);
+  EXPECT_DOUBLE_EQ(outcome("dead time at most 30 minutes for the median diligent player").measured,
+                   30.0);
   EXPECT_FALSE(outcome("dead time at most 29 minutes for the median diligent player").holds);
   const PacingOutcome none = outcome("adverts per hour at most 30 for the median idle player");
   EXPECT_FALSE(none.holds);

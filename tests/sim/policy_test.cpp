@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/scratch_folder.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/settings_store.h"
 #include "sim/player_run.h"
+#include "support/scratch_folder.h"
 
 namespace kx::sim {
 namespace {

@@ -55,7 +55,8 @@ TEST_F(AdsManagerTest, NothingLoadedAnswersAtOnce) {
     EXPECT_EQ(manager.adsProvider.get() != nullptr, usingMax);
 
     std::vector<bool> answers;
-    manager.ShowRewardVideo([&](bool rewarded) { answers.push_back(rewarded); }, AdsPlacement::NONE);
+    manager.ShowRewardVideo([&](bool rewarded) { answers.push_back(rewarded); },
+                            AdsPlacement::NONE);
     EXPECT_EQ(answers, (std::vector<bool>{false}));
     int completions = 0;
     manager.ShowInterstitial([&] { ++completions; });
@@ -224,7 +225,6 @@ TEST(AdsNetworkConfigTest, PerPlatformLookups) {
     EXPECT_EQ(config.getKey(c.platform, c.type), c.expected)
         << static_cast<int>(c.platform) << "/" << static_cast<int>(c.type);
 }
-
 
 // The whole road on the network as shipped (its latency and failure rate, seeded): within a
 // minute of play a rewarded advert is ready, and watching it pays.

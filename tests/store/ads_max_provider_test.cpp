@@ -88,8 +88,8 @@ TEST_F(MaxProviderTest, InterstitialCompletesWhenShownAndReloadsWhenDismissed) {
   Frames(3.0f);
   EXPECT_EQ(network.Overlay(), nullptr);
   EXPECT_EQ(completions, 1);
-  EXPECT_EQ(capture.AllTexts(), (std::vector<std::string>{"Interstitial revenue paid",
-                                                          "Interstitial dismissed"}));
+  EXPECT_EQ(capture.AllTexts(),
+            (std::vector<std::string>{"Interstitial revenue paid", "Interstitial dismissed"}));
   EXPECT_EQ(RequestsOf(AdKind::Interstitial).size(), 1u);
 }
 

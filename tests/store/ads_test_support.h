@@ -16,10 +16,10 @@
 #include "platform/engine/engine.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/storage/folders.h"
-#include "support/scratch_folder.h"
 #include "platform/storage/settings_store.h"
 #include "store/ads_manager.h"
 #include "store/ads_max_provider.h"
+#include "support/scratch_folder.h"
 
 namespace ads_test {
 
@@ -47,7 +47,8 @@ class AdsSceneTest : public ::testing::Test {
  protected:
   AdsSceneTest() : network(InstantNetwork()), scope(network) {
     network.SetScripted(true);
-    network.SetLoadObserver([this](const kx::sdk::AdNetwork::LoadRequest& r) { requests.push_back(r); });
+    network.SetLoadObserver(
+        [this](const kx::sdk::AdNetwork::LoadRequest& r) { requests.push_back(r); });
   }
   void SetUp() override {
     data.emplace();

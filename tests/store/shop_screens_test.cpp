@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sdk/purchases.h"
 #include "data/load_save_data.h"
+#include "platform/sdk/purchases.h"
 #include "ui/noti_dialog.h"
 #include "ui/ui_world.h"
 
@@ -41,8 +41,11 @@ class ShopTest : public UiWorld {
     auto& iapObject = engine.CreateObject("iap");
     iap = &iapObject.AddComponent<IAPManager>();
     iap->listIAPItems = {
-        {ShopItemType::StarterPack, "pack.a",
-         {{KindOfBenefit::SoftCurrency, 5000}, {KindOfBenefit::HardCurrency, 50}, {KindOfBenefit::Booster_1, 3},
+        {ShopItemType::StarterPack,
+         "pack.a",
+         {{KindOfBenefit::SoftCurrency, 5000},
+          {KindOfBenefit::HardCurrency, 50},
+          {KindOfBenefit::Booster_1, 3},
           {KindOfBenefit::HardCurrency, 7}}},
         {ShopItemType::RemoveAds, "pack.noads", {{KindOfBenefit::NoAds, 0}}},
     };

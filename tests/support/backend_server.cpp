@@ -63,7 +63,8 @@ bool BackendServer::Start() {
     std::stringstream text;
     text << in.rdbuf();
     const std::string s = text.str();
-    if (const auto at = s.find("\"port\":"); at != std::string::npos && s.find("\"listening\"") != std::string::npos) {
+    if (const auto at = s.find("\"port\":");
+        at != std::string::npos && s.find("\"listening\"") != std::string::npos) {
       port_ = std::stoi(s.substr(at + 7));
       return true;
     }

@@ -34,7 +34,8 @@ GameObject& MakeNote(Engine& engine, GameObject* parent) {
   anim.AddState("Hold", nullptr);
   GameObject& star = engine.CreateObject("Star", &object);
   star.SetActive(false);
-  auto& sparkle = engine.CreateObject("Sparkle", &object).AddComponent<kx::render::ParticleSystem>();
+  auto& sparkle =
+      engine.CreateObject("Sparkle", &object).AddComponent<kx::render::ParticleSystem>();
 
   auto& note = object.AddComponent<Dollar>();
   note.mesh = &mesh;
@@ -70,7 +71,9 @@ Wallet& MakeWallet(Engine& engine, KestrixManager& manager) {
   auto& wallet = object.AddComponent<Wallet>();
   wallet.pivot = &engine.CreateObject("Notes");
   wallet.floor = &engine.CreateObject("Floor").AddComponent<kx::render::MeshRenderer>();
-  wallet.templateDollar = [](Engine& e, GameObject* parent) -> GameObject& { return MakeNote(e, parent); };
+  wallet.templateDollar = [](Engine& e, GameObject* parent) -> GameObject& {
+    return MakeNote(e, parent);
+  };
   manager.wallet = &wallet;
   return wallet;
 }

@@ -13,9 +13,11 @@ namespace kx::test {
 
 ScratchFolder::ScratchFolder(std::string_view tag) {
   std::string pattern =
-      (std::filesystem::temp_directory_path() / ("kestrix-" + std::string(tag) + "-XXXXXX")).string();
+      (std::filesystem::temp_directory_path() / ("kestrix-" + std::string(tag) + "-XXXXXX"))
+          .string();
   if (::mkdtemp(pattern.data()) == nullptr)
-    throw std::runtime_error("cannot make a scratch folder " + pattern + ": " + std::strerror(errno));
+    throw std::runtime_error("cannot make a scratch folder " + pattern + ": " +
+                             std::strerror(errno));
   path_ = pattern;
 }
 

@@ -63,9 +63,9 @@ TEST_F(GamePlayViewTest, StatusShowsCashAndSpeedThroughTheCashFormat) {
     const char* cashText;
     const char* speedText;
   };
-  for (const Case& c : {Case{1234.5f, 2.0f, "$1.23K", "2.00 notes/s"},
-                        Case{5000.0f, 0.5f, "$5K", "0.50 notes/s"},
-                        Case{12.0f, 10.0f, "$12.00", "10.00 notes/s"}}) {
+  for (const Case& c :
+       {Case{1234.5f, 2.0f, "$1.23K", "2.00 notes/s"}, Case{5000.0f, 0.5f, "$5K", "0.50 notes/s"},
+        Case{12.0f, 10.0f, "$12.00", "10.00 notes/s"}}) {
     PlayerData player;
     player.currentMoney = c.cash;
     player.notePerSecsIdle = c.speed;
@@ -80,10 +80,9 @@ TEST_F(GamePlayViewTest, MilestoneBarFillsByFractionAndNeverAsksForLessThanZero)
     float fraction, needed, fill;
     const char* text;
   };
-  for (const Case& c : {Case{0.25f, 750.0f, 0.25f, "Need $750.0"},
-                        Case{0.0f, 12.34f, 0.0f, "Need $12.3"},
-                        Case{1.2f, -40.0f, 1.0f, "Need $0.0"},
-                        Case{-0.5f, 0.0f, 0.0f, "Need $0.0"}}) {
+  for (const Case& c :
+       {Case{0.25f, 750.0f, 0.25f, "Need $750.0"}, Case{0.0f, 12.34f, 0.0f, "Need $12.3"},
+        Case{1.2f, -40.0f, 1.0f, "Need $0.0"}, Case{-0.5f, 0.0f, 0.0f, "Need $0.0"}}) {
     hud->UpdateMoneySlider(c.fraction, c.needed);
     EXPECT_FLOAT_EQ(hud->sliderMoney->fillAmount(), c.fill) << c.text;
     EXPECT_EQ(Text(hud->sliderText), c.text);
@@ -185,7 +184,8 @@ TEST_F(GamePlayViewTest, AWatchedBoosterAdvertGrantsSavesAndUsesTheBooster) {
 
 // The robot fills a slot while the player watches an advert for a robot hand: the counter
 // machine's bonus waits its turn, the advert pays the robot hand, then the bonus is offered.
-TEST_F(GamePlayViewTest, AnAdvertWatchedForABoosterPaysTheBoosterWhenTheCounterMachineOffersMeanwhile) {
+TEST_F(GamePlayViewTest,
+       AnAdvertWatchedForABoosterPaysTheBoosterWhenTheCounterMachineOffersMeanwhile) {
   manager->IsRobotTime = true;  // the robot is sorting; its stock is empty
   ads->rewardedLoaded = true;
   hud->PressRobot();
@@ -202,8 +202,8 @@ TEST_F(GamePlayViewTest, AnAdvertWatchedForABoosterPaysTheBoosterWhenTheCounterM
   EXPECT_EQ(manager->playerData.robotNum, 1) << "the robot hand the advert was watched for";
   EXPECT_EQ(SavedRecord().robotNum, 1);
   EXPECT_TRUE(bonus.empty());
-  EXPECT_EQ(analytics.names, (std::vector<std::string>{"Show_RewardAds_BOOSTER",
-                                                       "Show_RewardAds_Success_BOOSTER"}));
+  EXPECT_EQ(analytics.names,
+            (std::vector<std::string>{"Show_RewardAds_BOOSTER", "Show_RewardAds_Success_BOOSTER"}));
 
   // Then the bonus has the dialog, with its own buttons, and pays itself.
   ASSERT_TRUE(offer->IsShown());

@@ -23,8 +23,8 @@ class GiftBoxDialogTest : public UiWorld {
     box->claimBtn = &ButtonUnder(root, "claim");
     box->itemRewardPivot = &Child(root, "items");
     box->confetti.emplace_back(&Child(root, "confetti").AddComponent<kx::render::ParticleSystem>());
-    box->itemRewardTemplate = [](kx::engine::Engine& e, kx::engine::GameObject* parent)
-        -> kx::engine::GameObject& {
+    box->itemRewardTemplate = [](kx::engine::Engine& e,
+                                 kx::engine::GameObject* parent) -> kx::engine::GameObject& {
       auto& item = e.CreateObject("item", parent);
       auto& gift = item.AddComponent<ItemGiftBox>();
       gift.numText = &e.CreateObject("num", &item).AddComponent<kx::ui::UIText>();
@@ -83,8 +83,7 @@ TEST_F(GiftBoxDialogTest, AMilestoneBoxPaysItsBoostersThroughTheCallback) {
   EXPECT_FALSE(ClaimVisible());
   EXPECT_TRUE(box->giftBox->IsInState("Open"));
   EXPECT_TRUE(box->confetti[0]->isPlaying());
-  EXPECT_EQ(SoundsInOrder(),
-            (std::vector<std::string>{"slide", "popup", "tap", "confetti"}));
+  EXPECT_EQ(SoundsInOrder(), (std::vector<std::string>{"slide", "popup", "tap", "confetti"}));
 
   Run(0.5);
   EXPECT_EQ(Items(), std::vector<std::string>{"x2@icon_robot"});

@@ -23,7 +23,8 @@ class PLusMoneyTest : public UiWorld {
       auto& animator = object.AddComponent<kx::anim::Animator>();
       for (const char* state : {"Fly", "FlyGold"}) {
         kx::anim::Clip clip(state, 0.75f);
-        clip.Track(kx::anim::ClipProperty::PositionY, kx::anim::Curve::Line(0.0f, 0.0f, 0.75f, 1.0f));
+        clip.Track(kx::anim::ClipProperty::PositionY,
+                   kx::anim::Curve::Line(0.0f, 0.0f, 0.75f, 1.0f));
         animator.AddState(state, kx::anim::MakeClip(std::move(clip)));
       }
       plus.anim = &animator;

@@ -39,8 +39,8 @@ class RewardDialogTest : public UiWorld {
     dialog->noThanksButton = &ButtonUnder(*dialog->popupPanel, "noThanks");
     dialog->confetti.emplace_back(
         &Child(root, "confetti").AddComponent<kx::render::ParticleSystem>());
-    dialog->itemTemplate = [](kx::engine::Engine& e, kx::engine::GameObject* parent)
-        -> kx::engine::GameObject& {
+    dialog->itemTemplate = [](kx::engine::Engine& e,
+                              kx::engine::GameObject* parent) -> kx::engine::GameObject& {
       auto& item = e.CreateObject("item", parent);
       auto& gift = item.AddComponent<ItemGiftBox>();
       gift.numText = &e.CreateObject("num", &item).AddComponent<kx::ui::UIText>();
@@ -213,8 +213,8 @@ TEST_F(RewardDialogTest, ClaimingWithAnAdvertPaysTheAmountOnOffer) {
   EXPECT_EQ(Item()->itemImg->sprite, "icon_robot");
   Run(1.25);
   EXPECT_EQ(answers, std::vector<int>{1});
-  EXPECT_EQ(analytics.names, (std::vector<std::string>{"Show_RewardAds_BOOSTER",
-                                                       "Show_RewardAds_Success_BOOSTER"}));
+  EXPECT_EQ(analytics.names,
+            (std::vector<std::string>{"Show_RewardAds_BOOSTER", "Show_RewardAds_Success_BOOSTER"}));
 }
 
 TEST_F(RewardDialogTest, AnAdvertClosedEarlyAnswersNothingAndKeepsTheOffer) {
@@ -236,12 +236,12 @@ TEST_F(RewardDialogTest, NoAdvertReadyShowsTheAlertOverTheOffer) {
     RewardDialogType type;
     const char* event;
   };
-  for (const Case& c : {Case{RewardDialogType::GIFT_BOX, "Show_RewardAds_Fail_GIFT_BOX"},
-                        Case{RewardDialogType::COUNTER_MACHINE,
-                             "Show_RewardAds_Fail_COUNTER_MACHINE"},
-                        Case{RewardDialogType::BOOSTER, "Show_RewardAds_Fail_BOOSTER"},
-                        Case{RewardDialogType::RUBY, "Show_RewardAds_Fail_RUBY"},
-                        Case{RewardDialogType::CASH, "Show_RewardAds_Fail_CASH"}}) {
+  for (const Case& c :
+       {Case{RewardDialogType::GIFT_BOX, "Show_RewardAds_Fail_GIFT_BOX"},
+        Case{RewardDialogType::COUNTER_MACHINE, "Show_RewardAds_Fail_COUNTER_MACHINE"},
+        Case{RewardDialogType::BOOSTER, "Show_RewardAds_Fail_BOOSTER"},
+        Case{RewardDialogType::RUBY, "Show_RewardAds_Fail_RUBY"},
+        Case{RewardDialogType::CASH, "Show_RewardAds_Fail_CASH"}}) {
     SCOPED_TRACE(c.event);
     Offer(c.type, 10);
     ASSERT_TRUE(ClickOn(dialog->doubleButton.get()));

@@ -14,7 +14,6 @@
 
 #include "data/configuration.h"
 #include "data/load_save_data.h"
-#include "support/scratch_folder.h"
 #include "device/audio_handler.h"
 #include "floor/kestrix_manager.h"
 #include "online/analytics_manager.h"
@@ -29,6 +28,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "store/ads_manager.h"
+#include "support/scratch_folder.h"
 #include "ui/ui_manager.h"
 
 namespace Kestrix::testing_ui {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/storage/folders.h"
 #include "features/tab_controller.h"
+#include "platform/storage/folders.h"
 #include "ui/noti_dialog.h"
 #include "ui/ui_world.h"
 
@@ -28,7 +28,8 @@ class UpgradeDialogsTest : public UiWorld {
     wallet->currentSpeedText = &TextUnder(wallet->gameObject(), "now");
     wallet->nextSpeedText = &TextUnder(wallet->gameObject(), "next");
     wallet->cashText = &TextUnder(wallet->gameObject(), "cash");
-    wallet->upgradeBtn = ButtonUnder(wallet->gameObject(), "upgrade").GetComponent<kx::ui::UIButton>();
+    wallet->upgradeBtn =
+        ButtonUnder(wallet->gameObject(), "upgrade").GetComponent<kx::ui::UIButton>();
     wallet->closeBtn = ButtonUnder(wallet->gameObject(), "close").GetComponent<kx::ui::UIButton>();
     wallet->callbackOnCancel = [this](bool upgraded) { answers.push_back(upgraded); };
 
@@ -72,7 +73,8 @@ TEST_F(UpgradeDialogsTest, TwoWalletUpgradesThenAFailedThirdStillAnswerTrueOnClo
   wallet->upgradeBtn->Click();
   EXPECT_EQ(player().speedIdx, 2);
   EXPECT_FLOAT_EQ(player().currentMoney, 100.0f);
-  EXPECT_EQ(wallet->currentSpeedText->text, "2.4 notes/s") << "the dialog shows the following level";
+  EXPECT_EQ(wallet->currentSpeedText->text, "2.4 notes/s")
+      << "the dialog shows the following level";
   EXPECT_EQ(SavedNow().speedIdx, 2);
 
   wallet->upgradeBtn->Click();  // 670 needed
@@ -126,7 +128,8 @@ TEST_F(UpgradeDialogsTest, TheSlotDialogShowsUpgradeMaxAndUnlockAndNeverBuys) {
   slot->Setup(DollarType::EUR);  // not owned
   EXPECT_EQ(slot->titleText->text, "UNLOCK");
   EXPECT_EQ(slot->cashText->text, "$" + Configuration::formatCoin(0));
-  EXPECT_FALSE(slot->currentNote->gameObject().parent()->activeSelf()) << "the current note's frame";
+  EXPECT_FALSE(slot->currentNote->gameObject().parent()->activeSelf())
+      << "the current note's frame";
   EXPECT_TRUE(slot->nextNote->gameObject().activeSelf());
   EXPECT_EQ(slot->nextNote->note->sprite, "note_eur_5");
   EXPECT_TRUE(slot->upgradeBtn->enabled());

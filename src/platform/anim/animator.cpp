@@ -263,36 +263,16 @@ void Animator::ApplyPose() {
     const float v = clip->Sample(*b.track, time_);
     engine::Transform& t = b.target->transform;
     switch (b.track->property) {
-      case ClipProperty::PositionX:
-        t.localPosition.x = v;
-        break;
-      case ClipProperty::PositionY:
-        t.localPosition.y = v;
-        break;
-      case ClipProperty::PositionZ:
-        t.localPosition.z = v;
-        break;
-      case ClipProperty::ScaleX:
-        t.localScale.x = v;
-        break;
-      case ClipProperty::ScaleY:
-        t.localScale.y = v;
-        break;
-      case ClipProperty::ScaleZ:
-        t.localScale.z = v;
-        break;
-      case ClipProperty::RotationX:
-        t.localEulerAngles.x = v;
-        break;
-      case ClipProperty::RotationY:
-        t.localEulerAngles.y = v;
-        break;
-      case ClipProperty::RotationZ:
-        t.localEulerAngles.z = v;
-        break;
-      case ClipProperty::Alpha:
-        ApplyAlpha(*b.target, v);
-        break;
+      case ClipProperty::PositionX: t.localPosition.x = v; break;
+      case ClipProperty::PositionY: t.localPosition.y = v; break;
+      case ClipProperty::PositionZ: t.localPosition.z = v; break;
+      case ClipProperty::ScaleX: t.localScale.x = v; break;
+      case ClipProperty::ScaleY: t.localScale.y = v; break;
+      case ClipProperty::ScaleZ: t.localScale.z = v; break;
+      case ClipProperty::RotationX: t.localEulerAngles.x = v; break;
+      case ClipProperty::RotationY: t.localEulerAngles.y = v; break;
+      case ClipProperty::RotationZ: t.localEulerAngles.z = v; break;
+      case ClipProperty::Alpha: ApplyAlpha(*b.target, v); break;
     }
   }
 }

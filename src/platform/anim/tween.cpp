@@ -50,8 +50,7 @@ TweenRunner& RunnerOf(engine::GameObject& target) {
 
 }  // namespace
 
-void PunchScale(engine::GameObject& target, const engine::Vec3& amount, float seconds,
-                int swings) {
+void PunchScale(engine::GameObject& target, const engine::Vec3& amount, float seconds, int swings) {
   if (seconds <= 0.0f && !target.GetComponent<TweenRunner>()) return;
   RunnerOf(target).StartPunchScale(amount, seconds, swings);
 }

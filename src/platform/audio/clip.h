@@ -24,9 +24,9 @@ inline constexpr int kSampleRate = 48000;
 
 struct AudioClip {
   std::string name;
-  int sampleRate = kSampleRate;  // frames per second
-  int channels = 1;              // 1 (mono) or 2 (stereo, interleaved left/right)
-  std::vector<float> samples;    // frames() * channels values, nominally in [-1, 1]
+  int sampleRate = kSampleRate;     // frames per second
+  int channels = 1;                 // 1 (mono) or 2 (stereo, interleaved left/right)
+  std::vector<float> samples;       // frames() * channels values, nominally in [-1, 1]
   std::vector<std::int16_t> pcm16;  // or these, full scale 32767, when `samples` is empty
   std::size_t standInFrames = 0;    // with neither: a silent stand-in this many frames long
 

@@ -192,7 +192,8 @@ bool Mixer::Loop(VoiceHandle voice) const {
 
 void Mixer::SetVolume(VoiceHandle voice, float volume) {
   std::lock_guard lock(mutex_);
-  if (Voice* v = Find(voice)) v->volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+  if (Voice* v = Find(voice))
+    v->volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
 }
 
 float Mixer::Volume(VoiceHandle voice) const {
@@ -221,8 +222,8 @@ void Mixer::PlayDelayed(VoiceHandle voice, float delaySeconds) {
   Voice* v = Find(voice);
   if (!v || !v->clip || v->clip->frames() == 0) return;
   v->waitFrames = delaySeconds > 0.0f ? static_cast<std::uint64_t>(std::llround(
-                                             static_cast<double>(delaySeconds) * sampleRate_))
-                                       : 0;
+                                            static_cast<double>(delaySeconds) * sampleRate_))
+                                      : 0;
   v->state = v->waitFrames > 0 ? State::Waiting : State::Playing;
   v->position = 0.0;
   v->gain = TargetGain(*v);
@@ -291,7 +292,8 @@ void Mixer::Render(float* out, std::size_t frames) {
 }
 
 void Mixer::FillSamples(AudioClip& clip, std::vector<std::int16_t> pcm16) {
-  const std::size_t expected = clip.standInFrames * static_cast<std::size_t>(std::max(clip.channels, 0));
+  const std::size_t expected =
+      clip.standInFrames * static_cast<std::size_t>(std::max(clip.channels, 0));
   if (clip.HasSamples() || pcm16.size() != expected || expected == 0) {
     kx::log::Error("Audio: the samples made for \"" + clip.name + "\" do not fit its clip");
     return;
@@ -346,7 +348,8 @@ void Mixer::Advance(Voice& v, float* out, std::size_t frames) {
     // Nothing to hear (no output, or a stand-in clip): jump straight to where the voice will be.
     const std::size_t count = frames - i;
     if (v.state == State::Tail) {
-      const std::uint32_t used = static_cast<std::uint32_t>(std::min<std::size_t>(v.tailLeft, count));
+      const std::uint32_t used =
+          static_cast<std::uint32_t>(std::min<std::size_t>(v.tailLeft, count));
       v.tailLeft -= used;
       if (v.tailLeft == 0) {
         v.state = State::Stopped;

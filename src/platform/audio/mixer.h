@@ -165,7 +165,7 @@ class Mixer {
     ClipRef clip;
     bool loop = false;
     float volume = 1.0f;
-    bool routed = false;       // false: straight to the output
+    bool routed = false;  // false: straight to the output
     std::uint32_t group = 0;
     State state = State::Stopped;
     std::uint64_t waitFrames = 0;  // output frames left before a delayed start
@@ -183,7 +183,9 @@ class Mixer {
   float TargetGain(const Voice& voice) const;
   void UpdateGroupGains();
   void Advance(Voice& voice, float* out, std::size_t frames);
-  static bool IsPlayingState(State state) { return state == State::Waiting || state == State::Playing; }
+  static bool IsPlayingState(State state) {
+    return state == State::Waiting || state == State::Playing;
+  }
 
   const int sampleRate_;
   mutable std::mutex mutex_;

@@ -43,66 +43,132 @@ ClipRef FinishLoop(Buffer& buffer, std::string_view name, double loopSeconds, fl
 
 // A bell note, the building block of every chime.
 Tone Chime(double start, int midi, float amplitude, double decay, double length) {
-  return Tone{.start = start, .length = length, .frequency = Note(midi), .amplitude = amplitude,
-              .wave = Wave::Bell, .attack = 0.002, .decay = decay, .release = 0.03};
+  return Tone{.start = start,
+              .length = length,
+              .frequency = Note(midi),
+              .amplitude = amplitude,
+              .wave = Wave::Bell,
+              .attack = 0.002,
+              .decay = decay,
+              .release = 0.03};
 }
 
 // A dry tick: the body of clicks, ratchets and counting.
 void AddTick(Buffer& b, double start, float amplitude, double pitchHz) {
-  b.Add(NoiseBurst{.start = start, .length = 0.02, .amplitude = amplitude, .attack = 0.0005,
-                   .decay = 0.003, .release = 0.004, .lowHz = 2000.0, .highHz = 7000.0});
-  b.Add(Tone{.start = start, .length = 0.03, .frequency = pitchHz, .amplitude = amplitude * 0.5f,
-             .attack = 0.0005, .decay = 0.007, .release = 0.005});
+  b.Add(NoiseBurst{.start = start,
+                   .length = 0.02,
+                   .amplitude = amplitude,
+                   .attack = 0.0005,
+                   .decay = 0.003,
+                   .release = 0.004,
+                   .lowHz = 2000.0,
+                   .highHz = 7000.0});
+  b.Add(Tone{.start = start,
+             .length = 0.03,
+             .frequency = pitchHz,
+             .amplitude = amplitude * 0.5f,
+             .attack = 0.0005,
+             .decay = 0.007,
+             .release = 0.005});
 }
 
 // --- effects -----------------------------------------------------------------------------
 
 ClipRef Tap(std::string_view name) {
   Buffer b = OneShot(name, 0.08);
-  b.Add(NoiseBurst{.length = 0.015, .amplitude = 0.35f, .attack = 0.0003, .decay = 0.0025,
-                   .lowHz = 3000.0, .highHz = 9000.0});
-  b.Add(Tone{.length = 0.07, .frequency = 1760.0, .amplitude = 0.5f, .attack = 0.0008,
-             .decay = 0.012, .release = 0.01});
-  b.Add(Tone{.length = 0.075, .frequency = 880.0, .amplitude = 0.35f, .attack = 0.001,
-             .decay = 0.02, .release = 0.01});
+  b.Add(NoiseBurst{.length = 0.015,
+                   .amplitude = 0.35f,
+                   .attack = 0.0003,
+                   .decay = 0.0025,
+                   .lowHz = 3000.0,
+                   .highHz = 9000.0});
+  b.Add(Tone{.length = 0.07,
+             .frequency = 1760.0,
+             .amplitude = 0.5f,
+             .attack = 0.0008,
+             .decay = 0.012,
+             .release = 0.01});
+  b.Add(Tone{.length = 0.075,
+             .frequency = 880.0,
+             .amplitude = 0.35f,
+             .attack = 0.001,
+             .decay = 0.02,
+             .release = 0.01});
   return Finish(b, name, kSoftEffectPeak);
 }
 
 // A banknote flicked through the air: two crisp paper snaps, the second a flutter.
 ClipRef FlipBill(std::string_view name) {
   Buffer b = OneShot(name, 0.2);
-  b.Add(NoiseBurst{.length = 0.08, .amplitude = 0.6f, .attack = 0.001, .decay = 0.022,
-                   .lowHz = 1500.0, .highHz = 7000.0, .highHzEnd = 4000.0});
-  b.Add(NoiseBurst{.start = 0.045, .length = 0.1, .amplitude = 0.35f, .attack = 0.003,
-                   .decay = 0.03, .lowHz = 1200.0, .highHz = 5000.0});
-  b.Add(Tone{.length = 0.06, .frequency = 240.0, .glideTo = 160.0, .amplitude = 0.2f,
-             .attack = 0.001, .decay = 0.02});
+  b.Add(NoiseBurst{.length = 0.08,
+                   .amplitude = 0.6f,
+                   .attack = 0.001,
+                   .decay = 0.022,
+                   .lowHz = 1500.0,
+                   .highHz = 7000.0,
+                   .highHzEnd = 4000.0});
+  b.Add(NoiseBurst{.start = 0.045,
+                   .length = 0.1,
+                   .amplitude = 0.35f,
+                   .attack = 0.003,
+                   .decay = 0.03,
+                   .lowHz = 1200.0,
+                   .highHz = 5000.0});
+  b.Add(Tone{.length = 0.06,
+             .frequency = 240.0,
+             .glideTo = 160.0,
+             .amplitude = 0.2f,
+             .attack = 0.001,
+             .decay = 0.02});
   return Finish(b, name, kSoftEffectPeak);
 }
 
 ClipRef FlipBillFast(std::string_view name) {
   Buffer b = OneShot(name, 0.12);
-  b.Add(NoiseBurst{.length = 0.05, .amplitude = 0.6f, .attack = 0.0008, .decay = 0.012,
-                   .lowHz = 2000.0, .highHz = 8000.0});
-  b.Add(NoiseBurst{.start = 0.028, .length = 0.07, .amplitude = 0.3f, .attack = 0.002,
-                   .decay = 0.018, .lowHz = 1800.0, .highHz = 6500.0});
+  b.Add(NoiseBurst{.length = 0.05,
+                   .amplitude = 0.6f,
+                   .attack = 0.0008,
+                   .decay = 0.012,
+                   .lowHz = 2000.0,
+                   .highHz = 8000.0});
+  b.Add(NoiseBurst{.start = 0.028,
+                   .length = 0.07,
+                   .amplitude = 0.3f,
+                   .attack = 0.002,
+                   .decay = 0.018,
+                   .lowHz = 1800.0,
+                   .highHz = 6500.0});
   return Finish(b, name, kSoftEffectPeak);
 }
 
 // A note settling on the floor: a soft papery thud.
 ClipRef Land(std::string_view name) {
   Buffer b = OneShot(name, 0.18);
-  b.Add(NoiseBurst{.length = 0.12, .amplitude = 0.5f, .attack = 0.002, .decay = 0.035,
-                   .lowHz = 250.0, .highHz = 2200.0});
-  b.Add(Tone{.length = 0.12, .frequency = 170.0, .glideTo = 110.0, .amplitude = 0.4f,
-             .attack = 0.002, .decay = 0.04});
+  b.Add(NoiseBurst{.length = 0.12,
+                   .amplitude = 0.5f,
+                   .attack = 0.002,
+                   .decay = 0.035,
+                   .lowHz = 250.0,
+                   .highHz = 2200.0});
+  b.Add(Tone{.length = 0.12,
+             .frequency = 170.0,
+             .glideTo = 110.0,
+             .amplitude = 0.4f,
+             .attack = 0.002,
+             .decay = 0.04});
   return Finish(b, name, kSoftEffectPeak);
 }
 
 ClipRef Popup(std::string_view name) {
   Buffer b = OneShot(name, 0.22);
-  b.Add(Tone{.length = 0.2, .frequency = 420.0, .glideTo = 900.0, .amplitude = 0.5f,
-             .wave = Wave::Soft, .attack = 0.006, .decay = 0.07, .release = 0.04});
+  b.Add(Tone{.length = 0.2,
+             .frequency = 420.0,
+             .glideTo = 900.0,
+             .amplitude = 0.5f,
+             .wave = Wave::Soft,
+             .attack = 0.006,
+             .decay = 0.07,
+             .release = 0.04});
   b.Add(Chime(0.05, 84, 0.2f, 0.06, 0.15));
   return Finish(b, name, kSoftEffectPeak);
 }
@@ -110,8 +176,13 @@ ClipRef Popup(std::string_view name) {
 ClipRef Beep(std::string_view name) {
   Buffer b = OneShot(name, 0.32);
   for (double start : {0.0, 0.15})
-    b.Add(Tone{.start = start, .length = 0.1, .frequency = 1320.0, .amplitude = 0.4f,
-               .wave = Wave::Square, .attack = 0.004, .release = 0.02});
+    b.Add(Tone{.start = start,
+               .length = 0.1,
+               .frequency = 1320.0,
+               .amplitude = 0.4f,
+               .wave = Wave::Square,
+               .attack = 0.004,
+               .release = 0.02});
   return Finish(b, name, kSoftEffectPeak);
 }
 
@@ -129,8 +200,14 @@ ClipRef GoldTime(std::string_view name) {
   for (int i = 0; i < 6; ++i) b.Add(Chime(0.05 * i, notes[i], 0.4f, 0.3, 0.9));
   // A shimmering chord to hold the glow.
   for (int midi : {93, 97, 100})
-    b.Add(Tone{.start = 0.3, .length = 1.15, .frequency = Note(midi), .amplitude = 0.12f,
-               .attack = 0.08, .decay = 0.45, .release = 0.2, .vibratoHz = 6.0,
+    b.Add(Tone{.start = 0.3,
+               .length = 1.15,
+               .frequency = Note(midi),
+               .amplitude = 0.12f,
+               .attack = 0.08,
+               .decay = 0.45,
+               .release = 0.2,
+               .vibratoHz = 6.0,
                .vibratoDepth = 0.004});
   return Finish(b, name, kEffectPeak);
 }
@@ -145,10 +222,20 @@ ClipRef GoldTimeCollect(std::string_view name) {
 
 ClipRef UpgradeSlot(std::string_view name) {
   Buffer b = OneShot(name, 0.95);
-  b.Add(Tone{.length = 0.2, .frequency = 140.0, .glideTo = 70.0, .amplitude = 0.45f,
-             .attack = 0.002, .decay = 0.06});
-  b.Add(NoiseBurst{.length = 0.35, .amplitude = 0.12f, .attack = 0.08, .decay = 0.12,
-                   .lowHz = 400.0, .highHz = 1500.0, .lowHzEnd = 1500.0, .highHzEnd = 6000.0});
+  b.Add(Tone{.length = 0.2,
+             .frequency = 140.0,
+             .glideTo = 70.0,
+             .amplitude = 0.45f,
+             .attack = 0.002,
+             .decay = 0.06});
+  b.Add(NoiseBurst{.length = 0.35,
+                   .amplitude = 0.12f,
+                   .attack = 0.08,
+                   .decay = 0.12,
+                   .lowHz = 400.0,
+                   .highHz = 1500.0,
+                   .lowHzEnd = 1500.0,
+                   .highHzEnd = 6000.0});
   const int notes[] = {79, 83, 86, 91};  // G major, climbing
   for (int i = 0; i < 4; ++i) b.Add(Chime(0.06 + 0.07 * i, notes[i], 0.4f, 0.28, 0.7));
   return Finish(b, name, kEffectPeak);
@@ -165,8 +252,13 @@ ClipRef EarnBooster(std::string_view name) {
   Buffer b = OneShot(name, 0.6);
   const int notes[] = {88, 92, 95};  // E major
   for (int i = 0; i < 3; ++i) b.Add(Chime(0.04 * i, notes[i], 0.4f, 0.18, 0.45));
-  b.Add(NoiseBurst{.start = 0.05, .length = 0.45, .amplitude = 0.06f, .attack = 0.05,
-                   .decay = 0.15, .lowHz = 6000.0, .highHz = 14000.0});
+  b.Add(NoiseBurst{.start = 0.05,
+                   .length = 0.45,
+                   .amplitude = 0.06f,
+                   .attack = 0.05,
+                   .decay = 0.15,
+                   .lowHz = 6000.0,
+                   .highHz = 14000.0});
   return Finish(b, name, kSoftEffectPeak);
 }
 
@@ -175,8 +267,13 @@ ClipRef Confetti(std::string_view name) {
   Buffer b = OneShot(name, 1.25);
   const double pops[] = {0.0, 0.06, 0.15, 0.22, 0.31};
   for (double start : pops) {
-    b.Add(NoiseBurst{.start = start, .length = 0.06, .amplitude = 0.5f, .attack = 0.0008,
-                     .decay = 0.012, .lowHz = 500.0, .highHz = 4500.0});
+    b.Add(NoiseBurst{.start = start,
+                     .length = 0.06,
+                     .amplitude = 0.5f,
+                     .attack = 0.0008,
+                     .decay = 0.012,
+                     .lowHz = 500.0,
+                     .highHz = 4500.0});
   }
   const int pentatonic[] = {84, 86, 88, 91, 93, 96, 98, 100};
   for (int i = 0; i < 10; ++i) {
@@ -190,11 +287,21 @@ ClipRef Confetti(std::string_view name) {
 // The robot hand waking: a servo whirring up, then two clicks as it grips.
 ClipRef RobotHand(std::string_view name) {
   Buffer b = OneShot(name, 0.62);
-  b.Add(Tone{.length = 0.38, .frequency = 220.0, .glideTo = 440.0, .amplitude = 0.3f,
-             .wave = Wave::Square, .attack = 0.03, .release = 0.08, .vibratoHz = 30.0,
+  b.Add(Tone{.length = 0.38,
+             .frequency = 220.0,
+             .glideTo = 440.0,
+             .amplitude = 0.3f,
+             .wave = Wave::Square,
+             .attack = 0.03,
+             .release = 0.08,
+             .vibratoHz = 30.0,
              .vibratoDepth = 0.02});
-  b.Add(Tone{.length = 0.38, .frequency = 330.0, .glideTo = 660.0, .amplitude = 0.12f,
-             .attack = 0.03, .release = 0.08});
+  b.Add(Tone{.length = 0.38,
+             .frequency = 330.0,
+             .glideTo = 660.0,
+             .amplitude = 0.12f,
+             .attack = 0.03,
+             .release = 0.08});
   AddTick(b, 0.42, 0.5f, 1800.0);
   AddTick(b, 0.5, 0.4f, 2200.0);
   return Finish(b, name, kSoftEffectPeak);
@@ -203,8 +310,14 @@ ClipRef RobotHand(std::string_view name) {
 // The gift box sliding in: a rising whoosh.
 ClipRef Slide(std::string_view name) {
   Buffer b = OneShot(name, 0.45);
-  b.Add(NoiseBurst{.length = 0.44, .amplitude = 0.5f, .attack = 0.16, .decay = 0.12,
-                   .release = 0.1, .lowHz = 300.0, .highHz = 1200.0, .lowHzEnd = 1500.0,
+  b.Add(NoiseBurst{.length = 0.44,
+                   .amplitude = 0.5f,
+                   .attack = 0.16,
+                   .decay = 0.12,
+                   .release = 0.1,
+                   .lowHz = 300.0,
+                   .highHz = 1200.0,
+                   .lowHzEnd = 1500.0,
                    .highHzEnd = 5000.0});
   return Finish(b, name, kSoftEffectPeak);
 }
@@ -212,10 +325,21 @@ ClipRef Slide(std::string_view name) {
 // A gentle "not yet": two falling notes, round rather than harsh.
 ClipRef NotUpgrade(std::string_view name) {
   Buffer b = OneShot(name, 0.42);
-  b.Add(Tone{.length = 0.16, .frequency = Note(64), .amplitude = 0.5f, .wave = Wave::Triangle,
-             .attack = 0.005, .decay = 0.12, .release = 0.03});
-  b.Add(Tone{.start = 0.15, .length = 0.26, .frequency = Note(60), .glideTo = Note(59),
-             .amplitude = 0.5f, .wave = Wave::Triangle, .attack = 0.005, .decay = 0.14,
+  b.Add(Tone{.length = 0.16,
+             .frequency = Note(64),
+             .amplitude = 0.5f,
+             .wave = Wave::Triangle,
+             .attack = 0.005,
+             .decay = 0.12,
+             .release = 0.03});
+  b.Add(Tone{.start = 0.15,
+             .length = 0.26,
+             .frequency = Note(60),
+             .glideTo = Note(59),
+             .amplitude = 0.5f,
+             .wave = Wave::Triangle,
+             .attack = 0.005,
+             .decay = 0.14,
              .release = 0.05});
   return Finish(b, name, kSoftEffectPeak);
 }
@@ -225,8 +349,14 @@ ClipRef NotUpgrade(std::string_view name) {
 ClipRef WheelStart(std::string_view name) {
   constexpr double kLength = 3.6;
   Buffer b = OneShot(name, kLength);
-  b.Add(NoiseBurst{.length = 0.7, .amplitude = 0.12f, .attack = 0.15, .decay = 0.25,
-                   .release = 0.1, .lowHz = 300.0, .highHz = 1800.0, .highHzEnd = 3000.0});
+  b.Add(NoiseBurst{.length = 0.7,
+                   .amplitude = 0.12f,
+                   .attack = 0.15,
+                   .decay = 0.25,
+                   .release = 0.1,
+                   .lowHz = 300.0,
+                   .highHz = 1800.0,
+                   .highHzEnd = 3000.0});
   double ticks = 0.0;
   double previous = 0.0;
   for (double t = 0.0; t < kLength - 0.05; t += 0.001) {
@@ -259,8 +389,13 @@ ClipRef CounterMachine(std::string_view name) {
   b.AddDrone(kLoop, 50.0, 0.06f, Wave::Sine);
   for (int i = 0; i < 16; ++i) {
     const double start = (i + 0.3 * b.Random01()) * kLoop / 16.0;
-    b.Add(NoiseBurst{.start = start, .length = 0.04, .amplitude = 0.3f + 0.1f * b.RandomSigned(),
-                     .attack = 0.0008, .decay = 0.006, .release = 0.01, .lowHz = 1800.0,
+    b.Add(NoiseBurst{.start = start,
+                     .length = 0.04,
+                     .amplitude = 0.3f + 0.1f * b.RandomSigned(),
+                     .attack = 0.0008,
+                     .decay = 0.006,
+                     .release = 0.01,
+                     .lowHz = 1800.0,
                      .highHz = 6500.0});
   }
   return FinishLoop(b, name, kLoop, kSoftEffectPeak);
@@ -269,10 +404,10 @@ ClipRef CounterMachine(std::string_view name) {
 // --- music -----------------------------------------------------------------------------
 
 struct Bed {
-  double beat = 0.5;            // seconds per beat
-  std::array<int, 4> roots{};   // one chord per bar (MIDI, bass octave)
+  double beat = 0.5;           // seconds per beat
+  std::array<int, 4> roots{};  // one chord per bar (MIDI, bass octave)
   std::array<bool, 4> minor{};
-  int arpPerBeat = 2;           // arpeggio notes per beat
+  int arpPerBeat = 2;  // arpeggio notes per beat
   Wave arpWave = Wave::Triangle;
   float arpLevel = 0.11f;
   float padLevel = 0.07f;
@@ -293,8 +428,13 @@ ClipRef MusicBed(std::string_view name, const Bed& bed) {
     const int chord[] = {root + 12, third + 12, root + 19};
     for (int midi : chord) {
       for (float side : {-1.0f, 1.0f}) {
-        b.Add(Tone{.start = start, .length = bar + 0.6, .frequency = Note(midi) * (1.0 + side * 0.0025),
-                   .amplitude = bed.padLevel, .wave = Wave::Soft, .attack = 0.35, .release = 0.7,
+        b.Add(Tone{.start = start,
+                   .length = bar + 0.6,
+                   .frequency = Note(midi) * (1.0 + side * 0.0025),
+                   .amplitude = bed.padLevel,
+                   .wave = Wave::Soft,
+                   .attack = 0.35,
+                   .release = 0.7,
                    .pan = 0.55f * side});
       }
     }
@@ -304,29 +444,57 @@ ClipRef MusicBed(std::string_view name, const Bed& bed) {
     const int steps = 4 * bed.arpPerBeat;
     const double stepLength = bed.beat / bed.arpPerBeat;
     for (int s = 0; s < steps; ++s) {
-      b.Add(Tone{.start = start + s * stepLength, .length = 0.45,
-                 .frequency = Note(pattern[s % 8]), .amplitude = bed.arpLevel,
-                 .wave = bed.arpWave, .attack = 0.004, .decay = 0.16, .release = 0.06,
+      b.Add(Tone{.start = start + s * stepLength,
+                 .length = 0.45,
+                 .frequency = Note(pattern[s % 8]),
+                 .amplitude = bed.arpLevel,
+                 .wave = bed.arpWave,
+                 .attack = 0.004,
+                 .decay = 0.16,
+                 .release = 0.06,
                  .pan = s % 2 == 0 ? -0.35f : 0.35f});
     }
     for (int half = 0; half < 2; ++half) {
-      b.Add(Tone{.start = start + half * 2.0 * bed.beat, .length = 2.0 * bed.beat - 0.02,
-                 .frequency = Note(root), .amplitude = 0.2f, .wave = Wave::Soft, .attack = 0.01,
-                 .decay = 0.6, .release = 0.08});
+      b.Add(Tone{.start = start + half * 2.0 * bed.beat,
+                 .length = 2.0 * bed.beat - 0.02,
+                 .frequency = Note(root),
+                 .amplitude = 0.2f,
+                 .wave = Wave::Soft,
+                 .attack = 0.01,
+                 .decay = 0.6,
+                 .release = 0.08});
     }
     for (int beat = 0; beat < 4; ++beat) {
       const double at = start + beat * bed.beat;
       if (bed.kickEveryBeat || beat % 2 == 0) {
-        b.Add(Tone{.start = at, .length = 0.25, .frequency = 110.0, .glideTo = 45.0,
-                   .amplitude = 0.28f, .attack = 0.002, .decay = 0.08, .release = 0.04});
+        b.Add(Tone{.start = at,
+                   .length = 0.25,
+                   .frequency = 110.0,
+                   .glideTo = 45.0,
+                   .amplitude = 0.28f,
+                   .attack = 0.002,
+                   .decay = 0.08,
+                   .release = 0.04});
       }
       if (bed.claps && beat % 2 == 1) {
-        b.Add(NoiseBurst{.start = at, .length = 0.12, .amplitude = 0.1f, .attack = 0.001,
-                         .decay = 0.04, .release = 0.02, .lowHz = 900.0, .highHz = 4000.0});
+        b.Add(NoiseBurst{.start = at,
+                         .length = 0.12,
+                         .amplitude = 0.1f,
+                         .attack = 0.001,
+                         .decay = 0.04,
+                         .release = 0.02,
+                         .lowHz = 900.0,
+                         .highHz = 4000.0});
       }
-      b.Add(NoiseBurst{.start = at + bed.beat / 2.0, .length = 0.07, .amplitude = 0.035f,
-                       .attack = 0.004, .decay = 0.025, .release = 0.02, .lowHz = 6000.0,
-                       .highHz = 14000.0, .pan = 0.25f});
+      b.Add(NoiseBurst{.start = at + bed.beat / 2.0,
+                       .length = 0.07,
+                       .amplitude = 0.035f,
+                       .attack = 0.004,
+                       .decay = 0.025,
+                       .release = 0.02,
+                       .lowHz = 6000.0,
+                       .highHz = 14000.0,
+                       .pan = 0.25f});
     }
   }
   return FinishLoop(b, name, loop, kMusicPeak);
@@ -334,16 +502,21 @@ ClipRef MusicBed(std::string_view name, const Bed& bed) {
 
 ClipRef MusicGame(std::string_view name) {
   // A relaxed I–vi–IV–V in C at 120 beats a minute: eight seconds.
-  return MusicBed(name, Bed{.beat = 0.5, .roots = {48, 45, 41, 43},
-                            .minor = {false, true, false, false}});
+  return MusicBed(
+      name, Bed{.beat = 0.5, .roots = {48, 45, 41, 43}, .minor = {false, true, false, false}});
 }
 
 ClipRef MusicBooster(std::string_view name) {
   // Brighter and busier for boosters: I–vi–IV–V in D at 150 beats a minute, sixteenths.
-  return MusicBed(name, Bed{.beat = 0.4, .roots = {50, 47, 43, 45},
-                            .minor = {false, true, false, false}, .arpPerBeat = 4,
-                            .arpWave = Wave::Soft, .arpLevel = 0.09f, .padLevel = 0.05f,
-                            .kickEveryBeat = true, .claps = true});
+  return MusicBed(name, Bed{.beat = 0.4,
+                            .roots = {50, 47, 43, 45},
+                            .minor = {false, true, false, false},
+                            .arpPerBeat = 4,
+                            .arpWave = Wave::Soft,
+                            .arpLevel = 0.09f,
+                            .padLevel = 0.05f,
+                            .kickEveryBeat = true,
+                            .claps = true});
 }
 
 // --- the bank --------------------------------------------------------------------------

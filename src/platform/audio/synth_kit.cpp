@@ -39,8 +39,9 @@ double FastSin(double phase) {
   if (y < -0.25) y = -0.5 - y;
   const double x = kTwoPi * y;
   const double x2 = x * x;
-  return x * (1.0 + x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 * (1.0 / 362880 +
-                                                                   x2 * (-1.0 / 39916800))))));
+  return x * (1.0 + x2 * (-1.0 / 6 +
+                          x2 * (1.0 / 120 + x2 * (-1.0 / 5040 +
+                                                  x2 * (1.0 / 362880 + x2 * (-1.0 / 39916800))))));
 }
 
 double WaveFormula(Wave wave, double phase) {
@@ -55,8 +56,7 @@ double WaveFormula(Wave wave, double phase) {
       return 0.8 * (FastSin(phase) + FastSin(3.0 * phase) / 3.0 + FastSin(5.0 * phase) / 5.0 +
                     FastSin(7.0 * phase) / 7.0);
     case Wave::Sine:
-    case Wave::Bell:
-      break;
+    case Wave::Bell: break;
   }
   return FastSin(phase);
 }
@@ -170,9 +170,12 @@ void Buffer::Add(const Tone& tone) {
   for (std::size_t n = 0; n < count; ++n) {
     const double t = static_cast<double>(n) / kRate;
     double env = decayed;
-    if (tone.attack > 0.0 && t < tone.attack) env = Rise(t / tone.attack);
-    else decayed *= decayStep;
-    if (tone.release > 0.0 && tone.length - t < tone.release) env *= (tone.length - t) / tone.release;
+    if (tone.attack > 0.0 && t < tone.attack)
+      env = Rise(t / tone.attack);
+    else
+      decayed *= decayStep;
+    if (tone.release > 0.0 && tone.length - t < tone.release)
+      env *= (tone.length - t) / tone.release;
     Put(first + n, static_cast<float>(tone.amplitude * env * WaveAt(tone.wave, phase)), pan);
     double now = hz;
     if (tone.vibratoHz > 0.0) now *= 1.0 + tone.vibratoDepth * FastSin(tone.vibratoHz * t);

@@ -28,15 +28,15 @@ enum class Wave : std::uint8_t {
 // One pitched event. Times in seconds, frequencies in Hz.
 struct Tone {
   double start = 0.0;
-  double length = 0.2;     // the envelope is back at zero by then
+  double length = 0.2;  // the envelope is back at zero by then
   double frequency = 440.0;
-  double glideTo = 0.0;    // frequency reached at the end of `length` (0: no glide)
+  double glideTo = 0.0;  // frequency reached at the end of `length` (0: no glide)
   float amplitude = 0.5f;
   Wave wave = Wave::Sine;
-  double attack = 0.005;   // rise time
-  double decay = 0.0;      // exponential time constant after the attack (0: hold)
-  double release = 0.01;   // linear fade to zero at the end
-  float pan = 0.0f;        // -1 left … +1 right (stereo buffers only)
+  double attack = 0.005;  // rise time
+  double decay = 0.0;     // exponential time constant after the attack (0: hold)
+  double release = 0.01;  // linear fade to zero at the end
+  float pan = 0.0f;       // -1 left … +1 right (stereo buffers only)
   double vibratoHz = 0.0;
   double vibratoDepth = 0.0;  // fraction of the frequency
 };
@@ -47,11 +47,11 @@ struct NoiseBurst {
   double length = 0.05;
   float amplitude = 0.5f;
   double attack = 0.001;
-  double decay = 0.01;     // exponential time constant (0: hold)
+  double decay = 0.01;  // exponential time constant (0: hold)
   double release = 0.005;
-  double lowHz = 1000.0;   // band edges at the start ...
+  double lowHz = 1000.0;  // band edges at the start ...
   double highHz = 6000.0;
-  double lowHzEnd = 0.0;   // ... and at the end (0: unchanged)
+  double lowHzEnd = 0.0;  // ... and at the end (0: unchanged)
   double highHzEnd = 0.0;
   float pan = 0.0f;
 };

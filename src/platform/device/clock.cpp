@@ -148,10 +148,10 @@ std::string TimestampText(SystemTime time, bool withMilliseconds) {
   const year_month_day date{day};
   const hh_mm_ss clock{millis - day};
   char text[40];
-  const int length = std::snprintf(text, sizeof(text), "%04d-%02u-%02uT%02d:%02d:%02d",
-                                   int(date.year()), unsigned(date.month()), unsigned(date.day()),
-                                   int(clock.hours().count()), int(clock.minutes().count()),
-                                   int(clock.seconds().count()));
+  const int length =
+      std::snprintf(text, sizeof(text), "%04d-%02u-%02uT%02d:%02d:%02d", int(date.year()),
+                    unsigned(date.month()), unsigned(date.day()), int(clock.hours().count()),
+                    int(clock.minutes().count()), int(clock.seconds().count()));
   if (withMilliseconds && length > 0)
     std::snprintf(text + length, sizeof(text) - static_cast<std::size_t>(length), ".%03dZ",
                   int(clock.subseconds().count()));

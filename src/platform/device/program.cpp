@@ -57,11 +57,10 @@ pid_t Spawn(const std::vector<std::string>& argv, int outputFd, std::string& err
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   std::vector<char*> arguments = CArguments(argv);
   pid_t pid = -1;
-  const int failed = argv.front().find('/') == std::string::npos
-                         ? ::posix_spawnp(&pid, arguments[0], &actions, nullptr,
-                                          arguments.data(), environ)
-                         : ::posix_spawn(&pid, arguments[0], &actions, nullptr,
-                                         arguments.data(), environ);
+  const int failed =
+      argv.front().find('/') == std::string::npos
+          ? ::posix_spawnp(&pid, arguments[0], &actions, nullptr, arguments.data(), environ)
+          : ::posix_spawn(&pid, arguments[0], &actions, nullptr, arguments.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) {
     error = argv.front() + ": " + ErrnoText(failed);

@@ -118,7 +118,6 @@ class Component {
   void DeliverTriggerExit(GameObject& other) { OnTriggerExit(other); }
 
  protected:
-
  private:
   friend class Engine;
   friend class GameObject;
@@ -133,14 +132,14 @@ class Component {
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
-  bool live_ = false;         // OnEnable has run and OnDisable not since
+  bool live_ = false;  // OnEnable has run and OnDisable not since
   bool destroying_ = false;
   std::uint32_t routineCount_ = 0;
-  std::size_t registryIndex_ = static_cast<std::size_t>(-1);  // place in the engine's list
+  std::size_t registryIndex_ = static_cast<std::size_t>(-1);   // place in the engine's list
   std::size_t fixedStepIndex_ = static_cast<std::size_t>(-1);  // place in its fixed-step walk
   std::size_t frameIndex_ = static_cast<std::size_t>(-1);      // place in its frame walk
-  std::uint8_t defaultHooks_ = 0;  // kDefault* bits: hooks found not overridden
-  std::uint64_t serial_ = 0;       // grows with every add: the scene's creation order
+  std::uint8_t defaultHooks_ = 0;     // kDefault* bits: hooks found not overridden
+  std::uint64_t serial_ = 0;          // grows with every add: the scene's creation order
   TypeBucket* typeBucket_ = nullptr;  // where the engine files it by type (nullptr: unfiled)
   const void* exactKind_ = nullptr;   // ComponentKind<T>() of the type it was added as
   std::uint32_t invokeCount_ = 0;

@@ -78,7 +78,8 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
   return object;
 }
 
-GameObject& Engine::Instantiate(const Prefab& prefab, GameObject* parent, const Vec3& worldPosition) {
+GameObject& Engine::Instantiate(const Prefab& prefab, GameObject* parent,
+                                const Vec3& worldPosition) {
   GameObject& object = prefab(*this, parent);
   object.transform.SetPosition(worldPosition);
   return object;
@@ -563,12 +564,8 @@ void Engine::ResumeRoutines() {
     bool due = false;
     switch (promise.wait) {
       case WaitKind::None:
-      case WaitKind::Frame:
-        due = true;
-        break;
-      case WaitKind::Seconds:
-        due = time_.time >= promise.wakeTime - kTimeEpsilon;
-        break;
+      case WaitKind::Frame: due = true; break;
+      case WaitKind::Seconds: due = time_.time >= promise.wakeTime - kTimeEpsilon; break;
       case WaitKind::Until:
         // The condition lives in the routine's frame: mark it running so a condition that
         // stops its own routine defers the free instead of destroying what is executing.

@@ -216,11 +216,11 @@ class Engine {
   int hookDepth_ = 0;  // engine calls running hooks outside a frame, nested
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  WalkList components_{&Component::registryIndex_};  // creation order
+  WalkList components_{&Component::registryIndex_};      // creation order
   WalkList fixedSteppers_{&Component::fixedStepIndex_};  // those that may override OnFixedStep
   WalkList framers_{&Component::frameIndex_};            // those that may override OnFrame
   bool objectsToSweep_ = false;  // an object was marked for destruction since the last sweep
-  TypeRegistry types_;                   // the same components, by type
+  TypeRegistry types_;           // the same components, by type
   std::uint64_t nextSerial_ = 1;
   mutable std::vector<Component*> mergeScratch_;
   std::vector<Component*> pendingStarts_;

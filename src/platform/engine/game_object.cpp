@@ -50,7 +50,8 @@ Vec3 Transform::lossyScale() const {
 
 // --- GameObject --------------------------------------------------------------------------
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)) {
   transform.owner = this;
 }
 

@@ -38,9 +38,8 @@ Vec3 EulerFromQuat(const Quat& q) {
   // taken from that combination: the rotation comes back right however close to the pole.
   //   R(0,1) - R(2,0) = (1 + sin x) sin(y - z),  R(0,0) + R(2,1) = (1 + sin x) cos(y - z)
   //   R(0,1) + R(2,0) = -(1 - sin x) sin(y + z), R(0,0) - R(2,1) = (1 - sin x) cos(y + z)
-  const float y = sinX >= 0.0f
-                      ? z + std::atan2(m[1][0] - m[0][2], m[0][0] + m[1][2])
-                      : std::atan2(-(m[1][0] + m[0][2]), m[0][0] - m[1][2]) - z;
+  const float y = sinX >= 0.0f ? z + std::atan2(m[1][0] - m[0][2], m[0][0] + m[1][2])
+                               : std::atan2(-(m[1][0] + m[0][2]), m[0][0] - m[1][2]) - z;
   return Vec3(Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z)));
 }
 

@@ -22,8 +22,8 @@ class Ref {
   }
   Ref(T& target) : Ref(&target) {}
   template <typename U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+      : Ref(static_cast<T*>(other.get())) {}
 
   // The target, or nullptr once it is destroyed (or when none was set).
   T* get() const { return life_.expired() ? nullptr : target_; }

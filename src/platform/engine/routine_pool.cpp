@@ -63,7 +63,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
       head = node->next;
       return node;
     }
-    return ::operator new(cls * kGranule);
+    return ::operator new(cls* kGranule);
   }
 #endif
   return ::operator new(size);

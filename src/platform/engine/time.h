@@ -10,16 +10,16 @@
 namespace kx::engine {
 
 struct Time {
-  float deltaTime = 0.0f;            // scaled seconds of this frame
-  float unscaledDeltaTime = 0.0f;    // seconds of this frame as handed in
-  float fixedDeltaTime = 0.02f;      // seconds of one fixed (physics) step
-  float timeScale = 1.0f;            // 0 freezes game time, waits and fixed steps
+  float deltaTime = 0.0f;                // scaled seconds of this frame
+  float unscaledDeltaTime = 0.0f;        // seconds of this frame as handed in
+  float fixedDeltaTime = 0.02f;          // seconds of one fixed (physics) step
+  float timeScale = 1.0f;                // 0 freezes game time, waits and fixed steps
   float maximumDeltaTime = 1.0f / 3.0f;  // seconds; longer frames count as this long
-  double time = 0.0;                 // scaled seconds since start, at this frame
-  double unscaledTime = 0.0;         // running seconds since start
-  double fixedTime = 0.0;            // scaled seconds of fixed steps run so far
-  std::uint64_t frameCount = 0;      // frames stepped so far (1 during the first frame)
-  std::uint64_t fixedStepCount = 0;  // fixed steps run so far
+  double time = 0.0;                     // scaled seconds since start, at this frame
+  double unscaledTime = 0.0;             // running seconds since start
+  double fixedTime = 0.0;                // scaled seconds of fixed steps run so far
+  std::uint64_t frameCount = 0;          // frames stepped so far (1 during the first frame)
+  std::uint64_t fixedStepCount = 0;      // fixed steps run so far
 
   // Game time as the single-precision value game code computes with.
   float Now() const { return static_cast<float>(time); }

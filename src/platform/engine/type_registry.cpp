@@ -32,7 +32,8 @@ void TypeRegistry::Remove(Component& component) {
   members.erase(std::find(members.begin(), members.end(), &component));
 }
 
-const std::vector<TypeRegistry::Bucket*>& TypeRegistry::MakeQuery(std::size_t id, Matcher matches) const {
+const std::vector<TypeRegistry::Bucket*>& TypeRegistry::MakeQuery(std::size_t id,
+                                                                  Matcher matches) const {
   if (queries_.size() <= id) queries_.resize(id + 1);
   Query& query = queries_[id];
   query.made = true;

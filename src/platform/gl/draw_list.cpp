@@ -85,8 +85,7 @@ PixelRect Filled(PixelRect rect, const ui::UIImage& image, UIDraw& draw) {
       draw.radialFill = fill;
       draw.anticlockwise = image.fillReversed;
       break;
-    case ui::FillMethod::None:
-      break;
+    case ui::FillMethod::None: break;
   }
   return rect;
 }
@@ -112,7 +111,6 @@ Color TintOf(const GameObject& object, const ui::UIImage& image) {
   }
   return Color::White();
 }
-
 
 void GatherWidgets(const GameObject& object, const ui::Rect& reference, const Context& context,
                    DrawList& out) {
@@ -236,8 +234,9 @@ void GatherCanvases(const engine::Engine& engine, Vec2 pixels, DrawList& out) {
   engine.FindObjectsOfType(canvases);
   std::erase_if(canvases, [](const ui::Canvas* c) { return !c->enabled(); });
   // Scene order breaks ties: the later canvas lies on top.
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const ui::Canvas* a, const ui::Canvas* b) { return a->sortOrder < b->sortOrder; });
+  std::stable_sort(canvases.begin(), canvases.end(), [](const ui::Canvas* a, const ui::Canvas* b) {
+    return a->sortOrder < b->sortOrder;
+  });
   for (const ui::Canvas* canvas : canvases) {
     Context context;
     context.alpha = std::clamp(ui::GroupStateOf(canvas->gameObject()).alpha, 0.0f, 1.0f);

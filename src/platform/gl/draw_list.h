@@ -65,10 +65,10 @@ struct UIDraw {
   const std::string* sprite = nullptr;  // picture name; empty: a plain rectangle
   // The part of the picture shown (after fill), 0..1 from its top-left corner.
   float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
-  bool sliced = false;          // nine-slice over `rect`, the whole picture
-  ui::SliceBorder border;       // sliced: picture pixels
-  float borderPixels = 1.0f;    // sliced: drawable pixels per picture pixel of the border
-  bool radial = false;          // a pie over `rect` of `radialFill` of a turn
+  bool sliced = false;        // nine-slice over `rect`, the whole picture
+  ui::SliceBorder border;     // sliced: picture pixels
+  float borderPixels = 1.0f;  // sliced: drawable pixels per picture pixel of the border
+  bool radial = false;        // a pie over `rect` of `radialFill` of a turn
   float radialFill = 1.0f;
   bool anticlockwise = false;
   // Texts

@@ -6,10 +6,10 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/gl/mesh_shapes.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/pixel_index.h"
-#include "platform/gl/mesh_shapes.h"
 
 namespace kx::render::gl {
 namespace {
@@ -99,8 +99,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(engine::Engine& engine, engine::V
 
 bool GlRenderer::Init(engine::Vec2 drawableSize, std::string& error) {
   if (epoxy_gl_version() < 33) {
-    error = "OpenGL 3.3 is needed, the context offers " +
-            std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
+    error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) +
+            "." + std::to_string(epoxy_gl_version() % 10);
     return false;
   }
   size_ = drawableSize;
@@ -292,8 +292,7 @@ void GlRenderer::DrawMeshes() {
                                      : engine::Vec3(0.0f, -1.0f, 0.0f);
   glUniform3f(meshProgram_.Uniform("uLightDirection"), direction.x, direction.y, direction.z);
   glUniform3f(meshProgram_.Uniform("uLightColor"), light.color.r, light.color.g, light.color.b);
-  glUniform3f(meshProgram_.Uniform("uAmbient"), light.ambient.r, light.ambient.g,
-              light.ambient.b);
+  glUniform3f(meshProgram_.Uniform("uAmbient"), light.ambient.r, light.ambient.g, light.ambient.b);
   const GLint textured = meshProgram_.Uniform("uTextured");
   const GLint uvScale = meshProgram_.Uniform("uUVScale");
   const GLint uvFront = meshProgram_.Uniform("uUVFront");
@@ -319,7 +318,8 @@ void GlRenderer::DrawMeshes() {
   const std::size_t bytes = instances.size() * sizeof(MeshInstance);
   if (bytes > instanceCapacity_) {
     instanceCapacity_ = bytes * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                 GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 
@@ -381,7 +381,8 @@ bool GlRenderer::ReadFrame(FrameImage& out) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
   } else {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_ ? resolveFramebuffer_ : framebuffer_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER,
+                      resolveFramebuffer_ ? resolveFramebuffer_ : framebuffer_);
   }
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -392,7 +393,9 @@ bool GlRenderer::ReadFrame(FrameImage& out) const {
   out.rgba.resize(pixels.size());
   const std::size_t row = static_cast<std::size_t>(width) * 4;
   for (int y = 0; y < height; ++y)
-    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)), row,
+    std::copy_n(pixels.begin() +
+                    static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)),
+                row,
                 out.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
   return true;
 }

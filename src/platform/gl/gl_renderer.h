@@ -34,7 +34,6 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
-#include "platform/render/color.h"
 #include "platform/gl/draw_list.h"
 #include "platform/gl/gl_program.h"
 #include "platform/gl/gl_texture.h"
@@ -43,6 +42,7 @@
 #include "platform/gl/ui_pass.h"
 #include "platform/gl/window_renderer.h"
 #include "platform/gl/world_pass.h"
+#include "platform/render/color.h"
 #include "platform/render/renderer.h"
 
 namespace kx::render::gl {
@@ -104,8 +104,8 @@ class GlRenderer final : public Renderer {
   GlRendererOptions options_;
   engine::Vec2 size_{0.0f};
   TextureRegistry textures_;
-  GlTextureCache pictures_;                // fills textures_
-  const PictureBook* book_ = nullptr;      // the scene's, found each frame
+  GlTextureCache pictures_;            // fills textures_
+  const PictureBook* book_ = nullptr;  // the scene's, found each frame
   std::uint64_t frames_ = 0;
   bool hasFrame_ = false;
   bool customMeshReported_ = false;
@@ -125,9 +125,9 @@ class GlRenderer final : public Renderer {
   int targetWidth_ = 0;
   int targetHeight_ = 0;
 
-  UIPass uiPass_;                      // after pictures_: released before the cache
-  WorldPass worldPass_;                // sprites, 3D texts, particles, shadows
-  DrawList drawList_;                  // reused every frame
+  UIPass uiPass_;        // after pictures_: released before the cache
+  WorldPass worldPass_;  // sprites, 3D texts, particles, shadows
+  DrawList drawList_;    // reused every frame
 };
 
 }  // namespace kx::render::gl

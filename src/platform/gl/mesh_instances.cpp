@@ -38,7 +38,8 @@ void MeshInstances::Build(const std::vector<MeshDraw>& draws, const TextureOf& t
     while (run < runs_.size() && (runs_[run].mesh != draw.mesh || runs_[run].texture != texture ||
                                   runs_[run].cullBackFaces != cull))
       ++run;
-    if (run == runs_.size()) runs_.push_back(MeshInstanceRun{draw.mesh, texture, false, cull, 0, 0});
+    if (run == runs_.size())
+      runs_.push_back(MeshInstanceRun{draw.mesh, texture, false, cull, 0, 0});
     ++runs_[run].count;
     pending_.push_back({&draw, run});
   }
@@ -57,8 +58,8 @@ void MeshInstances::Build(const std::vector<MeshDraw>& draws, const TextureOf& t
   for (const MeshDraw& draw : draws) {
     if (!(draw.color.a < 1.0f) || !(draw.color.a > 0.0f)) continue;
     const std::uint32_t texture = textureOf(draw);
-    const bool extends = !runs_.empty() && runs_.back().blended &&
-                         runs_.back().mesh == draw.mesh && runs_.back().texture == texture;
+    const bool extends = !runs_.empty() && runs_.back().blended && runs_.back().mesh == draw.mesh &&
+                         runs_.back().texture == texture;
     if (!extends)
       runs_.push_back(MeshInstanceRun{draw.mesh, texture, true, false, instances_.size(), 0});
     ++runs_.back().count;

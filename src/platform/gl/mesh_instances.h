@@ -4,10 +4,10 @@
 // depth test decides what shows, so their order does not matter. Opaque closed shapes (box,
 // note, cylinder) not mirrored by their transform are drawn with their back faces culled:
 // those faces lie behind the front ones, and a software rasteriser pays for every triangle
-// it bins; mirrored ones (a negative scale turns their winding) get a run of their own. The groups keep the order in
-// which their first draw came, and a group's instances the order of its draws. See-through
-// draws (alpha between 0 and 1) are blended in the order they came, so only neighbours with
-// the same mesh and picture share a run; fully transparent ones are left out.
+// it bins; mirrored ones (a negative scale turns their winding) get a run of their own. The groups
+// keep the order in which their first draw came, and a group's instances the order of its draws.
+// See-through draws (alpha between 0 and 1) are blended in the order they came, so only neighbours
+// with the same mesh and picture share a run; fully transparent ones are left out.
 //
 // Each instance carries what the mesh shader reads per draw: the model matrix, the normal
 // matrix (inverse transpose, columns padded to four floats) and the colour (alpha clamped
@@ -57,8 +57,8 @@ class MeshInstances {
   };
   std::vector<MeshInstance> instances_;
   std::vector<MeshInstanceRun> runs_;
-  std::vector<Pending> pending_;        // scratch, kept between frames
-  std::vector<std::size_t> runFill_;    // scratch: instances placed per run so far
+  std::vector<Pending> pending_;      // scratch, kept between frames
+  std::vector<std::size_t> runFill_;  // scratch: instances placed per run so far
 };
 
 }  // namespace kx::render::gl

@@ -46,8 +46,8 @@ void AddTriangles(std::vector<MeshVertex>& out, const MeshVertex (&corners)[4]) 
 // the plane of a flat note's underside and its two ends raised by kNoteCurl.
 std::vector<MeshVertex> Note() {
   constexpr float kHalfThick = 0.005f, kHalfDeep = 0.25f;
-  auto lift = [](float x) { return kNoteCurl * 4.0f * x * x; };         // 0 mid, curl at the ends
-  auto slope = [](float x) { return kNoteCurl * 8.0f * x; };            // d lift / dx
+  auto lift = [](float x) { return kNoteCurl * 4.0f * x * x; };  // 0 mid, curl at the ends
+  auto slope = [](float x) { return kNoteCurl * 8.0f * x; };     // d lift / dx
   auto upNormal = [&](float x) { return glm::normalize(Vec3(-slope(x), 1.0f, 0.0f)); };
   std::vector<MeshVertex> v;
   v.reserve(static_cast<std::size_t>(kNoteSegments) * 24 + 12);
@@ -58,10 +58,14 @@ std::vector<MeshVertex> Note() {
     const Vec3 n0 = upNormal(x0), n1 = upNormal(x1);
     const float top0 = y0 + kHalfThick, top1 = y1 + kHalfThick;
     const float bot0 = y0 - kHalfThick, bot1 = y1 - kHalfThick;
-    AddTriangles(v, {{{x0, top0, -kHalfDeep}, n0}, {{x0, top0, kHalfDeep}, n0},
-                     {{x1, top1, kHalfDeep}, n1}, {{x1, top1, -kHalfDeep}, n1}});
-    AddTriangles(v, {{{x0, bot0, kHalfDeep}, -n0}, {{x0, bot0, -kHalfDeep}, -n0},
-                     {{x1, bot1, -kHalfDeep}, -n1}, {{x1, bot1, kHalfDeep}, -n1}});
+    AddTriangles(v, {{{x0, top0, -kHalfDeep}, n0},
+                     {{x0, top0, kHalfDeep}, n0},
+                     {{x1, top1, kHalfDeep}, n1},
+                     {{x1, top1, -kHalfDeep}, n1}});
+    AddTriangles(v, {{{x0, bot0, kHalfDeep}, -n0},
+                     {{x0, bot0, -kHalfDeep}, -n0},
+                     {{x1, bot1, -kHalfDeep}, -n1},
+                     {{x1, bot1, kHalfDeep}, -n1}});
     AddQuad(v, {x1, bot1, kHalfDeep}, {x1, top1, kHalfDeep}, {x0, top0, kHalfDeep},
             {x0, bot0, kHalfDeep}, {0, 0, 1});
     AddQuad(v, {x0, bot0, -kHalfDeep}, {x0, top0, -kHalfDeep}, {x1, top1, -kHalfDeep},
@@ -70,10 +74,14 @@ std::vector<MeshVertex> Note() {
   const float end = lift(0.5f);
   const Vec3 out = glm::normalize(Vec3(1.0f, slope(0.5f), 0.0f));
   const Vec3 back = glm::normalize(Vec3(-1.0f, slope(0.5f), 0.0f));
-  AddTriangles(v, {{{0.5f, end - kHalfThick, -kHalfDeep}, out}, {{0.5f, end + kHalfThick, -kHalfDeep}, out},
-                   {{0.5f, end + kHalfThick, kHalfDeep}, out}, {{0.5f, end - kHalfThick, kHalfDeep}, out}});
-  AddTriangles(v, {{{-0.5f, end - kHalfThick, kHalfDeep}, back}, {{-0.5f, end + kHalfThick, kHalfDeep}, back},
-                   {{-0.5f, end + kHalfThick, -kHalfDeep}, back}, {{-0.5f, end - kHalfThick, -kHalfDeep}, back}});
+  AddTriangles(v, {{{0.5f, end - kHalfThick, -kHalfDeep}, out},
+                   {{0.5f, end + kHalfThick, -kHalfDeep}, out},
+                   {{0.5f, end + kHalfThick, kHalfDeep}, out},
+                   {{0.5f, end - kHalfThick, kHalfDeep}, out}});
+  AddTriangles(v, {{{-0.5f, end - kHalfThick, kHalfDeep}, back},
+                   {{-0.5f, end + kHalfThick, kHalfDeep}, back},
+                   {{-0.5f, end + kHalfThick, -kHalfDeep}, back},
+                   {{-0.5f, end - kHalfThick, -kHalfDeep}, back}});
   return v;
 }
 

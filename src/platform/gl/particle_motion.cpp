@@ -59,8 +59,8 @@ void ComputeParticles(const ParticleEmission& emission, const ParticleClock& clo
   const int rated = RateCount(emission, clock.duration);
   const float rate = emission.ratePerSecond;
 
-  const float spread = std::clamp(emission.spreadDegrees, 0.0f, 180.0f) *
-                       (std::numbers::pi_v<float> / 180.0f);
+  const float spread =
+      std::clamp(emission.spreadDegrees, 0.0f, 180.0f) * (std::numbers::pi_v<float> / 180.0f);
   const float cosSpread = std::cos(spread);
   const std::size_t first = out.size();
   auto full = [&] { return out.size() - first >= static_cast<std::size_t>(cap); };
@@ -75,9 +75,9 @@ void ComputeParticles(const ParticleEmission& emission, const ParticleClock& clo
         rotation * engine::Vec3(sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi));
     const float speed = emission.startSpeed * (0.85f + 0.3f * dice.Next());
     const engine::Vec3 box = emission.emitterSize;
-    const engine::Vec3 born = rotation * engine::Vec3((dice.Next() - 0.5f) * box.x,
-                                                      (dice.Next() - 0.5f) * box.y,
-                                                      (dice.Next() - 0.5f) * box.z);
+    const engine::Vec3 born =
+        rotation * engine::Vec3((dice.Next() - 0.5f) * box.x, (dice.Next() - 0.5f) * box.y,
+                                (dice.Next() - 0.5f) * box.z);
     Particle p;
     p.offset = born + direction * (speed * age) +
                engine::Vec3(0.0f, -0.5f * emission.gravity * age * age, 0.0f);

@@ -5,8 +5,8 @@
 // 1 / `ratePerSecond` seconds until the cycle ends; particle k of a cycle gets its direction
 // (inside the emitter's cone), speed, size and spin from a hash of (k, the cycle, the
 // effect's seed), and so does where in the emitter's box it is born (the emitter's point
-// when the box is empty). Its place is then where it was born, plus its velocity times its age, minus
-// half the gravity times its age squared along world -Y. A looping effect still shows the
+// when the box is empty). Its place is then where it was born, plus its velocity times its age,
+// minus half the gravity times its age squared along world -Y. A looping effect still shows the
 // particles of its earlier cycles that live on into the current one. So a given clock always
 // gives the same particles: a screenshot at a given moment is always the same.
 //
@@ -24,9 +24,9 @@ namespace kx::render::gl {
 
 // An effect's clock as drawn.
 struct ParticleClock {
-  float time = 0.0f;         // seconds into the current cycle
-  std::uint32_t cycle = 0;   // cycles completed before the current one
-  float duration = 1.0f;     // seconds of one cycle
+  float time = 0.0f;        // seconds into the current cycle
+  std::uint32_t cycle = 0;  // cycles completed before the current one
+  float duration = 1.0f;    // seconds of one cycle
   bool loop = false;
   std::uint32_t seed = 0;
 

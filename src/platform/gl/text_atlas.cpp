@@ -160,12 +160,12 @@ bool TextAtlas::Reserve(int width, int height, int& x, int& y) {
 AtlasGlyph TextAtlas::Rasterise(char32_t codePoint) {
   AtlasGlyph glyph;
   int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-  if (TTF_GlyphMetrics32(font_, codePoint, &minX, &maxX, &minY, &maxY, &advance) != 0)
-    return glyph;
+  if (TTF_GlyphMetrics32(font_, codePoint, &minX, &maxX, &minY, &maxY, &advance) != 0) return glyph;
   glyph.advance = advance;
   glyph.bearingX = minX;
   glyph.top = maxY;
-  SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font_, codePoint, SDL_Color{255, 255, 255, 255});
+  SDL_Surface* rendered =
+      TTF_RenderGlyph32_Blended(font_, codePoint, SDL_Color{255, 255, 255, 255});
   if (!rendered) return glyph;  // a blank (space) has nothing to draw
   SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(rendered);
@@ -193,8 +193,7 @@ AtlasGlyph TextAtlas::Rasterise(char32_t codePoint) {
     if (Reserve(width, height, x, y)) {
       for (int row = 0; row < height; ++row)
         for (int col = 0; col < width; ++col)
-          pixels_[PixelIndex(x + col, y + row, kAtlasSize)] =
-              alphaAt(left + col, top + row);
+          pixels_[PixelIndex(x + col, y + row, kAtlasSize)] = alphaAt(left + col, top + row);
       glyph.x = x;
       glyph.y = y;
       glyph.width = width;
@@ -242,8 +241,7 @@ int TextAtlas::Advance(char32_t codePoint, int pixelSize) {
   if (auto found = advances_.find(key); found != advances_.end()) return found->second;
   UseSize(pixelSize);
   int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-  if (TTF_GlyphMetrics32(font_, codePoint, &minX, &maxX, &minY, &maxY, &advance) != 0)
-    advance = 0;
+  if (TTF_GlyphMetrics32(font_, codePoint, &minX, &maxX, &minY, &maxY, &advance) != 0) advance = 0;
   advances_.emplace(key, advance);
   return advance;
 }
@@ -269,14 +267,16 @@ int TextAtlas::Layout(std::string_view text, const TextStyle& style, const Pixel
   int pixelSize = largest;
   if (style.minPixelSize > 0) {
     constexpr float kSlack = 0.01f;
-    pixelSize = BestFitSize(largest, ClampSize(std::min(style.minPixelSize, largest)), [&](int size) {
-      BreakDecoded(size, maxWidth);
-      const float height = static_cast<float>(LineHeight(size)) * static_cast<float>(textLines_.size());
-      if (height > box.height + kSlack) return false;
-      for (const TextLine& line : textLines_)
-        if (line.width > box.width + kSlack) return false;
-      return true;
-    });
+    pixelSize =
+        BestFitSize(largest, ClampSize(std::min(style.minPixelSize, largest)), [&](int size) {
+          BreakDecoded(size, maxWidth);
+          const float height =
+              static_cast<float>(LineHeight(size)) * static_cast<float>(textLines_.size());
+          if (height > box.height + kSlack) return false;
+          for (const TextLine& line : textLines_)
+            if (line.width > box.width + kSlack) return false;
+          return true;
+        });
   }
   BreakDecoded(pixelSize, maxWidth);
   const float lineHeight = static_cast<float>(LineHeight(pixelSize));
@@ -297,12 +297,16 @@ int TextAtlas::Layout(std::string_view text, const TextStyle& style, const Pixel
     // Whole pixels keep the glyphs crisp (the atlas is drawn one to one).
     pen = std::round(pen);
     const float baseline = std::round(top + lineHeight * static_cast<float>(i) + ascent);
-    const std::u32string_view glyphs = std::u32string_view(decoded_).substr(line.begin, line.end - line.begin);
+    const std::u32string_view glyphs =
+        std::u32string_view(decoded_).substr(line.begin, line.end - line.begin);
     SetLine(glyphs, pixelSize, pen, [&](const AtlasGlyph& g, float at) {
       const AtlasUV uv = AtlasUVOf(g);
       out.push_back({{at + static_cast<float>(g.bearingX), baseline - static_cast<float>(g.top),
                       static_cast<float>(g.width), static_cast<float>(g.height)},
-                     uv.u0, uv.v0, uv.u1, uv.v1});
+                     uv.u0,
+                     uv.v0,
+                     uv.u1,
+                     uv.v1});
     });
   }
   return pixelSize;

@@ -51,7 +51,8 @@ struct AtlasUV {
 inline AtlasUV AtlasUVOf(const AtlasGlyph& g) {
   constexpr float kInverse = 1.0f / static_cast<float>(kAtlasSize);
   return {static_cast<float>(g.x) * kInverse, static_cast<float>(g.y) * kInverse,
-          static_cast<float>(g.x + g.width) * kInverse, static_cast<float>(g.y + g.height) * kInverse};
+          static_cast<float>(g.x + g.width) * kInverse,
+          static_cast<float>(g.y + g.height) * kInverse};
 }
 
 // One glyph placed on the screen: where (drawable pixels, y down) and which part of the atlas

@@ -20,7 +20,9 @@ struct LineBuilder {
     for (std::size_t i = begin; i < end; ++i) width += advances[i];
     return width;
   }
-  void Emit(std::size_t begin, std::size_t end) { out.push_back({begin, end, InkWidth(begin, end)}); }
+  void Emit(std::size_t begin, std::size_t end) {
+    out.push_back({begin, end, InkWidth(begin, end)});
+  }
 
   // One paragraph [begin, end) (no '\n' inside), wrapped to `maxWidth`.
   void Wrap(std::size_t begin, std::size_t end, float maxWidth) {

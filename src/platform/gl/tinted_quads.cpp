@@ -58,8 +58,8 @@ TintedQuadPass::~TintedQuadPass() {
 
 bool TintedQuadPass::Init(const QuadVertexShader& shader, const QuadVertexLayout& layout,
                           std::string& error) {
-  const std::string source = std::string("#version 330 core\n") +
-                             "layout(location = 0) in vec" + std::to_string(layout.positionFloats) +
+  const std::string source = std::string("#version 330 core\n") + "layout(location = 0) in vec" +
+                             std::to_string(layout.positionFloats) +
                              " aPosition;\n"
                              "layout(location = 1) in vec2 aUV;\n"
                              "layout(location = 2) in vec4 aColor;\n"
@@ -72,7 +72,9 @@ bool TintedQuadPass::Init(const QuadVertexShader& shader, const QuadVertexLayout
                              "  vUV = aUV;\n"
                              "  vColor = aColor;\n"
                              "  vFill = aFill;\n"
-                             "  gl_Position = " + shader.position + ";\n"
+                             "  gl_Position = " +
+                             shader.position +
+                             ";\n"
                              "}\n";
   program_ = GlProgram::Build(source.c_str(), kTintedQuadFragment, error);
   if (!program_.valid()) return false;
@@ -85,12 +87,14 @@ bool TintedQuadPass::Init(const QuadVertexShader& shader, const QuadVertexLayout
     GLuint location;
     GLint floats;
     std::size_t offset;
-  } attributes[] = {{0, layout.positionFloats, layout.position}, {1, 2, layout.uv},
-                    {2, 4, layout.color}, {3, 1, layout.fill}};
+  } attributes[] = {{0, layout.positionFloats, layout.position},
+                    {1, 2, layout.uv},
+                    {2, 4, layout.color},
+                    {3, 1, layout.fill}};
   for (const auto& a : attributes) {
     glEnableVertexAttribArray(a.location);
-    glVertexAttribPointer(a.location, a.floats, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(layout.size),
-                          reinterpret_cast<void*>(a.offset));
+    glVertexAttribPointer(a.location, a.floats, GL_FLOAT, GL_FALSE,
+                          static_cast<GLsizei>(layout.size), reinterpret_cast<void*>(a.offset));
   }
   glBindVertexArray(0);
   atlasTexture_ = MakeAtlasTexture();
@@ -103,8 +107,9 @@ void TintedQuadPass::Begin(const TextAtlas& atlas, const void* vertices, std::si
   glUniform1i(program_.Uniform("uAtlas"), 0);
   glUniform1i(program_.Uniform("uPicture"), 1);
   glUniform1f(program_.Uniform("uAtlasRows"),
-              atlas.height() > 0 ? static_cast<float>(kAtlasSize) / static_cast<float>(atlas.height())
-                                 : 1.0f);
+              atlas.height() > 0
+                  ? static_cast<float>(kAtlasSize) / static_cast<float>(atlas.height())
+                  : 1.0f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glBindVertexArray(vao_);

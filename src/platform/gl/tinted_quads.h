@@ -65,8 +65,8 @@ class TintedQuadPass {
   GlProgram program_;
   GLuint vao_ = 0;
   GLuint vbo_ = 0;
-  std::size_t vertexSize_ = 0;   // bytes
-  std::size_t capacity_ = 0;     // vertices
+  std::size_t vertexSize_ = 0;  // bytes
+  std::size_t capacity_ = 0;    // vertices
   GLuint atlasTexture_ = 0;
   std::uint64_t atlasVersion_ = 0;
 };

@@ -37,8 +37,8 @@ void SliceQuads(const PixelRect& rect, Insets screen, const UVRect& uv, Insets p
       const float width = xs[col + 1] - xs[col];
       const float height = ys[row + 1] - ys[row];
       if (width <= 0.0f || height <= 0.0f) continue;
-      out.push_back({{xs[col], ys[row], width, height},
-                     {us[col], vs[row], us[col + 1], vs[row + 1]}});
+      out.push_back(
+          {{xs[col], ys[row], width, height}, {us[col], vs[row], us[col + 1], vs[row + 1]}});
     }
   }
 }
@@ -51,8 +51,8 @@ void RadialFan(const PixelRect& rect, const UVRect& uv, float fill, bool anticlo
   const float side = anticlockwise ? -1.0f : 1.0f;
   auto point = [&](float nx, float ny) {
     const float x = 0.5f + side * (nx - 0.5f);
-    return UIPoint{rect.x + x * rect.width, rect.y + ny * rect.height,
-                   uv.u0 + x * (uv.u1 - uv.u0), uv.v0 + ny * (uv.v1 - uv.v0)};
+    return UIPoint{rect.x + x * rect.width, rect.y + ny * rect.height, uv.u0 + x * (uv.u1 - uv.u0),
+                   uv.v0 + ny * (uv.v1 - uv.v0)};
   };
   const UIPoint centre = point(0.5f, 0.5f);
   // The square's outline clockwise from the top middle; each stretch spans an eighth of a
@@ -60,9 +60,9 @@ void RadialFan(const PixelRect& rect, const UVRect& uv, float fill, bool anticlo
   struct Corner {
     float turn, nx, ny;
   };
-  static constexpr Corner kOutline[] = {{0.0f, 0.5f, 0.0f},    {0.125f, 1.0f, 0.0f},
-                                        {0.375f, 1.0f, 1.0f},  {0.625f, 0.0f, 1.0f},
-                                        {0.875f, 0.0f, 0.0f},  {1.0f, 0.5f, 0.0f}};
+  static constexpr Corner kOutline[] = {{0.0f, 0.5f, 0.0f},   {0.125f, 1.0f, 0.0f},
+                                        {0.375f, 1.0f, 1.0f}, {0.625f, 0.0f, 1.0f},
+                                        {0.875f, 0.0f, 0.0f}, {1.0f, 0.5f, 0.0f}};
   for (std::size_t i = 0; i + 1 < std::size(kOutline); ++i) {
     const Corner& from = kOutline[i];
     if (fill <= from.turn) break;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/log/log.h"
 #include "platform/gl/tinted_quads.h"
+#include "platform/log/log.h"
 
 namespace kx::render::gl {
 namespace {
@@ -14,16 +14,15 @@ constexpr QuadVertexShader kVertexShader{
     "uniform vec2 uScreen;",
     "vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0)"};
 
-
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 }  // namespace
 
 bool UIPass::Init(const std::string& fontPath, std::string& error) {
-  const QuadVertexLayout layout{sizeof(Vertex), 2, offsetof(Vertex, x), offsetof(Vertex, u),
+  const QuadVertexLayout layout{sizeof(Vertex),      2,
+                                offsetof(Vertex, x), offsetof(Vertex, u),
                                 offsetof(Vertex, r), offsetof(Vertex, textured)};
-  if (!gl_.Init(kVertexShader, layout, error))
-    return false;
+  if (!gl_.Init(kVertexShader, layout, error)) return false;
 
   std::string fontError;
   if (atlas_.Open(fontPath, fontError)) {
@@ -97,7 +96,8 @@ void UIPass::AddImage(const UIDraw& draw, std::uint32_t texture, const PictureBo
   const Insets inPicture{b.left / w, b.top / h, b.right / w, b.bottom / h};
   quads_.clear();
   SliceQuads(draw.rect, screen, uv, inPicture, quads_);
-  for (const UIQuad& q : quads_) AddQuad(q.rect, draw.color, q.uv.u0, q.uv.v0, q.uv.u1, q.uv.v1, fill);
+  for (const UIQuad& q : quads_)
+    AddQuad(q.rect, draw.color, q.uv.u0, q.uv.v0, q.uv.u1, q.uv.v1, fill);
 }
 
 void UIPass::AddText(const UIDraw& draw) {
@@ -134,8 +134,8 @@ void UIPass::AddParticles(const UIDraw& draw, std::uint32_t texture, float aspec
   const Color tint = (material ? material->color : Color::White()) * draw.color;
   particles_.clear();
   // The emitter is not turned: its up is the screen's up.
-  ComputeParticles(system.emission, ParticleClock::Of(system),
-                   engine::Quat(1.0f, 0.0f, 0.0f, 0.0f), particles_);
+  ComputeParticles(system.emission, ParticleClock::Of(system), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f),
+                   particles_);
   const Fill fill = texture ? Fill::Picture : Fill::SoftDisc;
   const float k = draw.pixelsPerUnit;
   for (const Particle& p : particles_) {
@@ -170,11 +170,11 @@ void UIPass::Draw(const std::vector<UIDraw>& draws, GlTextureCache& pictures,
           material && !material->mainTexture.empty() ? &material->mainTexture.name : nullptr;
       const std::uint32_t texture = name ? pictures.Lookup(*name, book) : 0;
       const Picture* picture = texture && book ? book->Find(*name) : nullptr;
-      const float aspect = picture && picture->height > 0
-                               ? std::clamp(static_cast<float>(picture->width) /
-                                                static_cast<float>(picture->height),
-                                            0.1f, 10.0f)
-                               : 1.0f;
+      const float aspect =
+          picture && picture->height > 0
+              ? std::clamp(static_cast<float>(picture->width) / static_cast<float>(picture->height),
+                           0.1f, 10.0f)
+              : 1.0f;
       Begin(texture, draw);
       AddParticles(draw, texture, aspect);
     } else {

@@ -25,7 +25,6 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/render/color.h"
 #include "platform/gl/draw_list.h"
 #include "platform/gl/gl_program.h"
 #include "platform/gl/gl_texture.h"
@@ -33,6 +32,7 @@
 #include "platform/gl/text_atlas.h"
 #include "platform/gl/tinted_quads.h"
 #include "platform/gl/ui_geometry.h"
+#include "platform/render/color.h"
 
 namespace kx::render::gl {
 

@@ -12,7 +12,8 @@ std::unique_ptr<Renderer> CreateWindowRenderer(engine::Engine& engine, engine::V
 }
 
 std::unique_ptr<Renderer> CreateDirectWindowRenderer(engine::Engine& engine,
-                                                     engine::Vec2 drawableSize, std::string& error) {
+                                                     engine::Vec2 drawableSize,
+                                                     std::string& error) {
   GlRendererOptions options;
   options.intoWindow = true;
   return GlRenderer::Create(engine, drawableSize, options, error);

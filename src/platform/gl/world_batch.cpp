@@ -19,10 +19,10 @@ float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 // The corners of an octagon whose sides touch the unit circle.
 constexpr float kOctagonReach = 1.0823922f;  // 1 / cos(22.5 degrees)
 constexpr float kOctagonCos = 0.9238795f * kOctagonReach, kOctagonSin = 0.3826834f * kOctagonReach;
-constexpr engine::Vec2 kOctagon[8] = {
-    {kOctagonCos, kOctagonSin},   {kOctagonSin, kOctagonCos},   {-kOctagonSin, kOctagonCos},
-    {-kOctagonCos, kOctagonSin},  {-kOctagonCos, -kOctagonSin}, {-kOctagonSin, -kOctagonCos},
-    {kOctagonSin, -kOctagonCos},  {kOctagonCos, -kOctagonSin}};
+constexpr engine::Vec2 kOctagon[8] = {{kOctagonCos, kOctagonSin},   {kOctagonSin, kOctagonCos},
+                                      {-kOctagonSin, kOctagonCos},  {-kOctagonCos, kOctagonSin},
+                                      {-kOctagonCos, -kOctagonSin}, {-kOctagonSin, -kOctagonCos},
+                                      {kOctagonSin, -kOctagonCos},  {kOctagonCos, -kOctagonSin}};
 
 Vec3 Transformed(const engine::Mat4& model, float x, float y) {
   return Vec3(model * Vec4(x, y, 0.0f, 1.0f));
@@ -96,8 +96,16 @@ void WorldBatch::AddShadow(const ShadowDraw& draw) {
   const float f = static_cast<float>(WorldFill::SoftDisc);
   auto corner = [&](int i) {
     const engine::Vec2 k = kOctagon[static_cast<std::size_t>(i % 8)];
-    return WorldVertex{x + k.x * shape.radius, y, z + k.y * shape.radius, 0.5f + 0.5f * k.x,
-                       0.5f + 0.5f * k.y, 0.0f, 0.0f, 0.0f, a, f};
+    return WorldVertex{x + k.x * shape.radius,
+                       y,
+                       z + k.y * shape.radius,
+                       0.5f + 0.5f * k.x,
+                       0.5f + 0.5f * k.y,
+                       0.0f,
+                       0.0f,
+                       0.0f,
+                       a,
+                       f};
   };
   const WorldVertex first = corner(0);
   for (int i = 1; i < 7; ++i) {
@@ -134,8 +142,8 @@ void WorldBatch::AddText(const TextDraw& draw, const WorldView& view, TextAtlas&
   const float height = text.characterSize * glm::length(Vec3(m[1]));
   const int pixelSize = TextPixelSizeFor(height * view.focalPixels / depth);
   glyphs_.clear();
-  layout_.Layout(atlas, text.text, pixelSize, text.characterSize, text.lineSpacing,
-                 text.alignment, glyphs_);
+  layout_.Layout(atlas, text.text, pixelSize, text.characterSize, text.lineSpacing, text.alignment,
+                 glyphs_);
   if (glyphs_.empty()) return;
   UsePicture(0);
   for (const WorldGlyph& g : glyphs_)
@@ -179,8 +187,8 @@ void WorldBatch::Build(const WorldList& list, const WorldView& view, TextAtlas& 
 
   auto depthOf = [&view](const Vec3& at) { return glm::dot(at - view.position, view.forward); };
   for (std::size_t i = 0; i < list.sprites.size(); ++i)
-    items_.push_back({list.sprites[i].sprite->sortingOrder,
-                      depthOf(Vec3(list.sprites[i].model[3])), Kind::Sprite, i});
+    items_.push_back({list.sprites[i].sprite->sortingOrder, depthOf(Vec3(list.sprites[i].model[3])),
+                      Kind::Sprite, i});
   for (std::size_t i = 0; i < list.texts.size(); ++i)
     items_.push_back({0, depthOf(Vec3(list.texts[i].model[3])), Kind::Text, i});
   for (std::size_t i = 0; i < list.particles.size(); ++i)
@@ -202,6 +210,5 @@ void WorldBatch::Build(const WorldList& list, const WorldView& view, TextAtlas& 
   }
   Finish();
 }
-
 
 }  // namespace kx::render::gl

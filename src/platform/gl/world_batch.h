@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
-#include "platform/render/camera.h"
 #include "platform/gl/particle_motion.h"
 #include "platform/gl/text_atlas.h"
 #include "platform/gl/world_list.h"
 #include "platform/gl/world_text.h"
+#include "platform/render/camera.h"
 
 namespace kx::render::gl {
 
@@ -94,8 +94,8 @@ class WorldBatch {
   void Begin();
   void Finish();
   void UsePicture(std::uint32_t texture);
-  void AddQuad(const Corners& corners, const Color& color, float u0, float v0, float u1,
-               float v1, WorldFill fill);
+  void AddQuad(const Corners& corners, const Color& color, float u0, float v0, float u1, float v1,
+               WorldFill fill);
   void AddShadow(const ShadowDraw& draw);
   void AddSprite(const SpriteDraw& draw, PictureSource& pictures);
   void AddText(const TextDraw& draw, const WorldView& view, TextAtlas& atlas);

@@ -4,8 +4,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/log/log.h"
 #include "platform/gl/tinted_quads.h"
+#include "platform/log/log.h"
 #include "platform/render/camera.h"
 
 namespace kx::render::gl {
@@ -14,7 +14,6 @@ namespace {
 // World units through the camera.
 constexpr QuadVertexShader kVertex{"uniform mat4 uViewProjection;",
                                    "uViewProjection * vec4(aPosition, 1.0)"};
-
 
 // Pictures through the renderer's cache, with their shape from its registry.
 class CachePictures final : public PictureSource {
@@ -35,11 +34,10 @@ class CachePictures final : public PictureSource {
 }  // namespace
 
 bool WorldPass::Init(const std::string& fontPath, std::string& error) {
-  const QuadVertexLayout layout{sizeof(WorldVertex), 3, offsetof(WorldVertex, x),
-                                offsetof(WorldVertex, u), offsetof(WorldVertex, r),
-                                offsetof(WorldVertex, fill)};
-  if (!gl_.Init(kVertex, layout, error))
-    return false;
+  const QuadVertexLayout layout{sizeof(WorldVertex),      3,
+                                offsetof(WorldVertex, x), offsetof(WorldVertex, u),
+                                offsetof(WorldVertex, r), offsetof(WorldVertex, fill)};
+  if (!gl_.Init(kVertex, layout, error)) return false;
   std::string fontError;
   if (!atlas_.Open(fontPath, fontError)) log::Error("3D texts are not drawn: " + fontError);
   return true;
@@ -72,6 +70,5 @@ void WorldPass::Draw(const engine::Engine& engine, engine::Vec2 pixels, const Pi
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
 }
-
 
 }  // namespace kx::render::gl

@@ -8,7 +8,7 @@ namespace {
 
 // Pixel sizes glyphs are rasterised at; a step is at most a quarter up from the one before,
 // so a text is never drawn much smaller than its glyphs.
-constexpr int kSizeLadder[] = {10, 12, 14, 16, 20, 24, 28, 32, 40, 48,
+constexpr int kSizeLadder[] = {10, 12, 14, 16, 20,  24,  28,  32,  40, 48,
                                56, 64, 80, 96, 112, 128, 160, 192, 240};
 
 }  // namespace
@@ -31,7 +31,8 @@ void WorldTextLayout::Layout(TextAtlas& atlas, std::string_view text, int pixelS
   const float step = lineHeight * lineSpacing;    // baseline to baseline, pixels
 
   const std::u32string_view all(decoded_);
-  const std::size_t lineCount = static_cast<std::size_t>(std::count(all.begin(), all.end(), U'\n')) + 1;
+  const std::size_t lineCount =
+      static_cast<std::size_t>(std::count(all.begin(), all.end(), U'\n')) + 1;
   // The block runs from the first line's top to the last line's bottom; its middle is y = 0.
   const float blockHeight = lineHeight + step * static_cast<float>(lineCount - 1);
   const float blockTop = blockHeight * 0.5f;
@@ -44,7 +45,8 @@ void WorldTextLayout::Layout(TextAtlas& atlas, std::string_view text, int pixelS
     start = end + 1;
 
     float width = 0.0f;
-    for (const char32_t cp : glyphs) width += static_cast<float>(atlas.Glyph(cp, pixelSize).advance);
+    for (const char32_t cp : glyphs)
+      width += static_cast<float>(atlas.Glyph(cp, pixelSize).advance);
     float pen = 0.0f;
     if (alignment == TextAlignment::Center) pen = -width * 0.5f;
     if (alignment == TextAlignment::Right) pen = -width;

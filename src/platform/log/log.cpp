@@ -1,9 +1,9 @@
 #include "platform/log/log.h"
 
+#include <fmt/format.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <atomic>

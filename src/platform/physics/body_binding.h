@@ -15,8 +15,8 @@ class Rigidbody;
 
 struct BodyBinding {
   PhysicsSystem* system = nullptr;  // set while requested or built
-  BodyHandle body;  // empty until the system has built it (at the next fixed step)
-  Pose offset;      // the body's pose in the bound object's frame (the collider's centre)
+  BodyHandle body;                  // empty until the system has built it (at the next fixed step)
+  Pose offset;               // the body's pose in the bound object's frame (the collider's centre)
   bool ridesOnBody = false;  // a trigger carried by a Rigidbody's body, not by its object
   // Who is told of contacts: the collider's object ("the other" for the far side) and the
   // object of the Rigidbody it belongs to, when there is one.

@@ -48,7 +48,7 @@ class ContactTracker {
   std::vector<TouchPair> previous_;  // sorted, unique
   std::vector<TouchPair> current_;   // carried pairs (sorted), then this step's touches
   std::size_t carried_ = 0;
-  std::vector<TouchPair> merged_;    // scratch, kept to spare the allocator
+  std::vector<TouchPair> merged_;  // scratch, kept to spare the allocator
 };
 
 template <typename Keep>

@@ -185,11 +185,11 @@ struct PhysicsWorld::Impl {
     Rest rest = Rest::Moving;
     btVector3 nudgedPosition{0, 0, 0};  // where a nudge found it
     btQuaternion nudgedRotation = btQuaternion::getIdentity();
-    bool frozen = false;   // asleep, and static to Bullet until woken (see Freeze)
+    bool frozen = false;  // asleep, and static to Bullet until woken (see Freeze)
 
     // Triggers.
     btTransform transform = btTransform::getIdentity();  // world pose
-    BodyHandle owner;                                     // followed body, if any
+    BodyHandle owner;                                    // followed body, if any
     btTransform offset = btTransform::getIdentity();     // pose relative to the owner
 
     bool IsRigid() const { return type == BodyType::Dynamic || type == BodyType::Kinematic; }
@@ -493,7 +493,8 @@ struct PhysicsWorld::Impl {
     const btCollisionObject* first = manifold.getBody0();
     const btCollisionObject* second = manifold.getBody1();
     const bool firstAbove =
-        (first->getWorldTransform().getOrigin() - second->getWorldTransform().getOrigin()).dot(up) > 0;
+        (first->getWorldTransform().getOrigin() - second->getWorldTransform().getOrigin()).dot(up) >
+        0;
     *below = firstAbove ? second : first;
     *above = firstAbove ? first : second;
     return true;
@@ -518,8 +519,8 @@ struct PhysicsWorld::Impl {
       const bool lies = LiesOn(*manifold, up, &below, &above);
       if (manifold->getBody0() == object || manifold->getBody1() == object) {
         if (lies && below != object) continue;  // what it lay on
-        Body* neighbour = SolidOf(manifold->getBody0() == object ? manifold->getBody1()
-                                                                 : manifold->getBody0());
+        Body* neighbour =
+            SolidOf(manifold->getBody0() == object ? manifold->getBody1() : manifold->getBody0());
         if (neighbour && neighbour->type == BodyType::Dynamic) {
           WakeForAWhile(*neighbour);
           woken.push_back(neighbour);
@@ -926,8 +927,11 @@ std::optional<RayHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::
   std::optional<RayHit> nearest;
   if (solidHit.hasHit() && solidHit.m_collisionObject) {
     nearest = RayHit{impl_->HandleOf(solidHit.m_collisionObject),
-                     ToGlm(solidHit.m_hitPointWorld), ToGlm(solidHit.m_hitNormalWorld.normalized()),
-                     solidHit.m_closestHitFraction * maxDistance, {}, nullptr};
+                     ToGlm(solidHit.m_hitPointWorld),
+                     ToGlm(solidHit.m_hitNormalWorld.normalized()),
+                     solidHit.m_closestHitFraction * maxDistance,
+                     {},
+                     nullptr};
   }
   if (includeTriggers) {
     for (std::uint32_t index : impl_->triggers) {
@@ -936,8 +940,12 @@ std::optional<RayHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::
       const auto hit =
           RayHitsBox(BoxOf(trigger.transform, trigger.halfExtents), origin, unit, reach);
       if (hit && (!nearest || hit->distance < nearest->distance))
-        nearest = RayHit{impl_->HandleOf(index), origin + unit * hit->distance, hit->normal,
-                         hit->distance, {}, nullptr};
+        nearest = RayHit{impl_->HandleOf(index),
+                         origin + unit * hit->distance,
+                         hit->normal,
+                         hit->distance,
+                         {},
+                         nullptr};
     }
   }
   if (nearest) {

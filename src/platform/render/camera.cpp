@@ -35,7 +35,8 @@ float Camera::aspect() const {
 
 engine::Mat4 Camera::ViewMatrix() const {
   const engine::Quat inverseRotation = glm::conjugate(glm::normalize(transform().rotation()));
-  return glm::mat4_cast(inverseRotation) * glm::translate(engine::Mat4(1.0f), -transform().position());
+  return glm::mat4_cast(inverseRotation) *
+         glm::translate(engine::Mat4(1.0f), -transform().position());
 }
 
 engine::Mat4 Camera::ProjectionMatrix() const {

@@ -38,7 +38,8 @@ void ParticleSystem::PlaySelf() {
     cycle_ = 0;
     // FNV-1a of the name, then the start count, so each start looks different.
     std::uint32_t hash = 2166136261u;
-    for (const char c : gameObject().name()) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    for (const char c : gameObject().name())
+      hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
     seed_ = (hash ^ starts_++) * 16777619u;
   }
   state_ = State::Playing;

@@ -29,8 +29,8 @@ void PictureBook::Pack() {
     uLongf size = compressBound(static_cast<uLong>(picture.rgba.size()));
     std::vector<std::uint8_t> packed(size);
     // The fastest level: painted pictures are mostly flat colour, which deflates well anyway.
-    if (compress2(packed.data(), &size, picture.rgba.data(), static_cast<uLong>(picture.rgba.size()),
-                  Z_BEST_SPEED) != Z_OK)
+    if (compress2(packed.data(), &size, picture.rgba.data(),
+                  static_cast<uLong>(picture.rgba.size()), Z_BEST_SPEED) != Z_OK)
       continue;  // kept plain
     packed.resize(size);
     packed.shrink_to_fit();

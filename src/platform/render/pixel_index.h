@@ -14,7 +14,8 @@ constexpr std::size_t PixelCount(int width, int height) {
 
 // The place of pixel (x, y) in a buffer `width` pixels wide (multiply by the channels).
 constexpr std::size_t PixelIndex(int x, int y, int width) {
-  return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+         static_cast<std::size_t>(x);
 }
 
 }  // namespace kx::render

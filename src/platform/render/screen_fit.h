@@ -18,8 +18,8 @@ namespace kx::render {
 inline constexpr engine::Vec2 kReferenceResolution{1080.0f, 1920.0f};
 
 struct ScreenFit {
-  float scale = 1.0f;           // screen pixels per reference unit
-  engine::Vec2 offset{0.0f};    // pixels from the window's left and top edges to the canvas
+  float scale = 1.0f;         // screen pixels per reference unit
+  engine::Vec2 offset{0.0f};  // pixels from the window's left and top edges to the canvas
   engine::Vec2 screenSize{kReferenceResolution};
   engine::Vec2 referenceSize{kReferenceResolution};
 

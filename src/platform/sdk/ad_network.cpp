@@ -13,12 +13,9 @@ namespace kx::sdk {
 
 std::string_view AdKindName(AdKind kind) {
   switch (kind) {
-    case AdKind::Banner:
-      return "banner";
-    case AdKind::Interstitial:
-      return "interstitial";
-    case AdKind::Rewarded:
-      return "rewarded";
+    case AdKind::Banner: return "banner";
+    case AdKind::Interstitial: return "interstitial";
+    case AdKind::Rewarded: return "rewarded";
   }
   return "advert";
 }
@@ -31,8 +28,8 @@ bool ValidSeconds(float value) { return std::isfinite(value) && value >= 0.0f; }
 
 void KeepValid(float& value, float fallback, bool valid, std::string_view name) {
   if (valid) return;
-  kx::log::Error("ads_config standInNetwork: " + std::string(name) +
-                 " is out of range, using " + std::to_string(fallback));
+  kx::log::Error("ads_config standInNetwork: " + std::string(name) + " is out of range, using " +
+                 std::to_string(fallback));
   value = fallback;
 }
 
@@ -43,7 +40,8 @@ AdNetworkBehaviour ParseAdNetworkBehaviour(std::string_view adsConfigText) {
   nlohmann::json block;
   try {
     const nlohmann::json config = nlohmann::json::parse(adsConfigText);
-    if (!config.is_object()) throw nlohmann::json::type_error::create(302, "not an object", nullptr);
+    if (!config.is_object())
+      throw nlohmann::json::type_error::create(302, "not an object", nullptr);
     auto it = config.find("standInNetwork");
     if (it == config.end()) return defaults;
     block = *it;
@@ -64,10 +62,10 @@ AdNetworkBehaviour ParseAdNetworkBehaviour(std::string_view adsConfigText) {
             "initLatencySeconds");
   KeepValid(b.loadLatencySeconds, defaults.loadLatencySeconds, ValidSeconds(b.loadLatencySeconds),
             "loadLatencySeconds");
-  KeepValid(b.loadFailureRate, defaults.loadFailureRate,
-            std::isfinite(b.loadFailureRate) && b.loadFailureRate >= 0.0f &&
-                b.loadFailureRate <= 1.0f,
-            "loadFailureRate");
+  KeepValid(
+      b.loadFailureRate, defaults.loadFailureRate,
+      std::isfinite(b.loadFailureRate) && b.loadFailureRate >= 0.0f && b.loadFailureRate <= 1.0f,
+      "loadFailureRate");
   KeepValid(b.rewardedSeconds, defaults.rewardedSeconds, ValidSeconds(b.rewardedSeconds),
             "rewardedSeconds");
   KeepValid(b.interstitialSeconds, defaults.interstitialSeconds,
@@ -135,12 +133,9 @@ AdInfo AdNetwork::InfoFor(const Unit& unit) const {
 
 double AdNetwork::RevenueOf(AdKind kind) {
   switch (kind) {
-    case AdKind::Banner:
-      return kBannerRevenue;
-    case AdKind::Interstitial:
-      return kInterstitialRevenue;
-    case AdKind::Rewarded:
-      return kRewardedRevenue;
+    case AdKind::Banner: return kBannerRevenue;
+    case AdKind::Interstitial: return kInterstitialRevenue;
+    case AdKind::Rewarded: return kRewardedRevenue;
   }
   return 0.0;
 }
@@ -446,71 +441,40 @@ void AdNetwork::Deliver(const Event& e) {
   switch (e.info.kind) {
     case AdKind::Banner:
       switch (e.type) {
-        case EventType::Loaded:
-          Call(bannerEvents_.loaded, info);
-          break;
-        case EventType::LoadFailed:
-          Call(bannerEvents_.loadFailed, info.adUnitId, e.error);
-          break;
-        case EventType::Clicked:
-          Call(bannerEvents_.clicked, info);
-          break;
-        case EventType::RevenuePaid:
-          Call(bannerEvents_.revenuePaid, info);
-          break;
-        default:
-          break;
+        case EventType::Loaded: Call(bannerEvents_.loaded, info); break;
+        case EventType::LoadFailed: Call(bannerEvents_.loadFailed, info.adUnitId, e.error); break;
+        case EventType::Clicked: Call(bannerEvents_.clicked, info); break;
+        case EventType::RevenuePaid: Call(bannerEvents_.revenuePaid, info); break;
+        default: break;
       }
       break;
     case AdKind::Interstitial:
       switch (e.type) {
-        case EventType::Loaded:
-          Call(interstitialEvents_.loaded, info);
-          break;
+        case EventType::Loaded: Call(interstitialEvents_.loaded, info); break;
         case EventType::LoadFailed:
           Call(interstitialEvents_.loadFailed, info.adUnitId, e.error);
           break;
         case EventType::DisplayFailed:
           Call(interstitialEvents_.displayFailed, e.error, info);
           break;
-        case EventType::Hidden:
-          Call(interstitialEvents_.hidden, info);
-          break;
-        case EventType::RevenuePaid:
-          Call(interstitialEvents_.revenuePaid, info);
-          break;
-        default:
-          break;
+        case EventType::Hidden: Call(interstitialEvents_.hidden, info); break;
+        case EventType::RevenuePaid: Call(interstitialEvents_.revenuePaid, info); break;
+        default: break;
       }
       break;
     case AdKind::Rewarded:
       switch (e.type) {
-        case EventType::Loaded:
-          Call(rewardedEvents_.loaded, info);
-          break;
-        case EventType::LoadFailed:
-          Call(rewardedEvents_.loadFailed, info.adUnitId, e.error);
-          break;
-        case EventType::Displayed:
-          Call(rewardedEvents_.displayed, info);
-          break;
-        case EventType::DisplayFailed:
-          Call(rewardedEvents_.displayFailed, e.error, info);
-          break;
-        case EventType::Clicked:
-          Call(rewardedEvents_.clicked, info);
-          break;
-        case EventType::RevenuePaid:
-          Call(rewardedEvents_.revenuePaid, info);
-          break;
-        case EventType::Hidden:
-          Call(rewardedEvents_.hidden, info);
-          break;
+        case EventType::Loaded: Call(rewardedEvents_.loaded, info); break;
+        case EventType::LoadFailed: Call(rewardedEvents_.loadFailed, info.adUnitId, e.error); break;
+        case EventType::Displayed: Call(rewardedEvents_.displayed, info); break;
+        case EventType::DisplayFailed: Call(rewardedEvents_.displayFailed, e.error, info); break;
+        case EventType::Clicked: Call(rewardedEvents_.clicked, info); break;
+        case EventType::RevenuePaid: Call(rewardedEvents_.revenuePaid, info); break;
+        case EventType::Hidden: Call(rewardedEvents_.hidden, info); break;
         case EventType::RewardReceived:
           Call(rewardedEvents_.rewardReceived, AdReward{}, info);
           break;
-        default:
-          break;
+        default: break;
       }
       break;
   }

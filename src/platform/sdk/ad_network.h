@@ -140,9 +140,9 @@ struct RewardedEvents {
 struct AdOverlay {
   AdKind kind = AdKind::Rewarded;
   std::string adUnitId;
-  std::string placement;                // empty when none was given
-  float lengthSeconds = 0.0f;           // how long it plays
-  float elapsedSeconds = 0.0f;          // how long it has played
+  std::string placement;        // empty when none was given
+  float lengthSeconds = 0.0f;   // how long it plays
+  float elapsedSeconds = 0.0f;  // how long it has played
   float closeButtonDelaySeconds = 0.0f;
 
   float SecondsLeft() const {
@@ -269,7 +269,7 @@ class AdNetwork {
     std::string id;
     AdKind kind = AdKind::Rewarded;
     UnitState state = UnitState::Idle;
-    float waitLeft = 0.0f;  // seconds until the load answers (or the banner retries)
+    float waitLeft = 0.0f;      // seconds until the load answers (or the banner retries)
     bool retryPending = false;  // banner: waiting to load again
     BannerView banner;
   };

@@ -13,8 +13,8 @@
 namespace kx::sdk {
 
 enum class DependencyStatus {
-  Available = 0,            // everything the SDK needs is there
-  UnavailableMissing = 1,   // the folder is missing and cannot be made
+  Available = 0,              // everything the SDK needs is there
+  UnavailableMissing = 1,     // the folder is missing and cannot be made
   UnavailablePermission = 2,  // the file cannot be opened for appending
 };
 

@@ -66,7 +66,7 @@ std::atomic<AnalyticsSdk*> g_override{nullptr};
 std::atomic<AnalyticsFileSink*> g_runSink{nullptr};
 
 AnalyticsFileSink& RunFileSink() {
-  static AnalyticsFileSink& sink = [] () -> AnalyticsFileSink& {
+  static AnalyticsFileSink& sink = []() -> AnalyticsFileSink& {
     // The sink flushes when it is destroyed at exit and may log then: making sure the log's own
     // state exists first makes it outlive the sink.
     (void)log::ErrorCount();

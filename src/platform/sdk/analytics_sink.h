@@ -95,10 +95,10 @@ class AnalyticsFileSink final : public AnalyticsSdk {
   mutable std::mutex mutex_;
   std::deque<std::string> lines_;  // each ends with '\n'
   bool collectionEnabled_ = true;
-  bool failing_ = false;           // the last write failed; its error line is out
+  bool failing_ = false;  // the last write failed; its error line is out
   bool overflowLogged_ = false;
-  std::size_t dropped_ = 0;        // events dropped since the file was last written
-  double lastFlushAt_ = 0.0;       // running seconds
+  std::size_t dropped_ = 0;   // events dropped since the file was last written
+  double lastFlushAt_ = 0.0;  // running seconds
 };
 
 // The SDK of this run: the installed override, else the run's file sink.

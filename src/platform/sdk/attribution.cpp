@@ -8,7 +8,8 @@ void AttributionSdk::InitSDK(const std::string& devKey, const std::string& appId
   devKey_ = devKey;
   appId_ = appId;
   started_ = false;
-  log::Info("Attribution: initialised for " + appId + (devKey.empty() ? " (no developer key)" : ""));
+  log::Info("Attribution: initialised for " + appId +
+            (devKey.empty() ? " (no developer key)" : ""));
 }
 
 void AttributionSdk::StartSDK() {

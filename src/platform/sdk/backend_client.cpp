@@ -15,7 +15,7 @@ namespace {
 using nlohmann::json;
 
 struct Answer {
-  int status = 0;     // 0: no answer
+  int status = 0;  // 0: no answer
   std::string body;
   std::string problem;  // why no answer came
 };
@@ -28,9 +28,12 @@ BackendError ErrorOf(const Answer& a) {
     return e;
   }
   const json body = json::parse(a.body, nullptr, false);
-  if (body.is_object() && body.contains("message") && body["message"].is_string()) e.message = body["message"];
-  else if (body.is_object() && body.contains("error") && body["error"].is_string()) e.message = body["error"];
-  else e.message = "the server answered " + std::to_string(a.status);
+  if (body.is_object() && body.contains("message") && body["message"].is_string())
+    e.message = body["message"];
+  else if (body.is_object() && body.contains("error") && body["error"].is_string())
+    e.message = body["error"];
+  else
+    e.message = "the server answered " + std::to_string(a.status);
   return e;
 }
 
@@ -77,7 +80,8 @@ std::optional<BackendSession> SessionOf(const std::string& token) {
   const auto payload = DecodeBase64Url(std::string_view(token).substr(first + 1, last - first - 1));
   if (!payload) return std::nullopt;
   const json claims = json::parse(*payload, nullptr, false);
-  if (!claims.is_object() || !claims.contains("uid") || !claims["uid"].is_string()) return std::nullopt;
+  if (!claims.is_object() || !claims.contains("uid") || !claims["uid"].is_string())
+    return std::nullopt;
   BackendSession s;
   s.playerId = claims["uid"];
   if (claims.contains("usn") && claims["usn"].is_string()) s.username = claims["usn"];
@@ -122,7 +126,8 @@ BackendError Malformed() { return BackendError{0, "the server's answer could not
 }  // namespace
 
 std::string BackendError::Report() const {
-  return (status == 0 ? std::string("no answer") : "HTTP " + std::to_string(status)) + ": " + message;
+  return (status == 0 ? std::string("no answer") : "HTTP " + std::to_string(status)) + ": " +
+         message;
 }
 
 struct BackendClient::Worker {
@@ -184,7 +189,8 @@ struct BackendClient::Worker {
     if (!http) {
       http = std::make_unique<httplib::Client>(settings.url);
       const auto whole = static_cast<time_t>(settings.timeoutSeconds);
-      const auto micros = static_cast<time_t>((settings.timeoutSeconds - static_cast<double>(whole)) * 1e6);
+      const auto micros =
+          static_cast<time_t>((settings.timeoutSeconds - static_cast<double>(whole)) * 1e6);
       http->set_connection_timeout(whole, micros);
       http->set_read_timeout(whole, micros);
       http->set_write_timeout(whole, micros);
@@ -196,14 +202,16 @@ struct BackendClient::Worker {
     return *http;
   }
 
-  Answer Send(const std::string& method, const std::string& path, const std::string& body, bool serverKey) {
+  Answer Send(const std::string& method, const std::string& path, const std::string& body,
+              bool serverKey) {
     httplib::Client& client = Http();
     httplib::Headers headers = {{"Accept", "application/json"}};
     headers.insert(serverKey ? httplib::make_basic_authentication_header(settings.serverKey, "")
                              : std::make_pair(std::string("Authorization"), "Bearer " + token));
-    httplib::Result r = method == "GET"  ? client.Get(path.c_str(), headers)
-                        : method == "PUT" ? client.Put(path.c_str(), headers, body, "application/json")
-                                          : client.Post(path.c_str(), headers, body, "application/json");
+    httplib::Result r = method == "GET" ? client.Get(path.c_str(), headers)
+                        : method == "PUT"
+                            ? client.Put(path.c_str(), headers, body, "application/json")
+                            : client.Post(path.c_str(), headers, body, "application/json");
     Answer a;
     if (!r) {
       a.problem = "no answer from " + settings.url + " (" + httplib::to_string(r.error()) + ")";
@@ -220,7 +228,8 @@ struct BackendClient::Worker {
     Answer a = Send("POST", "/v2/account/authenticate/device?create=true", body, true);
     if (a.status != 200) return a;
     const json j = json::parse(a.body, nullptr, false);
-    if (!j.is_object() || !j.contains("token") || !j["token"].is_string()) return Answer{0, "", "the login answer could not be read"};
+    if (!j.is_object() || !j.contains("token") || !j["token"].is_string())
+      return Answer{0, "", "the login answer could not be read"};
     auto s = SessionOf(j["token"].get<std::string>());
     if (!s) return Answer{0, "", "the session token could not be read"};
     token = j["token"];
@@ -297,16 +306,20 @@ void BackendClient::LoadPlayerData(Callback<std::string> done) {
     BackendResult<std::string> result;
     const auto session = SessionOf(w->token);
     const json body = {{"object_ids",
-                        {{{"collection", kPlayerDataCollection}, {"key", kPlayerDataKey},
+                        {{{"collection", kPlayerDataCollection},
+                          {"key", kPlayerDataKey},
                           {"user_id", session ? session->playerId : ""}}}}};
     const Answer a = w->Authed("POST", "/v2/storage", body.dump());
     if (a.status != 200) {
       result = Failure<std::string>(ErrorOf(a));
     } else {
       const json j = json::parse(a.body, nullptr, false);
-      if (!j.is_object()) result = Failure<std::string>(Malformed());
-      else if (!j.contains("objects") || !j["objects"].is_array() || j["objects"].empty()) result = Success(std::string());
-      else result = Success(j["objects"][0].value("value", std::string()));
+      if (!j.is_object())
+        result = Failure<std::string>(Malformed());
+      else if (!j.contains("objects") || !j["objects"].is_array() || j["objects"].empty())
+        result = Success(std::string());
+      else
+        result = Success(j["objects"][0].value("value", std::string()));
     }
     return [result, done](BackendClient&) {
       if (done) done(result);
@@ -318,8 +331,11 @@ void BackendClient::SavePlayerData(std::string text, Callback<BackendDone> done)
   Worker* w = worker_.get();
   w->Enqueue([w, text = std::move(text), done = std::move(done)]() -> Worker::Completion {
     const json body = {{"objects",
-                        {{{"collection", kPlayerDataCollection}, {"key", kPlayerDataKey}, {"value", text},
-                          {"permission_read", 1}, {"permission_write", 1}}}}};
+                        {{{"collection", kPlayerDataCollection},
+                          {"key", kPlayerDataKey},
+                          {"value", text},
+                          {"permission_read", 1},
+                          {"permission_write", 1}}}}};
     const Answer a = w->Authed("PUT", "/v2/storage", body.dump());
     const auto result = a.status == 200 ? Success(BackendDone{}) : Failure<BackendDone>(ErrorOf(a));
     return [result, done](BackendClient&) {
@@ -349,11 +365,16 @@ void BackendClient::PostCash(std::int64_t cash, Callback<BackendRank> done) {
 void BackendClient::LoadTop(int count, Callback<std::vector<BackendRank>> done) {
   Worker* w = worker_.get();
   w->Enqueue([w, count, done = std::move(done)]() -> Worker::Completion {
-    const Answer a = w->Authed("GET", std::string("/v2/leaderboard/") + kCashBoard + "?limit=" + std::to_string(count), "");
+    const Answer a = w->Authed(
+        "GET", std::string("/v2/leaderboard/") + kCashBoard + "?limit=" + std::to_string(count),
+        "");
     BackendResult<std::vector<BackendRank>> result;
-    if (a.status != 200) result = Failure<std::vector<BackendRank>>(ErrorOf(a));
-    else if (auto rows = RanksOf(a.body)) result = Success(std::move(*rows));
-    else result = Failure<std::vector<BackendRank>>(Malformed());
+    if (a.status != 200)
+      result = Failure<std::vector<BackendRank>>(ErrorOf(a));
+    else if (auto rows = RanksOf(a.body))
+      result = Success(std::move(*rows));
+    else
+      result = Failure<std::vector<BackendRank>>(Malformed());
     return [result, done](BackendClient&) {
       if (done) done(result);
     };
@@ -368,11 +389,16 @@ void BackendClient::LoadAroundPlayer(int count, Callback<std::vector<BackendRank
     if (!session) {
       result = Failure<std::vector<BackendRank>>({401, "not logged in"});
     } else {
-      const Answer a = w->Authed("GET", std::string("/v2/leaderboard/") + kCashBoard + "/owner/" + session->playerId +
-                                            "?limit=" + std::to_string(count), "");
-      if (a.status != 200) result = Failure<std::vector<BackendRank>>(ErrorOf(a));
-      else if (auto rows = RanksOf(a.body)) result = Success(std::move(*rows));
-      else result = Failure<std::vector<BackendRank>>(Malformed());
+      const Answer a = w->Authed("GET",
+                                 std::string("/v2/leaderboard/") + kCashBoard + "/owner/" +
+                                     session->playerId + "?limit=" + std::to_string(count),
+                                 "");
+      if (a.status != 200)
+        result = Failure<std::vector<BackendRank>>(ErrorOf(a));
+      else if (auto rows = RanksOf(a.body))
+        result = Success(std::move(*rows));
+      else
+        result = Failure<std::vector<BackendRank>>(Malformed());
     }
     return [result, done](BackendClient&) {
       if (done) done(result);

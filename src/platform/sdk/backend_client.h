@@ -30,10 +30,10 @@
 namespace kx::sdk {
 
 struct BackendSettings {
-  std::string url;             // "http://127.0.0.1:7350" or "https://..."
-  std::string serverKey;       // the API's client key: identifies the game, not a secret
-  double timeoutSeconds = 5;   // for connecting, and for each read and write, in seconds
-  std::string caFile;          // https only: a certificate to trust besides the system's
+  std::string url;            // "http://127.0.0.1:7350" or "https://..."
+  std::string serverKey;      // the API's client key: identifies the game, not a secret
+  double timeoutSeconds = 5;  // for connecting, and for each read and write, in seconds
+  std::string caFile;         // https only: a certificate to trust besides the system's
 };
 
 struct BackendError {

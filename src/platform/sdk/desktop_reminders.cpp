@@ -30,8 +30,8 @@ std::uint32_t StableHash(std::string_view text) {
 // may not know them.
 std::vector<std::string> SessionEnvironment() {
   std::vector<std::string> settings;
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
-                           "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY"})
+  for (const char* name :
+       {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY"})
     if (const char* value = std::getenv(name); value && *value)
       settings.push_back(std::string("--setenv=") + name + "=" + value);
   return settings;
@@ -93,7 +93,10 @@ void DesktopReminders::Schedule(const std::string& id, const LocalNotification&,
   WaitForCancel();
   // A timer needs a moment ahead: "at once" is one second from now.
   const long long seconds = std::max<long long>(1, delay.count());
-  std::vector<std::string> argv = {"systemd-run", "--user", "--quiet", "--collect",
+  std::vector<std::string> argv = {"systemd-run",
+                                   "--user",
+                                   "--quiet",
+                                   "--collect",
                                    "--unit=" + UnitPrefix(dataFolder_) + id,
                                    "--on-active=" + std::to_string(seconds) + "s",
                                    "--timer-property=AccuracySec=1s"};
@@ -163,8 +166,9 @@ int ShowReminder(const std::string& id, const fs::path& dataFolder, const fs::pa
       if (answer != "open" && answer != "default") return 0;
       const std::optional<fs::path> self = device::OwnExecutable();
       if (!self) return 1;
-      const std::vector<std::string> game = {self->string(), "--from-reminder", id, "--data-dir",
-                                             dataFolder.string(), "--assets", assetsFolder.string()};
+      const std::vector<std::string> game = {self->string(),       "--from-reminder",   id,
+                                             "--data-dir",         dataFolder.string(), "--assets",
+                                             assetsFolder.string()};
       // The game runs as a unit of its own: inside this helper's unit, the game's own start
       // (which stops every reminder unit of the folder) would stop the game with it.
       std::vector<std::string> argv = {"systemd-run", "--user", "--quiet", "--collect",
@@ -179,8 +183,8 @@ int ShowReminder(const std::string& id, const fs::path& dataFolder, const fs::pa
       return 1;
     }
     // An older notify-send without actions: shown without the way back into the game.
-    const device::ProgramRun plain =
-        device::RunProgram({"notify-send", std::string("--app-name=") + kAppName, "--", title, text});
+    const device::ProgramRun plain = device::RunProgram(
+        {"notify-send", std::string("--app-name=") + kAppName, "--", title, text});
     if (plain.started && plain.exitCode == 0) return 0;
   }
   if (device::FindProgram("gdbus")) {

@@ -64,8 +64,8 @@ bool PlayHaptic(HapticType type, const HapticOptions& options) {
   if (feel.type == HapticType::None) return false;
   bool felt = false;
   if (TheDevice().haptics) {
-    kx::log::Info(fmt::format("Haptics: {} pulse {} ms at {}", feel.name, feel.milliseconds,
-                              feel.intensity));
+    kx::log::Info(
+        fmt::format("Haptics: {} pulse {} ms at {}", feel.name, feel.milliseconds, feel.intensity));
     felt = true;
   } else if (options.fallbackToVibration) {
     kx::log::Info("Haptics: no haptic engine, plain vibration");

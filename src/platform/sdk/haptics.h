@@ -4,7 +4,8 @@
 // There is no haptic engine or controller on the desktop, so each pulse is logged:
 //   "Haptics: <kind> pulse <ms> ms at <intensity>"     the device has haptics
 //   "Haptics: no haptic engine, plain vibration"        the fallback (then the vibration line)
-//   "Haptics: rumble controller <n|any> <ms> ms"        a rumble was asked and a controller is there
+//   "Haptics: rumble controller <n|any> <ms> ms"        a rumble was asked and a controller is
+//   there
 // What the device offers is a stand-in setting (SetHapticsSupport, SetConnectedControllers) so
 // tests and the headless runner can take either road. Main thread only.
 #pragma once

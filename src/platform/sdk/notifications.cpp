@@ -78,7 +78,8 @@ PendingNotification FromScheduled(const Json& line) {
   pending.notification.text = Text(line, "text");
   pending.notification.smallIcon = Text(line, "small_icon");
   pending.notification.largeIcon = Text(line, "large_icon");
-  pending.notification.fireTime = device::WallTimeFromText(Text(line, "fire_at")).value_or(device::SystemTime{});
+  pending.notification.fireTime =
+      device::WallTimeFromText(Text(line, "fire_at")).value_or(device::SystemTime{});
   pending.notification.style =
       Text(line, "style") == "big_text" ? NotificationStyle::BigText : NotificationStyle::Default;
   return pending;
@@ -101,7 +102,8 @@ RecordState StateOf(const std::vector<Json>& lines) {
       if (const auto found = line.find("ids"); found != line.end() && found->is_array())
         for (const Json& id : *found)
           if (id.is_string()) ids.insert(id.get<std::string>());
-      std::erase_if(state.pending, [&ids](const PendingNotification& p) { return ids.contains(p.id); });
+      std::erase_if(state.pending,
+                    [&ids](const PendingNotification& p) { return ids.contains(p.id); });
     } else if (op == "received") {
       const std::string id = Text(line, "id");
       for (PendingNotification& p : state.pending)

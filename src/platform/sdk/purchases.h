@@ -38,9 +38,9 @@
 namespace kx::sdk {
 
 struct Product {
-  std::string id;     // the store's product id
-  std::string title;  // what the sheet calls it
-  std::string price;  // the price as the store shows it ("$4.99")
+  std::string id;                // the store's product id
+  std::string title;             // what the sheet calls it
+  std::string price;             // the price as the store shows it ("$4.99")
   std::int64_t priceMicros = 0;  // the price in millionths of the currency unit
   std::string currency = "USD";
 };

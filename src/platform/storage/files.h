@@ -5,9 +5,9 @@
 // content, never a torn file.
 //
 // Failures: WriteFileAtomically hands its reason (naming the file) to the caller, who logs it
-// in its own words; it logs only a write that succeeded but whose folder could not be synced. ReadWholeFile and KeepAside, which answer only
-// "nothing", log their reason as an error line. A missing file is not a failure of
-// ReadWholeFile and is not logged.
+// in its own words; it logs only a write that succeeded but whose folder could not be synced.
+// ReadWholeFile and KeepAside, which answer only "nothing", log their reason as an error line. A
+// missing file is not a failure of ReadWholeFile and is not logged.
 #pragma once
 
 #include <filesystem>

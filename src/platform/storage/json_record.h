@@ -26,10 +26,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <type_traits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace kx::json {
@@ -83,7 +83,9 @@ void PutField(Json& j, const char* key, const std::array<T, N>& values) {
 class FieldError : public nlohmann::json::exception {
  public:
   FieldError(const std::string& path, const std::string& reason)
-      : nlohmann::json::exception(399, (path + ": " + reason).c_str()), path_(path), reason_(reason) {}
+      : nlohmann::json::exception(399, (path + ": " + reason).c_str()),
+        path_(path),
+        reason_(reason) {}
   const std::string& path() const { return path_; }
   const std::string& reason() const { return reason_; }
 
@@ -112,19 +114,23 @@ void CheckNumberFits(const Json& j) {
   } else if constexpr (std::is_integral_v<T>) {
     using Limits = std::numeric_limits<T>;
     // nlohmann would read true as 1: a number field holds a number.
-    if (j.is_boolean()) throw nlohmann::json::type_error::create(302, "type must be number, but is boolean", &j);
+    if (j.is_boolean())
+      throw nlohmann::json::type_error::create(302, "type must be number, but is boolean", &j);
     if (j.is_number_float()) {
       const double d = j.template get<double>();
-      if (!(d >= static_cast<double>(Limits::lowest()) && d <= static_cast<double>(Limits::max())) ||
+      if (!(d >= static_cast<double>(Limits::lowest()) &&
+            d <= static_cast<double>(Limits::max())) ||
           std::trunc(d) != d)
-        throw nlohmann::json::other_error::create(406, j.dump() + " is not a whole number in range", &j);
+        throw nlohmann::json::other_error::create(406, j.dump() + " is not a whole number in range",
+                                                  &j);
     } else if (j.is_number_unsigned()) {
       if (j.template get<std::uint64_t>() > static_cast<std::uint64_t>(Limits::max()))
         throw nlohmann::json::other_error::create(406, j.dump() + " is out of range", &j);
     } else if (j.is_number_integer()) {
       const auto n = j.template get<std::int64_t>();
       if constexpr (std::is_signed_v<T>) {
-        if (n < static_cast<std::int64_t>(Limits::lowest()) || n > static_cast<std::int64_t>(Limits::max()))
+        if (n < static_cast<std::int64_t>(Limits::lowest()) ||
+            n > static_cast<std::int64_t>(Limits::max()))
           throw nlohmann::json::other_error::create(406, j.dump() + " is out of range", &j);
       } else {
         if (n < 0 || static_cast<std::uint64_t>(n) > static_cast<std::uint64_t>(Limits::max()))
@@ -132,12 +138,14 @@ void CheckNumberFits(const Json& j) {
       }
     }
   } else if constexpr (std::is_floating_point_v<T>) {
-    if (j.is_boolean()) throw nlohmann::json::type_error::create(302, "type must be number, but is boolean", &j);
+    if (j.is_boolean())
+      throw nlohmann::json::type_error::create(302, "type must be number, but is boolean", &j);
     if (j.is_number()) {
       const double d = j.template get<double>();
       // 3.4028235e38, the shortest text of the largest float, reads back as that float.
-      const double limit = std::is_same_v<T, float> ? 3.4028235e38
-                                                    : static_cast<double>(std::numeric_limits<T>::max());
+      const double limit = std::is_same_v<T, float>
+                               ? 3.4028235e38
+                               : static_cast<double>(std::numeric_limits<T>::max());
       if (!(std::fabs(d) <= limit))
         throw nlohmann::json::other_error::create(406, j.dump() + " is out of range", &j);
     }
@@ -200,15 +208,15 @@ std::string WriteRecord(const T& record) {
 #define KX_JSON_PUT_ONE(field) ::kx::json::PutField(kx_json_j, #field, kx_json_r.field);
 #define KX_JSON_GET_ONE(field) ::kx::json::GetField(kx_json_j, #field, kx_json_r.field);
 
-#define KX_JSON_RECORD(Type, ...)                                               \
-  template <typename BasicJsonType>                                             \
-  void to_json(BasicJsonType& kx_json_j, const Type& kx_json_r) {               \
-    kx_json_j = BasicJsonType::object();                                        \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(KX_JSON_PUT_ONE, __VA_ARGS__))     \
-  }                                                                             \
-  template <typename BasicJsonType>                                             \
-  void from_json(const BasicJsonType& kx_json_j, Type& kx_json_r) {             \
-    if (!kx_json_j.is_object())                                                 \
+#define KX_JSON_RECORD(Type, ...)                                                      \
+  template <typename BasicJsonType>                                                    \
+  void to_json(BasicJsonType& kx_json_j, const Type& kx_json_r) {                      \
+    kx_json_j = BasicJsonType::object();                                               \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(KX_JSON_PUT_ONE, __VA_ARGS__))            \
+  }                                                                                    \
+  template <typename BasicJsonType>                                                    \
+  void from_json(const BasicJsonType& kx_json_j, Type& kx_json_r) {                    \
+    if (!kx_json_j.is_object())                                                        \
       throw nlohmann::json::type_error::create(302, "expected an object", &kx_json_j); \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(KX_JSON_GET_ONE, __VA_ARGS__))     \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(KX_JSON_GET_ONE, __VA_ARGS__))            \
   }

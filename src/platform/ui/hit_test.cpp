@@ -96,8 +96,8 @@ UIHit HitTester::Test(const engine::Engine& engine, Vec2 screenPoint, Vec2 scree
   for (UIDropdown* dropdown : dropdowns_) {
     if (!dropdown->IsExpanded() || !dropdown->isActiveAndEnabled()) continue;
     Canvas* canvas = dropdown->gameObject().GetComponentInParent<Canvas>();
-    const Vec2 reference = canvas ? canvas->FitTo(screenSize).ScreenToReference(screenPoint)
-                                  : screenPoint;
+    const Vec2 reference =
+        canvas ? canvas->FitTo(screenSize).ScreenToReference(screenPoint) : screenPoint;
     hit.openDropdown = dropdown;
     hit.dropdownItem = dropdown->ItemAt(reference);
     hit.canvas = canvas;

@@ -52,7 +52,7 @@ class HitTester {
   UIHit Test(const engine::Engine& engine, Vec2 screenPoint, Vec2 screenSize);
 
  private:
-  std::vector<Canvas*> canvases_;      // reused between calls
+  std::vector<Canvas*> canvases_;       // reused between calls
   std::vector<UIDropdown*> dropdowns_;  // reused between calls
 };
 

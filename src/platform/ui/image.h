@@ -69,8 +69,8 @@ class UIImage final : public engine::Component {
   std::string sprite;  // picture name; empty: a plain rectangle
   Color color;
   ImageType imageType = ImageType::Simple;
-  SliceBorder border;         // Sliced: picture pixels kept at each edge
-  float borderScale = 1.0f;   // Sliced: reference units per picture pixel of the border
+  SliceBorder border;        // Sliced: picture pixels kept at each edge
+  float borderScale = 1.0f;  // Sliced: reference units per picture pixel of the border
   FillMethod fillMethod = FillMethod::None;
   // Horizontal: fill from the right edge; Vertical: from the top; Radial360: anticlockwise.
   bool fillReversed = false;

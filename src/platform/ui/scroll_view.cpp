@@ -125,7 +125,8 @@ void UIScrollView::Apply() {
 
 UIScrollView* ScrollViewAbove(const engine::GameObject& object) {
   for (const engine::GameObject* o = &object; o; o = o->parent()) {
-    if (auto* view = o->GetComponent<UIScrollView>(); view && view->isActiveAndEnabled()) return view;
+    if (auto* view = o->GetComponent<UIScrollView>(); view && view->isActiveAndEnabled())
+      return view;
     if (o->GetComponent<Canvas>()) break;
   }
   return nullptr;

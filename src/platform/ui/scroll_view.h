@@ -71,8 +71,8 @@ class UIScrollView : public engine::Component {
   float offset_ = 0.0f;
   float velocity_ = 0.0f;
   unsigned seenPress_ = 0;
-  bool tracking_ = false;   // a press that began on the view is down
-  bool dragging_ = false;   // ... and has travelled past the threshold
+  bool tracking_ = false;  // a press that began on the view is down
+  bool dragging_ = false;  // ... and has travelled past the threshold
   unsigned stoppedGlidePress_ = 0;
   unsigned draggedPress_ = 0;
   float pressStartOffset_ = 0.0f;

@@ -57,7 +57,10 @@ class TapRouter : public engine::Component {
  protected:
   void OnCreate() override { scratch_.reserve(8); }
   void OnFrame() override;
-  void OnDisable() override { ShowHeld(nullptr); press_.Cancel(); }
+  void OnDisable() override {
+    ShowHeld(nullptr);
+    press_.Cancel();
+  }
 
  private:
   void FollowPointer();

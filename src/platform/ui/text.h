@@ -34,9 +34,15 @@
 namespace kx::ui {
 
 enum class TextAlignment {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 enum class TextEffect {
@@ -51,14 +57,14 @@ using TextMeasure = std::function<float(const std::string& text, float fontSize)
 
 class UIText final : public engine::Component {
  public:
-  std::string text;  // UTF-8
+  std::string text;        // UTF-8
   float fontSize = 40.0f;  // reference units
   render::Color color = render::Color::Black();
   TextAlignment alignment = TextAlignment::MiddleCenter;
   bool raycastTarget = false;
-  bool wrap = false;           // break lines at spaces to stay within the rectangle's width
-  bool bestFit = false;        // shrink, down to minFontSize, until the text fits
-  float minFontSize = 10.0f;   // reference units; the smallest size best fit may use
+  bool wrap = false;          // break lines at spaces to stay within the rectangle's width
+  bool bestFit = false;       // shrink, down to minFontSize, until the text fits
+  float minFontSize = 10.0f;  // reference units; the smallest size best fit may use
   TextEffect effect = TextEffect::None;
   render::Color effectColor{0.0f, 0.0f, 0.0f, 0.5f};
   engine::Vec2 effectDistance{2.0f, -2.0f};  // reference units; Outline uses its sizes

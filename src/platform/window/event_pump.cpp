@@ -44,9 +44,7 @@ Key KeyFromSdl(std::int32_t code) {
 void ApplyEvent(const SDL_Event& event, const SurfaceSize& size, engine::Engine& engine,
                 PumpResult& result) {
   switch (event.type) {
-    case SDL_QUIT:
-      result.quit = true;
-      break;
+    case SDL_QUIT: result.quit = true; break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
@@ -101,8 +99,7 @@ void ApplyEvent(const SDL_Event& event, const SurfaceSize& size, engine::Engine&
         default: break;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -52,8 +52,8 @@ WindowOpening Window::Open(const WindowOptions& options) {
     return opening;
   }
   // Adaptive sync first (tears rather than stutters on a late frame), then plain vsync.
-  window->vsync_ = options.vsync &&
-                   (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
+  window->vsync_ =
+      options.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
   if (!window->vsync_) SDL_GL_SetSwapInterval(0);
   opening.window = std::move(window);
   return opening;

@@ -19,21 +19,28 @@ enum class MouseButton { Left, Middle, Right };
 
 struct WindowEvent {
   enum class Type {
-    MouseDown, MouseUp, MouseMove, MouseWheel,
-    FingerDown, FingerMove, FingerUp,
+    MouseDown,
+    MouseUp,
+    MouseMove,
+    MouseWheel,
+    FingerDown,
+    FingerMove,
+    FingerUp,
     KeyDown,
-    FocusLost, FocusGained, SizeChanged,
+    FocusLost,
+    FocusGained,
+    SizeChanged,
     Quit,
   };
   Type type = Type::Quit;
   float x = 0.0f;  // mouse: window points; finger: fraction of the window's width
   float y = 0.0f;  // mouse: window points; finger: fraction of the window's height
   MouseButton button = MouseButton::Left;
-  bool touchCopy = false;  // a mouse event that is SDL's copy of a touch
+  bool touchCopy = false;     // a mouse event that is SDL's copy of a touch
   float wheelNotches = 0.0f;  // MouseWheel: notches turned away from the player (precise)
   bool wheelFlipped = false;  // MouseWheel: the system reverses the wheel ("natural" scrolling)
-  std::int32_t key = 0;    // KeyDown: SDL's key code (KeyCodeNamed)
-  bool repeat = false;     // KeyDown: the key held, repeating
+  std::int32_t key = 0;       // KeyDown: SDL's key code (KeyCodeNamed)
+  bool repeat = false;        // KeyDown: the key held, repeating
 };
 
 // SDL's code for the key of that name ("Escape", "A", "Keypad Enter", "AC Back"); 0 for a

@@ -12,20 +12,20 @@
 #include <string_view>
 
 #include "data/configuration.h"
-#include "platform/render/picture_book.h"
 #include "platform/render/paint/canvas.h"
 #include "platform/render/paint/lettering.h"
+#include "platform/render/picture_book.h"
 
 namespace kx::scene::art {
 
 // Painting itself (pixels, shapes, SDL2_ttf lettering) is a platform service.
+using engine::Vec2;
+using render::Color;
 using render::paint::Canvas;
+using render::paint::kArtFontPath;
 using render::paint::Lettering;
 using render::paint::Mix;
 using render::paint::Scaled;
-using render::paint::kArtFontPath;
-using engine::Vec2;
-using render::Color;
 
 // Paints every picture the scene and `config` name into `book` (replacing any there).
 void PaintAll(render::PictureBook& book, const Kestrix::Configuration& config);
@@ -69,8 +69,7 @@ render::Picture PaintFloorLook(int level);
 // dialogs' confetti chip ("confetti_chip", white, tinted by its effect).
 void PaintFloorThings(render::PictureBook& book);
 // A banknote tumbling in a currency's money rain: a small note on a clear square.
-render::Picture PaintRainNote(std::string_view sign, Color light, Color dark,
-                                  Lettering& lettering);
+render::Picture PaintRainNote(std::string_view sign, Color light, Color dark, Lettering& lettering);
 // The name of a currency's money-rain picture ("rain_usd").
 std::string RainNoteName(Kestrix::DollarType currency);
 

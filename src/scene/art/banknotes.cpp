@@ -99,8 +99,7 @@ render::Picture PaintBanknote(const NoteLook& look, Lettering& lettering) {
   return render::paint::HalfSize(std::move(canvas).Take());
 }
 
-render::Picture PaintSign(std::string_view sign, Color light, Color dark,
-                              Lettering& lettering) {
+render::Picture PaintSign(std::string_view sign, Color light, Color dark, Lettering& lettering) {
   Canvas canvas(256, 256);
   canvas.Disc(128.0f, 128.0f, 120.0f, dark.WithAlpha(1.0f));
   canvas.Ring(128.0f, 128.0f, 108.0f, 6.0f, light.WithAlpha(1.0f));

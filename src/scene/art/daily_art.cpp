@@ -37,7 +37,8 @@ Picture WheelPointer() {
   Canvas canvas(128, 160);
   canvas.Polygon({{14.0f, 40.0f}, {114.0f, 40.0f}, {64.0f, 156.0f}}, kInk);
   canvas.Disc(64.0f, 44.0f, 44.0f, kInk);
-  canvas.Polygon({{24.0f, 46.0f}, {104.0f, 46.0f}, {64.0f, 144.0f}}, Color{0.92f, 0.18f, 0.22f, 1.0f});
+  canvas.Polygon({{24.0f, 46.0f}, {104.0f, 46.0f}, {64.0f, 144.0f}},
+                 Color{0.92f, 0.18f, 0.22f, 1.0f});
   canvas.Disc(64.0f, 46.0f, 38.0f, Color{0.92f, 0.18f, 0.22f, 1.0f});
   canvas.Disc(64.0f, 46.0f, 14.0f, Color{1.0f, 0.85f, 0.3f, 1.0f});
   return std::move(canvas).Take();
@@ -46,8 +47,10 @@ Picture WheelPointer() {
 // A small wheel: the more menu's lucky-spin entry.
 Picture SpinIcon() {
   Canvas canvas(128, 128);
-  const Color colours[] = {{0.95f, 0.3f, 0.35f, 1.0f}, {1.0f, 0.8f, 0.2f, 1.0f},
-                           {0.3f, 0.7f, 1.0f, 1.0f},   {0.4f, 0.85f, 0.4f, 1.0f}};
+  const Color colours[] = {{0.95f, 0.3f, 0.35f, 1.0f},
+                           {1.0f, 0.8f, 0.2f, 1.0f},
+                           {0.3f, 0.7f, 1.0f, 1.0f},
+                           {0.4f, 0.85f, 0.4f, 1.0f}};
   canvas.Disc(64.0f, 64.0f, 58.0f, kInk);
   for (int i = 0; i < 8; ++i) {
     const float a0 = static_cast<float>(i) * kPi / 4.0f, a1 = a0 + kPi / 4.0f;
@@ -68,10 +71,12 @@ Picture CalendarIcon() {
   canvas.RoundRect(14.0f, 20.0f, 114.0f, 116.0f, 14.0f, kInk);
   canvas.RoundRect(20.0f, 26.0f, 108.0f, 110.0f, 10.0f, Color::White());
   canvas.RoundRect(20.0f, 26.0f, 108.0f, 52.0f, 8.0f, Color{0.92f, 0.22f, 0.28f, 1.0f});
-  for (const float x : {42.0f, 86.0f}) canvas.RoundRect(x - 5.0f, 10.0f, x + 5.0f, 36.0f, 4.0f, kInk);
+  for (const float x : {42.0f, 86.0f})
+    canvas.RoundRect(x - 5.0f, 10.0f, x + 5.0f, 36.0f, 4.0f, kInk);
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 4; ++c) {
-      const float x = 30.0f + 20.0f * static_cast<float>(c), y = 62.0f + 15.0f * static_cast<float>(r);
+      const float x = 30.0f + 20.0f * static_cast<float>(c),
+                  y = 62.0f + 15.0f * static_cast<float>(r);
       canvas.RoundRect(x, y, x + 12.0f, y + 9.0f, 2.0f, Color{0.55f, 0.5f, 0.65f, 1.0f});
     }
   return std::move(canvas).Take();
@@ -155,7 +160,11 @@ Picture Music() {
 
 Picture Speaker() {
   Canvas canvas(128, 128);
-  canvas.Polygon({{18.0f, 48.0f}, {42.0f, 48.0f}, {72.0f, 20.0f}, {72.0f, 108.0f}, {42.0f, 80.0f},
+  canvas.Polygon({{18.0f, 48.0f},
+                  {42.0f, 48.0f},
+                  {72.0f, 20.0f},
+                  {72.0f, 108.0f},
+                  {42.0f, 80.0f},
                   {18.0f, 80.0f}},
                  Color::White());
   canvas.Ring(72.0f, 64.0f, 28.0f, 7.0f, Color::White());
@@ -167,7 +176,8 @@ Picture Speaker() {
 
 void PaintDailyArt(PictureBook& book, Lettering& /*lettering*/) {
   const auto put = [&book](const char* name, Picture picture) {
-    if (!book.Add(name, std::move(picture))) log::Error(std::string("picture ") + name + " could not be kept");
+    if (!book.Add(name, std::move(picture)))
+      log::Error(std::string("picture ") + name + " could not be kept");
   };
   put("wheel_disc", WheelDisc());
   put("wheel_rim", WheelRim());

@@ -2,9 +2,9 @@
 //
 // One picture covers the whole floor (the renderer lays a material's picture once over a
 // shape's top), so each look is painted at the floor's own proportions, about 52 pixels to a
-// unit, far end at the top; tiles and planks are sized to fit its width a whole number of times. The looks stay soft: the lit floor must never outshout the notes
-// lying on it, so patterns keep to a few percent of contrast and colours sit below full
-// brightness (the light adds about a sixth).
+// unit, far end at the top; tiles and planks are sized to fit its width a whole number of times.
+// The looks stay soft: the lit floor must never outshout the notes lying on it, so patterns keep to
+// a few percent of contrast and colours sit below full brightness (the light adds about a sixth).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -79,7 +79,8 @@ Color MarbleVeins(float x, float y, Color stone, Color vein, std::uint32_t seed,
   // Veins are wavering diagonal streaks: a slow slope the noise bends but never folds back
   // (folded, they would read as contour lines), thinning out where a broad mask fades them.
   const float warp = noise::Cloudy(x / 80.0f, y / 80.0f, seed);
-  const float mask = std::clamp((noise::Value(x / 110.0f, y / 110.0f, seed + 4u) - 0.3f) * 3.0f, 0.0f, 1.0f);
+  const float mask =
+      std::clamp((noise::Value(x / 110.0f, y / 110.0f, seed + 4u) - 0.3f) * 3.0f, 0.0f, 1.0f);
   const float main = std::abs(std::sin((x * 0.55f + y * 0.85f) * 0.028f + 1.3f * warp));
   const float fine = std::abs(std::sin((x * 0.9f - y * 0.45f) * 0.041f + 1.6f * warp + 1.3f));
   const float mainVein = std::pow(std::clamp(1.0f - main / 0.09f, 0.0f, 1.0f), 2.0f);
@@ -102,15 +103,15 @@ Color Terracotta(float x, float y) {
   const TileHit t = Tiles(x, y, Across(6), 3.0f);
   const float tileTone = 0.92f + 0.14f * noise::Hash(t.col, t.row, 5u);
   const float mottle = 0.96f + 0.06f * noise::Cloudy(x / 9.0f, y / 9.0f, 6u);
-  return Mix(Tone(Rgb(0.72f, 0.44f, 0.32f), tileTone * mottle), Rgb(0.78f, 0.72f, 0.64f),
-             t.grout);
+  return Mix(Tone(Rgb(0.72f, 0.44f, 0.32f), tileTone * mottle), Rgb(0.78f, 0.72f, 0.64f), t.grout);
 }
 
 Color Lawn(float x, float y) {
   const bool lightStripe = static_cast<int>(std::floor(x / Across(6))) % 2 == 0;
   const float blades = noise::Hash(static_cast<int>(x), static_cast<int>(y), 21u);
   const float patches = noise::Cloudy(x / 40.0f, y / 40.0f, 22u);
-  const float f = (lightStripe ? 1.05f : 0.95f) * (0.94f + 0.08f * blades) * (0.96f + 0.06f * patches);
+  const float f =
+      (lightStripe ? 1.05f : 0.95f) * (0.94f + 0.08f * blades) * (0.96f + 0.06f * patches);
   return Tone(Rgb(0.38f, 0.58f, 0.28f), f);
 }
 
@@ -133,8 +134,8 @@ Color BlueCarpet(float x, float y) {
 Color WhiteMarble(float x, float y) {
   const TileHit slab = Tiles(x, y, Across(2), 2.0f);
   const Color stone = MarbleVeins(x + 37.0f * static_cast<float>(slab.col),
-                                  y + 53.0f * static_cast<float>(slab.row), Rgb(0.76f, 0.76f, 0.75f),
-                                  Rgb(0.5f, 0.52f, 0.56f), 41u, 0.6f);
+                                  y + 53.0f * static_cast<float>(slab.row),
+                                  Rgb(0.76f, 0.76f, 0.75f), Rgb(0.5f, 0.52f, 0.56f), 41u, 0.6f);
   return Mix(stone, Rgb(0.66f, 0.66f, 0.66f), slab.grout * 0.6f);
 }
 
@@ -175,8 +176,10 @@ Color SlateHexagons(float x, float y) {
   // Round the axial coordinates to the nearest hexagon (by cube coordinates).
   float cx = std::round(q), cz = std::round(r), cy = std::round(-q - r);
   const float dx = std::abs(cx - q), dz = std::abs(cz - r), dy = std::abs(cy + q + r);
-  if (dx > dy && dx > dz) cx = -cy - cz;
-  else if (dz > dy) cz = -cx - cy;
+  if (dx > dy && dx > dz)
+    cx = -cy - cz;
+  else if (dz > dy)
+    cz = -cx - cy;
   const float centreX = size * kSqrt3 * (cx + cz * 0.5f);
   const float centreY = size * 1.5f * cz;
   const float px = std::abs(x - centreX), py = std::abs(y - centreY);
@@ -214,8 +217,8 @@ Color TealMosaic(float x, float y) {
 Color BlackMarble(float x, float y) {
   const TileHit slab = Tiles(x, y, Across(2), 2.0f);
   const Color stone = MarbleVeins(x + 71.0f * static_cast<float>(slab.col),
-                                  y + 29.0f * static_cast<float>(slab.row), Rgb(0.13f, 0.13f, 0.15f),
-                                  Rgb(0.72f, 0.58f, 0.3f), 101u, 0.7f);
+                                  y + 29.0f * static_cast<float>(slab.row),
+                                  Rgb(0.13f, 0.13f, 0.15f), Rgb(0.72f, 0.58f, 0.3f), 101u, 0.7f);
   return Mix(stone, Rgb(0.05f, 0.05f, 0.06f), slab.grout);
 }
 
@@ -250,13 +253,18 @@ Color GoldPlates(float x, float y) {
 
 using Look = Color (*)(float, float);
 
-Color OakPlanks(float x, float y) { return WoodPlanks(x, y, Rgb(0.76f, 0.6f, 0.42f), Across(12), 150.0f, 11u); }
-Color WalnutPlanks(float x, float y) { return WoodPlanks(x, y, Rgb(0.44f, 0.29f, 0.19f), Across(8), 190.0f, 12u); }
+Color OakPlanks(float x, float y) {
+  return WoodPlanks(x, y, Rgb(0.76f, 0.6f, 0.42f), Across(12), 150.0f, 11u);
+}
+Color WalnutPlanks(float x, float y) {
+  return WoodPlanks(x, y, Rgb(0.44f, 0.29f, 0.19f), Across(8), 190.0f, 12u);
+}
 
 // In the order the wallet levels reach them: homely first, lavish last.
 constexpr std::array<Look, kFloorLookCount> kLooks{
-    CreamTiles, OakPlanks,    Terracotta, Lawn,       BlueCarpet,  WhiteMarble,  Chevron,      MintChecker,
-    Sand,       WalnutPlanks, SlateHexagons, RoyalCarpet, TealMosaic, BlackMarble, TuftedVelvet, GoldPlates};
+    CreamTiles, OakPlanks,   Terracotta,   Lawn,         BlueCarpet,    WhiteMarble,
+    Chevron,    MintChecker, Sand,         WalnutPlanks, SlateHexagons, RoyalCarpet,
+    TealMosaic, BlackMarble, TuftedVelvet, GoldPlates};
 
 }  // namespace
 

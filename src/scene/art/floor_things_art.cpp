@@ -245,8 +245,8 @@ Picture Confetti() {
   // A little cloud of paper chips and curls in party colours; each particle shows one
   // cloud, turned its own way, so a burst looks like many chips.
   Canvas canvas(64, 64);
-  const Color colours[] = {{0.95f, 0.3f, 0.35f, 1.0f}, {0.25f, 0.65f, 0.95f, 1.0f},
-                           {1.0f, 0.84f, 0.2f, 1.0f},  {0.4f, 0.82f, 0.4f, 1.0f},
+  const Color colours[] = {{0.95f, 0.3f, 0.35f, 1.0f},  {0.25f, 0.65f, 0.95f, 1.0f},
+                           {1.0f, 0.84f, 0.2f, 1.0f},   {0.4f, 0.82f, 0.4f, 1.0f},
                            {0.75f, 0.45f, 0.95f, 1.0f}, {1.0f, 0.55f, 0.2f, 1.0f}};
   for (int i = 0; i < 6; ++i) {
     const float angle = kTau * static_cast<float>(i) / 6.0f + 0.4f;

@@ -49,7 +49,9 @@ Picture Trophy() {
 
 }  // namespace
 
-std::string AvatarName(std::size_t index) { return "avatar_" + std::to_string(index % kAvatarCount); }
+std::string AvatarName(std::size_t index) {
+  return "avatar_" + std::to_string(index % kAvatarCount);
+}
 
 void PaintLeaderboardArt(PictureBook& book) {
   book.Add("rank_bg_1", RowPlate({1.0f, 0.84f, 0.3f, 1.0f}, {0.8f, 0.56f, 0.1f, 1.0f}));
@@ -63,11 +65,11 @@ void PaintLeaderboardArt(PictureBook& book) {
                                                   {0.85f, 0.6f, 0.95f, 1.0f},
                                                   {1.0f, 0.8f, 0.3f, 1.0f},
                                                   {0.4f, 0.85f, 0.85f, 1.0f}}};
-  const std::array<Color, 3> skins = {{{0.98f, 0.84f, 0.7f, 1.0f},
-                                       {0.8f, 0.6f, 0.42f, 1.0f},
-                                       {0.55f, 0.38f, 0.25f, 1.0f}}};
+  const std::array<Color, 3> skins = {
+      {{0.98f, 0.84f, 0.7f, 1.0f}, {0.8f, 0.6f, 0.42f, 1.0f}, {0.55f, 0.38f, 0.25f, 1.0f}}};
   for (std::size_t i = 0; i < kAvatarCount; ++i)
-    book.Add(AvatarName(i), Avatar(backs[i], Scaled(backs[(i + 3) % kAvatarCount], 0.6f), skins[i % 3]));
+    book.Add(AvatarName(i),
+             Avatar(backs[i], Scaled(backs[(i + 3) % kAvatarCount], 0.6f), skins[i % 3]));
   book.Add("icon_ranking", Trophy());
 }
 

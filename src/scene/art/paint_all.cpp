@@ -137,7 +137,8 @@ void PaintAll(PictureBook& book, const Kestrix::Configuration& config) {
     const Color dark = FromData(currency.dark);
     Put(book, currency.mat, PaintCurrencyPlate(currency.symbol, lettering));
     Put(book, currency.spSymbol, PaintSign(currency.symbol, light, dark, lettering));
-    Put(book, RainNoteName(currency.currency), PaintRainNote(currency.symbol, light, dark, lettering));
+    Put(book, RainNoteName(currency.currency),
+        PaintRainNote(currency.symbol, light, dark, lettering));
     for (std::size_t i = 0; i < currency.sp.size(); ++i) {
       NoteLook look{currency.symbol, FigureOf(config, currency, i, currency.sp[i]), light, dark,
                     static_cast<int>(i)};

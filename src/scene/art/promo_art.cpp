@@ -23,12 +23,15 @@ Color ColourOf(const float (&rgb)[3]) { return {rgb[0], rgb[1], rgb[2], 1.0f}; }
 // Four rounded tiles: "more games".
 Picture MoreGamesIcon() {
   Canvas canvas(256, 256);
-  const Color tiles[] = {{0.98f, 0.42f, 0.36f, 1.0f}, {0.32f, 0.7f, 0.98f, 1.0f},
-                         {1.0f, 0.8f, 0.22f, 1.0f},   {0.42f, 0.85f, 0.45f, 1.0f}};
+  const Color tiles[] = {{0.98f, 0.42f, 0.36f, 1.0f},
+                         {0.32f, 0.7f, 0.98f, 1.0f},
+                         {1.0f, 0.8f, 0.22f, 1.0f},
+                         {0.42f, 0.85f, 0.45f, 1.0f}};
   for (int i = 0; i < 4; ++i) {
     const float x = 40.0f + static_cast<float>(i % 2) * 92.0f;
     const float y = 40.0f + static_cast<float>(i / 2) * 92.0f;
-    canvas.RoundRect(x - 4.0f, y - 4.0f, x + 88.0f, y + 88.0f, 24.0f, Color{0.1f, 0.12f, 0.2f, 0.9f});
+    canvas.RoundRect(x - 4.0f, y - 4.0f, x + 88.0f, y + 88.0f, 24.0f,
+                     Color{0.1f, 0.12f, 0.2f, 0.9f});
     canvas.RoundRect(x, y, x + 80.0f, y + 80.0f, 20.0f, tiles[i]);
   }
   return std::move(canvas).Take();
@@ -54,8 +57,8 @@ void Lanterns(Canvas& canvas, const PromotedGamePicture& recipe) {
   const float w = static_cast<float>(canvas.width());
   canvas.Disc(w * 0.25f, 760.0f, 260.0f, Scaled(hill, 0.8f));
   canvas.Disc(w * 0.8f, 790.0f, 280.0f, hill);
-  const Vec2 spots[] = {{90.0f, 300.0f}, {220.0f, 380.0f}, {340.0f, 280.0f},
-                        {150.0f, 470.0f}, {300.0f, 500.0f}};
+  const Vec2 spots[] = {
+      {90.0f, 300.0f}, {220.0f, 380.0f}, {340.0f, 280.0f}, {150.0f, 470.0f}, {300.0f, 500.0f}};
   for (const Vec2& spot : spots) {
     canvas.Disc(spot.x, spot.y, 44.0f, glow.WithAlpha(0.25f));
     canvas.RoundRect(spot.x - 20.0f, spot.y - 28.0f, spot.x + 20.0f, spot.y + 28.0f, 12.0f, glow);
@@ -78,8 +81,8 @@ void Mirror(Canvas& canvas, const PromotedGamePicture& recipe) {
   // The keep beside it.
   canvas.RoundRect(40.0f, 380.0f, 100.0f, 560.0f, 4.0f, Scaled(floor, 0.7f));
   for (int i = 0; i < 3; ++i)
-    canvas.RoundRect(40.0f + 22.0f * static_cast<float>(i), 362.0f, 56.0f + 22.0f * static_cast<float>(i),
-                     384.0f, 2.0f, Scaled(floor, 0.7f));
+    canvas.RoundRect(40.0f + 22.0f * static_cast<float>(i), 362.0f,
+                     56.0f + 22.0f * static_cast<float>(i), 384.0f, 2.0f, Scaled(floor, 0.7f));
 }
 
 // Makes the picture clear outside its rounded corners (the sky and the scenery are painted
@@ -96,9 +99,10 @@ void ClearOutsideCorners(Picture& picture, float radius) {
       const float outside = std::hypot(px - cx, py - cy) - radius;  // > 0 beyond the edge
       if (outside <= -0.5f) continue;
       const float keep = std::clamp(0.5f - outside, 0.0f, 1.0f);
-      const std::size_t i =
-          (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
-           static_cast<std::size_t>(x)) * 4 + 3;
+      const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                             static_cast<std::size_t>(x)) *
+                                4 +
+                            3;
       picture.rgba[i] = static_cast<std::uint8_t>(std::lround(picture.rgba[i] * keep));
     }
   }
@@ -114,9 +118,8 @@ Picture Poster(const PromotedGamePicture& recipe, Lettering& lettering) {
   for (int y = 0; y < kPosterHeight; ++y)
     rows[static_cast<std::size_t>(y)] = Mix(Scaled(sky, 0.75f), Mix(sky, Color::White(), 0.35f),
                                             (static_cast<float>(y) + 0.5f) / h);
-  canvas.ShadeBox(6, 6, kPosterWidth - 6, kPosterHeight - 6, [&rows](float, float y) {
-    return rows[static_cast<std::size_t>(y)];
-  });
+  canvas.ShadeBox(6, 6, kPosterWidth - 6, kPosterHeight - 6,
+                  [&rows](float, float y) { return rows[static_cast<std::size_t>(y)]; });
   if (recipe.motif == "ripples")
     Ripples(canvas, recipe);
   else if (recipe.motif == "lanterns")
@@ -128,7 +131,8 @@ Picture Poster(const PromotedGamePicture& recipe, Lettering& lettering) {
   if (!recipe.title.empty())
     lettering.Write(canvas, recipe.title, {cx, 96.0f}, {380.0f, 90.0f}, Color::White(), 4.0f, ink);
   if (!recipe.tagline.empty())
-    lettering.Write(canvas, recipe.tagline, {cx, 176.0f}, {360.0f, 40.0f}, Color::White(), 3.0f, ink);
+    lettering.Write(canvas, recipe.tagline, {cx, 176.0f}, {360.0f, 40.0f}, Color::White(), 3.0f,
+                    ink);
   // "PLAY" on a pill along the foot.
   canvas.RoundRect(cx - 130.0f, h - 120.0f, cx + 130.0f, h - 40.0f, 40.0f, ink);
   canvas.RoundRect(cx - 124.0f, h - 114.0f, cx + 124.0f, h - 46.0f, 34.0f,
@@ -146,9 +150,9 @@ void PaintCrossPromotionArt(PictureBook& book, Lettering& lettering) {
   book.Add("icon_more_games", MoreGamesIcon());
   const CrossPromoteTable& table = GlobalConfig::Table();
   for (std::size_t i = 0; i < table.ListCrossPromoteGameId.size(); ++i) {
-    const PromotedGamePicture recipe =
-        i < table.ListCrossPromotePictures.size() ? table.ListCrossPromotePictures[i]
-                                                  : PromotedGamePicture{};
+    const PromotedGamePicture recipe = i < table.ListCrossPromotePictures.size()
+                                           ? table.ListCrossPromotePictures[i]
+                                           : PromotedGamePicture{};
     book.Add(GlobalConfig::PictureName(table.ListCrossPromoteGameId[i]), Poster(recipe, lettering));
   }
 }

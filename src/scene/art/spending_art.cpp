@@ -39,8 +39,13 @@ Picture City() {
 
 Picture Upgrade() {
   Canvas c = Blank();
-  c.Polygon({{64.0f, 8.0f}, {116.0f, 64.0f}, {86.0f, 64.0f}, {86.0f, 118.0f}, {42.0f, 118.0f},
-             {42.0f, 64.0f}, {12.0f, 64.0f}},
+  c.Polygon({{64.0f, 8.0f},
+             {116.0f, 64.0f},
+             {86.0f, 64.0f},
+             {86.0f, 118.0f},
+             {42.0f, 118.0f},
+             {42.0f, 64.0f},
+             {12.0f, 64.0f}},
             Color::White());
   return std::move(c).Take();
 }
@@ -58,8 +63,13 @@ Picture Ranking() {
 
 Picture Arrow() {
   Canvas c = Blank();
-  c.Polygon({{14.0f, 44.0f}, {70.0f, 44.0f}, {70.0f, 16.0f}, {120.0f, 64.0f}, {70.0f, 112.0f},
-             {70.0f, 84.0f}, {14.0f, 84.0f}},
+  c.Polygon({{14.0f, 44.0f},
+             {70.0f, 44.0f},
+             {70.0f, 16.0f},
+             {120.0f, 64.0f},
+             {70.0f, 112.0f},
+             {70.0f, 84.0f},
+             {14.0f, 84.0f}},
             Color::White());
   return std::move(c).Take();
 }
@@ -68,7 +78,8 @@ Picture Wallet() {
   Canvas c(256, 256);
   const Color edge{0.3f, 0.16f, 0.07f, 1.0f};
   const Color leather{0.62f, 0.36f, 0.16f, 1.0f};
-  c.RoundRect(40.0f, 50.0f, 200.0f, 120.0f, 10.0f, Color{0.45f, 0.78f, 0.42f, 1.0f});  // a note peeking out
+  c.RoundRect(40.0f, 50.0f, 200.0f, 120.0f, 10.0f,
+              Color{0.45f, 0.78f, 0.42f, 1.0f});  // a note peeking out
   c.RoundRect(18.0f, 80.0f, 238.0f, 226.0f, 26.0f, edge);
   c.RoundRect(24.0f, 86.0f, 232.0f, 220.0f, 22.0f, leather);
   c.RoundRect(130.0f, 120.0f, 244.0f, 186.0f, 18.0f, edge);
@@ -91,7 +102,8 @@ Picture NoAds() {
 
 void PaintSpendingArt(PictureBook& book) {
   const auto put = [&book](const char* name, Picture picture) {
-    if (!book.Add(name, std::move(picture))) log::Error(std::string("picture ") + name + " could not be kept");
+    if (!book.Add(name, std::move(picture)))
+      log::Error(std::string("picture ") + name + " could not be kept");
   };
   put("icon_tab_home", Home());
   put("icon_tab_city", City());

@@ -106,7 +106,8 @@ Picture Button() {
 Picture Pill() {
   const float w = static_cast<float>(slice::kPill.picture);
   Canvas canvas(slice::kPill.picture, slice::kPill.picture);
-  canvas.RoundRect(2.0f, 2.0f, w - 2.0f, w - 2.0f, w * 0.5f - 2.0f, Color{0.05f, 0.06f, 0.16f, 0.62f});
+  canvas.RoundRect(2.0f, 2.0f, w - 2.0f, w - 2.0f, w * 0.5f - 2.0f,
+                   Color{0.05f, 0.06f, 0.16f, 0.62f});
   canvas.RoundFrame(2.0f, 2.0f, w - 2.0f, w - 2.0f, w * 0.5f - 2.0f, 3.0f,
                     Color{1.0f, 1.0f, 1.0f, 0.22f});
   return std::move(canvas).Take();
@@ -146,7 +147,10 @@ Picture Ribbon() {
   // The tails, each with a notch, behind the band.
   for (int side = 0; side < 2; ++side) {
     const auto x = [&](float v) { return side == 0 ? v : w - v; };
-    canvas.Polygon({{x(0.0f), h * 0.3f}, {x(44.0f), h * 0.3f}, {x(44.0f), h - 4.0f}, {x(0.0f), h - 4.0f},
+    canvas.Polygon({{x(0.0f), h * 0.3f},
+                    {x(44.0f), h * 0.3f},
+                    {x(44.0f), h - 4.0f},
+                    {x(0.0f), h - 4.0f},
                     {x(16.0f), h * 0.65f}},
                    tail);
     canvas.Polygon({{x(30.0f), h - 14.0f}, {x(44.0f), h - 4.0f}, {x(44.0f), h - 14.0f}}, fold);
@@ -166,7 +170,8 @@ Picture RoundButton() {
   canvas.Shade([](float x, float y) {
     const float d = std::hypot(x - 96.0f, y - 88.0f);
     const float coverage = Clamp01(84.0f - d + 0.5f);
-    const Color c = Mix(Color::White(), Color{0.78f, 0.78f, 0.8f, 1.0f}, Clamp01((y - 4.0f) / 170.0f));
+    const Color c =
+        Mix(Color::White(), Color{0.78f, 0.78f, 0.8f, 1.0f}, Clamp01((y - 4.0f) / 170.0f));
     return c.WithAlpha(coverage);
   });
   // The gloss: a light lens over the top.
@@ -191,7 +196,8 @@ Picture Badge() {
   canvas.Disc(64.0f, 64.0f, 60.0f, Color::White());
   canvas.Shade([](float x, float y) {
     const float coverage = Clamp01(51.0f - std::hypot(x - 64.0f, y - 64.0f) + 0.5f);
-    const Color c = Mix(Color{1.0f, 0.35f, 0.3f, 1.0f}, Color{0.78f, 0.06f, 0.1f, 1.0f}, Clamp01((y - 14.0f) / 100.0f));
+    const Color c = Mix(Color{1.0f, 0.35f, 0.3f, 1.0f}, Color{0.78f, 0.06f, 0.1f, 1.0f},
+                        Clamp01((y - 14.0f) / 100.0f));
     return c.WithAlpha(coverage);
   });
   return std::move(canvas).Take();
@@ -284,9 +290,11 @@ Picture AdvertBackdrop() {
     const float t = Clamp01(y / 480.0f + 0.1f * std::sin(x / 40.0f));
     return Mix(top, bottom, t);
   });
-  struct Bubble { float x, y, r; };
-  constexpr Bubble kBubbles[] = {{40, 80, 18},  {220, 60, 26}, {70, 300, 12}, {240, 250, 16},
-                                 {30, 420, 22}, {200, 430, 10}, {140, 30, 8}, {110, 460, 14}};
+  struct Bubble {
+    float x, y, r;
+  };
+  constexpr Bubble kBubbles[] = {{40, 80, 18},  {220, 60, 26},  {70, 300, 12}, {240, 250, 16},
+                                 {30, 420, 22}, {200, 430, 10}, {140, 30, 8},  {110, 460, 14}};
   for (const Bubble& b : kBubbles) {
     canvas.Disc(b.x, b.y, b.r, Color{1.0f, 1.0f, 1.0f, 0.12f});
     canvas.Ring(b.x, b.y, b.r, 2.0f, Color{1.0f, 1.0f, 1.0f, 0.35f});
@@ -304,31 +312,37 @@ Picture AdvertProduct(Lettering& lettering) {
   });
   const float x0 = 64.0f, x1 = 192.0f, y0 = 60.0f, y1 = 340.0f;
   // The lid and the foot, then the body shaded round.
-  canvas.RoundRect(x0 + 6.0f, y0 - 14.0f, x1 - 6.0f, y0 + 16.0f, 10.0f, Color{0.72f, 0.74f, 0.8f, 1.0f});
-  canvas.RoundRect(x0 + 4.0f, y1 - 16.0f, x1 - 4.0f, y1 + 12.0f, 10.0f, Color{0.62f, 0.64f, 0.7f, 1.0f});
-  canvas.ShadeBox(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
-                  static_cast<int>(y1), [=](float x, float y) {
-                    const float coverage = Clamp01(0.5f - RoundRectDistance(x, y, x0, y0, x1, y1, 18.0f));
-                    const float u = (x - x0) / (x1 - x0);
-                    const float light = 0.65f + 0.45f * std::sin(u * kPi) - 0.25f * u;
-                    const Color base = Mix(Color{0.86f, 0.1f, 0.45f, 1.0f}, Color{0.5f, 0.08f, 0.6f, 1.0f},
-                                           Clamp01((y - y0) / (y1 - y0)));
-                    return Scaled(base, light).WithAlpha(coverage);
-                  });
+  canvas.RoundRect(x0 + 6.0f, y0 - 14.0f, x1 - 6.0f, y0 + 16.0f, 10.0f,
+                   Color{0.72f, 0.74f, 0.8f, 1.0f});
+  canvas.RoundRect(x0 + 4.0f, y1 - 16.0f, x1 - 4.0f, y1 + 12.0f, 10.0f,
+                   Color{0.62f, 0.64f, 0.7f, 1.0f});
+  canvas.ShadeBox(
+      static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1),
+      [=](float x, float y) {
+        const float coverage = Clamp01(0.5f - RoundRectDistance(x, y, x0, y0, x1, y1, 18.0f));
+        const float u = (x - x0) / (x1 - x0);
+        const float light = 0.65f + 0.45f * std::sin(u * kPi) - 0.25f * u;
+        const Color base = Mix(Color{0.86f, 0.1f, 0.45f, 1.0f}, Color{0.5f, 0.08f, 0.6f, 1.0f},
+                               Clamp01((y - y0) / (y1 - y0)));
+        return Scaled(base, light).WithAlpha(coverage);
+      });
   // The label band with the name, and berries under it.
   canvas.RoundRect(x0, 140.0f, x1, 214.0f, 4.0f, Color{1.0f, 0.97f, 0.9f, 0.95f});
-  lettering.Write(canvas, "FIZZ", {128.0f, 177.0f}, {108.0f, 50.0f}, Color{0.6f, 0.06f, 0.4f, 1.0f});
+  lettering.Write(canvas, "FIZZ", {128.0f, 177.0f}, {108.0f, 50.0f},
+                  Color{0.6f, 0.06f, 0.4f, 1.0f});
   for (const Vec2 berry : {Vec2{108.0f, 262.0f}, Vec2{138.0f, 252.0f}, Vec2{128.0f, 284.0f}}) {
     canvas.Disc(berry.x, berry.y, 17.0f, Color{0.22f, 0.1f, 0.5f, 1.0f});
     canvas.Disc(berry.x - 5.0f, berry.y - 5.0f, 5.0f, Color{1.0f, 1.0f, 1.0f, 0.6f});
   }
-  canvas.Polygon({{140.0f, 236.0f}, {162.0f, 226.0f}, {152.0f, 244.0f}}, Color{0.3f, 0.75f, 0.3f, 1.0f});
+  canvas.Polygon({{140.0f, 236.0f}, {162.0f, 226.0f}, {152.0f, 244.0f}},
+                 Color{0.3f, 0.75f, 0.3f, 1.0f});
   // Fizz rising beside the can.
-  for (const Vec2 b : {Vec2{30.0f, 120.0f}, Vec2{44.0f, 70.0f}, Vec2{222.0f, 150.0f}, Vec2{212.0f, 96.0f},
-                       Vec2{230.0f, 46.0f}, Vec2{24.0f, 200.0f}})
+  for (const Vec2 b : {Vec2{30.0f, 120.0f}, Vec2{44.0f, 70.0f}, Vec2{222.0f, 150.0f},
+                       Vec2{212.0f, 96.0f}, Vec2{230.0f, 46.0f}, Vec2{24.0f, 200.0f}})
     canvas.Ring(b.x, b.y, 8.0f, 2.5f, Color{1.0f, 1.0f, 1.0f, 0.85f});
   // A gleam down the left of the body.
-  canvas.RoundRect(x0 + 14.0f, y0 + 24.0f, x0 + 24.0f, y1 - 26.0f, 5.0f, Color{1.0f, 1.0f, 1.0f, 0.35f});
+  canvas.RoundRect(x0 + 14.0f, y0 + 24.0f, x0 + 24.0f, y1 - 26.0f, 5.0f,
+                   Color{1.0f, 1.0f, 1.0f, 0.35f});
   return std::move(canvas).Take();
 }
 
@@ -336,7 +350,8 @@ Picture AdvertProduct(Lettering& lettering) {
 
 void PaintInterfaceArt(PictureBook& book, Lettering& lettering) {
   const auto put = [&book](const char* name, Picture picture) {
-    if (!book.Add(name, std::move(picture))) log::Error(std::string("picture ") + name + " could not be kept");
+    if (!book.Add(name, std::move(picture)))
+      log::Error(std::string("picture ") + name + " could not be kept");
   };
   put(slice::kPanel.name, Panel());
   put(slice::kWell.name, Well());

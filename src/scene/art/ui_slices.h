@@ -10,9 +10,9 @@ namespace kx::scene::art::slice {
 
 struct Slice {
   const char* name;
-  int picture;            // width in pixels (heights: see each painter)
+  int picture;             // width in pixels (heights: see each painter)
   ui::SliceBorder border;  // pixels kept at each edge
-  float scale;            // reference units per border pixel
+  float scale;             // reference units per border pixel
 };
 
 inline constexpr Slice kPanel{"ui_panel", 160, ui::SliceBorder::All(62.0f), 1.0f};

@@ -38,7 +38,8 @@ TEST(Curve, ClampsOutsideItsKeys) {
 
 TEST(Curve, UsesTheSegmentAroundTheTime) {
   // In and out tangents of the middle key differ: a kink at 1.
-  const Curve curve({{0.0f, 0.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 1.0f, -1.0f}, {2.0f, 0.0f, -1.0f, 0.0f}});
+  const Curve curve(
+      {{0.0f, 0.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 1.0f, -1.0f}, {2.0f, 0.0f, -1.0f, 0.0f}});
   ExpectSamples(curve, {{0.5f, 0.5f}, {1.0f, 1.0f}, {1.5f, 0.5f}, {2.0f, 0.0f}});
 }
 
@@ -55,7 +56,9 @@ TEST(Curve, EmptyAndSingleKeyCurvesAreFlat) {
 }
 
 TEST(Curve, KeysAtTheSameTimeMakeAJump) {
-  const Curve step({{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f, 0.0f}, {0.5f, 1.0f, 0.0f, 0.0f},
+  const Curve step({{0.0f, 0.0f, 0.0f, 0.0f},
+                    {0.5f, 0.0f, 0.0f, 0.0f},
+                    {0.5f, 1.0f, 0.0f, 0.0f},
                     {1.0f, 1.0f, 0.0f, 0.0f}});
   ExpectSamples(step, {{0.25f, 0.0f}, {0.75f, 1.0f}});
 }

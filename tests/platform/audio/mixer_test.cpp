@@ -25,7 +25,9 @@ ClipRef ConstantClip(float seconds, float value = 0.5f, int channels = 1,
   return clip;
 }
 
-std::size_t Frames(double seconds) { return static_cast<std::size_t>(std::lround(seconds * kSampleRate)); }
+std::size_t Frames(double seconds) {
+  return static_cast<std::size_t>(std::lround(seconds * kSampleRate));
+}
 
 TEST(AudioDecibels, ConvertsBothWays) {
   struct Case {
@@ -124,7 +126,7 @@ TEST_F(MixerTest, GainChangesRampInsteadOfStepping) {
   mixer.SetFloat("SFX", kSilenceDb);
   std::vector<float> out(2 * 480);
   mixer.Render(out.data(), 480);
-  EXPECT_GT(out[0], 0.4f);   // first frame: barely down
+  EXPECT_GT(out[0], 0.4f);  // first frame: barely down
   EXPECT_LT(out[0], 0.5f);
   EXPECT_GT(out[2 * 100], 0.0f);  // still fading a hundred frames in
   EXPECT_FLOAT_EQ(out[2 * 479], 0.0f);

@@ -33,9 +33,10 @@ float LargestStep(const AudioClip& clip) {
 
 TEST(SoundBank, MakesEveryClipOfTheSoundListByName) {
   const std::vector<std::string> expected = {
-      "MusicGame", "MusicBooster", "tap", "beep", "confetti", "counterMachine", "flipBill",
-      "flipBillFast", "gift", "goldTime", "goldTimeCollect", "notUpgrade", "popup", "robotHand",
-      "slide", "upgradeSlot", "upgradeUI", "earnBooster", "land", "wheelStart", "wheelEnd"};
+      "MusicGame", "MusicBooster", "tap",     "beep",        "confetti",        "counterMachine",
+      "flipBill",  "flipBillFast", "gift",    "goldTime",    "goldTimeCollect", "notUpgrade",
+      "popup",     "robotHand",    "slide",   "upgradeSlot", "upgradeUI",       "earnBooster",
+      "land",      "wheelStart",   "wheelEnd"};
   ASSERT_EQ(Bank().size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(SoundBankNames()[i], expected[i]);
@@ -58,7 +59,8 @@ TEST(SoundBank, ClipsAreAudibleModestAndClickFree) {
     if (SoundBankLoops(clip->name)) {
       // The joint from the last frame back to the first is no rougher than the sound itself.
       for (std::size_t c = 0; c < ch; ++c) {
-        const float joint = std::abs(clip->samples[c] - clip->samples[clip->samples.size() - ch + c]);
+        const float joint =
+            std::abs(clip->samples[c] - clip->samples[clip->samples.size() - ch + c]);
         EXPECT_LE(joint, std::min(0.05f, LargestStep(*clip)));
       }
     } else {

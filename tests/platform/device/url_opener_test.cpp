@@ -27,7 +27,7 @@ TEST_F(UrlOpenerTest, OnlyHttpHttpsAndMailtoLinksAreAccepted) {
       {"file:///etc/passwd", false},
       {"javascript:alert(1)", false},
       {"ftp://kestrix.example/file", false},
-      {"-https://kestrix.example", false},   // would read as an option of the opener
+      {"-https://kestrix.example", false},  // would read as an option of the opener
       {"/usr/bin/xterm", false},
       {"https:///no-host", false},
       {"https:kestrix.example", false},
@@ -53,7 +53,8 @@ TEST_F(UrlOpenerTest, ARefusedSchemeIsAnErrorLineAndOpensNothing) {
 TEST_F(UrlOpenerTest, AHeadlessRunLogsTheLinkInsteadOfOpeningIt) {
   log::Capture capture;
   EXPECT_TRUE(OpenURL("https://store.example/apps/ripple_pond"));
-  EXPECT_TRUE(capture.Has("Open URL (not opened in this run): https://store.example/apps/ripple_pond"));
+  EXPECT_TRUE(
+      capture.Has("Open URL (not opened in this run): https://store.example/apps/ripple_pond"));
   EXPECT_TRUE(capture.Texts(log::Level::Error).empty());
   EXPECT_EQ(OpenedUrls(), std::vector<std::string>{"https://store.example/apps/ripple_pond"});
 }

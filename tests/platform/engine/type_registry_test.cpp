@@ -110,7 +110,7 @@ TEST(TypeRegistry, ALookupForABaseFindsEveryDerivedTypeInCreationOrder) {
 TEST(TypeRegistry, ATypeWhoseLastMemberWentAwayIsMatchedAgainWhenANewOneComes) {
   Engine engine;
   GameObject& holder = engine.CreateObject("holder");
-  engine.Destroy(holder.AddComponent<RoundSquare>());  // its bucket is empty from now on
+  engine.Destroy(holder.AddComponent<RoundSquare>());         // its bucket is empty from now on
   EXPECT_THAT(engine.FindObjectsOfType<Shape>(), IsEmpty());  // the lookup is made meanwhile
   RoundSquare& again = holder.AddComponent<RoundSquare>();
   EXPECT_THAT(engine.FindObjectsOfType<Shape>(), ElementsAre(&again));

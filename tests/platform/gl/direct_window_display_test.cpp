@@ -20,8 +20,9 @@ struct Pixel {
   int r, g, b;
 };
 Pixel At(const FrameImage& frame, int x, int y) {
-  const std::size_t i =
-      (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
+                         static_cast<std::size_t>(x)) *
+                        4;
   return {frame.rgba[i], frame.rgba[i + 1], frame.rgba[i + 2]};
 }
 

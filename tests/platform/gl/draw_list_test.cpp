@@ -73,7 +73,7 @@ TEST_F(DrawListTest, UIRectanglesAreInPixelsFromTheTopLeftOfTheLetterboxedCanvas
   const DrawList list = Gather({1080, 960});
   ASSERT_EQ(list.ui.size(), 1u);
   const PixelRect& r = list.ui[0].rect;
-  EXPECT_FLOAT_EQ(r.x, 270.0f);         // the left bar is (1080 - 540) / 2
+  EXPECT_FLOAT_EQ(r.x, 270.0f);          // the left bar is (1080 - 540) / 2
   EXPECT_FLOAT_EQ(r.y, 960.0f - 96.0f);  // the bottom of the canvas is the window's bottom
   EXPECT_FLOAT_EQ(r.width, 54.0f);
   EXPECT_FLOAT_EQ(r.height, 96.0f);
@@ -105,8 +105,8 @@ TEST_F(DrawListTest, FillsShowTheirFractionFromTheChosenEdge) {
     GatherScene(fresh, {1080, 1920}, list);
     ASSERT_EQ(list.ui.size(), 1u);
     const PixelRect& r = list.ui[0].rect;
-    const auto why = ::testing::Message() << "method " << static_cast<int>(c.method)
-                                          << (c.reversed ? " reversed" : "");
+    const auto why = ::testing::Message()
+                     << "method " << static_cast<int>(c.method) << (c.reversed ? " reversed" : "");
     EXPECT_FLOAT_EQ(r.x, c.expected.x) << why;
     EXPECT_FLOAT_EQ(r.y, c.expected.y) << why;
     EXPECT_FLOAT_EQ(r.width, c.expected.width) << why;

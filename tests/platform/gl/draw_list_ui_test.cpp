@@ -126,7 +126,8 @@ TEST_F(DrawListUi, APressedButtonIsTintedAndDrawnScaledAboutItsCentreWithItsCapt
   auto& button = face.gameObject().AddComponent<ui::UIButton>();
   button.targetGraphic = &face;
   button.pressedScale = 0.9f;
-  ui::UIText& caption = Box("caption", {0, 0}, {200, 100}, &face.gameObject()).AddComponent<ui::UIText>();
+  ui::UIText& caption =
+      Box("caption", {0, 0}, {200, 100}, &face.gameObject()).AddComponent<ui::UIText>();
   caption.text = "Claim";
   caption.fontSize = 40;
   engine.Step(0.016f);

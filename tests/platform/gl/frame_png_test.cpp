@@ -29,8 +29,10 @@ class FramePng : public ::testing::Test {
 };
 
 TEST_F(FramePng, AFrameReadsBackRowsFromTheTop) {
-  FrameImage frame{2, 2, {255, 0, 0, 255, /**/ 0, 255, 0, 255,  // top row
-                          0, 0, 255, 255, /**/ 9, 8, 7, 255}};
+  FrameImage frame{2,
+                   2,
+                   {255, 0, 0, 255, /**/ 0, 255, 0, 255,  // top row
+                    0, 0, 255, 255, /**/ 9, 8, 7, 255}};
   std::string error;
   const fs::path file = folder / "shot.png";
   ASSERT_TRUE(WriteFramePng(frame, file, error)) << error;
@@ -47,7 +49,8 @@ TEST_F(FramePng, AnEmptyOrShortFrameOrAnUnwritablePlaceIsAnError) {
   std::string error;
   EXPECT_FALSE(WriteFramePng(FrameImage{}, folder / "a.png", error));
   EXPECT_NE(error.find("no frame"), std::string::npos) << error;
-  EXPECT_FALSE(WriteFramePng(FrameImage{2, 2, std::vector<std::uint8_t>(15)}, folder / "b.png", error));
+  EXPECT_FALSE(
+      WriteFramePng(FrameImage{2, 2, std::vector<std::uint8_t>(15)}, folder / "b.png", error));
   EXPECT_FALSE(fs::exists(folder / "b.png"));
   error.clear();
   EXPECT_FALSE(WriteFramePng(FrameImage{1, 1, {1, 2, 3, 4}}, folder / "missing" / "c.png", error));

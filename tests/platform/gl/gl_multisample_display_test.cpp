@@ -32,14 +32,19 @@ TEST_F(GlMultisampleDisplay, ASlantedEdgeBlendsIntoTheBackground) {
   int inside = 0;
   for (int x = 0; x < frame.width; ++x) {
     const int g = frame.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
-                              static_cast<std::size_t>(x)) * 4 + 1];
+                              static_cast<std::size_t>(x)) *
+                                 4 +
+                             1];
     inside = std::max(inside, g);
   }
   ASSERT_GT(inside, 60) << "the square is drawn";
   for (int row = frame.height / 4; row < 3 * frame.height / 4; ++row)
     for (int x = 0; x < frame.width; ++x) {
-      const int g = frame.rgba[(static_cast<std::size_t>(row) * static_cast<std::size_t>(frame.width) +
-                                static_cast<std::size_t>(x)) * 4 + 1];
+      const int g =
+          frame.rgba[(static_cast<std::size_t>(row) * static_cast<std::size_t>(frame.width) +
+                      static_cast<std::size_t>(x)) *
+                         4 +
+                     1];
       if (g > 8 && g < inside - 8) levels.insert(g / 8);
     }
   EXPECT_GE(levels.size(), 3u) << "edge pixels only in the two colours: jagged";

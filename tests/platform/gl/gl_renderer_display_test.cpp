@@ -10,9 +10,9 @@
 
 #include <unistd.h>
 
-#include "platform/render/camera.h"
 #include "platform/gl/frame_png.h"
 #include "platform/gl/gl_renderer.h"
+#include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect.h"
@@ -40,10 +40,9 @@ bool Near(const Pixel& p, int r, int g, int b, int tolerance = 3) {
 
 class GlRendererDisplay : public GlWindowTest {
  protected:
-  static constexpr int kWidth = 270;   // a quarter of the reference canvas: scale 0.25
+  static constexpr int kWidth = 270;  // a quarter of the reference canvas: scale 0.25
   static constexpr int kHeight = 480;
   GlRendererDisplay() : GlWindowTest(kWidth, kHeight) {}
-
 
   void BuildScene() {
     engine::GameObject& cameraObject = engine.CreateObject("camera");
@@ -69,7 +68,6 @@ class GlRendererDisplay : public GlWindowTest {
     text.fontSize = 160.0f;
     text.color = {1, 1, 1, 1};
   }
-
 };
 
 TEST_F(GlRendererDisplay, DrawsTheBoxTheRectangleAndTheTextIntoTheFrame) {

@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 
-#include "platform/render/camera.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/gl_texture.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -63,7 +63,6 @@ class GlTextureDisplay : public GlWindowTest {
     EXPECT_TRUE(renderer->ReadFrame(frame));
     return frame;
   }
-
 };
 
 TEST_F(GlTextureDisplay, AQuadShowsItsMaterialsPicture) {

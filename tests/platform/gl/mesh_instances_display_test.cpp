@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 
-#include "platform/render/camera.h"
 #include "platform/gl/gl_renderer.h"
+#include "platform/render/camera.h"
 
 namespace kx::render::gl {
 namespace {
@@ -77,8 +77,10 @@ TEST_F(MeshInstancesDisplay, InterleavedKindsEachShowTheirOwnPlaceAndColour) {
     const int want[3] = {i % 3 == 0, i % 3 == 1, i % 3 == 2};
     const int channel[3] = {p.r, p.g, p.b};
     for (int c = 0; c < 3; ++c) {
-      if (want[c]) EXPECT_GT(channel[c], 60);
-      else EXPECT_EQ(channel[c], 0);
+      if (want[c])
+        EXPECT_GT(channel[c], 60);
+      else
+        EXPECT_EQ(channel[c], 0);
     }
   }
   EXPECT_EQ(Seen({-4, 1.5f, 0}).r + Seen({-4, 1.5f, 0}).g + Seen({-4, 1.5f, 0}).b, 0)
@@ -87,10 +89,10 @@ TEST_F(MeshInstancesDisplay, InterleavedKindsEachShowTheirOwnPlaceAndColour) {
 
 TEST_F(MeshInstancesDisplay, TheNearerOfTwoKindsHidesTheFartherWhicheverCameFirst) {
   if (!Ready()) return;
-  Add(MeshKind::Quad, {-2, 0, 0}, {1, 0, 0, 1}, Vec3(3.0f));   // red quad, far
-  Add(MeshKind::Box, {-2, 0, -2}, {0, 1, 0, 1});                // green box in front of it
-  Add(MeshKind::Box, {2, 0, 0}, {0, 0, 1, 1}, Vec3(2.5f));      // blue box, far
-  Add(MeshKind::Quad, {2, 0, -2}, {1, 0, 0, 1});                // red quad in front of it
+  Add(MeshKind::Quad, {-2, 0, 0}, {1, 0, 0, 1}, Vec3(3.0f));  // red quad, far
+  Add(MeshKind::Box, {-2, 0, -2}, {0, 1, 0, 1});              // green box in front of it
+  Add(MeshKind::Box, {2, 0, 0}, {0, 0, 1, 1}, Vec3(2.5f));    // blue box, far
+  Add(MeshKind::Quad, {2, 0, -2}, {1, 0, 0, 1});              // red quad in front of it
   Draw();
   const Pixel left = Seen({-2, 0, -2});
   EXPECT_GT(left.g, 60);

@@ -28,18 +28,22 @@ struct Expected {
 
 std::vector<Expected> RunsOf(const MeshInstances& built) {
   std::vector<Expected> runs;
-  for (const MeshInstanceRun& r : built.runs()) runs.push_back({r.mesh, r.texture, r.blended, r.first, r.count});
+  for (const MeshInstanceRun& r : built.runs())
+    runs.push_back({r.mesh, r.texture, r.blended, r.first, r.count});
   return runs;
 }
 
 TEST(MeshInstances, GroupsOpaqueDrawsByMeshAndPictureAndKeepsSeeThroughOnesInOrder) {
   // The picture of each draw is told by its x position: 1 for x >= 10, else none.
-  const auto textureOf = [](const MeshDraw& d) -> std::uint32_t { return d.model[3][0] >= 10.0f ? 1u : 0u; };
+  const auto textureOf = [](const MeshDraw& d) -> std::uint32_t {
+    return d.model[3][0] >= 10.0f ? 1u : 0u;
+  };
   const std::vector<MeshDraw> draws = {
-      Draw(MeshKind::Note, 1.0f, 10),  Draw(MeshKind::Box, 1.0f, 1),   Draw(MeshKind::Note, 0.5f, 11),
-      Draw(MeshKind::Note, 1.0f, 12),  Draw(MeshKind::Note, 1.0f, 2),  Draw(MeshKind::Note, 0.5f, 13),
-      Draw(MeshKind::Box, 0.5f, 3),    Draw(MeshKind::Note, 0.0f, 14), Draw(MeshKind::Note, 0.5f, 15),
-      Draw(MeshKind::Box, 1.0f, 4),
+      Draw(MeshKind::Note, 1.0f, 10), Draw(MeshKind::Box, 1.0f, 1),
+      Draw(MeshKind::Note, 0.5f, 11), Draw(MeshKind::Note, 1.0f, 12),
+      Draw(MeshKind::Note, 1.0f, 2),  Draw(MeshKind::Note, 0.5f, 13),
+      Draw(MeshKind::Box, 0.5f, 3),   Draw(MeshKind::Note, 0.0f, 14),
+      Draw(MeshKind::Note, 0.5f, 15), Draw(MeshKind::Box, 1.0f, 4),
   };
   MeshInstances built;
   built.Build(draws, textureOf);
@@ -64,9 +68,10 @@ TEST(MeshInstances, OpaqueClosedShapesCullBackFacesUnlessMirroredOrSeeThrough) {
   MeshDraw mirrored = Draw(MeshKind::Box, 1.0f, 5.0f);
   mirrored.model = glm::scale(mirrored.model, engine::Vec3(-1.0f, 1.0f, 1.0f));
   MeshInstances built;
-  built.Build({Draw(MeshKind::Box, 1.0f), mirrored, Draw(MeshKind::Quad, 1.0f), Draw(MeshKind::Note, 1.0f),
-               Draw(MeshKind::Box, 0.5f), Draw(MeshKind::Box, 1.0f, 6.0f)},
-              [](const MeshDraw&) { return 0u; });
+  built.Build(
+      {Draw(MeshKind::Box, 1.0f), mirrored, Draw(MeshKind::Quad, 1.0f), Draw(MeshKind::Note, 1.0f),
+       Draw(MeshKind::Box, 0.5f), Draw(MeshKind::Box, 1.0f, 6.0f)},
+      [](const MeshDraw&) { return 0u; });
   std::vector<std::pair<MeshKind, bool>> culls;
   std::vector<std::size_t> counts;
   for (const MeshInstanceRun& run : built.runs()) {

@@ -44,8 +44,10 @@ TEST(MeshShapes, EveryKindIsWholeOutwardTrianglesOfItsSize) {
       }
     }
     for (int axis = 0; axis < 3; ++axis) {
-      EXPECT_NEAR(low[axis], c.low[axis], 1e-5f) << "kind " << static_cast<int>(c.kind) << " axis " << axis;
-      EXPECT_NEAR(high[axis], c.high[axis], 1e-5f) << "kind " << static_cast<int>(c.kind) << " axis " << axis;
+      EXPECT_NEAR(low[axis], c.low[axis], 1e-5f)
+          << "kind " << static_cast<int>(c.kind) << " axis " << axis;
+      EXPECT_NEAR(high[axis], c.high[axis], 1e-5f)
+          << "kind " << static_cast<int>(c.kind) << " axis " << axis;
     }
   }
 }

@@ -21,9 +21,15 @@ TEST(DecodeUtf8, ReadsCharactersAndReplacesWhatIsNotUtf8) {
       {"two-byte signs", "\xC2\xA3\xC2\xA5", U"£¥"},
       {"three-byte signs", "\xE2\x82\xAC\xE2\x82\xB1\xE2\x82\xA9", U"€₱₩"},
       {"four bytes", "\xF0\x9F\x92\xB5", U"\U0001F4B5"},
-      {"a stray continuation byte", "a\x80" "b", U"a\uFFFDb"},
+      {"a stray continuation byte",
+       "a\x80"
+       "b",
+       U"a\uFFFDb"},
       {"cut short at the end", "x\xE2\x82", U"x\uFFFD"},
-      {"cut short by a new character", "\xE2\x82" "A", U"\uFFFDA"},
+      {"cut short by a new character",
+       "\xE2\x82"
+       "A",
+       U"\uFFFDA"},
       {"an overlong slash", "\xC0\xAF", U"\uFFFD"},
       {"a surrogate", "\xED\xA0\x80", U"\uFFFD"},
       {"an invalid lead byte", "\xFF", U"\uFFFD"},
@@ -69,8 +75,7 @@ TEST_F(TextAtlasTest, TheImageGrowsAsGlyphsNeedAndKeepsWhatItHolds) {
       firstInk.push_back(atlas.pixels()[static_cast<std::size_t>(y) * kAtlasSize + x]);
 
   for (int size = 100; size < 300; size += 20)
-    for (const char32_t cp : std::u32string(U"W@M$"))
-      atlas.Glyph(cp, size);
+    for (const char32_t cp : std::u32string(U"W@M$")) atlas.Glyph(cp, size);
   EXPECT_GT(atlas.height(), kAtlasFirstRows);
   EXPECT_LE(atlas.height(), kAtlasSize);
   EXPECT_EQ(atlas.pixels().size(), static_cast<std::size_t>(kAtlasSize) * atlas.height());

@@ -48,7 +48,8 @@ class TextAtlasWrap : public ::testing::Test {
 };
 
 TEST_F(TextAtlasWrap, AWrappedMessageStaysInsideItsBoxWidthOnSeveralLines) {
-  const std::string message = "Every 20 notes in a slot run the counter machine! \xE2\x82\xAC\xE2\x82\xA9";
+  const std::string message =
+      "Every 20 notes in a slot run the counter machine! \xE2\x82\xAC\xE2\x82\xA9";
   const PixelRect box{50, 10, 300, 600};
   for (const auto alignment : {ui::TextAlignment::UpperLeft, ui::TextAlignment::MiddleCenter,
                                ui::TextAlignment::LowerRight}) {

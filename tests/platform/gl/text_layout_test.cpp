@@ -36,7 +36,9 @@ TEST(BreakLines, WrapsAtSpacesBreaksLongWordsAndKeepsNewlines) {
       {"breaks before the word that overflows", U"tap a note now", 10, {U"tap a note ", U"now"}},
       {"a run of spaces ends the line", U"tap   note", 4, {U"tap   ", U"note"}},
       {"a word too long breaks by characters", U"counter", 3, {U"cou", U"nte", U"r"}},
-      {"a long word after a short one starts its own line", U"a counter", 4,
+      {"a long word after a short one starts its own line",
+       U"a counter",
+       4,
        {U"a ", U"coun", U"ter"}},
       {"the rest of a broken word shares its line", U"counter x", 4, {U"coun", U"ter ", U"x"}},
       {"newlines still break when wrapping", U"ab\ncd ef", 5, {U"ab", U"cd ef"}},
@@ -72,11 +74,9 @@ TEST(BestFitSize, PicksTheLargestSizeThatFitsWithinTheRange) {
   };
   const Case cases[] = {
       {40, 10, 100, 40},  // fits at the set size
-      {40, 10, 25, 25},
-      {40, 10, 10, 10},
-      {40, 10, 3, 10},  // fits nowhere: the smallest, overflowing
-      {40, 39, 39, 39},
-      {20, 30, 0, 20},  // a minimum above the size: the size as set
+      {40, 10, 25, 25},  {40, 10, 10, 10},
+      {40, 10, 3, 10},                     // fits nowhere: the smallest, overflowing
+      {40, 39, 39, 39},  {20, 30, 0, 20},  // a minimum above the size: the size as set
   };
   for (const Case& c : cases) {
     const int size = BestFitSize(c.largest, c.smallest, [&](int s) {

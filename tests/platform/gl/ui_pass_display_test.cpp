@@ -154,8 +154,8 @@ TEST_F(UIPassDisplay, AUiEffectShowsOverItsCanvasAndUnderAnOpaqueImageOnAHigherC
     effect.Play();
   };
   Image("panel", {0, 0}, {1080, 1920}, {0, 1, 0, 1});
-  effectAt("open", {270, 960}, nullptr);      // pixel (135, 480)
-  effectAt("covered", {810, 960}, nullptr);   // pixel (405, 480)
+  effectAt("open", {270, 960}, nullptr);     // pixel (135, 480)
+  effectAt("covered", {810, 960}, nullptr);  // pixel (405, 480)
   GameObject& card = engine.CreateObject("card");
   card.AddComponent<ui::Canvas>().sortOrder = 10;
   Image("right half", {540, 0}, {540, 1920}, {1, 0, 0, 1}, &card);

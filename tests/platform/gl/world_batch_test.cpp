@@ -9,8 +9,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/render/camera.h"
 #include "platform/gl/world_batch.h"
+#include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect.h"
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/camera.h"
 #include "platform/gl/gl_renderer.h"
+#include "platform/render/camera.h"
 #include "platform/window/window.h"
 
 namespace kx::render::gl {
@@ -26,7 +26,6 @@ class WorldPassDisplay : public GlWindowTest {
   static constexpr int kWidth = 270;
   static constexpr int kHeight = 480;
   WorldPassDisplay() : GlWindowTest(kWidth, kHeight) {}
-
 
   void CameraAt(engine::Vec3 position, engine::Vec3 euler) {
     engine::GameObject& o = engine.CreateObject("camera");
@@ -53,7 +52,6 @@ class WorldPassDisplay : public GlWindowTest {
       for (int x = x0; x < x1; ++x) count += test(At(frame, x, y)) ? 1 : 0;
     return count;
   }
-
 };
 
 // 83 pixels a unit at five units in front of this camera; the middle is (135, 240).
@@ -94,7 +92,8 @@ TEST_F(WorldPassDisplay, TextsSpritesAndParticlesShowInTheirColoursUnlessAMeshHi
   engine::GameObject& wall = engine.CreateObject("wall");
   wall.transform.localPosition = {0, 0, -1};
   wall.transform.localScale = {3, 0.8f, 0.1f};
-  wall.AddComponent<MeshRenderer>().SetSharedMaterial(MakeMaterial("grey", {}, {0.5f, 0.5f, 0.5f, 1}));
+  wall.AddComponent<MeshRenderer>().SetSharedMaterial(
+      MakeMaterial("grey", {}, {0.5f, 0.5f, 0.5f, 1}));
   const FrameImage hidden = Draw();
   EXPECT_EQ(Count(hidden, 85, 215, 185, 265, red), 0);
   EXPECT_TRUE(green(At(hidden, 135, 115))) << "what the box does not cover still shows";

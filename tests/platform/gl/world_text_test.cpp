@@ -92,7 +92,7 @@ TEST(TextPixelSize, PicksTheSmallestSizeOfTheLadderThatCoversTheLine) {
     float linePixels;
     int size;
   };
-  const Case cases[] = {{0.0f, 10}, {9.0f, 10}, {15.3f, 16}, {16.0f, 16},
+  const Case cases[] = {{0.0f, 10},  {9.0f, 10},    {15.3f, 16},   {16.0f, 16},
                         {41.0f, 48}, {200.0f, 240}, {5000.0f, 240}};
   for (const Case& c : cases) EXPECT_EQ(TextPixelSizeFor(c.linePixels), c.size) << c.linePixels;
 }

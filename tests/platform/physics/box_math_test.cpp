@@ -57,8 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"Apart", Box({0, 0, 0}, kHalfCube), Box({1.5f, 0, 0}, kHalfCube), false},
         OverlapCase{"Overlapping", Box({0, 0, 0}, kHalfCube), Box({0.9f, 0.2f, 0}, kHalfCube),
                     true},
-        OverlapCase{"Inside", Box({0, 0, 0}, glm::vec3(2.0f)), Box({0.3f, 0, 0}, kHalfCube),
-                    true},
+        OverlapCase{"Inside", Box({0, 0, 0}, glm::vec3(2.0f)), Box({0.3f, 0, 0}, kHalfCube), true},
         // A cube turned 45° reaches 0.707 along x.
         OverlapCase{"TurnedCornerIn", Box({0, 0, 0}, kHalfCube),
                     Box({1.2f, 0, 0}, kHalfCube, Turn(45, kY)), true},
@@ -98,7 +97,8 @@ TEST(RayHitsBox, EntersThroughTheFacingSide) {
   EXPECT_NEAR(under->normal.y, -1.0f, 1e-5f);
 
   // Turned 45°: the ray meets the leading edge at 0.707.
-  const auto turned = RayHitsBox(Box({0, 0, 0}, kHalfCube, Turn(45, kY)), {5, 0, 0}, {-1, 0, 0}, 10);
+  const auto turned =
+      RayHitsBox(Box({0, 0, 0}, kHalfCube, Turn(45, kY)), {5, 0, 0}, {-1, 0, 0}, 10);
   ASSERT_TRUE(turned.has_value());
   EXPECT_NEAR(turned->distance, 5.0f - 0.5f * std::sqrt(2.0f), 1e-4f);
   EXPECT_GT(turned->normal.x, 0.7f);

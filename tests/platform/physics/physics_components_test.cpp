@@ -287,13 +287,12 @@ class Sweeper : public engine::Component {
 enum class PileTeardown { OneObjectAfterAnother, AllInOneFrame, SceneReload };
 
 class ScenePileTeardownTest : public PhysicsComponentsTest,
-                             public ::testing::WithParamInterface<PileTeardown> {};
+                              public ::testing::WithParamInterface<PileTeardown> {};
 
 TEST_P(ScenePileTeardownTest, PileOfNotesGoesAwayWithItsBodiesAndTheFloorCarriesOn) {
-  std::vector<GameObject*> pile =
-      ThrowPile(engine_, [this](const std::string& name, const Vec3& at) -> GameObject& {
-        return Note(name, at);
-      });
+  std::vector<GameObject*> pile = ThrowPile(
+      engine_,
+      [this](const std::string& name, const Vec3& at) -> GameObject& { return Note(name, at); });
   ASSERT_GT(AsleepIn(pile), 0u);
   ASSERT_EQ(physics_.world().BodyCount(), 1 + 2 * pile.size());
 
@@ -337,10 +336,8 @@ INSTANTIATE_TEST_SUITE_P(Piles, ScenePileTeardownTest,
                            switch (info.param) {
                              case PileTeardown::OneObjectAfterAnother:
                                return std::string("OneObjectAfterAnother");
-                             case PileTeardown::AllInOneFrame:
-                               return std::string("AllInOneFrame");
-                             case PileTeardown::SceneReload:
-                               return std::string("SceneReload");
+                             case PileTeardown::AllInOneFrame: return std::string("AllInOneFrame");
+                             case PileTeardown::SceneReload: return std::string("SceneReload");
                            }
                            return std::string();
                          });

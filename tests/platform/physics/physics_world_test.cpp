@@ -616,7 +616,7 @@ std::ostream& operator<<(std::ostream& out, const PileTeardown& teardown) {
 }
 
 class WorldPileTeardownTest : public PhysicsWorldTest,
-                             public ::testing::WithParamInterface<PileTeardown> {
+                              public ::testing::WithParamInterface<PileTeardown> {
  protected:
   static constexpr int kNotes = 59;
 

@@ -19,12 +19,9 @@ TEST(BlobShadow, ShrinksAndFadesWithHeight) {
     float opacity;
   };
   const Case cases[] = {
-      {"resting", 0.0f, 0.4f, 0.5f},
-      {"settling a hair into the floor", -0.01f, 0.4f, 0.5f},
-      {"half way up", 1.0f, 0.3f, 0.25f},
-      {"at the fade height", 2.0f, 0.0f, 0.0f},
-      {"far above", 9.0f, 0.0f, 0.0f},
-      {"under the ground", -1.0f, 0.0f, 0.0f},
+      {"resting", 0.0f, 0.4f, 0.5f},      {"settling a hair into the floor", -0.01f, 0.4f, 0.5f},
+      {"half way up", 1.0f, 0.3f, 0.25f}, {"at the fade height", 2.0f, 0.0f, 0.0f},
+      {"far above", 9.0f, 0.0f, 0.0f},    {"under the ground", -1.0f, 0.0f, 0.0f},
   };
   for (const Case& c : cases) {
     const BlobShadowShape shape = BlobShadowAt(shadow, c.height);

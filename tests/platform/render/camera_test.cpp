@@ -86,7 +86,8 @@ TEST_F(Cameras, MatricesAgreeWithTheScreenMapping) {
   EXPECT_NEAR(nearClip.z / nearClip.w, -1.0f, 1e-4f);
   EXPECT_NEAR(farClip.z / farClip.w, 1.0f, 1e-4f);
   // The view matrix puts the camera at the origin looking down +z.
-  const Vec4 ahead = camera.ViewMatrix() * Vec4(Vec3(2, 6, -5) + camera.transform().forward() * 3.0f, 1);
+  const Vec4 ahead =
+      camera.ViewMatrix() * Vec4(Vec3(2, 6, -5) + camera.transform().forward() * 3.0f, 1);
   EXPECT_NEAR(ahead.x, 0.0f, 1e-4f);
   EXPECT_NEAR(ahead.y, 0.0f, 1e-4f);
   EXPECT_NEAR(ahead.z, 3.0f, 1e-4f);

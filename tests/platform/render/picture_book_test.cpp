@@ -84,7 +84,8 @@ TEST(PictureBook, PicturesPaintedInTheBackgroundJoinAtTheFirstFrameAfterTheJobEn
 // A picture painted with a pattern, so packing and unpacking have something to get wrong.
 Picture Stripes(int width, int height) {
   Picture p = Solid(width, height);
-  for (std::size_t i = 0; i < p.rgba.size(); ++i) p.rgba[i] = static_cast<std::uint8_t>((i * 7) / 5);
+  for (std::size_t i = 0; i < p.rgba.size(); ++i)
+    p.rgba[i] = static_cast<std::uint8_t>((i * 7) / 5);
   return p;
 }
 

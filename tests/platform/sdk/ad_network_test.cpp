@@ -24,7 +24,9 @@ struct Recorder {
     network.SetSdkEvents({.initialized = [this] { lines.push_back("initialized"); }});
     RewardedEvents r;
     r.loaded = [this](const AdInfo& i) { lines.push_back("rewarded loaded " + i.adUnitId); };
-    r.loadFailed = [this](std::string_view, const AdError&) { lines.push_back("rewarded load failed"); };
+    r.loadFailed = [this](std::string_view, const AdError&) {
+      lines.push_back("rewarded load failed");
+    };
     r.displayed = [this](const AdInfo& i) { lines.push_back("rewarded displayed " + i.placement); };
     r.clicked = [this](const AdInfo&) { lines.push_back("rewarded clicked"); };
     r.revenuePaid = [this](const AdInfo&) { lines.push_back("rewarded revenue"); };
@@ -47,7 +49,9 @@ struct Recorder {
     network.SetInterstitialEvents(std::move(in));
     BannerEvents b;
     b.loaded = [this](const AdInfo&) { lines.push_back("banner loaded"); };
-    b.loadFailed = [this](std::string_view, const AdError&) { lines.push_back("banner load failed"); };
+    b.loadFailed = [this](std::string_view, const AdError&) {
+      lines.push_back("banner load failed");
+    };
     b.clicked = [this](const AdInfo&) { lines.push_back("banner clicked"); };
     b.revenuePaid = [this](const AdInfo&) { lines.push_back("banner revenue"); };
     network.SetBannerEvents(std::move(b));
@@ -103,7 +107,8 @@ TEST_F(AdNetworkTest, RewardedWatchedToTheEndReportsTheRewardThenHides) {
   EXPECT_FALSE(network.IsRewardedReady(kRewarded));
 
   network.Advance(0.25f);
-  EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"rewarded displayed NONE", "rewarded revenue"}));
+  EXPECT_EQ(recorder.Take(),
+            (std::vector<std::string>{"rewarded displayed NONE", "rewarded revenue"}));
   Play(4.5f);
   ASSERT_NE(network.Overlay(), nullptr);
   EXPECT_FLOAT_EQ(network.Overlay()->SecondsLeft(), 0.25f);
@@ -177,8 +182,9 @@ TEST_F(AdNetworkTest, DisplayFailures) {
   network.ShowInterstitial(kInter);
   network.ShowRewarded(kRewarded);
   network.Advance(0.0f);
-  EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"interstitial loaded", "interstitial revenue",
-                                                       "rewarded display failed 2"}));
+  EXPECT_EQ(recorder.Take(),
+            (std::vector<std::string>{"interstitial loaded", "interstitial revenue",
+                                      "rewarded display failed 2"}));
   EXPECT_TRUE(network.IsRewardedReady(kRewarded));
   network.SkipOverlay();
   network.Advance(0.0f);
@@ -376,7 +382,9 @@ TEST(AdNetworkPumpTest, AdvancesWithUnscaledFrameTimeAndDeliversInsideFrames) {
   std::vector<bool> inFrame;
   RewardedEvents events;
   events.loaded = [&](const AdInfo&) { inFrame.push_back(engine.InFrame()); };
-  events.rewardReceived = [&](const AdReward&, const AdInfo&) { inFrame.push_back(engine.InFrame()); };
+  events.rewardReceived = [&](const AdReward&, const AdInfo&) {
+    inFrame.push_back(engine.InFrame());
+  };
   network.SetRewardedEvents(std::move(events));
 
   auto& host = engine.CreateObject("Ads");

@@ -62,9 +62,8 @@ TEST_F(AnalyticsSinkTest, WritesOneVersionedLinePerEventWithParametersInOrder) {
   }
   const std::vector<std::string> lines = ReadLines(File());
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0],
-            R"({"version":1,"time":"2026-01-02T03:04:05.678Z","event":"Spin",)"
-            R"("params":{"zeta":"1","alpha":"YES"}})");
+  EXPECT_EQ(lines[0], R"({"version":1,"time":"2026-01-02T03:04:05.678Z","event":"Spin",)"
+                      R"("params":{"zeta":"1","alpha":"YES"}})");
   EXPECT_EQ(lines[1],
             R"({"version":1,"time":"2026-01-02T03:04:05.678Z","event":"collect_dailyLogin 1",)"
             R"("params":{}})");

@@ -32,7 +32,8 @@ bool PollUntil(BackendClient& client, Done done, double seconds = 15) {
 }
 
 template <typename T>
-BackendResult<T> Await(BackendClient& client, std::function<void(BackendClient::Callback<T>)> call) {
+BackendResult<T> Await(BackendClient& client,
+                       std::function<void(BackendClient::Callback<T>)> call) {
   std::optional<BackendResult<T>> got;
   call([&](const BackendResult<T>& r) { got = r; });
   EXPECT_TRUE(PollUntil(client, [&] { return got.has_value(); })) << "no result arrived";
@@ -93,7 +94,8 @@ TEST_F(BackendClientTest, ResultsArriveOnlyWhenPolled) {
 
 TEST_F(BackendClientTest, ANewDeviceGetsAnAccountAndItsCloudRecordBackOnAnotherRun) {
   const std::string installId = "aaaabbbbccccdddd0000111122223333";
-  const std::string record = R"({"totalMoney":1234.9,"currentMoney":10,"listOwn":[{"currency":1,"num":1}]})";
+  const std::string record =
+      R"({"totalMoney":1234.9,"currentMoney":10,"listOwn":[{"currency":1,"num":1}]})";
   std::string playerId;
   {
     BackendClient client(SettingsFor(server_));
@@ -104,7 +106,8 @@ TEST_F(BackendClientTest, ANewDeviceGetsAnAccountAndItsCloudRecordBackOnAnotherR
     const auto none = Await<std::string>(client, [&](auto cb) { client.LoadPlayerData(cb); });
     ASSERT_TRUE(none.Ok());
     EXPECT_EQ(*none.value, "") << "a new player has no cloud copy";
-    EXPECT_TRUE(Await<BackendDone>(client, [&](auto cb) { client.SavePlayerData(record, cb); }).Ok());
+    EXPECT_TRUE(
+        Await<BackendDone>(client, [&](auto cb) { client.SavePlayerData(record, cb); }).Ok());
   }
   BackendClient nextRun(SettingsFor(server_));
   const auto login = LogIn(nextRun, installId);
@@ -128,7 +131,8 @@ TEST_F(BackendClientTest, CashPostsFillTheLeaderboard) {
   EXPECT_EQ((*top.value)[0].playerId, b.PlayerId());
   EXPECT_EQ((*top.value)[0].score, 900);
   EXPECT_EQ((*top.value)[1].rank, 2);
-  const auto around = Await<std::vector<BackendRank>>(a, [&](auto cb) { a.LoadAroundPlayer(5, cb); });
+  const auto around =
+      Await<std::vector<BackendRank>>(a, [&](auto cb) { a.LoadAroundPlayer(5, cb); });
   ASSERT_TRUE(around.Ok());
   ASSERT_EQ(around.value->size(), 2u);
   EXPECT_EQ((*around.value)[1].playerId, a.PlayerId());
@@ -136,7 +140,8 @@ TEST_F(BackendClientTest, CashPostsFillTheLeaderboard) {
 
 TEST_F(BackendClientTest, CallsBeforeALoginAndRefusedLoginsFailAsValues) {
   BackendClient client(SettingsFor(server_));
-  const auto early = Await<std::vector<BackendRank>>(client, [&](auto cb) { client.LoadTop(20, cb); });
+  const auto early =
+      Await<std::vector<BackendRank>>(client, [&](auto cb) { client.LoadTop(20, cb); });
   EXPECT_FALSE(early.Ok());
   EXPECT_EQ(early.error.status, 401);
   BackendClient wrongKey(BackendSettings{server_.Url(), "not-the-key", 5, ""});
@@ -150,7 +155,8 @@ TEST_F(BackendClientTest, CallsBeforeALoginAndRefusedLoginsFailAsValues) {
 TEST_F(BackendClientTest, ASessionTheServerNoLongerKnowsIsRenewedByLoggingInAgain) {
   BackendClient client(SettingsFor(server_));
   ASSERT_TRUE(LogIn(client, "renew-install-id-00000001").Ok());
-  ASSERT_TRUE(Await<BackendDone>(client, [&](auto cb) { client.SavePlayerData(R"({"a":1})", cb); }).Ok());
+  ASSERT_TRUE(
+      Await<BackendDone>(client, [&](auto cb) { client.SavePlayerData(R"({"a":1})", cb); }).Ok());
   // Killed, and its configuration (and so the token secret) replaced: old tokens are void.
   server_.Kill();
   std::filesystem::remove(server_.DataDir() / "server.json");
@@ -164,11 +170,14 @@ TEST_F(BackendClientTest, TheServersLogHoldsNoKeyTokenOrInstallId) {
   const std::string installId = "log-check-install-id-0123456789";
   BackendClient client(SettingsFor(server_));
   ASSERT_TRUE(LogIn(client, installId).Ok());
-  ASSERT_TRUE(Await<BackendDone>(client, [&](auto cb) { client.SavePlayerData(R"({"totalMoney":5})", cb); }).Ok());
+  ASSERT_TRUE(Await<BackendDone>(client, [&](auto cb) {
+                client.SavePlayerData(R"({"totalMoney":5})", cb);
+              }).Ok());
   ASSERT_TRUE(Await<BackendRank>(client, [&](auto cb) { client.PostCash(5, cb); }).Ok());
   std::string log;
   for (const auto& entry : std::filesystem::directory_iterator(server_.DataDir()))
-    if (entry.path().extension() == ".log") log += kx::storage::ReadWholeFile(entry.path()).value_or("");
+    if (entry.path().extension() == ".log")
+      log += kx::storage::ReadWholeFile(entry.path()).value_or("");
   ASSERT_NE(log.find("\"request\""), std::string::npos) << "the server logs its requests";
   EXPECT_EQ(log.find(installId), std::string::npos);
   EXPECT_EQ(log.find(BackendServer::kServerKey), std::string::npos);
@@ -197,7 +206,8 @@ TEST(BackendClientOffline, ASilentServerTimesOut) {
   BackendClient client(BackendSettings{silent.Url(), "key-key-key", 0.3, ""});
   std::optional<BackendResult<BackendSession>> got;
   client.Login("0123456789abcdef0123456789abcdef", [&](const auto& r) { got = r; });
-  ASSERT_TRUE(PollUntil(client, [&] { return got.has_value(); }, 10));
+  ASSERT_TRUE(PollUntil(
+      client, [&] { return got.has_value(); }, 10));
   EXPECT_EQ(got->error.status, 0);
 }
 

@@ -54,8 +54,8 @@ class DesktopRemindersTest : public testing::Test {
     std::vector<std::vector<std::string>> split;
     std::vector<std::string> current;
     for (std::size_t i = 0; i < all.size(); ++i) {
-      const bool end = all[i] == "--" &&
-                       (i + 1 == all.size() || all[i + 1].rfind(bin_.Path().string(), 0) == 0);
+      const bool end =
+          all[i] == "--" && (i + 1 == all.size() || all[i + 1].rfind(bin_.Path().string(), 0) == 0);
       if (end) {
         split.push_back(current);
         current.clear();
@@ -91,15 +91,17 @@ TEST_F(DesktopRemindersTest, EachReminderIsATimerThatStartsTheGamesHelperWithIts
   EXPECT_TRUE(has(first, "--unit=" + prefix + "1700000000000-1"));
   EXPECT_TRUE(has(first, "--on-active=1s")) << "at once is one second ahead";
   EXPECT_TRUE(has(calls[2], "--on-active=43200s"));
-  const std::vector<std::string> command = {"--", "/opt/kestrix/kestrix", "--show-reminder",
-                                            "1700000000000-1", "--data-dir", data_.Path().string(),
-                                            "--assets", "/opt/kestrix/assets"};
+  const std::vector<std::string> command = {
+      "--",         "/opt/kestrix/kestrix", "--show-reminder", "1700000000000-1",
+      "--data-dir", data_.Path().string(),  "--assets",        "/opt/kestrix/assets"};
   ASSERT_GE(first.size(), command.size());
-  EXPECT_EQ(std::vector<std::string>(first.end() - static_cast<std::ptrdiff_t>(command.size()), first.end()),
+  EXPECT_EQ(std::vector<std::string>(first.end() - static_cast<std::ptrdiff_t>(command.size()),
+                                     first.end()),
             command);
 }
 
-TEST_F(DesktopRemindersTest, TheHelperShowsAPendingReminderWithItsTextAsItIsAndNothingOnceCancelled) {
+TEST_F(DesktopRemindersTest,
+       TheHelperShowsAPendingReminderWithItsTextAsItIsAndNothingOnceCancelled) {
   LocalNotifications center;
   center.RegisterChannel({"c", "Default Channel", NotificationImportance::Default, ""});
   LocalNotification reminder;
@@ -110,9 +112,10 @@ TEST_F(DesktopRemindersTest, TheHelperShowsAPendingReminderWithItsTextAsItIsAndN
   EXPECT_EQ(ShowReminder(id, data_.Path(), "/opt/kestrix/assets"), 0);  // dismissed: no click
   auto calls = Calls();
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0], (std::vector<std::string>{(bin_.Path() / "notify-send").string(),
-                                                "--app-name=Kestrix", "--action=default=Play", "--action=open=Play",
-                                                "--wait", "--", "Kestrix ", reminder.text}));
+  EXPECT_EQ(calls[0],
+            (std::vector<std::string>{(bin_.Path() / "notify-send").string(), "--app-name=Kestrix",
+                                      "--action=default=Play", "--action=open=Play", "--wait", "--",
+                                      "Kestrix ", reminder.text}));
 
   center.CancelAllNotifications();
   EXPECT_EQ(ShowReminder(id, data_.Path(), "/opt/kestrix/assets"), 0);
@@ -140,12 +143,13 @@ TEST_F(DesktopRemindersTest, AClickStartsTheGameInAUnitOfItsOwnNamingTheReminder
       << "not a reminder unit, which the game's own start would stop";
   const std::optional<std::filesystem::path> self = device::OwnExecutable();
   ASSERT_TRUE(self);
-  const std::vector<std::string> game = {"--", self->string(), "--from-reminder", id,
-                                         "--data-dir", data_.Path().string(), "--assets",
-                                         "/opt/kestrix/assets"};
+  const std::vector<std::string> game = {"--",       self->string(),       "--from-reminder",
+                                         id,         "--data-dir",         data_.Path().string(),
+                                         "--assets", "/opt/kestrix/assets"};
   ASSERT_GE(start.size(), game.size());
-  EXPECT_EQ(std::vector<std::string>(start.end() - static_cast<std::ptrdiff_t>(game.size()), start.end()),
-            game);
+  EXPECT_EQ(
+      std::vector<std::string>(start.end() - static_cast<std::ptrdiff_t>(game.size()), start.end()),
+      game);
 }
 
 }  // namespace

@@ -57,8 +57,10 @@ class NotificationsTest : public testing::Test {
 TEST_F(NotificationsTest, TheRecordSaysWhatWasScheduledForWhenAndWhatWasCancelled) {
   center_.RegisterChannel({"org.example.kestrix", "Default Channel",
                            NotificationImportance::Default, "Generic notifications"});
-  const std::string first = center_.SendNotification(Reminder("Come back!", 0h), "org.example.kestrix");
-  const std::string second = center_.SendNotification(Reminder("Your reward!", 12h), "org.example.kestrix");
+  const std::string first =
+      center_.SendNotification(Reminder("Come back!", 0h), "org.example.kestrix");
+  const std::string second =
+      center_.SendNotification(Reminder("Your reward!", 12h), "org.example.kestrix");
   EXPECT_NE(first, second);
   ASSERT_EQ(center_.Pending().size(), 2u);
   center_.CancelAllNotifications();
@@ -91,7 +93,8 @@ TEST_F(NotificationsTest, ASendOnAChannelNeverRegisteredIsAnErrorButStillRecorde
 
 TEST_F(NotificationsTest, ALaunchingReminderIsAnsweredInTheRunThatOpenedItAndNeverAgain) {
   center_.RegisterChannel({"c", "Default Channel", NotificationImportance::Default, ""});
-  const std::string id = center_.SendNotification(Reminder("Your tree is ready to harvest!", 0h), "c");
+  const std::string id =
+      center_.SendNotification(Reminder("Your tree is ready to harvest!", 0h), "c");
   {
     ScopedNotifications nextRun;  // the player clicks the reminder: the game starts from it
     nextRun.center().SetLaunchingReminder(id);
@@ -139,7 +142,8 @@ TEST_F(NotificationsTest, ATornOrForeignLineIsSkippedAndTheRecordGoesOn) {
   const std::string id = center_.SendNotification(Reminder("kept", 1h), "c");
   {
     std::ofstream file(folder_.Path() / "notifications.jsonl", std::ios::app);
-    file << R"({"version":2,"op":"cancelled","ids":[")" << id << "\"]}\n" << R"({"version":1,"op":"sched)";
+    file << R"({"version":2,"op":"cancelled","ids":[")" << id << "\"]}\n"
+         << R"({"version":1,"op":"sched)";
   }
   ASSERT_EQ(center_.Pending().size(), 1u);
   EXPECT_EQ(center_.Pending()[0].notification.text, "kept");
@@ -151,7 +155,8 @@ TEST_F(NotificationsTest, ASchedulerHearsEverySendWithItsDelayAndEveryCancel) {
   struct Recording : ReminderScheduler {
     std::vector<std::chrono::seconds>* delays;
     int* cancels;
-    void Schedule(const std::string&, const LocalNotification&, std::chrono::seconds delay) override {
+    void Schedule(const std::string&, const LocalNotification&,
+                  std::chrono::seconds delay) override {
       delays->push_back(delay);
     }
     void CancelAll() override { ++*cancels; }
@@ -174,8 +179,8 @@ TEST(NotificationRecordText, WallTimesRoundTripAndOtherTextIsRefused) {
   const device::SystemTime t = device::SystemTime{} + 20000 * std::chrono::hours(24) + 3723s;
   EXPECT_EQ(device::WallTimeText(t), "2024-10-04T01:02:03");
   EXPECT_EQ(device::WallTimeFromText("2024-10-04T01:02:03"), t);
-  for (const char* bad : {"", "2024-10-04", "2024-13-04T01:02:03", "2024-10-04T25:02:03",
-                          "2024-10-04T01:02:03Z"})
+  for (const char* bad :
+       {"", "2024-10-04", "2024-13-04T01:02:03", "2024-10-04T25:02:03", "2024-10-04T01:02:03Z"})
     EXPECT_FALSE(device::WallTimeFromText(bad)) << bad;
 }
 

@@ -30,7 +30,8 @@ class PurchaseServiceTest : public ::testing::Test {
  protected:
   PurchaseServiceTest() {
     ProductCatalogue catalogue;
-    catalogue.products = {{"a", "Pack A", "$1.99", 1990000, "USD"}, {"b", "Pack B", "$4.99", 4990000, "USD"}};
+    catalogue.products = {{"a", "Pack A", "$1.99", 1990000, "USD"},
+                          {"b", "Pack B", "$4.99", 4990000, "USD"}};
     service = std::make_unique<PurchaseService>(catalogue);
   }
   PurchaseService::Done Record() {

@@ -108,7 +108,7 @@ TEST_F(TextResourceTest, AMissingResourceAnswersNothing) {
 TEST_F(TextResourceTest, NamesThatLeaveTheAssetsFolderAreRejected) {
   const std::string absolute = (scratch_ / "secret.json").string();
   for (const std::string& name : {std::string("../secret"), std::string("../secret.json"),
-                                 std::string("tables/../../secret"), absolute, std::string()}) {
+                                  std::string("tables/../../secret"), absolute, std::string()}) {
     log_.Clear();
     EXPECT_EQ(ReadTextResource(name), std::nullopt) << name;
     EXPECT_EQ(log_.Texts(log::Level::Error).size(), 1u) << name;

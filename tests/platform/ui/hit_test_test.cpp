@@ -82,8 +82,7 @@ TEST_F(HitTesting, VisibleBlockersSwallowTapsWithoutClicking) {
       {"button not interactable", [](UIButton& b) { b.interactable = false; }},
       {"group visible but not interactable",
        [](UIButton& b) { b.gameObject().AddComponent<UIGroup>().interactable = false; }},
-      {"disabled button keeps its image",
-       [](UIButton& b) { b.SetEnabled(false); }},
+      {"disabled button keeps its image", [](UIButton& b) { b.SetEnabled(false); }},
       {"faded group still interactable",
        [](UIButton& b) { b.gameObject().AddComponent<UIGroup>().alpha = 0.0f; }},
   };

@@ -37,7 +37,8 @@ class ScrollViewTest : public ::testing::Test, protected testing::UiScene {
     engine.input().PointerDown(Screen(from));
     Step();
     for (int i = 1; i <= steps; ++i) {
-      engine.input().PointerMove(Screen(from + Vec2(0.0f, dy * static_cast<float>(i) / static_cast<float>(steps))));
+      engine.input().PointerMove(
+          Screen(from + Vec2(0.0f, dy * static_cast<float>(i) / static_cast<float>(steps))));
       Step();
     }
     engine.input().PointerUp(Screen(from + Vec2(0.0f, dy)));

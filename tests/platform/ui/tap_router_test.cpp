@@ -15,8 +15,8 @@
 namespace kx::ui {
 namespace {
 
-using ::testing::ElementsAre;
 using engine::GameObject;
+using ::testing::ElementsAre;
 using testing::UiScene;
 
 // Notes which objects were tapped.

@@ -13,8 +13,8 @@
 namespace kx::ui {
 namespace {
 
-using ::testing::ElementsAre;
 using engine::GameObject;
+using ::testing::ElementsAre;
 using testing::UiScene;
 
 TEST(UIEvents, ListenersRunInOrderAndCanBeRemoved) {
@@ -39,8 +39,8 @@ TEST(UIEvents, ListenersMayChangeTheListWhileItRuns) {
   ListenerId later = 0;
   once = event.AddListener([&] {
     calls.push_back("once");
-    event.RemoveListener(once);    // itself, while running
-    event.RemoveListener(later);   // one that has not run yet: skipped
+    event.RemoveListener(once);                            // itself, while running
+    event.RemoveListener(later);                           // one that has not run yet: skipped
     event.AddListener([&] { calls.push_back("added"); });  // from the next run on
   });
   later = event.AddListener([&] { calls.push_back("later"); });
@@ -182,7 +182,9 @@ TEST(Images, FillIsHeldWithinZeroAndOne) {
 }
 
 TEST(Texts, WidthCountsCharactersNotBytesAndTheRendererMayMeasure) {
-  EXPECT_FLOAT_EQ(UIText::EstimateWidth("\xE2\x82\xA9" "5", 100.0f),  // the won sign and a 5
+  EXPECT_FLOAT_EQ(UIText::EstimateWidth("\xE2\x82\xA9"
+                                        "5",
+                                        100.0f),  // the won sign and a 5
                   UIText::EstimateWidth("$5", 100.0f));
   UIText text;
   text.text = "NEW";

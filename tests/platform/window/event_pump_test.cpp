@@ -145,11 +145,21 @@ TEST_F(EventPump, KeysPressedReachInputButRepeatsAndUnnamedKeysDoNot) {
 TEST(KeyFromSdl, MapsTheKeysTheEngineNames) {
   // By SDL's own key names, so the codes are SDL's and not copies of them.
   const std::pair<const char*, Key> cases[] = {
-      {"A", Key::A},           {"Z", Key::Z},          {"0", Key::Digit0},
-      {"9", Key::Digit9},      {"Space", Key::Space},  {"Return", Key::Enter},
-      {"Keypad Enter", Key::Enter}, {"Backspace", Key::Backspace}, {"Tab", Key::Tab},
-      {"Left", Key::Left},     {"Down", Key::Down},    {"F1", Key::F1},
-      {"F12", Key::F12},       {"AC Back", Key::Escape}, {"Left Shift", Key::Unknown},
+      {"A", Key::A},
+      {"Z", Key::Z},
+      {"0", Key::Digit0},
+      {"9", Key::Digit9},
+      {"Space", Key::Space},
+      {"Return", Key::Enter},
+      {"Keypad Enter", Key::Enter},
+      {"Backspace", Key::Backspace},
+      {"Tab", Key::Tab},
+      {"Left", Key::Left},
+      {"Down", Key::Down},
+      {"F1", Key::F1},
+      {"F12", Key::F12},
+      {"AC Back", Key::Escape},
+      {"Left Shift", Key::Unknown},
   };
   for (const auto& [name, key] : cases) {
     ASSERT_NE(KeyCodeNamed(name), 0) << name;
@@ -175,7 +185,10 @@ TEST(WindowOpen, WithoutAUsableVideoDriverAnswersNoWindowAndTheReason) {
   const std::string saved = previous ? previous : "";
   setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
   WindowOpening opening = Window::Open({});
-  if (previous) setenv("SDL_VIDEODRIVER", saved.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
+  if (previous)
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
   EXPECT_EQ(opening.window, nullptr);
   EXPECT_NE(opening.error.find("no display"), std::string::npos) << opening.error;
 }

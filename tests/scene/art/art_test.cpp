@@ -110,7 +110,8 @@ TEST_F(Art, NotesWearTheirCurrencysColoursAndTheirOwnFigure) {
     // The figure is written in ink: a fair share of the right half is dark.
     int inked = 0;
     for (int y = Y(0.27f); y < Y(0.74f); ++y)
-      for (int x = X(0.51f); x < X(0.98f); ++x) inked += Distance(At(*first, x, y), currency.dark) < 60;
+      for (int x = X(0.51f); x < X(0.98f); ++x)
+        inked += Distance(At(*first, x, y), currency.dark) < 60;
     EXPECT_GT(inked, (X(0.98f) - X(0.51f)) * (Y(0.74f) - Y(0.27f)) / 20)
         << currency.sp.front() << ": no figure written";
     EXPECT_FALSE(first->rgba == last->rgba) << "two denominations look alike";
@@ -151,7 +152,8 @@ TEST_F(Art, EachCurrencyRainsNotesInItsOwnColours) {
     ASSERT_NE(rain, nullptr) << currency.mat;
     EXPECT_EQ(rain->rgba[3], 0) << "the note sits on a clear ground";
     const int middle = rain->height / 2;
-    EXPECT_LT(Distance(At(*rain, rain->width / 2 - 20, middle), currency.light), 60) << currency.mat;
+    EXPECT_LT(Distance(At(*rain, rain->width / 2 - 20, middle), currency.light), 60)
+        << currency.mat;
   }
 }
 

@@ -197,7 +197,8 @@ render::Picture HalfSize(const render::Picture& picture) {
         for (int c = 0; c < 3; ++c) colour[c] += p[c] * p[3];
       }
       std::uint8_t* out = half.rgba.data() + PixelIndex(x, y, half.width) * 4;
-      for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>(alpha ? (colour[c] + alpha / 2) / alpha : 0);
+      for (int c = 0; c < 3; ++c)
+        out[c] = static_cast<std::uint8_t>(alpha ? (colour[c] + alpha / 2) / alpha : 0);
       out[3] = static_cast<std::uint8_t>((alpha + 2) / 4);
     }
   return half;

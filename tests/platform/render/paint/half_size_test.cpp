@@ -30,11 +30,15 @@ TEST(HalfSize, EachPixelIsTheOpacityWeightedMeanOfTheFourItCovers) {
     Rgba expected;
   };
   const Case cases[] = {
-      {"opaque colours average", {{{200, 0, 0, 255}, {0, 200, 0, 255}, {0, 0, 200, 255}, {200, 200, 200, 255}}},
+      {"opaque colours average",
+       {{{200, 0, 0, 255}, {0, 200, 0, 255}, {0, 0, 200, 255}, {200, 200, 200, 255}}},
        {100, 100, 100, 255}},
-      {"clear pixels do not darken an edge", {{{255, 255, 255, 255}, {0, 0, 0, 0}, {255, 255, 255, 255}, {0, 0, 0, 0}}},
+      {"clear pixels do not darken an edge",
+       {{{255, 255, 255, 255}, {0, 0, 0, 0}, {255, 255, 255, 255}, {0, 0, 0, 0}}},
        {255, 255, 255, 128}},
-      {"all clear stays clear", {{{9, 9, 9, 0}, {9, 9, 9, 0}, {9, 9, 9, 0}, {9, 9, 9, 0}}}, {0, 0, 0, 0}},
+      {"all clear stays clear",
+       {{{9, 9, 9, 0}, {9, 9, 9, 0}, {9, 9, 9, 0}, {9, 9, 9, 0}}},
+       {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -49,8 +53,8 @@ TEST(HalfSize, EachPixelIsTheOpacityWeightedMeanOfTheFourItCovers) {
 TEST(HalfSize, AnOddEdgeIsDroppedAndTheRowsStayInOrder) {
   // 3 x 4: the third column is dropped; the top pair of rows is red, the bottom blue.
   const Rgba red{255, 0, 0, 255}, blue{0, 0, 255, 255}, green{0, 255, 0, 255};
-  const render::Picture half = HalfSize(FromPixels(
-      3, 4, {red, red, green, red, red, green, blue, blue, green, blue, blue, green}));
+  const render::Picture half = HalfSize(
+      FromPixels(3, 4, {red, red, green, red, red, green, blue, blue, green, blue, blue, green}));
   ASSERT_EQ(half.width, 1);
   ASSERT_EQ(half.height, 2);
   EXPECT_EQ(half.rgba.size(), 8u);
