@@ -5,6 +5,8 @@ BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 PLAY_ARGS  ?=
+# ccache (when installed) reuses objects across checkouts: paths below this folder hash alike.
+export CCACHE_BASEDIR ?= $(CURDIR)
 
 .PHONY: all deps configure build test play bench clean
 
