@@ -68,7 +68,7 @@ void BM_SettingsFlush(benchmark::State& state) {
   store.SetInt("Number", 3);
   store.SetString("SAVED_DAILY_CASH", "46378.5");
   for (auto _ : state) {
-    if (!store.Flush()) {
+    if (!store.FlushAndWait()) {
       state.SkipWithError("flush failed");
       break;
     }

@@ -10,6 +10,9 @@ namespace kx::app {
 
 // The longest run the command line accepts, in game seconds (about 31 years of play).
 inline constexpr double kMaxRunSeconds = 1e9;
+// The headless --pace range, times real time.
+inline constexpr double kMinPace = 0.01;
+inline constexpr double kMaxPace = 1e6;
 
 struct RunOptions {
   bool headless = false;

@@ -19,6 +19,7 @@
 #include "platform/storage/files.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/json_record.h"
+#include "platform/storage/settings_store.h"
 
 namespace Kestrix {
 namespace {
@@ -61,11 +62,13 @@ bool& BlockReported() {
   return reported;
 }
 
-// Every write of the save file goes through one writer, so a save asked for later never lands
-// before one asked for earlier.
-kx::storage::BackgroundWriter& Writer() {
-  static kx::storage::BackgroundWriter writer;
-  return writer;
+// Every write of the save file goes through the one writer of the player's files, so a save
+// asked for later never lands before one asked for earlier, nor before the settings asked for
+// earlier.
+kx::storage::BackgroundWriter& Writer() { return kx::storage::PlayerFilesWriter(); }
+
+fs::path Journal() {
+  return LoadSaveData::filePlayerPath().parent_path() / std::string(kx::storage::kJournalName);
 }
 
 void SaveLocal(const PlayerData& p, bool wait = true) {
@@ -81,7 +84,16 @@ void SaveLocal(const PlayerData& p, bool wait = true) {
     return;
   }
   if (kx::storage::ProbeFile(path) != kx::storage::PathState::File) return;
-  const auto ticket = Writer().Submit(path, kx::json::WriteRecord(p));
+  std::string json = kx::json::WriteRecord(p);
+  // What the settings hold beside the record (the marks of a day claimed, a withdrawal, a
+  // purchase granted) is written in one step with it: a crash can keep both or neither, never
+  // a payment without its mark (paid again) nor a mark without its payment (lost).
+  std::optional<kx::storage::FileContent> settings;
+  kx::storage::SettingsStore& store = kx::storage::Settings();
+  if (store.File().parent_path() == path.parent_path()) settings = store.TakeUnflushed();
+  const auto ticket =
+      settings ? Writer().SubmitTogether(Journal(), {{path, std::move(json)}, std::move(*settings)})
+               : Writer().Submit(path, std::move(json));
   if (wait) Writer().Wait(path, ticket);
 }
 
@@ -131,8 +143,15 @@ PlayerData NewRecordSaved() {
   return record;
 }
 
+// A hostile file can hold a million bad entries: the log names the first few and counts the
+// rest in one line.
+constexpr std::size_t kMendLinesShown = 20;
+
 void LogMended(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) kx::log::Error(line);
+  for (std::size_t i = 0; i < lines.size() && i < kMendLinesShown; ++i) kx::log::Error(lines[i]);
+  if (lines.size() > kMendLinesShown)
+    kx::log::Error(fmt::format("=== LoadPlayerData - {} more values mended (not listed)",
+                               lines.size() - kMendLinesShown));
 }
 
 PlayerData LoadLocal() {
@@ -241,7 +260,9 @@ PlayerData LoadSaveData::LoadPlayerData() {
   struct NoteWhenLoaded {
     ~NoteWhenLoaded() { NoteRecordLoaded(); }
   } noteWhenLoaded;
-  Writer().Drain();  // the loads below read and write the file directly
+  // The loads below read and write the file directly: pending writes and a step a stop
+  // interrupted land first.
+  Writer().Settle(Journal());
   BlockLocalSaves({});
   kx::storage::RemoveLeftoverTemporaries(filePlayerPath());
   if (PlayfabServiceManager::IsLoggedIn) {

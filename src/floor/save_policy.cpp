@@ -12,7 +12,9 @@ namespace Kestrix {
 void RecordSaver::Save(const PlayerData& record, double now) {
   // The time of play in the log tells support (and the crash test) what a save holds.
   kx::log::Info(fmt::format("=== SaveRecord - saving at {:.2f} s of play", now));
+  // The settings that changed travel with the record, in one step.
   LoadSaveData::SaveLocalInBackground(record);
+  // Left over when the record could not take them (its file missing or not to be written).
   kx::storage::SettingsStore& settings = kx::storage::Settings();
   if (settings.HasUnflushedChanges()) settings.Flush();
   changed_ = false;

@@ -61,9 +61,8 @@ void IAPManager::rememberGranted(const std::string& transactionId) {
     ids.erase(ids.begin(), ids.end() - static_cast<std::ptrdiff_t>(kGrantedKept));
   std::string text;
   for (const std::string& id : ids) text += id + "\n";
-  auto& settings = kx::storage::Settings();
-  settings.SetString(kGrantedKey, text);
-  settings.Flush();
+  // Written with the record's next save, in the same step as the pack it marks.
+  kx::storage::Settings().SetString(kGrantedKey, text);
 }
 
 void IAPManager::Purchase(const ProductItemDefine& product, std::function<void()> grant,
@@ -81,13 +80,13 @@ void IAPManager::Purchase(const ProductItemDefine& product, std::function<void()
           kx::log::Info("Purchase " + result.receipt.transactionId + " was already granted");
         } else {
           if (grant) grant();
-          // The record reaches the disk before the transaction is marked granted: a crash in
-          // between leaves a receipt the store sends again and a record that grants it again,
-          // never a paid pack that was marked but not kept. (A purchase is rare: waiting for
-          // the save worker here costs a frame a few milliseconds once.)
+          // The pack and the mark that it was granted reach the disk in one step (the
+          // settings travel with the record's save): a crash keeps both or neither, so the
+          // receipt the store sends again grants once. (A purchase is rare: waiting for the
+          // save worker here costs a frame a few milliseconds once.)
+          rememberGranted(result.receipt.transactionId);
           Kestrix::save_policy::SaveRecordNow();
           Kestrix::LoadSaveData::WaitForSaves();
-          rememberGranted(result.receipt.transactionId);
           kx::log::Info("Purchase " + result.receipt.transactionId + " of " + productId +
                         " granted");
           granted = true;

@@ -1,9 +1,72 @@
 #include "platform/storage/background_writer.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
 #include "platform/log/log.h"
 #include "platform/storage/files.h"
 
 namespace kx::storage {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kJournalVersion = 1;
+
+// Puts `content` into `contents`, replacing the content of the same file.
+void Merge(std::vector<FileContent>& contents, FileContent content) {
+  for (FileContent& known : contents) {
+    if (known.file == content.file) {
+      known.contents = std::move(content.contents);
+      return;
+    }
+  }
+  contents.push_back(std::move(content));
+}
+
+bool Holds(const std::vector<FileContent>& contents, const fs::path& file) {
+  return std::any_of(contents.begin(), contents.end(),
+                     [&](const FileContent& c) { return c.file == file; });
+}
+
+}  // namespace
+
+std::string JournalText(const std::vector<FileContent>& files) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const FileContent& f : files)
+    list.push_back({{"name", f.file.filename().string()}, {"contents", f.contents}});
+  const nlohmann::json journal = {{"version", kJournalVersion}, {"files", std::move(list)}};
+  return journal.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+std::optional<std::vector<FileContent>> ReadJournal(std::string_view text, const fs::path& folder) {
+  const nlohmann::json journal = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!journal.is_object() || journal.value("version", 0) != kJournalVersion) return std::nullopt;
+  const auto list = journal.find("files");
+  if (list == journal.end() || !list->is_array()) return std::nullopt;
+  std::vector<FileContent> files;
+  for (const nlohmann::json& entry : *list) {
+    if (!entry.is_object()) return std::nullopt;
+    const auto name = entry.find("name");
+    const auto contents = entry.find("contents");
+    if (name == entry.end() || !name->is_string() || contents == entry.end() ||
+        !contents->is_string())
+      return std::nullopt;
+    // Only a plain name beside the journal: a journal never writes anywhere else.
+    const std::string plain = name->get<std::string>();
+    if (plain.empty() || plain == "." || plain == ".." || plain.find('/') != std::string::npos ||
+        plain.find('\0') != std::string::npos)
+      return std::nullopt;
+    files.push_back(FileContent{folder / plain, contents->get<std::string>()});
+  }
+  return files;
+}
+
+BackgroundWriter& PlayerFilesWriter() {
+  static BackgroundWriter writer;
+  return writer;
+}
 
 BackgroundWriter::~BackgroundWriter() {
   {
@@ -14,20 +77,48 @@ BackgroundWriter::~BackgroundWriter() {
   if (worker_.joinable()) worker_.join();
 }
 
-BackgroundWriter::Ticket BackgroundWriter::Submit(const std::filesystem::path& file,
-                                                  std::string contents) {
+BackgroundWriter::Ticket BackgroundWriter::enqueue(Job job) {
   Ticket ticket = 0;
   {
     std::lock_guard lock(mutex_);
     ticket = nextTicket_++;
-    pending_[file] = Pending{std::move(contents), ticket};
+    job.ticket = ticket;
+    bool merged = false;
+    if (job.journal.empty()) {
+      // The waiting content of the same file, unless a group waits behind it: the new content
+      // must not reach the disk before that group does.
+      for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
+        if (!it->journal.empty()) break;
+        if (it->files.front().file == job.files.front().file) {
+          it->files.front().contents = std::move(job.files.front().contents);
+          it->ticket = ticket;
+          merged = true;
+          break;
+        }
+      }
+    }
+    if (!merged) pending_.push_back(std::move(job));
     if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
   }
   wake_.notify_one();
   return ticket;
 }
 
-bool BackgroundWriter::Wait(const std::filesystem::path& file, Ticket ticket) {
+BackgroundWriter::Ticket BackgroundWriter::Submit(const fs::path& file, std::string contents) {
+  Job job;
+  job.files.push_back(FileContent{file, std::move(contents)});
+  return enqueue(std::move(job));
+}
+
+BackgroundWriter::Ticket BackgroundWriter::SubmitTogether(const fs::path& journal,
+                                                          std::vector<FileContent> files) {
+  Job job;
+  job.files = std::move(files);
+  job.journal = journal;
+  return enqueue(std::move(job));
+}
+
+bool BackgroundWriter::Wait(const fs::path& file, Ticket ticket) {
   std::unique_lock lock(mutex_);
   done_.wait(lock, [&] {
     const auto it = written_.find(file);
@@ -41,9 +132,65 @@ void BackgroundWriter::Drain() {
   done_.wait(lock, [&] { return pending_.empty() && !writing_; });
 }
 
+std::optional<std::string> BackgroundWriter::PendingContents(const fs::path& file) const {
+  std::lock_guard lock(mutex_);
+  for (auto it = pending_.rbegin(); it != pending_.rend(); ++it)
+    for (const FileContent& f : it->files)
+      if (f.file == file) return f.contents;
+  return std::nullopt;
+}
+
 std::uint64_t BackgroundWriter::WritesDone() const {
   std::lock_guard lock(mutex_);
   return writesDone_;
+}
+
+std::vector<bool> BackgroundWriter::write(Job& job) {
+  std::vector<FileContent> files = std::move(job.files);
+  fs::path journal = job.journal;
+  // While a journal is open, it is the newest word on its files: a write of one of them
+  // goes through it too (and tries the others again, so the journal closes once it can).
+  const bool throughOpenJournal =
+      !openJournal_.empty() && (journal == openJournal_ ||
+                                std::any_of(files.begin(), files.end(), [&](const FileContent& f) {
+                                  return Holds(openContents_, f.file);
+                                }));
+  if (throughOpenJournal) {
+    std::vector<FileContent> all = openContents_;
+    for (FileContent& f : files) Merge(all, std::move(f));
+    files = std::move(all);
+    journal = openJournal_;
+  }
+
+  std::vector<bool> ok(files.size(), true);
+  std::string error;
+  bool journalWritten = false;
+  if (!journal.empty()) {
+    journalWritten = WriteFileAtomically(journal, JournalText(files), &error);
+    if (!journalWritten)
+      log::Error("Cannot write the journal " + journal.string() + ": " + error +
+                 "; the files are written one after another");
+  }
+  bool allOk = true;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    ok[i] = WriteFileAtomically(files[i].file, files[i].contents, &error);
+    if (!ok[i]) {
+      allOk = false;
+      log::Error("Cannot save " + files[i].file.string() + ": " + error);
+    }
+  }
+  if (journalWritten) {
+    if (allOk) {
+      RemoveDurably(journal);
+      openJournal_.clear();
+      openContents_.clear();
+    } else {
+      openJournal_ = journal;
+      openContents_ = files;
+    }
+  }
+  job.files = std::move(files);
+  return ok;
 }
 
 void BackgroundWriter::run() {
@@ -51,24 +198,56 @@ void BackgroundWriter::run() {
   for (;;) {
     wake_.wait(lock, [&] { return stop_ || !pending_.empty(); });
     if (pending_.empty()) return;  // stopping, and everything is written
-    auto next = pending_.begin();
-    const std::filesystem::path file = next->first;
-    Pending job = std::move(next->second);
-    pending_.erase(next);
+    Job job = std::move(pending_.front());
+    pending_.pop_front();
     writing_ = true;
     lock.unlock();
 
-    std::string error;
-    const bool ok = WriteFileAtomically(file, job.contents, &error);
-    if (!ok) log::Error("Cannot save " + file.string() + ": " + error);
+    const std::vector<bool> ok = write(job);
 
     lock.lock();
     writing_ = false;
     ++writesDone_;
-    Written& record = written_[file];
-    if (job.ticket > record.ticket) record = Written{job.ticket, ok};
+    for (std::size_t i = 0; i < job.files.size(); ++i) {
+      Written& record = written_[job.files[i].file];
+      if (job.ticket > record.ticket) record = Written{job.ticket, ok[i]};
+    }
     done_.notify_all();
   }
+}
+
+std::vector<FileContent> BackgroundWriter::Settle(const fs::path& journal) {
+  Drain();
+  std::lock_guard lock(mutex_);  // the worker is idle: nothing else touches the journal now
+  const std::optional<std::string> text = ReadWholeFile(journal);
+  if (!text) return {};
+  std::optional<std::vector<FileContent>> files = ReadJournal(*text, journal.parent_path());
+  if (!files) {
+    const auto aside = KeepAside(journal, BadFileSuffix());
+    log::Error("The journal " + journal.string() + " cannot be read; " +
+               (aside ? "kept aside as " + aside->string() : std::string("left as it is")));
+    return {};
+  }
+  log::Info("Finishing the save a stop interrupted: " + journal.string());
+  std::vector<FileContent> unwritten;
+  for (const FileContent& f : *files) {
+    std::string error;
+    if (!WriteFileAtomically(f.file, f.contents, &error)) {
+      log::Error("Cannot save " + f.file.string() + " from the journal: " + error);
+      unwritten.push_back(f);
+    }
+  }
+  if (unwritten.empty()) {
+    RemoveDurably(journal);
+    if (openJournal_ == journal) {
+      openJournal_.clear();
+      openContents_.clear();
+    }
+  } else {
+    openJournal_ = journal;
+    openContents_ = std::move(*files);
+  }
+  return unwritten;
 }
 
 }  // namespace kx::storage

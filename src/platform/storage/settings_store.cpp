@@ -114,6 +114,18 @@ void SettingsStore::Open(fs::path file) {
   changed_ = false;
 
   RemoveLeftoverTemporaries(file_);
+  // A journal that could not write this file holds its newest content.
+  std::optional<std::string> journaled;
+  for (FileContent& unwritten :
+       PlayerFilesWriter().Settle(file_.parent_path() / std::string(kJournalName)))
+    if (unwritten.file == file_) journaled = std::move(unwritten.contents);
+  if (journaled) {
+    ParseResult parsed = ParseSettings(*journaled);
+    if (parsed.values) {
+      values_ = std::move(*parsed.values);
+      return;
+    }
+  }
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(file_, ec))) return;  // a first run: nothing stored yet
 
@@ -186,15 +198,25 @@ void SettingsStore::DeleteAll() {
   changed_ = true;
 }
 
-bool SettingsStore::Flush() {
-  if (file_.empty()) return true;  // an in-memory store has nowhere to go
-  std::string error;
-  if (WriteFileAtomically(file_, WriteSettings(values_), &error)) {
-    changed_ = false;
-    return true;
-  }
-  log::Error("Cannot save the settings: " + error);
+void SettingsStore::Flush() {
+  if (file_.empty()) return;  // an in-memory store has nowhere to go
+  PlayerFilesWriter().Submit(file_, WriteSettings(values_));
+  changed_ = false;
+}
+
+bool SettingsStore::FlushAndWait() {
+  if (file_.empty()) return true;
+  const auto ticket = PlayerFilesWriter().Submit(file_, WriteSettings(values_));
+  changed_ = false;
+  if (PlayerFilesWriter().Wait(file_, ticket)) return true;
+  changed_ = true;  // still to be written
   return false;
+}
+
+std::optional<FileContent> SettingsStore::TakeUnflushed() {
+  if (file_.empty() || !changed_) return std::nullopt;
+  changed_ = false;
+  return FileContent{file_, WriteSettings(values_)};
 }
 
 SettingsStore& Settings() {

@@ -4,6 +4,10 @@
 // change in memory and reach the disk on Flush (atomically). A file that cannot be parsed is
 // kept aside under a new name, logged at error level, and the store starts empty.
 //
+// Flush does not wait for the disk: the file is written by the writer of the player's files
+// (background_writer.h), in order with the record. Open first lets pending writes land and
+// settles the journal beside the file (kJournalName), so it reads the newest content.
+//
 // The file: {"version":1,"values":{"BGM":1,"volume":0.5,"Daily":"46378.5"}}. A value keeps its
 // type: an int is a whole number, a float is written with a point or an exponent, a string is
 // text. Any other shape (another version, a null, an out-of-range number) makes the whole file
@@ -17,9 +21,12 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "platform/storage/background_writer.h"
 
 namespace kx::storage {
 
@@ -42,9 +49,15 @@ class SettingsStore {
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
-  // Writes the values to the file atomically; false (and an error line) on failure. A store
-  // that was never opened has no file: Flush does nothing and answers true.
-  bool Flush();
+  // Hands the values to the background writer, which writes the file atomically (a failure
+  // is its error line); answers at once. A store that was never opened has no file: Flush
+  // does nothing. FlushAndWait waits for the disk and answers whether the write succeeded
+  // (the quit path, tests).
+  void Flush();
+  bool FlushAndWait();
+  // The file and its text when a value changed since the last flush, counted as flushed:
+  // for a caller that writes the file itself together with another (the record's save).
+  std::optional<FileContent> TakeUnflushed();
 
   const std::filesystem::path& File() const { return file_; }
   // Whether a value changed since the last Open or successful Flush.
