@@ -18,8 +18,8 @@
 #include "ui/giftbox_dialog.h"
 #include "ui/noti_dialog.h"
 #include "ui/reward_dialog.h"
-#include "ui/welcome_back_dialog.h"
 #include "ui/ui_manager.h"
+#include "ui/welcome_back_dialog.h"
 
 namespace kx::app {
 
