@@ -14,6 +14,7 @@
 #include "data/record_check.h"
 #include "online/playfab_manager.h"
 #include "online/playfab_service_manager.h"
+#include "platform/device/clock.h"
 #include "platform/log/log.h"
 #include "platform/storage/background_writer.h"
 #include "platform/storage/files.h"
@@ -62,6 +63,11 @@ bool& BlockReported() {
   return reported;
 }
 
+std::optional<kx::device::SystemTime>& RecordSavedAtLoad() {
+  static std::optional<kx::device::SystemTime> savedAt;
+  return savedAt;
+}
+
 // Every write of the save file goes through the one writer of the player's files, so a save
 // asked for later never lands before one asked for earlier, nor before the settings asked for
 // earlier.
@@ -84,7 +90,9 @@ void SaveLocal(const PlayerData& p, bool wait = true) {
     return;
   }
   if (kx::storage::ProbeFile(path) != kx::storage::PathState::File) return;
-  std::string json = kx::json::WriteRecord(p);
+  // Dated by the device's clock: the file's time is when the player last played, in the clock
+  // the game reads (a run started elsewhere in the calendar included).
+  kx::storage::FileContent record{path, kx::json::WriteRecord(p), kx::device::UtcNow()};
   // What the settings hold beside the record (the marks of a day claimed, a withdrawal, a
   // purchase granted) is written in one step with it: a crash can keep both or neither, never
   // a payment without its mark (paid again) nor a mark without its payment (lost).
@@ -92,8 +100,8 @@ void SaveLocal(const PlayerData& p, bool wait = true) {
   kx::storage::SettingsStore& store = kx::storage::Settings();
   if (store.File().parent_path() == path.parent_path()) settings = store.TakeUnflushed();
   const auto ticket =
-      settings ? Writer().SubmitTogether(Journal(), {{path, std::move(json)}, std::move(*settings)})
-               : Writer().Submit(path, std::move(json));
+      settings ? Writer().SubmitTogether(Journal(), {std::move(record), std::move(*settings)})
+               : Writer().Submit(path, std::move(record.contents), record.modified);
   if (wait) Writer().Wait(path, ticket);
 }
 
@@ -263,6 +271,7 @@ PlayerData LoadSaveData::LoadPlayerData() {
   // The loads below read and write the file directly: pending writes and a step a stop
   // interrupted land first.
   Writer().Settle(Journal());
+  RecordSavedAtLoad() = kx::storage::ModificationTime(filePlayerPath());
   BlockLocalSaves({});
   kx::storage::RemoveLeftoverTemporaries(filePlayerPath());
   if (PlayfabServiceManager::IsLoggedIn) {
@@ -280,6 +289,8 @@ PlayerData LoadSaveData::LoadPlayerData() {
   }
   return LoadLocal();
 }
+
+std::optional<kx::device::SystemTime> LoadSaveData::RecordSavedAt() { return RecordSavedAtLoad(); }
 
 bool LoadSaveData::LocalSaveBlocked() { return !LocalSaveBlock().empty(); }
 

@@ -11,6 +11,7 @@ namespace kx::storage {
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::system_clock;
 
 constexpr int kJournalVersion = 1;
 
@@ -18,11 +19,25 @@ constexpr int kJournalVersion = 1;
 void Merge(std::vector<FileContent>& contents, FileContent content) {
   for (FileContent& known : contents) {
     if (known.file == content.file) {
-      known.contents = std::move(content.contents);
+      known = std::move(content);
       return;
     }
   }
   contents.push_back(std::move(content));
+}
+
+bool Write(const FileContent& f, std::string* error) {
+  return f.modified ? WriteFileAtomically(f.file, f.contents, *f.modified, error)
+                    : WriteFileAtomically(f.file, f.contents, error);
+}
+
+// A time as nanoseconds since 1970 and back, for the journal.
+std::int64_t Nanoseconds(Clock::time_point at) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
+}
+Clock::time_point FromNanoseconds(std::int64_t ns) {
+  return Clock::time_point(
+      std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(ns)));
 }
 
 bool Holds(const std::vector<FileContent>& contents, const fs::path& file) {
@@ -34,8 +49,11 @@ bool Holds(const std::vector<FileContent>& contents, const fs::path& file) {
 
 std::string JournalText(const std::vector<FileContent>& files) {
   nlohmann::json list = nlohmann::json::array();
-  for (const FileContent& f : files)
-    list.push_back({{"name", f.file.filename().string()}, {"contents", f.contents}});
+  for (const FileContent& f : files) {
+    nlohmann::json entry = {{"name", f.file.filename().string()}, {"contents", f.contents}};
+    if (f.modified) entry["modified_ns"] = Nanoseconds(*f.modified);
+    list.push_back(std::move(entry));
+  }
   const nlohmann::json journal = {{"version", kJournalVersion}, {"files", std::move(list)}};
   return journal.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
@@ -58,7 +76,12 @@ std::optional<std::vector<FileContent>> ReadJournal(std::string_view text, const
     if (plain.empty() || plain == "." || plain == ".." || plain.find('/') != std::string::npos ||
         plain.find('\0') != std::string::npos)
       return std::nullopt;
-    files.push_back(FileContent{folder / plain, contents->get<std::string>()});
+    FileContent file{folder / plain, contents->get<std::string>(), std::nullopt};
+    if (const auto modified = entry.find("modified_ns"); modified != entry.end()) {
+      if (!modified->is_number_integer()) return std::nullopt;
+      file.modified = FromNanoseconds(modified->get<std::int64_t>());
+    }
+    files.push_back(std::move(file));
   }
   return files;
 }
@@ -91,6 +114,7 @@ BackgroundWriter::Ticket BackgroundWriter::enqueue(Job job) {
         if (!it->journal.empty()) break;
         if (it->files.front().file == job.files.front().file) {
           it->files.front().contents = std::move(job.files.front().contents);
+          it->files.front().modified = job.files.front().modified;
           it->ticket = ticket;
           merged = true;
           break;
@@ -104,9 +128,10 @@ BackgroundWriter::Ticket BackgroundWriter::enqueue(Job job) {
   return ticket;
 }
 
-BackgroundWriter::Ticket BackgroundWriter::Submit(const fs::path& file, std::string contents) {
+BackgroundWriter::Ticket BackgroundWriter::Submit(const fs::path& file, std::string contents,
+                                                  std::optional<Clock::time_point> modified) {
   Job job;
-  job.files.push_back(FileContent{file, std::move(contents)});
+  job.files.push_back(FileContent{file, std::move(contents), modified});
   return enqueue(std::move(job));
 }
 
@@ -173,7 +198,7 @@ std::vector<bool> BackgroundWriter::write(Job& job) {
   }
   bool allOk = true;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    ok[i] = WriteFileAtomically(files[i].file, files[i].contents, &error);
+    ok[i] = Write(files[i], &error);
     if (!ok[i]) {
       allOk = false;
       log::Error("Cannot save " + files[i].file.string() + ": " + error);
@@ -232,7 +257,7 @@ std::vector<FileContent> BackgroundWriter::Settle(const fs::path& journal) {
   std::vector<FileContent> unwritten;
   for (const FileContent& f : *files) {
     std::string error;
-    if (!WriteFileAtomically(f.file, f.contents, &error)) {
+    if (!Write(f, &error)) {
       log::Error("Cannot save " + f.file.string() + " from the journal: " + error);
       unwritten.push_back(f);
     }

@@ -25,6 +25,7 @@
 // writing what is pending. Any thread may call every member.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +44,8 @@ namespace kx::storage {
 struct FileContent {
   std::filesystem::path file;
   std::string contents;
+  // The file's modification time to set, when it carries a meaning (the save file's).
+  std::optional<std::chrono::system_clock::time_point> modified;
 };
 
 class BackgroundWriter {
@@ -54,8 +57,10 @@ class BackgroundWriter {
   BackgroundWriter(const BackgroundWriter&) = delete;
   BackgroundWriter& operator=(const BackgroundWriter&) = delete;
 
-  // Queues `contents` as the next content of `file`; answers its ticket.
-  Ticket Submit(const std::filesystem::path& file, std::string contents);
+  // Queues `contents` as the next content of `file`; answers its ticket. With `modified`, the
+  // file is written with that modification time (WriteFileAtomically's dated form).
+  Ticket Submit(const std::filesystem::path& file, std::string contents,
+                std::optional<std::chrono::system_clock::time_point> modified = std::nullopt);
   // Queues `files` (in one folder, with `journal` beside them) to be written as one step;
   // answers the ticket of each file's submission (one ticket for all).
   Ticket SubmitTogether(const std::filesystem::path& journal, std::vector<FileContent> files);

@@ -216,7 +216,7 @@ bool SettingsStore::FlushAndWait() {
 std::optional<FileContent> SettingsStore::TakeUnflushed() {
   if (file_.empty() || !changed_) return std::nullopt;
   changed_ = false;
-  return FileContent{file_, WriteSettings(values_)};
+  return FileContent{file_, WriteSettings(values_), std::nullopt};
 }
 
 SettingsStore& Settings() {

@@ -85,7 +85,8 @@ class WriterGroupTest : public ::testing::Test {
   fs::path Settings() const { return folder_ / "settings.json"; }
   fs::path Journal() const { return folder_ / std::string(kJournalName); }
   std::vector<FileContent> Both(std::string record, std::string settings) const {
-    return {{Record(), std::move(record)}, {Settings(), std::move(settings)}};
+    return {{Record(), std::move(record), std::nullopt},
+            {Settings(), std::move(settings), std::nullopt}};
   }
   // The settings cannot be replaced: a symlink stands in their place.
   void BlockSettings() {
@@ -112,10 +113,14 @@ TEST_F(WriterGroupTest, AGroupWritesEveryFileAndLeavesNoJournal) {
 TEST_F(WriterGroupTest, SettleFinishesTheStepAStopInterrupted) {
   std::ofstream(Record()) << "record 2";
   std::ofstream(Settings()) << "settings 1";
-  std::ofstream(Journal()) << JournalText(Both("record 2", "settings 2"));
+  std::vector<FileContent> both = Both("record 2", "settings 2");
+  const auto played = std::chrono::system_clock::time_point(std::chrono::seconds(1'799'139'600));
+  both[0].modified = played;  // the save file's time says when the player last played
+  std::ofstream(Journal()) << JournalText(both);
   BackgroundWriter writer;
   EXPECT_TRUE(writer.Settle(Journal()).empty());
   EXPECT_EQ(ReadWholeFile(Record()), "record 2");
+  EXPECT_EQ(ModificationTime(Record()), played);
   EXPECT_EQ(ReadWholeFile(Settings()), "settings 2");
   EXPECT_FALSE(fs::exists(Journal()));
   EXPECT_TRUE(writer.Settle(Journal()).empty()) << "nothing to settle twice";
