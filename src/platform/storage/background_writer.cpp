@@ -242,8 +242,9 @@ void BackgroundWriter::run() {
 }
 
 std::vector<FileContent> BackgroundWriter::Settle(const fs::path& journal) {
-  Drain();
-  std::lock_guard lock(mutex_);  // the worker is idle: nothing else touches the journal now
+  // Held throughout: the worker, once idle, takes no job (nor touches the journal) until done.
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [&] { return pending_.empty() && !writing_; });
   const std::optional<std::string> text = ReadWholeFile(journal);
   if (!text) return {};
   std::optional<std::vector<FileContent>> files = ReadJournal(*text, journal.parent_path());
