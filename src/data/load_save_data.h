@@ -57,7 +57,7 @@ class LoadSaveData {
   // needOnlineSave false: the local save; true: the cloud save (local when not logged in).
   static void SavePlayerData(const PlayerData& p, bool needOnlineSave);
 
-  // The local save without waiting for the disk (the save policy's saves, floor/save_policy.h).
+  // The local save without waiting for the disk (the ledger's saves, record_ledger.h).
   static void SaveLocalInBackground(const PlayerData& p);
   // Blocks until every save asked for so far is on disk (the quit path).
   static void WaitForSaves();
