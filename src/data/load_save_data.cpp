@@ -68,9 +68,8 @@ std::optional<kx::device::SystemTime>& RecordSavedAtLoad() {
   return savedAt;
 }
 
-// Every write of the save file goes through the one writer of the player's files, so a save
-// asked for later never lands before one asked for earlier, nor before the settings asked for
-// earlier.
+// Every write of the save file goes through the player files' writer, so a save asked for
+// later never lands before one asked for earlier, nor after a settings flush asked for later.
 kx::storage::BackgroundWriter& Writer() { return kx::storage::PlayerFilesWriter(); }
 
 fs::path Journal() {

@@ -2,9 +2,7 @@
 
 #include <sstream>
 
-#include "data/load_save_data.h"
 #include "floor/kestrix_manager.h"
-#include "floor/save_policy.h"
 #include "platform/log/log.h"
 #include "platform/storage/settings_store.h"
 #include "store/ads_manager.h"
@@ -33,11 +31,15 @@ void Tell(const std::string& message) {
 }  // namespace
 
 void GrantBenefit(const IAPBenefitData& benefit) {
-  Kestrix::PlayerData& player = Kestrix::KestrixManager::Instance().playerData;
+  Kestrix::RecordLedger& ledger = Kestrix::KestrixManager::Instance().ledger();
   switch (benefit.kind) {
     case KindOfBenefit::NoAds: VantorGamePackage::AdsManager::Instance().SetNoAds(true); break;
-    case KindOfBenefit::SoftCurrency: player.AddMoney(static_cast<float>(benefit.amount)); break;
-    case KindOfBenefit::HardCurrency: player.AddRuby(benefit.amount); break;
+    case KindOfBenefit::SoftCurrency:
+      ledger.GrantPrize({benefit.amount, Kestrix::RewardType::MONEY});
+      break;
+    case KindOfBenefit::HardCurrency:
+      ledger.GrantPrize({benefit.amount, Kestrix::RewardType::RUBY});
+      break;
     default: break;  // shown on the cards; the game has nothing to grant for them
   }
 }
@@ -79,14 +81,17 @@ void IAPManager::Purchase(const ProductItemDefine& product, std::function<void()
         } else if (WasGranted(result.receipt.transactionId)) {
           kx::log::Info("Purchase " + result.receipt.transactionId + " was already granted");
         } else {
-          if (grant) grant();
-          // The pack and the mark that it was granted reach the disk in one step (the
-          // settings travel with the record's save): a crash keeps both or neither, so the
-          // receipt the store sends again grants once. (A purchase is rare: waiting for the
-          // save worker here costs a frame a few milliseconds once.)
-          rememberGranted(result.receipt.transactionId);
-          Kestrix::save_policy::SaveRecordNow();
-          Kestrix::LoadSaveData::WaitForSaves();
+          {
+            // The pack's benefits and the mark that its transaction was granted are one step
+            // of the record: one save holds them all, and the settings travel with the record
+            // in that save (one journal entry), so a crash keeps both or neither and the
+            // receipt the store sends again grants once. Neither write waits on the frame.
+            Kestrix::RecordLedger& ledger = Kestrix::KestrixManager::Instance().ledger();
+            const Kestrix::RecordLedger::Step step = ledger.OneStep();
+            if (grant) grant();
+            rememberGranted(result.receipt.transactionId);
+            ledger.SaveNow();  // a pack of nothing the record holds still saves, as it always did
+          }
           kx::log::Info("Purchase " + result.receipt.transactionId + " of " + productId +
                         " granted");
           granted = true;

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/log/log.h"
+#include "platform/storage/background_writer.h"
 #include "platform/storage/files.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/json_record.h"
@@ -109,6 +110,7 @@ bool SettingsStore::ReadText(const std::string& text, std::string* problem) {
 std::string SettingsStore::Text() const { return WriteSettings(values_); }
 
 void SettingsStore::Open(fs::path file) {
+  if (writer_) writer_->Drain();  // the file read below is the last one queued
   file_ = std::move(file);
   values_.clear();
   changed_ = false;
@@ -116,8 +118,8 @@ void SettingsStore::Open(fs::path file) {
   RemoveLeftoverTemporaries(file_);
   // A journal that could not write this file holds its newest content.
   std::optional<std::string> journaled;
-  for (FileContent& unwritten :
-       PlayerFilesWriter().Settle(file_.parent_path() / std::string(kJournalName)))
+  BackgroundWriter& writer = writer_ ? *writer_ : PlayerFilesWriter();
+  for (FileContent& unwritten : writer.Settle(file_.parent_path() / std::string(kJournalName)))
     if (unwritten.file == file_) journaled = std::move(unwritten.contents);
   if (journaled) {
     ParseResult parsed = ParseSettings(*journaled);
@@ -198,17 +200,27 @@ void SettingsStore::DeleteAll() {
   changed_ = true;
 }
 
-void SettingsStore::Flush() {
-  if (file_.empty()) return;  // an in-memory store has nowhere to go
-  PlayerFilesWriter().Submit(file_, WriteSettings(values_));
-  changed_ = false;
+bool SettingsStore::Flush() {
+  if (file_.empty()) return true;  // an in-memory store has nowhere to go
+  if (writer_) {
+    writer_->Submit(file_, WriteSettings(values_));
+    changed_ = false;
+    return true;
+  }
+  std::string error;
+  if (WriteFileAtomically(file_, WriteSettings(values_), &error)) {
+    changed_ = false;
+    return true;
+  }
+  log::Error("Cannot save the settings: " + error);
+  return false;
 }
 
 bool SettingsStore::FlushAndWait() {
-  if (file_.empty()) return true;
-  const auto ticket = PlayerFilesWriter().Submit(file_, WriteSettings(values_));
+  if (!writer_ || file_.empty()) return Flush();
+  const auto ticket = writer_->Submit(file_, WriteSettings(values_));
   changed_ = false;
-  if (PlayerFilesWriter().Wait(file_, ticket)) return true;
+  if (writer_->Wait(file_, ticket)) return true;
   changed_ = true;  // still to be written
   return false;
 }
@@ -219,16 +231,29 @@ std::optional<FileContent> SettingsStore::TakeUnflushed() {
   return FileContent{file_, WriteSettings(values_), std::nullopt};
 }
 
+namespace {
+
+// The run's store, writing through the player files' writer (made first, so it outlives the
+// store).
+void MakeRunStore(std::unique_ptr<SettingsStore>& store) {
+  BackgroundWriter& writer = PlayerFilesWriter();
+  store = std::make_unique<SettingsStore>();
+  store->WriteThrough(&writer);
+  store->Open(DataFolder() / "settings.json");
+}
+
+}  // namespace
+
 SettingsStore& Settings() {
   std::unique_ptr<SettingsStore>& store = RunStore();
-  if (!store) store = std::make_unique<SettingsStore>(DataFolder() / "settings.json");
+  if (!store) MakeRunStore(store);
   return *store;
 }
 
 void ReopenSettings() {
   std::unique_ptr<SettingsStore>& store = RunStore();
   if (!store)
-    store = std::make_unique<SettingsStore>(DataFolder() / "settings.json");
+    MakeRunStore(store);
   else
     store->Open(DataFolder() / "settings.json");
 }

@@ -4,9 +4,9 @@
 // change in memory and reach the disk on Flush (atomically). A file that cannot be parsed is
 // kept aside under a new name, logged at error level, and the store starts empty.
 //
-// Flush does not wait for the disk: the file is written by the writer of the player's files
-// (background_writer.h), in order with the record. Open first lets pending writes land and
-// settles the journal beside the file (kJournalName), so it reads the newest content.
+// Open first lets pending writes land and settles the journal beside the file (kJournalName,
+// background_writer.h), so it reads the newest content, the journal's when the file itself
+// could not take it.
 //
 // The file: {"version":1,"values":{"BGM":1,"volume":0.5,"Daily":"46378.5"}}. A value keeps its
 // type: an int is a whole number, a float is written with a point or an exponent, a string is
@@ -15,7 +15,10 @@
 //
 // Reading a key with the Get of another type (GetInt on a string) answers the fallback.
 //
-// The game reaches the one store of the run through Settings(); tests may open their own.
+// The game reaches the one store of the run through Settings(); tests may open their own. The
+// run's store writes through the player files' writer (background_writer.h): its Flush queues
+// the file and returns at once, after every save of the record asked for before it, and Open
+// first waits for what is queued.
 // Main thread only.
 #pragma once
 
@@ -49,12 +52,16 @@ class SettingsStore {
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
-  // Hands the values to the background writer, which writes the file atomically (a failure
-  // is its error line); answers at once. A store that was never opened has no file: Flush
-  // does nothing. FlushAndWait waits for the disk and answers whether the write succeeded
-  // (the quit path, tests).
-  void Flush();
+  // Writes the values to the file atomically; false (and an error line) on failure. A store
+  // that was never opened has no file: Flush does nothing and answers true. A store writing
+  // through a writer queues the file there and answers true at once (the writer logs a
+  // failure). FlushAndWait waits for the disk either way and answers whether the write
+  // succeeded (the quit path, tests).
+  bool Flush();
   bool FlushAndWait();
+  // Flushes through `writer` from now on (nullptr: write at once again). The writer must
+  // outlive the store's use of it.
+  void WriteThrough(BackgroundWriter* writer) { writer_ = writer; }
   // The file and its text when a value changed since the last flush, counted as flushed:
   // for a caller that writes the file itself together with another (the record's save).
   std::optional<FileContent> TakeUnflushed();
@@ -73,6 +80,7 @@ class SettingsStore {
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> values_;
   bool changed_ = false;
+  BackgroundWriter* writer_ = nullptr;
 };
 
 // The store of this run, opened on "<data folder>/settings.json" on first use.
