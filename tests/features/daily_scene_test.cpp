@@ -18,6 +18,7 @@
 #include "features/tutorial_manager.h"
 #include "platform/device/clock.h"
 #include "platform/sdk/ad_network.h"
+#include "platform/storage/files.h"
 #include "store/ads_manager.h"
 #include "support/settings_stops.h"
 #include "ui/giftbox_dialog.h"
@@ -432,6 +433,15 @@ class PaymentMarks : public DailyScene, public testing::WithParamInterface<kx::t
     StartGame();
   }
 };
+
+TEST_F(DailyScene, ANewDayIsOnDiskAtOnceWithItsFreeSpin) {
+  StartGame();
+  player().spinFree = 0;  // as if spent: only the file tells what the start saved
+  EXPECT_NE(SavedFile().find("\"spinFree\":1"), std::string::npos);
+  const auto settings = storage::ReadWholeFile(storage::Settings().File());
+  ASSERT_TRUE(settings);
+  EXPECT_NE(settings->find("\"Daily\""), std::string::npos) << "the day found, with it";
+}
 
 TEST_P(PaymentMarks, ADayClaimedIsPaidOnceHoweverOftenTheGameStartsThatDay) {
   kx::test::BlockSettingsFile();
