@@ -13,6 +13,7 @@
 #include "data/cloud_copy.h"
 #include "data/configuration.h"
 #include "data/record_check.h"
+#include "platform/device/clock.h"
 #include "platform/log/log.h"
 #include "platform/storage/background_writer.h"
 #include "platform/storage/files.h"
@@ -67,6 +68,11 @@ bool& BlockReported() {
   return reported;
 }
 
+std::optional<kx::device::SystemTime>& RecordSavedAtLoad() {
+  static std::optional<kx::device::SystemTime> savedAt;
+  return savedAt;
+}
+
 // Every write of the save file goes through the player files' writer, so a save asked for
 // later never lands before one asked for earlier, nor after a settings flush asked for later.
 kx::storage::BackgroundWriter& Writer() { return kx::storage::PlayerFilesWriter(); }
@@ -84,7 +90,9 @@ void SaveLocal(const PlayerData& p, bool wait = true) {
     return;
   }
   if (kx::storage::ProbeFile(path) != kx::storage::PathState::File) return;
-  const auto ticket = Writer().Submit(path, kx::json::WriteRecord(p));
+  // Dated by the device's clock: the file's time is when the player last played, in the clock
+  // the game reads (a run started elsewhere in the calendar included).
+  const auto ticket = Writer().Submit(path, kx::json::WriteRecord(p), kx::device::UtcNow());
   if (wait) Writer().Wait(path, ticket);
 }
 
@@ -241,6 +249,7 @@ PlayerData LoadSaveData::LoadPlayerData() {
     ~NoteWhenLoaded() { NoteRecordLoaded(); }
   } noteWhenLoaded;
   Writer().Drain();  // the loads below read and write the file directly
+  RecordSavedAtLoad() = kx::storage::ModificationTime(filePlayerPath());
   BlockLocalSaves({});
   kx::storage::RemoveLeftoverTemporaries(filePlayerPath());
   if (LoggedIn()) {
@@ -262,6 +271,8 @@ PlayerData LoadSaveData::LoadPlayerData() {
 void LoadSaveData::UseCloudCopy(CloudCopy* cloud) { Cloud() = cloud; }
 
 CloudCopy* LoadSaveData::CurrentCloudCopy() { return Cloud(); }
+
+std::optional<kx::device::SystemTime> LoadSaveData::RecordSavedAt() { return RecordSavedAtLoad(); }
 
 bool LoadSaveData::LocalSaveBlocked() { return !LocalSaveBlock().empty(); }
 
