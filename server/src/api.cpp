@@ -77,7 +77,8 @@ ApiContext::ApiContext(ServerConfig c, GameStore& s)
       newAccounts(config.limits.newAccountsPerAddressPerHour / 3600.0,
                   config.limits.newAccountsPerAddressPerHour),
       firstPages(config.leaderboardCacheMs),
-      checkedSessions(config.revocationCacheMs) {
+      checkedSessions(config.revocationCacheMs),
+      closedChains(2 * config.revocationCacheMs) {
   store.SetStorageQuota({config.limits.maxObjectsPerPlayer,
                          static_cast<std::int64_t>(config.limits.maxBytesPerPlayer)});
 }

@@ -54,6 +54,7 @@ struct ApiContext {
   RateLimiter newAccounts;     // accounts created per address
   ShortCache firstPages;       // board and limit -> the answer's body
   ShortCache checkedSessions;  // token id -> "" once found not logged out
+  ShortCache closedChains;     // family id -> "" for chains revoked here (outlives the above)
   std::function<void(const RequestRecord&)> onRequest;  // after every answer, when set
 };
 

@@ -122,6 +122,7 @@ void SessionRefresh(Call& call) {
     refuse();
   if (!store.ClaimToken("used:" + claims->tokenId, claims->expiresAt)) {
     store.RevokeToken(claims->familyId, NowSec() + call.c.config.refreshTokenExpirySec);
+    call.c.closedChains.Put(claims->familyId, "");
     Fail(401, kUnauthenticated, "Refresh token already used; the session was closed.");
   }
   const auto account = store.GetAccount(claims->userId);

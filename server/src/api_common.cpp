@@ -158,6 +158,11 @@ TokenClaims RequireSession(Call& call) {
   if (!call.c.players.Allow(claims->userId)) Fail(429, kResourceExhausted, "Too many requests.");
   // A session checked a moment ago is not looked up again; a logout on this server takes
   // effect at once, one on another server within revocation_cache_ms.
+  // A chain closed on this server counts at once, even for a session checked a moment ago.
+  if (call.c.closedChains.Get(claims->familyId)) {
+    LimitAddress(call);
+    Fail(401, kUnauthenticated, "Auth token invalid.");
+  }
   if (!call.c.checkedSessions.Get(claims->tokenId)) {
     const bool familyRevoked =
         claims->familyId != claims->tokenId && call.c.store.IsRevoked(claims->familyId);
