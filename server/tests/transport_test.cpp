@@ -48,6 +48,9 @@ TEST_F(TransportTest, IdleAndSlowConnectionsByTheHundredDoNotStarveAPlayer) {
     slow.back()->Send("GET /healthcheck HTTP/1.1\r\n");
   }
   for (const auto& c : idle) ASSERT_TRUE(c->Connected());
+  for (int i = 0; i < 400 && app_->Connections() < 500; ++i)
+    std::this_thread::sleep_for(milliseconds(5));
+  EXPECT_GE(app_->Connections(), 500u);
   // The slow ones dribble a header line now and then; a player's calls are answered meanwhile.
   const Session player = Login("transport-player-0001");
   for (int round = 0; round < 5; ++round) {
@@ -56,7 +59,6 @@ TEST_F(TransportTest, IdleAndSlowConnectionsByTheHundredDoNotStarveAPlayer) {
     EXPECT_EQ(HealthOnFreshConnection(), 200) << round;
     std::this_thread::sleep_for(milliseconds(100));
   }
-  EXPECT_GE(app_->Connections(), 500u);
   // A head that is not complete by its deadline closes the connection, however busy it is.
   for (const auto& c : slow) EXPECT_TRUE(c->ClosedByServer(milliseconds(3000)));
   // The idle ones are still held (their limit is a minute) and can still ask.

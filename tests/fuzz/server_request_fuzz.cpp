@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -20,11 +21,19 @@
 
 namespace {
 
+// The run's database folder, removed when the fuzzer exits.
+std::string gFolder;
+
 struct Server {
   Server() {
     kxs::SetLogEnabled(false);
     char folder[] = "/tmp/kestrix-fuzz-server-XXXXXX";
     if (!::mkdtemp(folder)) std::abort();
+    gFolder = folder;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(gFolder, ignored);
+    });
     store = std::make_unique<kxs::GameStore>(
         kxs::OpenDatabase(std::string("sqlite:") + folder + "/kestrix.db", 2));
     store->Migrate();
