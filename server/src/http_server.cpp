@@ -227,6 +227,22 @@ class Session : public Connection, public std::enable_shared_from_this<Session<S
     if (const auto length = parser_->content_length(); length && *length > limits().maxBodyBytes)
       return Refuse(413, "Request body too large.");
     Lowest().expires_after(milliseconds(limits().bodyTimeoutMs));
+    // A client that waits to be asked for its body (curl does for large ones) is asked now
+    // that its head has passed every check.
+    const auto expect = head.find(http::field::expect);
+    if (expect != head.end() && beast::iequals(expect->value(), "100-continue") &&
+        !parser_->is_done()) {
+      static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+      return asio::async_write(
+          stream_, asio::buffer(kContinue.data(), kContinue.size()),
+          [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+            if (!ec) self->ReadBody();
+          });
+    }
+    ReadBody();
+  }
+
+  void ReadBody() {
     http::async_read(
         stream_, buffer_, *parser_,
         [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->OnBody(ec); });

@@ -182,6 +182,17 @@ TEST_F(TransportTest, AmbiguousOrOversizedFramingAnswersOnceAndCloses) {
   EXPECT_EQ(StatusOf(same.ReadAnswer(milliseconds(3000))), 404) << "no such route, but framed";
 }
 
+TEST_F(TransportTest, AClientWaitingToBeAskedForItsBodyIsAsked) {
+  StartServer();
+  RawClient c(port_);
+  c.Send(
+      "POST /v2/account/authenticate/device HTTP/1.1\r\nHost: t\r\nContent-Length: 2\r\n"
+      "Expect: 100-continue\r\n\r\n");
+  EXPECT_EQ(StatusOf(c.ReadAnswer(milliseconds(3000))), 100);
+  c.Send("{}");
+  EXPECT_EQ(StatusOf(c.ReadAnswer(milliseconds(3000))), 401) << "no server key, but heard";
+}
+
 TEST_F(TransportTest, ABodyTooSlowForItsDeadlineClosesTheConnection) {
   StartWith({{"body_timeout_ms", 500}});
   RawClient c(port_);
