@@ -34,7 +34,7 @@ struct HttpServerOptions {
 class HttpServer {
  public:
   using Handler = std::function<HttpResponse(const HttpRequest&)>;
-  // The answer the transport gives on its own (400, 413, 431, 503): status and a short text.
+  // The answer the transport gives on its own (400, 413, 431, 500): status and a short text.
   using ErrorAnswer = std::function<HttpResponse(int status, const std::string& message)>;
 
   HttpServer(Handler handler, ErrorAnswer errorAnswer);
