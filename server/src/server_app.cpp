@@ -85,8 +85,14 @@ bool ServerApp::Start(const ServerOptions& o, std::string* error) {
   http.tlsCertFile = o.tlsCert.string();
   http.tlsKeyFile = o.tlsKey.string();
   ApiContext* context = context_.get();
+  // What the transport refuses on its own (a framing, a head or body over its limit) is
+  // counted like any answer, under no route.
+  const auto refused = [context](int status, const std::string& message) {
+    if (context->onRequest) context->onRequest({"", "", status, 0});
+    return ErrorAnswer(status, message);
+  };
   server_ = std::make_unique<HttpServer>(
-      [context](const HttpRequest& request) { return Answer(*context, request); }, ErrorAnswer);
+      [context](const HttpRequest& request) { return Answer(*context, request); }, refused);
   if (!server_->Listen(http, error)) return false;
   port_ = server_->Port();
   LogInfo("listening", {{"host", o.host},
