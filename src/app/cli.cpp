@@ -65,7 +65,7 @@ std::string CheckNotEmpty(const std::string& text) {
 }  // namespace
 
 int RunFromCommandLine(int argc, char** argv) {
-  ProgramStart();  // first thing: the first frame's time is counted from here
+  MarkProgramStart();  // first thing: the first frame's time is counted from here
   InstallQuitSignals();
   CLI::App app{
       "Kestrix: a money-sorting idle game.\n"
@@ -105,6 +105,10 @@ int RunFromCommandLine(int argc, char** argv) {
                  "Window: with --seconds N, write the frame at that moment to this PNG file "
                  "(frames then step a fixed 1/60 s, so a seeded run shows the same picture)")
       ->check(CLI::Validator(CheckNotEmpty, "FILE"));
+  app.add_option("--physics", options.physics,
+                 "Headless: how the floor's notes move: model (the calibrated floor model, the "
+                 "default) or full (Bullet's simulation, as the window always runs it)")
+      ->transform(CLI::CheckedTransformer(PhysicsChoices()));
   app.add_flag("--plain-edges", options.plainEdges,
                "Window: draw straight into the window without smoothing the edges (lighter on "
                "a machine that draws without a graphics card)");

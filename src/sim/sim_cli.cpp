@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include "app/options.h"
 #include "sim/progress_bar.h"
 #include "sim/report.h"
 #include "sim/study.h"
@@ -97,6 +98,7 @@ std::optional<std::vector<PlayerSpec>> PlanStudy(const StudyOptions& options, st
         spec.seconds = options.hours * 3600.0;
         spec.sampleSeconds = options.sampleSeconds;
         spec.frameSeconds = options.frameSeconds;
+        spec.physics = options.physics;
         spec.dataDir = fs::absolute(options.out) / ".data" / PlayerFileName(spec);
         spec.dataDir.replace_extension();
         specs.push_back(spec);
@@ -238,6 +240,9 @@ int SimMain(int argc, char** argv) {
   app.add_option("--frame-seconds", options.frameSeconds, "the game's fixed frame time")
       ->check(CLI::Range(0.001f, 0.1f));
   app.add_option("--out", options.out, "the report's folder");
+  app.add_option("--physics", options.physics,
+                 "how the floor's notes move: model (default) or full (Bullet's simulation)")
+      ->transform(CLI::CheckedTransformer(app::PhysicsChoices()));
 
   std::vector<std::string> shards;
   std::string mergeOut = "sim-merged";
