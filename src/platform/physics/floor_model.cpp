@@ -8,7 +8,7 @@
 // notes, each one higher than what it lies on, so a ray from above finds the top one.
 // Resting and sleeping are the same as under Bullet (sleep_policy.cpp: UpdateRest), and so
 // are trigger contacts (trigger_contacts.cpp), which see the poses this model leaves. Bullet
-// keeps the bodies for ray picks only: the model updates their bounds, nothing more.
+// only keeps the bodies: ray picks test the boxes themselves (PhysicsWorld::Raycast).
 #include <algorithm>
 #include <cmath>
 
@@ -195,7 +195,6 @@ void PhysicsWorld::Impl::ModelStep(float seconds) {
     rigid.setInterpolationWorldTransform(moved);
     rigid.setLinearVelocity(velocity);
     rigid.setAngularVelocity(spin);
-    world.updateSingleAabb(&rigid);
     if (carrier) modelPrints[index] = FootprintOf(moved, body.halfExtents);
   }
 }

@@ -17,8 +17,8 @@ constexpr float kMinimumMass = 0.0001f;
 
 PhysicsWorld::PhysicsWorld(Simulation simulation) : impl_(std::make_unique<Impl>()) {
   impl_->simulation = simulation;
-  // The model never asks Bullet for pairs: its broadphase only answers ray picks, so a body
-  // that moves only refreshes its bounds.
+  // The model never asks Bullet for pairs nor for ray picks: a body moved by a call only
+  // refreshes its bounds there.
   if (simulation == Simulation::Model) impl_->broadphase.m_deferedcollide = true;
 }
 PhysicsWorld::~PhysicsWorld() = default;
@@ -306,12 +306,28 @@ std::optional<RayHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::
       !std::isfinite(maxDistance) || maxDistance <= 0.0f)
     return std::nullopt;
   const glm::vec3 unit = direction / length;
+  std::optional<RayHit> nearest;
+  if (impl_->simulation == Simulation::Model) {
+    // The model's boxes stay flat and few: testing each costs less than Bullet's sweep.
+    for (std::uint32_t index = 0; index < impl_->bodies.size(); ++index) {
+      const Impl::Body& body = impl_->bodies[index];
+      if (!body.live || !body.rigid) continue;
+      const float reach = nearest ? nearest->distance : maxDistance;
+      const auto hit =
+          RayHitsBox(BoxOf(body.rigid->getWorldTransform(), body.halfExtents), origin, unit, reach);
+      if (hit && (!nearest || hit->distance < nearest->distance))
+        nearest = RayHit{impl_->HandleOf(index),
+                         origin + unit * hit->distance,
+                         hit->normal,
+                         hit->distance,
+                         {},
+                         nullptr};
+    }
+  }
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + unit * maxDistance);
   btCollisionWorld::ClosestRayResultCallback solidHit(from, to);
-  impl_->world.rayTest(from, to, solidHit);
-
-  std::optional<RayHit> nearest;
+  if (impl_->simulation == Simulation::Full) impl_->world.rayTest(from, to, solidHit);
   if (solidHit.hasHit() && solidHit.m_collisionObject) {
     nearest = RayHit{impl_->HandleOf(solidHit.m_collisionObject),
                      ToGlm(solidHit.m_hitPointWorld),

@@ -24,7 +24,8 @@
 // The floor model. A world made with Simulation::Model moves its dynamic bodies through the
 // floor model instead of Bullet's solver: thrown boxes fly flat, land on what lies below
 // their middle, slide to a stop and stop at walls; a body pushes nothing and kinematic bodies
-// carry nothing. Everything else above holds in both.
+// carry nothing; ray picks test the boxes themselves rather than through Bullet. Everything
+// else above holds in both.
 //
 // Single-threaded: call from the main thread only. Bullet types stay inside the physics
 // folder (world_impl.h and the files it names).
