@@ -84,19 +84,27 @@ void PhysicsWorld::Impl::ModelStep(float seconds) {
   // Who may carry a body: every solid body that is not itself on its way (statics, frozen
   // and lying bodies). Kinematic bodies are notes carried by code: nothing lands on those.
   modelCarriers.clear();
+  modelPrints.resize(bodies.size());
+  modelPrintKnown.resize(bodies.size(), 0);
   bool anyMoving = false;
   for (std::uint32_t index = 0; index < bodies.size(); ++index) {
     const Body& body = bodies[index];
+    // Moved by a call (or new in its slot) since the last step: measured again.
+    if (body.moved) modelPrintKnown[index] = 0;
     if (!body.live || !body.rigid || body.type == BodyType::Kinematic) continue;
     const bool onItsWay = body.type == BodyType::Dynamic && !body.frozen;
     anyMoving = anyMoving || onItsWay;
     if (!onItsWay || !body.support.IsEmpty()) modelCarriers.push_back(index);
   }
   if (!anyMoving) return;
-  modelPrints.resize(bodies.size());
-  for (std::uint32_t index : modelCarriers)
-    modelPrints[index] =
-        FootprintOf(bodies[index].rigid->getWorldTransform(), bodies[index].halfExtents);
+  // A footprint is kept until its body moves: the floor, the rails and a sleeping pile are
+  // measured once, not every step.
+  for (std::uint32_t index : modelCarriers) {
+    const Body& body = bodies[index];
+    if (modelPrintKnown[index]) continue;
+    modelPrints[index] = FootprintOf(body.rigid->getWorldTransform(), body.halfExtents);
+    modelPrintKnown[index] = 1;
+  }
 
   const float g = glm::length(gravity);
   for (std::uint32_t index = 0; index < bodies.size(); ++index) {
@@ -195,7 +203,8 @@ void PhysicsWorld::Impl::ModelStep(float seconds) {
     rigid.setInterpolationWorldTransform(moved);
     rigid.setLinearVelocity(velocity);
     rigid.setAngularVelocity(spin);
-    if (carrier) modelPrints[index] = FootprintOf(moved, body.halfExtents);
+    modelPrints[index] = FootprintOf(moved, body.halfExtents);
+    modelPrintKnown[index] = 1;
   }
 }
 

@@ -372,6 +372,9 @@ struct PhysicsWorld::Impl {
   // slot), kept to spare the allocator.
   std::vector<std::uint32_t> modelCarriers;
   std::vector<Footprint> modelPrints;
+  // Whether modelPrints holds the body's footprint as it is: cleared whenever a call may have
+  // moved it (Body::moved covers the calls; a slot taken by a new body starts unknown).
+  std::vector<char> modelPrintKnown;
   // Sets falling the bodies that lay on `gone` (moved, switched or about to be destroyed),
   // and those that lay on them.
   void ModelDropRiders(const Body& gone);
