@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/physics/physics_types.h"
 
@@ -14,11 +14,15 @@ namespace kx::app {
 // The longest run the command line accepts, in game seconds (about 31 years of play).
 inline constexpr double kMaxRunSeconds = 1e9;
 
-// The names of --physics (kestrix and kestrix-sim): "model", "full".
-inline const std::map<std::string, physics::Simulation>& PhysicsChoices() {
-  static const std::map<std::string, physics::Simulation> choices{
-      {"model", physics::Simulation::Model}, {"full", physics::Simulation::Full}};
-  return choices;
+// The names of --physics (kestrix and kestrix-sim): "model", "full"; nothing for another.
+inline std::optional<physics::Simulation> PhysicsByName(std::string_view name) {
+  if (name == "model") return physics::Simulation::Model;
+  if (name == "full") return physics::Simulation::Full;
+  return std::nullopt;
+}
+// A command-line check of that name: empty when it is one, else what is wrong.
+inline std::string CheckPhysicsName(const std::string& name) {
+  return PhysicsByName(name) ? std::string() : std::string("must be model or full");
 }
 
 struct RunOptions {

@@ -240,9 +240,10 @@ int SimMain(int argc, char** argv) {
   app.add_option("--frame-seconds", options.frameSeconds, "the game's fixed frame time")
       ->check(CLI::Range(0.001f, 0.1f));
   app.add_option("--out", options.out, "the report's folder");
-  app.add_option("--physics", options.physics,
+  std::string physicsName = "model";
+  app.add_option("--physics", physicsName,
                  "how the floor's notes move: model (default) or full (Bullet's simulation)")
-      ->transform(CLI::CheckedTransformer(app::PhysicsChoices()));
+      ->check(CLI::Validator(app::CheckPhysicsName, "model|full"));
 
   std::vector<std::string> shards;
   std::string mergeOut = "sim-merged";
@@ -272,6 +273,7 @@ int SimMain(int argc, char** argv) {
   for (std::string name; std::getline(list, name, ',');)
     if (!name.empty()) options.policies.push_back(name);
   if (!pacing.empty()) options.pacing = pacing;
+  options.physics = app::PhysicsByName(physicsName).value_or(physics::Simulation::Model);
   if (!assets.empty()) options.assets = assets;
   if (!compare.empty()) options.compare = compare;
   return RunStudyCommand(options);
