@@ -172,6 +172,8 @@ int RunStudyCommand(const StudyOptions& options) {
   // The wall-clock side of the run, kept apart so the summary depends on the seeds alone.
   std::ofstream(options.out / "run.json")
       << nlohmann::ordered_json{{"jobs", jobs},
+                                {"physics",
+                                 options.physics == physics::Simulation::Full ? "full" : "model"},
                                 {"players", specs->size()},
                                 {"wallSeconds", result.wallSeconds},
                                 {"gameHours", last.gameSecondsTotal / 3600.0},
