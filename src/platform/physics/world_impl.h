@@ -1,6 +1,6 @@
 // PhysicsWorld's inside, shared by the files that make it up (private to the physics folder):
 //   physics_world.cpp     the body table and the calls of PhysicsWorld;
-//   sleep_policy.cpp      when a dynamic body rests, freezes and wakes (Bullet's simulation);
+//   sleep_policy.cpp      when a dynamic body rests, freezes and wakes, and whom a move wakes;
 //   trigger_contacts.cpp  which triggers touch which solids, as begin and end events;
 //   floor_model.cpp       the floor model that moves dynamic bodies instead of Bullet's
 //                         solver where no one watches (Simulation::Model).
