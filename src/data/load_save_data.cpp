@@ -67,12 +67,9 @@ std::optional<kx::device::SystemTime>& RecordSavedAtLoad() {
   return savedAt;
 }
 
-// Every write of the save file goes through one writer, so a save asked for later never lands
-// before one asked for earlier.
-kx::storage::BackgroundWriter& Writer() {
-  static kx::storage::BackgroundWriter writer;
-  return writer;
-}
+// Every write of the save file goes through the player files' writer, so a save asked for
+// later never lands before one asked for earlier, nor after a settings flush asked for later.
+kx::storage::BackgroundWriter& Writer() { return kx::storage::PlayerFilesWriter(); }
 
 void SaveLocal(const PlayerData& p, bool wait = true) {
   kx::log::Info("=== SavePlayerData - saveLocalData");

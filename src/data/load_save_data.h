@@ -59,7 +59,7 @@ class LoadSaveData {
   // needOnlineSave false: the local save; true: the cloud save (local when not logged in).
   static void SavePlayerData(const PlayerData& p, bool needOnlineSave);
 
-  // The local save without waiting for the disk (the save policy's saves, floor/save_policy.h).
+  // The local save without waiting for the disk (the ledger's saves, record_ledger.h).
   static void SaveLocalInBackground(const PlayerData& p);
   // When the save file was last written before this run's load, by the device's clock (each
   // local save dates the file so): how long the player was away. Nothing for a new player or
