@@ -46,6 +46,12 @@ void PlayObserver::Poll() {
 void PlayObserver::followNewNotes() {
   const Kestrix::Wallet* wallet = manager_->wallet.get();
   if (!wallet) return;
+  // The same list as at the last look holds no new note: a note leaves the list when its
+  // flight starts and is destroyed only after it, so no new note can have taken its place.
+  listed_.clear();
+  for (const engine::Ref<Dollar>& entry : wallet->listDollars) listed_.push_back(entry.get());
+  if (listed_ == lastListed_) return;
+  lastListed_.swap(listed_);
   // Only live notes count as followed: a new note may take the place of one just destroyed.
   followed_.clear();
   for (const FollowedNote& f : notes_)

@@ -75,6 +75,8 @@ class PlayObserver : public engine::Component {
   void OnCreate() override {
     notes_.reserve(160);
     followed_.reserve(160);
+    lastListed_.reserve(160);
+    listed_.reserve(160);
   }
   void OnFrame() override { Poll(); }
 
@@ -105,6 +107,9 @@ class PlayObserver : public engine::Component {
   // Scratch of followNewNotes: the live followed notes, sorted, so each note on the floor is
   // looked up rather than compared with every followed one (90 × 90 a frame on a full floor).
   std::vector<const Kestrix::Dollar*> followed_;
+  // The wallet's list at the last look, and scratch for this one.
+  std::vector<const Kestrix::Dollar*> lastListed_;
+  std::vector<const Kestrix::Dollar*> listed_;
   bool machineShown_ = false;
   int machineOffer_ = 0;
   bool robotTime_ = false;
