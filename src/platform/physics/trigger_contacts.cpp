@@ -77,11 +77,23 @@ void PhysicsWorld::Impl::CollectContacts() {
   });
   awakeSolids.clear();
   sleepingSolids.clear();
+  scannedSolids.resize(bodies.size());
+  scannedSolidKnown.resize(bodies.size(), 0);
   for (std::uint32_t index = 0; index < bodies.size(); ++index) {
     const Body& body = bodies[index];
     if (!body.live || !body.rigid) continue;
+    // Static and frozen bodies do not move unless a call moves them (which makes them awake
+    // here): their boxes are measured once until then.
+    const bool still = !body.awake && (body.type == BodyType::Static || body.frozen);
+    if (still && scannedSolidKnown[index]) {
+      sleepingSolids.push_back(scannedSolids[index]);
+      continue;
+    }
     const OrientedBox box = BoxOf(body.rigid->getWorldTransform(), body.halfExtents);
-    (body.awake ? awakeSolids : sleepingSolids).push_back({HandleOf(index), box, BoundsOf(box)});
+    const Solid solid{HandleOf(index), box, BoundsOf(box)};
+    (body.awake ? awakeSolids : sleepingSolids).push_back(solid);
+    scannedSolidKnown[index] = still ? 1 : 0;
+    if (still) scannedSolids[index] = solid;
   }
   for (std::uint32_t index : triggers) {
     const Body& trigger = bodies[index];

@@ -208,6 +208,11 @@ struct PhysicsWorld::Impl {
   };
   std::vector<Solid> awakeSolids;
   std::vector<Solid> sleepingSolids;
+  // The boxes of static and frozen bodies as the last scan measured them, by slot, and
+  // whether each is still right (a body that woke or was moved is measured again; a slot's
+  // new body starts awake, since it was moved by its creation).
+  std::vector<Solid> scannedSolids;
+  std::vector<char> scannedSolidKnown;
   // Scratch of WakeNeighbours: who lies on whom, and who was woken.
   struct Support {
     Body* below;
