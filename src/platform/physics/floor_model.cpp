@@ -57,6 +57,10 @@ float Cross(const glm::vec2& a, const glm::vec2& b) { return a.x * b.y - a.y * b
 // Whether two footprints share area (separating axes: the normals of their four edges).
 bool Overlap(const Footprint& p, const Footprint& q) {
   const glm::vec2 offset = q.center - p.center;
+  // Farther apart than their corners reach: no need for the edges.
+  const float reach =
+      glm::length(p.halfA) + glm::length(p.halfB) + glm::length(q.halfA) + glm::length(q.halfB);
+  if (glm::dot(offset, offset) > reach * reach) return false;
   for (const glm::vec2& edge : {p.halfA, p.halfB, q.halfA, q.halfB}) {
     if (glm::dot(edge, edge) < 1e-12f) continue;
     const float reachP = std::abs(Cross(edge, p.halfA)) + std::abs(Cross(edge, p.halfB));

@@ -313,6 +313,12 @@ std::optional<RayHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::
       const Impl::Body& body = impl_->bodies[index];
       if (!body.live || !body.rigid) continue;
       const float reach = nearest ? nearest->distance : maxDistance;
+      // A ray that passes farther from a box's centre than its half diagonal misses it.
+      const glm::vec3 center = ToGlm(body.rigid->getWorldTransform().getOrigin());
+      const glm::vec3 closest =
+          origin + unit * std::clamp(glm::dot(center - origin, unit), 0.0f, reach);
+      const float radius = static_cast<float>(body.halfExtents.length());
+      if (glm::dot(center - closest, center - closest) > radius * radius) continue;
       const auto hit =
           RayHitsBox(BoxOf(body.rigid->getWorldTransform(), body.halfExtents), origin, unit, reach);
       if (hit && (!nearest || hit->distance < nearest->distance))
