@@ -52,6 +52,7 @@ TEST(CommandLine, EveryOptionOutOfBoundsIsRejectedWithAMessageNamingIt) {
        "--report: must name a regular file or a new one"},
       {{"--headless", "--seconds", "5", "--assets", "/no/such/folder"}, "--assets"},
       {{"--headless", "--seconds", "5", "--bot", "juggler"}, "--bot"},
+      {{"--headless", "--seconds", "5", "--physics", "bullet"}, "--physics"},
       {{"--headless", "--seconds", "5", "--data-dir", "/proc/version/x"}, "--data-dir: cannot use"},
       {{"--headless", "--seconds", "5", "--frobnicate"}, "--frobnicate"},
   };
