@@ -30,6 +30,7 @@ enum Code {
 // runs on the same worker thread once the answer is written.
 thread_local std::chrono::steady_clock::time_point tRequestStart;
 thread_local std::string tRequestUser;
+thread_local std::string tRequestAddress;
 
 struct HttpError {
   int status;
@@ -216,7 +217,8 @@ class Handlers {
     // A session checked a moment ago is not looked up again; a logout on this server takes
     // effect at once, one on another server within revocation_cache_ms.
     if (!c_.checkedSessions.Get(claims->tokenId)) {
-      if (c_.store.IsRevoked(claims->tokenId)) Fail(401, kUnauthenticated, "Auth token invalid.");
+      if (c_.store.SessionRefused(claims->tokenId, claims->userId))
+        Fail(401, kUnauthenticated, "Auth token invalid.");
       c_.checkedSessions.Put(claims->tokenId, "");
     }
     return *claims;
@@ -262,6 +264,7 @@ class Handlers {
     if (login.status == StoreStatus::NotFound) Fail(404, kNotFound, "User account not found.");
     if (login.status == StoreStatus::UsernameTaken)
       Fail(409, kAlreadyExists, "Username is already in use.");
+    if (c_.store.IsBanned(login.account.id)) Fail(403, kPermissionDenied, "User account banned.");
     SendJson(res, NewSession(login.account, vars, login.created));
   }
 
@@ -271,7 +274,7 @@ class Handlers {
     const auto token = OptionalString(body, "token", 4096);
     if (!token || token->empty()) BadRequest("Refresh token is required.");
     const auto claims = c_.signer.Verify(TokenKind::Refresh, *token, NowSec());
-    if (!claims || c_.store.IsRevoked(claims->tokenId))
+    if (!claims || c_.store.SessionRefused(claims->tokenId, claims->userId))
       Fail(401, kUnauthenticated, "Refresh token invalid or expired.");
     tRequestUser = claims->userId;
     if (!c_.players.Allow(claims->userId)) Fail(429, kResourceExhausted, "Too many requests.");
@@ -550,6 +553,7 @@ bool BeforeLogin(const std::string& path) {
 ApiContext::ApiContext(ServerConfig c, GameStore& s)
     : config(std::move(c)),
       store(s),
+      proxies(config.trustedProxies),
       signer(config.tokenSecret),
       players(config.limits.playerRatePerSec, config.limits.playerBurst),
       addresses(config.limits.addressRatePerSec, config.limits.addressBurst),
@@ -562,7 +566,10 @@ void InstallRoutes(httplib::Server& server, ApiContext& context) {
   server.set_pre_routing_handler([&context](const Request& req, Response& res) {
     tRequestStart = std::chrono::steady_clock::now();
     tRequestUser.clear();
-    if (BeforeLogin(req.path) && !context.addresses.Allow(req.remote_addr)) {
+    tRequestAddress =
+        ClientAddress(req.remote_addr, req.get_header_value("X-Forwarded-For"), context.proxies);
+    if (context.onRequestStart) context.onRequestStart();
+    if (BeforeLogin(req.path) && !context.addresses.Allow(tRequestAddress)) {
       SendError(res, 429, kResourceExhausted, "Too many requests.");
       return httplib::Server::HandlerResponse::Handled;
     }
@@ -593,20 +600,20 @@ void InstallRoutes(httplib::Server& server, ApiContext& context) {
       SendError(res, res.status, kInternal, "Request failed.");
     return httplib::Server::HandlerResponse::Handled;
   }));
-  if (context.config.logRequests) {
-    server.set_logger([](const Request& req, const Response& res) {
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                                  tRequestStart)
-                            .count();
-      json fields = {{"method", req.method},
-                     {"path", req.path},
-                     {"status", res.status},
-                     {"ms", std::round(ms * 1000) / 1000},
-                     {"ip", req.remote_addr}};
-      if (!tRequestUser.empty()) fields["uid"] = tRequestUser;
-      LogInfo("request", std::move(fields));
-    });
-  }
+  server.set_logger([&context](const Request& req, const Response& res) {
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tRequestStart)
+            .count();
+    if (context.onRequestEnd) context.onRequestEnd(req.method, req.path, res.status, ms / 1000);
+    if (!context.config.logRequests) return;
+    json fields = {{"method", req.method},
+                   {"path", req.path},
+                   {"status", res.status},
+                   {"ms", std::round(ms * 1000) / 1000},
+                   {"ip", tRequestAddress}};
+    if (!tRequestUser.empty()) fields["uid"] = tRequestUser;
+    LogInfo("request", std::move(fields));
+  });
 }
 
 }  // namespace kxs

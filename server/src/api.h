@@ -22,6 +22,10 @@
 
 #include <httplib.h>
 
+#include <functional>
+#include <string_view>
+
+#include "client_address.h"
 #include "game_store.h"
 #include "rate_limiter.h"
 #include "server_config.h"
@@ -34,6 +38,12 @@ struct ApiContext {
   ApiContext(ServerConfig c, GameStore& s);
   ServerConfig config;
   GameStore& store;
+  TrustedProxies proxies;
+  // Told of each request when it arrives and once it is answered (the metrics); either may
+  // be empty.
+  std::function<void()> onRequestStart;
+  std::function<void(std::string_view method, std::string_view path, int status, double seconds)>
+      onRequestEnd;
   TokenSigner signer;
   RateLimiter players;
   RateLimiter addresses;
