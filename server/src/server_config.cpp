@@ -92,11 +92,20 @@ std::size_t EditDistance(const std::string& a, const std::string& b) {
   return row[b.size()];
 }
 
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The known key a misspelt one most likely meant: the fewest edits, ignoring case; a key the
+// name begins (a cut-short "sort" for "sort_order") counts as one edit away.
 std::string Nearest(const std::string& name, const std::vector<std::string>& known) {
   std::string best;
   std::size_t bestDistance = 0;
+  const std::string lower = Lower(name);
   for (const std::string& k : known) {
-    const std::size_t d = EditDistance(name, k);
+    const bool prefix = !lower.empty() && (k.rfind(lower, 0) == 0 || lower.rfind(k, 0) == 0);
+    const std::size_t d = prefix ? 1 : EditDistance(lower, k);
     if (best.empty() || d < bestDistance) {
       best = k;
       bestDistance = d;
@@ -110,9 +119,11 @@ bool Fail(std::string* error, std::string text) {
   return false;
 }
 
-bool UnknownKey(std::string* error, const std::string& key, const std::vector<std::string>& known) {
-  return Fail(error, "unknown setting \"" + key + "\" in the configuration (did you mean \"" +
-                         Nearest(key, known) + "\"?)");
+// `where` says where the key sits ("leaderboards[]." for a board's own keys).
+bool UnknownKey(std::string* error, const std::string& where, const std::string& key,
+                const std::vector<std::string>& known) {
+  return Fail(error, "unknown setting \"" + where + key +
+                         "\" in the configuration (did you mean \"" + Nearest(key, known) + "\"?)");
 }
 
 // Every key of the file must be one the server reads.
@@ -124,11 +135,11 @@ bool CheckKeys(const json& j, std::string* error) {
       if (!value.is_object()) return Fail(error, "limits must be an object");
       for (const auto& [sub, subValue] : value.items())
         if (std::find(known.begin(), known.end(), "limits." + sub) == known.end())
-          return UnknownKey(error, "limits." + sub, known);
+          return UnknownKey(error, "", "limits." + sub, known);
       continue;
     }
     if (std::find(known.begin(), known.end(), key) == known.end())
-      return UnknownKey(error, key, known);
+      return UnknownKey(error, "", key, known);
   }
   if (j.contains("leaderboards") && j.at("leaderboards").is_array()) {
     const std::vector<std::string> boardKeys(std::begin(kLeaderboardKeys),
@@ -137,7 +148,7 @@ bool CheckKeys(const json& j, std::string* error) {
       if (!board.is_object()) return Fail(error, "each leaderboard must be an object");
       for (const auto& [key, value] : board.items())
         if (std::find(boardKeys.begin(), boardKeys.end(), key) == boardKeys.end())
-          return UnknownKey(error, "leaderboards[]." + key, boardKeys);
+          return UnknownKey(error, "leaderboards[].", key, boardKeys);
     }
   }
   return true;
