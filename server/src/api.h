@@ -13,11 +13,12 @@
 //   GET  /v2/leaderboard/{id}/owner/{owner}?limit=
 //
 // Errors answer {"error": text, "code": status code of that API, "message": text} with 400
-// (malformed JSON or fields), 401 (no or bad server key or session), 403 (an object its owner
-// may not change), 404 (unknown route, account or leaderboard), 409 (a username in use; a
-// stale storage version or "*" on an existing object), 413 (body over the limit), 429 (too
-// many requests per player or per address) and 500 (the database failed; details only in the
-// log). Every storage and score call acts on the session's own player.
+// (malformed JSON or fields), 401 (no or bad server key or session; the session of a banned
+// or deleted player), 403 (an object its owner may not change; a banned player's login), 404
+// (unknown route, account or leaderboard), 409 (a username in use; a stale storage version or "*"
+// on an existing object), 413 (body over the limit), 429 (too many requests per player or per
+// address) and 500 (the database failed; details only in the log). Every storage and score call
+// acts on the session's own player.
 #pragma once
 
 #include <httplib.h>
