@@ -59,6 +59,18 @@ void GameStore::PruneRevocations(std::int64_t nowSec) {
   });
 }
 
+bool GameStore::ClaimToken(const std::string& tokenId, std::int64_t expiresAtSec) {
+  return RunTransaction(*db_, Access::Write, [&](SqlTransaction& t) {
+    const bool first = !t.Exec(
+                             "INSERT INTO revoked_token (token_id, expires_ms) VALUES ($1, $2)"
+                             " ON CONFLICT (token_id) DO NOTHING RETURNING token_id",
+                             {tokenId, expiresAtSec * 1000})
+                            .rows.empty();
+    t.Commit();
+    return first;
+  });
+}
+
 bool GameStore::IsBanned(const std::string& userId) {
   return RunTransaction(*db_, Access::Read, [&](SqlTransaction& t) {
     return !t.Exec("SELECT 1 FROM banned_user WHERE user_id = $1", {userId}).rows.empty();

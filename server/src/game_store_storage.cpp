@@ -10,6 +10,15 @@ std::string VersionOf(const std::string& value) { return Sha256Hex(value).substr
 
 }  // namespace
 
+StoreStatus GameStore::CheckStorageQuota(SqlTransaction& t, const std::string& userId) {
+  const SqlResult r = t.Exec("SELECT COUNT(*), COALESCE(SUM(" + db_->ByteLength("value") +
+                                 "), 0) FROM storage WHERE user_id = $1",
+                             {userId});
+  if (r.rows.at(0).Int(0) > quota_.maxObjects) return StoreStatus::ObjectCountQuota;
+  if (r.rows.at(0).Int(1) > quota_.maxBytes) return StoreStatus::ByteQuota;
+  return StoreStatus::Ok;
+}
+
 StoreStatus GameStore::WriteObjects(const std::string& userId,
                                     const std::vector<StorageWrite>& writes,
                                     std::vector<StorageAck>* acks) {
@@ -52,6 +61,8 @@ StoreStatus GameStore::WriteObjects(const std::string& userId,
           }
           done.push_back({w.collection, w.key, version, userId});
         }
+        if (const StoreStatus quota = CheckStorageQuota(t, userId); quota != StoreStatus::Ok)
+          return quota;
         t.Commit();
         if (acks) *acks = std::move(done);
         return StoreStatus::Ok;

@@ -131,10 +131,22 @@ std::optional<Cursor> DecodeCursor(const std::string& text) {
   if (!raw) return std::nullopt;
   const auto j = nlohmann::json::parse(*raw, nullptr, false);
   if (!j.is_object()) return std::nullopt;
+  // Only whole numbers a score can hold: a float (1e300) or a number past the 64-bit range is
+  // no cursor of ours, and converting it would be undefined.
+  const auto wholeNumber = [&](const char* field) -> std::optional<std::int64_t> {
+    if (!j.contains(field)) return std::nullopt;
+    const auto& v = j.at(field);
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t{INT64_MAX})
+      return std::nullopt;
+    if (!v.is_number_integer()) return std::nullopt;
+    return v.get<std::int64_t>();
+  };
+  const auto score = wholeNumber("s"), subscore = wholeNumber("ss");
+  if (!score || !subscore) return std::nullopt;
   try {
     Cursor c;
-    c.score = j.at("s").get<std::int64_t>();
-    c.subscore = j.at("ss").get<std::int64_t>();
+    c.score = *score;
+    c.subscore = *subscore;
     c.owner = j.at("o").get<std::string>();
     c.forward = j.at("f").get<bool>();
     if (c.owner.size() > 64) return std::nullopt;

@@ -180,6 +180,10 @@ void ServerMetrics::RequestFinished(std::string_view method, std::string_view pa
   }
 }
 
+void ServerMetrics::RequestRefused(int status) {
+  impl_->RequestCounter("other", "", status).Increment();
+}
+
 void ServerMetrics::ScoreBatch(std::size_t posts, double seconds) {
   impl_->batchPosts.Observe(static_cast<double>(posts));
   impl_->batchSeconds.Observe(seconds);

@@ -12,12 +12,10 @@ void RateLimiter::SetRates(double ratePerSec, double burst) {
   burst_.store(burst, std::memory_order_relaxed);
 }
 
-bool RateLimiter::Allow(const std::string& key) {
+RateLimiter::Bucket& RateLimiter::Refill(Shard& shard, const std::string& key) {
   const double rate = rate_.load(std::memory_order_relaxed);
   const double burst = burst_.load(std::memory_order_relaxed);
-  Shard& shard = shards_[std::hash<std::string>{}(key) % 16];
   const auto now = Clock::now();
-  std::lock_guard<std::mutex> lock(shard.mutex);
   if (shard.buckets.size() > 50000) {
     // Forget keys whose bucket has filled up again: they are as good as new.
     std::erase_if(shard.buckets, [&](const auto& entry) {
@@ -32,9 +30,22 @@ bool RateLimiter::Allow(const std::string& key) {
     b.tokens = std::min(burst, b.tokens + elapsed * rate);
     b.last = now;
   }
+  return b;
+}
+
+bool RateLimiter::Allow(const std::string& key) {
+  Shard& shard = shards_[std::hash<std::string>{}(key) % 16];
+  std::lock_guard<std::mutex> lock(shard.mutex);
+  Bucket& b = Refill(shard, key);
   if (b.tokens < 1) return false;
   b.tokens -= 1;
   return true;
+}
+
+bool RateLimiter::HasToken(const std::string& key) {
+  Shard& shard = shards_[std::hash<std::string>{}(key) % 16];
+  std::lock_guard<std::mutex> lock(shard.mutex);
+  return Refill(shard, key).tokens >= 1;
 }
 
 }  // namespace kxs

@@ -19,6 +19,8 @@ class RateLimiter {
   bool Allow(const std::string& key);
   // New rates from now on (a reloaded configuration); buckets keep their tokens.
   void SetRates(double ratePerSec, double burst);
+  // Whether `key` has a token left now, taking none (for limits on outcomes known only later).
+  bool HasToken(const std::string& key);
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -32,6 +34,8 @@ class RateLimiter {
   };
   std::atomic<double> rate_;
   std::atomic<double> burst_;
+  // The key's bucket brought up to now.
+  Bucket& Refill(Shard& shard, const std::string& key);
   Shard shards_[16];
 };
 

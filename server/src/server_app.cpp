@@ -1,8 +1,6 @@
 #include "server_app.h"
 
-#include <httplib.h>
-
-#include <sys/socket.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,44 +9,11 @@
 #include "api.h"
 #include "build_version.h"
 #include "game_store.h"
+#include "http_server.h"
 #include "metrics.h"
 #include "tls_certificate.h"
 
 namespace kxs {
-namespace {
-
-// Whether this worker thread's request has been counted in flight and not yet answered (a
-// connection that broke before its answer was written is never logged: the next request on
-// the thread closes its count).
-thread_local bool tRequestOpen = false;
-
-void ServeMetricsPage(httplib::Server& server, ServerMetrics& metrics) {
-  server.Get("/metrics", [&metrics](const httplib::Request&, httplib::Response& res) {
-    res.set_content(metrics.Page(), "text/plain; version=0.0.4; charset=utf-8");
-  });
-}
-
-// Binds `server` to host:port (0 picks one) with a backlog fit for players arriving together:
-// the HTTP library listens with a backlog of 5, so the listening socket is noted and its
-// backlog raised once bound. The port bound, or 0 on failure.
-int Bind(httplib::Server& server, const std::string& host, int port) {
-  int listeningSocket = -1;
-  server.set_socket_options([&listeningSocket](int sock) {
-    int yes = 1;
-    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    listeningSocket = sock;
-  });
-  int bound = 0;
-  if (port == 0) {
-    bound = server.bind_to_any_port(host.c_str());
-  } else if (server.bind_to_port(host.c_str(), port)) {
-    bound = port;
-  }
-  if (bound > 0 && listeningSocket >= 0) ::listen(listeningSocket, SOMAXCONN);
-  return std::max(bound, 0);
-}
-
-}  // namespace
 
 std::filesystem::path DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -56,6 +21,17 @@ std::filesystem::path DefaultDataDir() {
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local/share/kestrix-server";
   return "kestrix-server-data";
+}
+
+std::uint64_t RaiseFileLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+  if (limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+  }
+  return limit.rlim_cur;
 }
 
 ConfigSources SourcesOf(const ServerOptions& o) {
@@ -98,7 +74,11 @@ bool ServerApp::Start(const ServerOptions& o, std::string* error) {
   if (!config) return fail(configError);
   if (!SetLogFile(config->logFile, &configError)) return fail(configError);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  // The workers wait on the database (a score post waits for its group's commit), so there
+  // are more of them than cores; the connections need only a few I/O threads.
   const int workers = config->workers > 0 ? config->workers : std::clamp(16 * cores, 64, 512);
+  const int ioThreads =
+      config->limits.ioThreads > 0 ? config->limits.ioThreads : std::clamp(cores / 4, 1, 4);
 
   const std::string url =
       config->dbUrl.empty() ? "sqlite:" + (dataDir / "kestrix.db").string() : config->dbUrl;
@@ -113,73 +93,93 @@ bool ServerApp::Start(const ServerOptions& o, std::string* error) {
   store_->SetScoreBatchObserver(
       [m = metrics_.get()](std::size_t posts, double seconds) { m->ScoreBatch(posts, seconds); });
   metrics_->SetPoolSource([db = &store_->db()] { return db->Pool(); });
-
   if (!config->tlsCert.empty()) {
     tls_ = std::make_unique<TlsCertificate>();
     if (!tls_->Load(config->tlsCert, config->tlsKey, &configError)) return fail(configError);
-    auto tls =
-        std::make_unique<httplib::SSLServer>(config->tlsCert.c_str(), config->tlsKey.c_str());
-    if (!tls->is_valid()) return fail("cannot load the TLS certificate or key");
-    tls_->Serve(tls->ssl_context());
-    server_ = std::move(tls);
-  } else {
-    server_ = std::make_unique<httplib::Server>();
-  }
-  server_->new_task_queue = [workers] {
-    return new httplib::ThreadPool(static_cast<size_t>(workers));
-  };
-  // Small answers go out at once instead of waiting on the peer's delayed acknowledgement.
-  server_->set_tcp_nodelay(true);
-  server_->set_keep_alive_max_count(100);
-  server_->set_keep_alive_timeout(5);
-  server_->set_read_timeout(10, 0);
-  server_->set_write_timeout(10, 0);
-  const std::string database = store_->db().Describe();
-  const ServerConfig settings = *config;
-  context_ = std::make_unique<ApiContext>(std::move(*config), *store_);
-  context_->onRequestStart = [m = metrics_.get()] {
-    if (tRequestOpen) m->RequestFinished("", "", 0, 0);  // see tRequestOpen
-    tRequestOpen = true;
-    m->RequestStarted();
-  };
-  context_->onRequestEnd = [m = metrics_.get()](std::string_view method, std::string_view path,
-                                                int status, double seconds) {
-    if (!tRequestOpen) return;
-    tRequestOpen = false;
-    m->RequestFinished(method, path, status, seconds);
-  };
-  InstallRoutes(*server_, *context_);
-  // Readiness for the load balancer and the orchestrator: the liveness answer (/healthcheck)
-  // says the process serves; this one says the database answers too.
-  server_->Get("/readyz", [store = store_.get()](const httplib::Request&, httplib::Response& res) {
-    const bool ready = store->Ready();
-    res.status = ready ? 200 : 503;
-    res.set_content(ready ? "{}" : R"({"error":"database unreachable"})", "application/json");
-  });
-  if (settings.metricsListen.empty()) {
-    ServeMetricsPage(*server_, *metrics_);
-  } else {
-    const auto [metricsHost, metricsPort] = *SplitHostPort(settings.metricsListen);
-    metricsServer_ = std::make_unique<httplib::Server>();
-    metricsServer_->new_task_queue = [] { return new httplib::ThreadPool(2); };
-    ServeMetricsPage(*metricsServer_, *metrics_);
-    metricsPort_ = Bind(*metricsServer_, metricsHost, metricsPort);
-    if (metricsPort_ == 0) return fail("cannot listen on " + settings.metricsListen);
   }
 
-  port_ = Bind(*server_, settings.host, settings.port);
-  if (port_ == 0)
-    return fail("cannot listen on " + settings.host + ":" + std::to_string(settings.port));
+  const std::uint64_t files = RaiseFileLimit();
+  const std::string database = store_->db().Describe();
+  context_ = std::make_unique<ApiContext>(std::move(*config), *store_);
+  const ServerConfig& settings = context_->config;
+  HttpServerOptions http;
+  http.host = settings.host;
+  http.port = settings.port;
+  http.ioThreads = ioThreads;
+  http.workers = workers;
+  http.limits = settings.limits;
+  http.tlsCertFile = settings.tlsCert;
+  http.tlsKeyFile = settings.tlsKey;
+  ApiContext* context = context_.get();
+  ServerMetrics* metrics = metrics_.get();
+  context_->onRequestStart = [metrics] { metrics->RequestStarted(); };
+  context_->onRequest = [metrics](const RequestRecord& r) {
+    // The transport's own refusals never started: they count as answers only.
+    if (!r.method.empty())
+      metrics->RequestFinished(r.method, r.route, r.status, r.ms / 1000);
+    else
+      metrics->RequestRefused(r.status);
+  };
+  // What the transport refuses on its own (a framing, a head or body over its limit) is
+  // counted like any answer, under no route.
+  const auto refused = [context](int status, const std::string& message) {
+    if (context->onRequest) context->onRequest({"", "", status, 0});
+    return ErrorAnswer(status, message);
+  };
+  if (settings.metricsListen.empty()) {
+    context_->metricsPage = [metrics] { return metrics->Page(); };
+  } else {
+    const auto [metricsHost, metricsPort] = *SplitHostPort(settings.metricsListen);
+    metricsServer_ = std::make_unique<HttpServer>(
+        [metrics](const HttpRequest& request) {
+          if (request.method != "GET" || request.path != "/metrics")
+            return ErrorAnswer(404, "Not found.");
+          HttpResponse res;
+          res.body = metrics->Page();
+          res.contentType = "text/plain; version=0.0.4; charset=utf-8";
+          return res;
+        },
+        ErrorAnswer);
+    HttpServerOptions apart;
+    apart.host = metricsHost;
+    apart.port = metricsPort;
+    apart.ioThreads = 1;
+    apart.workers = 2;
+    apart.limits = settings.limits;
+    if (!metricsServer_->Listen(apart, error)) return false;
+    metricsPort_ = metricsServer_->Port();
+  }
+  server_ = std::make_unique<HttpServer>(
+      [context](const HttpRequest& request) { return Answer(*context, request); }, refused);
+  if (!server_->Listen(http, error)) return false;
+  if (tls_) tls_->Serve(server_->TlsContext());
+  port_ = server_->Port();
   nlohmann::json fields = {{"version", BuildVersion()},
                            {"host", settings.host},
                            {"port", port_},
                            {"tls", !settings.tlsCert.empty()},
                            {"db", database},
                            {"workers", workers},
-                           {"leaderboards", context_->config.leaderboards.size()}};
+                           {"io_threads", ioThreads},
+                           {"max_connections", http.limits.maxConnections},
+                           {"open_files", files},
+                           {"leaderboards", settings.leaderboards.size()}};
   if (metricsPort_ > 0) fields["metrics_port"] = metricsPort_;
   LogInfo("listening", std::move(fields));
   return true;
+}
+
+void ServerApp::Serve() {
+  ServeInBackground();
+  std::unique_lock<std::mutex> lock(stopMutex_);
+  stopped_.wait(lock, [this] { return stopRequested_; });
+  lock.unlock();
+  server_->Stop();
+}
+
+void ServerApp::ServeInBackground() {
+  if (metricsServer_) metricsServer_->Start();
+  if (server_) server_->Start();
 }
 
 bool ServerApp::Reload(std::string* error) {
@@ -203,23 +203,18 @@ bool ServerApp::Reload(std::string* error) {
   return ok;
 }
 
-void ServerApp::Serve() {
-  if (metricsServer_)
-    metricsThread_ = std::thread([server = metricsServer_.get()] { server->listen_after_bind(); });
-  if (server_) server_->listen_after_bind();
-}
-
-void ServerApp::ServeInBackground() {
-  thread_ = std::thread([this] { Serve(); });
-  // Serving has begun once the server says it runs; requests wait in the backlog until then.
-  while (server_ && !server_->is_running()) std::this_thread::yield();
-}
-
 void ServerApp::Stop() {
-  if (server_) server_->stop();
-  if (thread_.joinable()) thread_.join();
-  if (metricsServer_) metricsServer_->stop();
-  if (metricsThread_.joinable()) metricsThread_.join();
+  {
+    std::lock_guard<std::mutex> lock(stopMutex_);
+    stopRequested_ = true;
+  }
+  stopped_.notify_all();
+  if (server_) server_->Stop();
+  if (metricsServer_) metricsServer_->Stop();
 }
+
+std::size_t ServerApp::Connections() const { return server_ ? server_->Connections() : 0; }
+
+ApiContext& ServerApp::Context() { return *context_; }
 
 }  // namespace kxs

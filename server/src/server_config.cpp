@@ -56,13 +56,28 @@ constexpr Setting kSettings[] = {
     {"limits.address_rate_per_sec", Kind::Number, true,
      "requests per second per address before a login"},
     {"limits.address_burst", Kind::Number, true, "logins an address may send at once"},
+    // What one connection, one address and one player may hold of the server.
+    {"limits.io_threads", Kind::Int, true, "threads reading and writing connections (0: 1 to 4)"},
+    {"limits.max_connections", Kind::Int, true,
+     "open connections; past it the longest-idle one closes"},
+    {"limits.max_connections_per_address", Kind::Int, true, "open connections per address"},
+    {"limits.head_timeout_ms", Kind::Int, true, "milliseconds for a whole request head"},
+    {"limits.body_timeout_ms", Kind::Int, true, "milliseconds for a whole body"},
+    {"limits.idle_timeout_ms", Kind::Int, true, "milliseconds a kept-alive connection may idle"},
+    {"limits.max_header_count", Kind::Int, true, "header lines in one request"},
+    {"limits.max_header_bytes", Kind::Int, true, "bytes of one request head"},
+    {"limits.new_accounts_per_address_per_hour", Kind::Number, true,
+     "accounts one address may create per hour"},
+    {"limits.max_object_bytes", Kind::Int, true, "bytes of one storage value"},
+    {"limits.max_objects_per_player", Kind::Int, true, "storage objects per player"},
+    {"limits.max_bytes_per_player", Kind::Int, true, "bytes of all of a player's storage"},
     {"workers", Kind::Int, true, "worker threads (0: from the cores)"},
     {"db_pool", Kind::Int, true, "PostgreSQL connections per instance"},
     {"leaderboard_cache_ms", Kind::Int, true, "milliseconds a first page is kept in memory"},
     {"revocation_cache_ms", Kind::Int, true, "milliseconds a checked session is not looked up"},
 };
 
-const char* const kLeaderboardKeys[] = {"id", "sort_order", "operator"};
+const char* const kLeaderboardKeys[] = {"id", "sort_order", "operator", "max_score"};
 
 std::string EnvName(std::string key) {
   std::string out = "KESTRIX_";
@@ -306,6 +321,38 @@ std::optional<json> ReadOrCreate(const std::filesystem::path& file, std::string*
   return j;
 }
 
+// The connection, request and quota limits of "limits" (the rates are read with the rest).
+bool ParseGuards(const json& l, Limits& c, std::string* error) {
+  c.ioThreads = l.value("io_threads", c.ioThreads);
+  c.maxConnections = l.value("max_connections", c.maxConnections);
+  c.maxConnectionsPerAddress = l.value("max_connections_per_address", c.maxConnectionsPerAddress);
+  c.headTimeoutMs = l.value("head_timeout_ms", c.headTimeoutMs);
+  c.bodyTimeoutMs = l.value("body_timeout_ms", c.bodyTimeoutMs);
+  c.idleTimeoutMs = l.value("idle_timeout_ms", c.idleTimeoutMs);
+  c.maxHeaderCount = l.value("max_header_count", c.maxHeaderCount);
+  c.maxHeaderBytes = l.value("max_header_bytes", c.maxHeaderBytes);
+  c.newAccountsPerAddressPerHour =
+      l.value("new_accounts_per_address_per_hour", c.newAccountsPerAddressPerHour);
+  c.maxObjectBytes = l.value("max_object_bytes", c.maxObjectBytes);
+  c.maxObjectsPerPlayer = l.value("max_objects_per_player", c.maxObjectsPerPlayer);
+  c.maxBytesPerPlayer = l.value("max_bytes_per_player", c.maxBytesPerPlayer);
+  if (c.ioThreads < 0 || c.ioThreads > 64) return Fail(error, "limits.io_threads must be 0 to 64");
+  if (c.maxConnections < 1 || c.maxConnectionsPerAddress < 1)
+    return Fail(error, "limits.max_connections and max_connections_per_address must be positive");
+  if (c.headTimeoutMs < 100 || c.bodyTimeoutMs < 100 || c.idleTimeoutMs < 100)
+    return Fail(error,
+                "limits.head_timeout_ms, body_timeout_ms and idle_timeout_ms must be at "
+                "least 100");
+  if (c.maxHeaderCount < 8 || c.maxHeaderBytes < 1024)
+    return Fail(error, "limits.max_header_count must be at least 8, max_header_bytes 1024");
+  if (c.newAccountsPerAddressPerHour < 1 || c.maxObjectBytes < 1 || c.maxObjectsPerPlayer < 1 ||
+      c.maxBytesPerPlayer < c.maxObjectBytes)
+    return Fail(error,
+                "limits: the account and storage quotas must be positive (and "
+                "max_bytes_per_player at least max_object_bytes)");
+  return true;
+}
+
 bool Parse(const json& j, ServerConfig& c, std::string* error) {
   if (!j.is_object()) return Fail(error, "the configuration is not a JSON object");
   try {
@@ -333,6 +380,7 @@ bool Parse(const json& j, ServerConfig& c, std::string* error) {
       c.limits.playerBurst = l.value("player_burst", c.limits.playerBurst);
       c.limits.addressRatePerSec = l.value("address_rate_per_sec", c.limits.addressRatePerSec);
       c.limits.addressBurst = l.value("address_burst", c.limits.addressBurst);
+      if (!ParseGuards(l, c.limits, error)) return false;
     }
     for (const json& b : j.value("leaderboards", json::array())) {
       LeaderboardConfig board;
@@ -356,6 +404,8 @@ bool Parse(const json& j, ServerConfig& c, std::string* error) {
       else
         return Fail(error,
                     "leaderboard " + board.id + ": operator must be best, set, incr or decr");
+      board.maxScore = b.value("max_score", board.maxScore);
+      if (board.maxScore < 0) return Fail(error, "leaderboard " + board.id + ": max_score < 0");
       if (board.id.empty() || board.id.size() > 128)
         return Fail(error, "a leaderboard id must have 1 to 128 characters");
       c.leaderboards.push_back(board);

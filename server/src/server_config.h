@@ -16,6 +16,7 @@
 // every one reads that same file back, so they share one secret. Nothing secret is built in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -33,6 +34,7 @@ struct LeaderboardConfig {
   std::string id;
   SortOrder sortOrder = SortOrder::Descending;
   ScoreOperator op = ScoreOperator::Best;
+  std::int64_t maxScore = INT64_MAX;  // "max_score": higher scores are refused
 };
 
 struct Limits {
@@ -41,6 +43,21 @@ struct Limits {
   double playerBurst = 100;           // requests a player may send at once
   double addressRatePerSec = 100;     // requests per second per address before a login
   double addressBurst = 400;
+
+  // What one connection, one address and one player may hold of the server (all under
+  // "limits" in the file, named as the members in snake case).
+  int ioThreads = 0;                    // 0: from the cores (1 to 4)
+  int maxConnections = 20000;           // past it the longest-idle connection is closed
+  int maxConnectionsPerAddress = 2000;  // a new one past it is closed at once
+  int headTimeoutMs = 10000;            // the whole request head, from its first byte
+  int bodyTimeoutMs = 20000;            // the whole body, once the head is in
+  int idleTimeoutMs = 60000;            // a kept-alive connection with no request
+  int maxHeaderCount = 64;              // header lines in one request (431 past it)
+  std::size_t maxHeaderBytes = 16384;   // the whole head, request line included (431)
+  double newAccountsPerAddressPerHour = 30;
+  std::size_t maxObjectBytes = 131072;      // one storage value (413)
+  int maxObjectsPerPlayer = 64;             // storage objects one player may keep (409)
+  std::size_t maxBytesPerPlayer = 1048576;  // all of one player's values together (413)
 };
 
 struct ServerConfig {
