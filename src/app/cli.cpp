@@ -82,7 +82,7 @@ int RunFromCommandLine(int argc, char** argv) {
   CLI::App app{
       "Kestrix: a money-sorting idle game.\n"
       "Without --headless the game opens its window."};
-  app.set_version_flag("--version", KESTRIX_VERSION);
+  app.set_version_flag("--version", KESTRIX_BUILD_VERSION);
 
   RunOptions options;
   std::string dataDir, assetsDir, report;
