@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
                  "server key clients log in with, instead of the configuration's");
   cli.add_option("--tls-cert", tlsCert, "PEM certificate: serve HTTPS (with --tls-key)");
   cli.add_option("--tls-key", tlsKey, "PEM private key of --tls-cert");
+  cli.add_option(
+      "--web", options.webDir,
+      "serve the game's browser build from this folder at / (make web builds build-web)");
   cli.add_option("--workers", options.workers,
                  "worker threads (default: the configuration's, else from the cores)")
       ->check(CLI::Range(0, 1024));

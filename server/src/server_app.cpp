@@ -10,6 +10,7 @@
 #include "access_log.h"
 #include "api.h"
 #include "game_store.h"
+#include "web_files.h"
 
 namespace kxs {
 
@@ -78,6 +79,22 @@ bool ServerApp::Start(const ServerOptions& o, std::string* error) {
   const std::string database = store_->db().Describe();
   context_ = std::make_unique<ApiContext>(std::move(*config), *store_);
   InstallRoutes(*server_, *context_);
+  const std::filesystem::path webDir =
+      o.webDir.empty() ? std::filesystem::path(context_->config.webDir) : o.webDir;
+  if (!webDir.empty()) {
+    std::string webError;
+    std::optional<WebFiles> web = WebFiles::Load(webDir, &webError);
+    if (!web) return fail(webError);
+    web_ = std::make_unique<WebFiles>(std::move(*web));
+    server_->Get(R"(/(?!v2/).*)", [this](const httplib::Request& req, httplib::Response& res) {
+      const WebAnswer a = web_->Answer(req.path, req.get_header_value("Accept-Encoding"),
+                                       req.get_header_value("If-None-Match"));
+      res.status = a.status;
+      for (const auto& [name, value] : a.headers) res.set_header(name, value);
+      if (!a.contentEncoding.empty()) res.set_header("Content-Encoding", a.contentEncoding);
+      if (a.body) res.set_content(*a.body, a.contentType);
+    });
+  }
 
   // The HTTP library listens with a backlog of 5, which drops the connections of players
   // arriving together; the listening socket is noted here and its backlog raised once bound.

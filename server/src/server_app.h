@@ -20,6 +20,7 @@ namespace kxs {
 
 struct ApiContext;
 class GameStore;
+class WebFiles;
 
 struct ServerOptions {
   std::string host = "0.0.0.0";
@@ -30,6 +31,8 @@ struct ServerOptions {
   std::optional<std::string> serverKey;   // replaces the configuration's key when given
   std::filesystem::path tlsCert, tlsKey;  // both or neither
   int workers = 0;                        // 0: the configuration's, else from the cores
+  std::filesystem::path webDir;           // the game's browser build, served at /; default:
+                                          // the configuration's web_dir ("": none)
 };
 
 std::filesystem::path DefaultDataDir();
@@ -55,6 +58,7 @@ class ServerApp {
   std::unique_ptr<httplib::Server> server_;
   std::unique_ptr<GameStore> store_;
   std::unique_ptr<ApiContext> context_;
+  std::unique_ptr<WebFiles> web_;
   std::thread thread_;
   int port_ = 0;
 };

@@ -51,6 +51,7 @@ bool Parse(const json& j, ServerConfig& c, std::string* error) {
     c.logRequests = j.value("log_requests", c.logRequests);
     c.leaderboardCacheMs = j.value("leaderboard_cache_ms", c.leaderboardCacheMs);
     c.revocationCacheMs = j.value("revocation_cache_ms", c.revocationCacheMs);
+    c.webDir = j.value("web_dir", c.webDir);
     if (j.contains("limits")) {
       const json& l = j.at("limits");
       c.limits.maxBodyBytes = l.value("max_body_bytes", c.limits.maxBodyBytes);

@@ -1,6 +1,8 @@
 #include "platform/sdk/backend_client.h"
 
+#ifndef __EMSCRIPTEN__
 #include <httplib.h>
+#endif
 
 #include <atomic>
 #include <condition_variable>
@@ -143,10 +145,12 @@ struct BackendClient::Worker {
       stopping = true;
     }
     wake.notify_all();
+#ifndef __EMSCRIPTEN__
     {
       std::lock_guard<std::mutex> lock(httpMutex);
       if (http) http->stop();  // cuts the request in flight
     }
+#endif
     thread.join();
   }
 
@@ -184,6 +188,7 @@ struct BackendClient::Worker {
 
   // ---- worker thread only ----
 
+#ifndef __EMSCRIPTEN__
   httplib::Client& Http() {
     std::lock_guard<std::mutex> lock(httpMutex);
     if (!http) {
@@ -196,8 +201,10 @@ struct BackendClient::Worker {
       http->set_write_timeout(whole, micros);
       http->set_keep_alive(true);
       http->set_tcp_nodelay(true);
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
       if (!settings.caFile.empty()) http->set_ca_cert_path(settings.caFile.c_str());
       http->enable_server_certificate_verification(true);
+#endif
     }
     return *http;
   }
@@ -221,6 +228,15 @@ struct BackendClient::Worker {
     a.body = r->body;
     return a;
   }
+#else
+  // The browser build has no transport to the backend yet: every call answers "no answer",
+  // as offline play does, and the page plays offline.
+  Answer Send(const std::string&, const std::string&, const std::string&, bool) {
+    Answer a;
+    a.problem = "no answer from " + settings.url + " (no backend transport in the browser yet)";
+    return a;
+  }
+#endif
 
   // Logs in with the install id; fills `session` on success.
   Answer LogIn(BackendSession* session) {
@@ -260,8 +276,10 @@ struct BackendClient::Worker {
   std::deque<Completion> finished;
   std::atomic<std::size_t> pending{0};
 
+#ifndef __EMSCRIPTEN__
   std::mutex httpMutex;  // guards creating `http` against the destructor's stop
   std::unique_ptr<httplib::Client> http;
+#endif
   std::string token;      // the session, worker thread only
   std::string installId;  // worker thread only
 };

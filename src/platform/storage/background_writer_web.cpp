@@ -1,0 +1,35 @@
+// The browser's BackgroundWriter: a page has one thread and its files live in memory, so each
+// submission is written at once (a copy in memory, no disk to wait for) and the copy to
+// IndexedDB that every atomic write asks for runs in the browser's background (browser_files.h).
+// Order and coalescing hold trivially: writes happen in submission order.
+#include "platform/log/log.h"
+#include "platform/storage/background_writer.h"
+#include "platform/storage/files.h"
+
+namespace kx::storage {
+
+BackgroundWriter::~BackgroundWriter() = default;
+
+BackgroundWriter::Ticket BackgroundWriter::Submit(const std::filesystem::path& file,
+                                                  std::string contents) {
+  const Ticket ticket = nextTicket_++;
+  std::string error;
+  const bool ok = WriteFileAtomically(file, contents, &error);
+  if (!ok) log::Error("Cannot save " + file.string() + ": " + error);
+  ++writesDone_;
+  written_[file] = Written{ticket, ok};
+  return ticket;
+}
+
+bool BackgroundWriter::Wait(const std::filesystem::path& file, Ticket ticket) {
+  const auto it = written_.find(file);
+  return it != written_.end() && it->second.ticket >= ticket && it->second.ok;
+}
+
+void BackgroundWriter::Drain() {}
+
+std::uint64_t BackgroundWriter::WritesDone() const { return writesDone_; }
+
+void BackgroundWriter::run() {}
+
+}  // namespace kx::storage
