@@ -4,6 +4,8 @@
 
 #include <sys/socket.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -86,6 +88,10 @@ bool ServerApp::Start(const ServerOptions& o, std::string* error) {
     std::optional<WebFiles> web = WebFiles::Load(webDir, &webError);
     if (!web) return fail(webError);
     web_ = std::make_unique<WebFiles>(std::move(*web));
+    // The page logs in as every game client does, with the client key (no secret: each
+    // desktop copy carries it in services.json too).
+    web_->Add("/kestrix-web.json",
+              nlohmann::json{{"serverKey", context_->config.serverKey}}.dump());
     server_->Get(R"(/(?!v2/).*)", [this](const httplib::Request& req, httplib::Response& res) {
       const WebAnswer a = web_->Answer(req.path, req.get_header_value("Accept-Encoding"),
                                        req.get_header_value("If-None-Match"));

@@ -65,6 +65,22 @@ bool Matches(std::string_view ifNoneMatch, std::string_view etag) {
 
 }  // namespace
 
+WebFiles::File WebFiles::MakeFile(std::string contents, std::string contentType) {
+  File file;
+  file.contentType = std::move(contentType);
+  auto plain = std::make_shared<const std::string>(std::move(contents));
+  file.etag = EntityTag(*plain);
+  if (Compressible(file.contentType) && plain->size() > 256)
+    if (std::optional<std::string> packed = Gzip(*plain); packed && packed->size() < plain->size())
+      file.gzip = std::make_shared<const std::string>(std::move(*packed));
+  file.plain = std::move(plain);
+  return file;
+}
+
+void WebFiles::Add(const std::string& path, std::string contents) {
+  files_[path] = MakeFile(std::move(contents), ContentTypeOf(path));
+}
+
 std::optional<std::string> Gzip(std::string_view data) {
   z_stream stream{};
   // 15 window bits + 16: the gzip wrapper instead of zlib's.

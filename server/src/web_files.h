@@ -56,6 +56,10 @@ class WebFiles {
   WebAnswer Answer(std::string_view path, std::string_view acceptEncoding,
                    std::string_view ifNoneMatch) const;
 
+  // Serves `contents` at `path` as well ("/kestrix-web.json"), typed by its name, in place of
+  // any loaded file of that path: what the server itself tells the page.
+  void Add(const std::string& path, std::string contents);
+
   bool needsIsolation() const { return isolate_; }
   std::size_t fileCount() const { return files_.size(); }
   // Bytes a browser downloads for the whole build when it takes gzip (for the server's log).
@@ -71,6 +75,7 @@ class WebFiles {
     std::string contentType;
     std::string etag;  // quoted, as HTTP writes it
   };
+  static File MakeFile(std::string contents, std::string contentType);
   std::map<std::string, File, std::less<>> files_;  // by request path ("/kestrix.wasm")
   bool isolate_ = false;
 };

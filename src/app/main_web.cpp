@@ -16,10 +16,13 @@
 #include "app/page_probe.h"
 #include "app/run_clock.h"
 #include "app/session.h"
+#include "data/load_save_data.h"
+#include "floor/kestrix_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/gl/window_renderer.h"
 #include "platform/log/log.h"
+#include "platform/sdk/page_fetch.h"
 #include "platform/storage/browser_files.h"
 #include "platform/window/event_pump.h"
 #include "platform/window/frame_pacer.h"
@@ -140,9 +143,13 @@ void StartGame() {
     WebGame& g = Game();
     if (g.hidden) return;
     g.hidden = true;
-    // As on a phone: losing the focus saves the record; the save's atomic write then copies
-    // the folder to IndexedDB.
-    g.session->engine().SendFocus(false);
+    // As on a phone: losing the focus saves the record (to the cloud copy while logged in).
+    // A page may be gone before that answer, so the record is also written to the local file,
+    // whose atomic write copies the folder to IndexedDB, and kept in the page's journal.
+    engine::Engine& engine = g.session->engine();
+    engine.SendFocus(false);
+    if (auto* manager = engine.FindObjectOfType<Kestrix::KestrixManager>(true))
+      Kestrix::LoadSaveData::SaveLocalInBackground(manager->playerData);
     storage::JournalBrowserFiles();
     storage::PersistBrowserFiles();
   });
@@ -187,14 +194,28 @@ int main() {
     log::Error("?clock=: " + clockError);
   if (const std::string frames = window::PageQueryValue("frames"); !frames.empty())
     game.stopAfter = std::strtoull(frames.c_str(), nullptr, 10);
+  // The saved files first, then what the serving kestrix-server says of itself (its client
+  // key, for the cloud save and the ranking on the same origin), then the game. A page served
+  // by anything else plays offline.
   storage::MountBrowserDataFolder(app::kBrowserData, [] {
-    app::WebGame& g = app::Game();
-    app::StartGame();
-    if (!g.options.bot.empty() && g.session) {
-      std::string error;
-      if (const std::optional<app::BotSpec> spec = app::ParseBotSpec(g.options.bot, &error))
-        g.bot = app::MakeBot(*spec, g.session->seed());
-    }
+    const std::string origin = window::PageOrigin();
+    sdk::FetchFromPage(
+        "GET", origin + "/kestrix-web.json", "", "", 5.0, std::make_shared<bool>(true),
+        [origin](sdk::PageFetchAnswer answer) {
+          app::WebGame& g = app::Game();
+          const auto about = nlohmann::json::parse(answer.body, nullptr, false);
+          if (answer.status == 200 && about.is_object() && about.contains("serverKey") &&
+              about["serverKey"].is_string()) {
+            g.options.serverUrl = origin;
+            g.options.serverKey = about["serverKey"].get<std::string>();
+          }
+          app::StartGame();
+          if (!g.options.bot.empty() && g.session) {
+            std::string error;
+            if (const std::optional<app::BotSpec> spec = app::ParseBotSpec(g.options.bot, &error))
+              g.bot = app::MakeBot(*spec, g.session->seed());
+          }
+        });
   });
   return 0;
 }

@@ -74,12 +74,16 @@ ordered_json ProbeGame(engine::Engine& engine) {
                                : nullptr;
   }
 
+  // The ranking's rows as listed (the player's own row apart).
   ordered_json names = ordered_json::array();
+  const auto* board = engine.FindObjectOfType<LeaderboardManager>(true);
+  const LeaderboardItem* own = board ? board->myRanking.get() : nullptr;
   std::vector<LeaderboardItem*> rows;
   engine.FindObjectsOfType(rows);
   for (const LeaderboardItem* row : rows)
-    if (row->isActiveAndEnabled() && !row->_name.empty()) names.push_back(row->_name);
+    if (row != own && row->isActiveAndEnabled() && !row->_name.empty()) names.push_back(row->_name);
   out["rankingNames"] = std::move(names);
+  out["rankingOwnName"] = own ? own->_name : std::string();
   return out;
 }
 

@@ -263,11 +263,41 @@ check('a reloaded page keeps the cash and the wallet level; so does a page close
   }
 });
 
+check('the ranking tab lists the player, from the server that served the page', async (ctx) => {
+  const browser = await launch(ctx.profile());
+  try {
+    const {page, errors} = await openPage(browser, ctx.url, PHONE);
+    await waitFrames(page, 10);
+    const start = await waitProbe(page, (p) => p.notes && p.notes.length > 0, 'a note on the floor');
+    for (let i = 0; i < 6; ++i) {
+      const p = await probe(page);
+      if (p.notes.length) await touch(page, p.notes[0]);
+      await new Promise((r) => setTimeout(r, 400));
+    }
+    await waitProbe(page, (p) => p.cash > start.cash, 'cash from the taps');
+    // The cash reaches the server's ranking when the game loses the focus, as on a phone: the
+    // page is told it is being hidden, then that it is shown again.
+    await page.evaluate(() => {
+      window.dispatchEvent(new Event('pagehide'));
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await new Promise((r) => setTimeout(r, 1000));
+    const tabs = (await probe(page)).tabs;
+    await touch(page, tabs.ranking);
+    const seen = await waitProbe(page, (p) => p.tab === 'ranking' && p.rankingOwnName &&
+                                            p.rankingNames.includes(p.rankingOwnName),
+                                 'the player in the ranking', 30000);
+    if (errors.length) throw new Error('console: ' + errors.join(' | ') + ' (saw ' + JSON.stringify(seen.rankingNames) + ')');
+  } finally {
+    await browser.close();
+  }
+});
+
 check('the web and the desktop game draw the same seeded moment alike', async (ctx) => {
   if (!DESKTOP) return 'skipped: no --desktop game given';
   const xvfb = spawnSync('sh', ['-c', 'command -v xvfb-run']).status === 0;
   if (!xvfb) return 'skipped: xvfb-run is missing';
-  const seed = 7, frames = 150;
+  const seed = 7, frames = 330;
   const desktopPng = path.join(OUT, 'desktop-seeded.png');
   const dataDir = fs.mkdtempSync(path.join(OUT, 'desktop-data-'));
   const run = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', DESKTOP, '--seed', String(seed),
