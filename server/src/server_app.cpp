@@ -98,7 +98,14 @@ bool ServerApp::Start(const ServerOptions& o, std::string* error) {
       res.status = a.status;
       for (const auto& [name, value] : a.headers) res.set_header(name, value);
       if (!a.contentEncoding.empty()) res.set_header("Content-Encoding", a.contentEncoding);
-      if (a.body) res.set_content(*a.body, a.contentType);
+      // Through a provider: the shared body goes out without a copy, and the library does not
+      // compress again what was compressed at start.
+      if (a.body)
+        res.set_content_provider(
+            a.body->size(), a.contentType,
+            [body = a.body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+              return sink.write(body->data() + offset, length);
+            });
     });
   }
 
