@@ -10,11 +10,13 @@ namespace kx::storage {
 
 BackgroundWriter::~BackgroundWriter() = default;
 
-BackgroundWriter::Ticket BackgroundWriter::Submit(const std::filesystem::path& file,
-                                                  std::string contents) {
+BackgroundWriter::Ticket BackgroundWriter::Submit(
+    const std::filesystem::path& file, std::string contents,
+    std::optional<std::chrono::system_clock::time_point> modified) {
   const Ticket ticket = nextTicket_++;
   std::string error;
-  const bool ok = WriteFileAtomically(file, contents, &error);
+  const bool ok = modified ? WriteFileAtomically(file, contents, *modified, &error)
+                           : WriteFileAtomically(file, contents, &error);
   if (!ok) log::Error("Cannot save " + file.string() + ": " + error);
   ++writesDone_;
   written_[file] = Written{ticket, ok};
@@ -31,5 +33,10 @@ void BackgroundWriter::Drain() {}
 std::uint64_t BackgroundWriter::WritesDone() const { return writesDone_; }
 
 void BackgroundWriter::run() {}
+
+BackgroundWriter& PlayerFilesWriter() {
+  static BackgroundWriter writer;
+  return writer;
+}
 
 }  // namespace kx::storage
