@@ -28,7 +28,11 @@ endforeach()
 file(CREATE_LINK /usr/include/httplib.h ${KX_WEB_HEADERS}/httplib.h SYMBOLIC)
 
 add_library(kx_web_options INTERFACE)
-target_compile_options(kx_web_options INTERFACE -Wall -Wextra -Wpedantic)
+# The coroutines come through web/compat/coroutine, which this clang calls deprecated; and a
+# routine that starts a fresh copy of itself (the wallet's and the wheel's loops) looks like
+# endless recursion to it.
+target_compile_options(kx_web_options INTERFACE -Wall -Wextra -Wpedantic
+                       -Wno-deprecated-experimental-coroutine -Wno-infinite-recursion)
 if(KESTRIX_WERROR)
   target_compile_options(kx_web_options INTERFACE -Werror)
 endif()

@@ -8,15 +8,17 @@
 
 namespace kx::storage {
 
-BackgroundWriter::~BackgroundWriter() = default;
+BackgroundWriter::~BackgroundWriter() { stop_ = true; }
 
 BackgroundWriter::Ticket BackgroundWriter::Submit(
     const std::filesystem::path& file, std::string contents,
     std::optional<std::chrono::system_clock::time_point> modified) {
   const Ticket ticket = nextTicket_++;
   std::string error;
+  writing_ = true;
   const bool ok = modified ? WriteFileAtomically(file, contents, *modified, &error)
                            : WriteFileAtomically(file, contents, &error);
+  writing_ = false;
   if (!ok) log::Error("Cannot save " + file.string() + ": " + error);
   ++writesDone_;
   written_[file] = Written{ticket, ok};
