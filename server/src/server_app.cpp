@@ -1,17 +1,17 @@
 #include "server_app.h"
 
-#include <httplib.h>
-
-#include <sys/socket.h>
-
-#include <nlohmann/json.hpp>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <optional>
+
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "access_log.h"
 #include "api.h"
 #include "game_store.h"
+#include "http_server.h"
 #include "web_files.h"
 
 namespace kxs {
@@ -22,6 +22,17 @@ std::filesystem::path DefaultDataDir() {
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local/share/kestrix-server";
   return "kestrix-server-data";
+}
+
+std::uint64_t RaiseFileLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+  if (limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+  }
+  return limit.rlim_cur;
 }
 
 ServerApp::ServerApp() = default;
@@ -50,7 +61,12 @@ bool ServerApp::Start(const ServerOptions& o, std::string* error) {
   }
   if (o.workers > 0) config->workers = o.workers;
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  // The workers wait on the database (a score post waits for its group's commit), so there
+  // are more of them than cores; the connections need only a few I/O threads.
   const int workers = config->workers > 0 ? config->workers : std::clamp(16 * cores, 64, 512);
+  const int ioThreads =
+      config->limits.ioThreads > 0 ? config->limits.ioThreads : std::clamp(cores / 4, 1, 4);
+  if (o.tlsCert.empty() != o.tlsKey.empty()) return fail("--tls-cert and --tls-key go together");
 
   const std::string url = o.dbUrl.empty() ? "sqlite:" + (dataDir / "kestrix.db").string() : o.dbUrl;
   try {
@@ -61,26 +77,25 @@ bool ServerApp::Start(const ServerOptions& o, std::string* error) {
     return fail(std::string("cannot open the database: ") + e.what());
   }
 
-  if (!o.tlsCert.empty() || !o.tlsKey.empty()) {
-    if (o.tlsCert.empty() || o.tlsKey.empty()) return fail("--tls-cert and --tls-key go together");
-    auto tls = std::make_unique<httplib::SSLServer>(o.tlsCert.c_str(), o.tlsKey.c_str());
-    if (!tls->is_valid()) return fail("cannot load the TLS certificate or key");
-    server_ = std::move(tls);
-  } else {
-    server_ = std::make_unique<httplib::Server>();
-  }
-  server_->new_task_queue = [workers] {
-    return new httplib::ThreadPool(static_cast<size_t>(workers));
-  };
-  // Small answers go out at once instead of waiting on the peer's delayed acknowledgement.
-  server_->set_tcp_nodelay(true);
-  server_->set_keep_alive_max_count(100);
-  server_->set_keep_alive_timeout(5);
-  server_->set_read_timeout(10, 0);
-  server_->set_write_timeout(10, 0);
+  const std::uint64_t files = RaiseFileLimit();
   const std::string database = store_->db().Describe();
   context_ = std::make_unique<ApiContext>(std::move(*config), *store_);
-  InstallRoutes(*server_, *context_);
+  HttpServerOptions http;
+  http.host = o.host;
+  http.port = o.port;
+  http.ioThreads = ioThreads;
+  http.workers = workers;
+  http.limits = context_->config.limits;
+  http.tlsCertFile = o.tlsCert.string();
+  http.tlsKeyFile = o.tlsKey.string();
+  ApiContext* context = context_.get();
+  // What the transport refuses on its own (a framing, a head or body over its limit) is
+  // counted like any answer, under no route.
+  const auto refused = [context](int status, const std::string& message) {
+    if (context->onRequest) context->onRequest({"", "", status, 0});
+    return ErrorAnswer(status, message);
+  };
+  // The game's browser build at / beside the API (kestrix-server --web DIR, or web_dir).
   const std::filesystem::path webDir =
       o.webDir.empty() ? std::filesystem::path(context_->config.webDir) : o.webDir;
   if (!webDir.empty()) {
@@ -92,62 +107,61 @@ bool ServerApp::Start(const ServerOptions& o, std::string* error) {
     // desktop copy carries it in services.json too).
     web_->Add("/kestrix-web.json",
               nlohmann::json{{"serverKey", context_->config.serverKey}}.dump());
-    server_->Get(R"(/(?!v2/).*)", [this](const httplib::Request& req, httplib::Response& res) {
-      const WebAnswer a = web_->Answer(req.path, req.get_header_value("Accept-Encoding"),
-                                       req.get_header_value("If-None-Match"));
-      res.status = a.status;
-      for (const auto& [name, value] : a.headers) res.set_header(name, value);
-      if (!a.contentEncoding.empty()) res.set_header("Content-Encoding", a.contentEncoding);
-      // Through a provider: the shared body goes out without a copy, and the library does not
-      // compress again what was compressed at start.
-      if (a.body)
-        res.set_content_provider(
-            a.body->size(), a.contentType,
-            [body = a.body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-              return sink.write(body->data() + offset, length);
-            });
-    });
   }
-
-  // The HTTP library listens with a backlog of 5, which drops the connections of players
-  // arriving together; the listening socket is noted here and its backlog raised once bound.
-  int listeningSocket = -1;
-  server_->set_socket_options([&listeningSocket](int sock) {
-    int yes = 1;
-    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    listeningSocket = sock;
-  });
-  if (o.port == 0) {
-    port_ = server_->bind_to_any_port(o.host.c_str());
-    if (port_ <= 0) return fail("cannot listen on " + o.host);
-  } else {
-    if (!server_->bind_to_port(o.host.c_str(), o.port))
-      return fail("cannot listen on " + o.host + ":" + std::to_string(o.port));
-    port_ = o.port;
-  }
-  if (listeningSocket >= 0) ::listen(listeningSocket, SOMAXCONN);
+  const WebFiles* web = web_.get();
+  server_ = std::make_unique<HttpServer>(
+      [context, web](const HttpRequest& request) {
+        if (web && request.method == "GET" && request.path.rfind("/v2/", 0) != 0 &&
+            request.path != "/healthcheck" && request.path != "/metrics")
+          if (WebAnswer a = web->Answer(request.path, request.Header("Accept-Encoding"),
+                                        request.Header("If-None-Match"));
+              a.status != 404 || request.path == "/") {
+            HttpResponse page{a.status, a.body ? *a.body : std::string(), a.contentType};
+            page.headers = std::move(a.headers);
+            if (!a.contentEncoding.empty())
+              page.headers.emplace_back("Content-Encoding", a.contentEncoding);
+            return page;
+          }
+        return Answer(*context, request);
+      },
+      refused);
+  if (!server_->Listen(http, error)) return false;
+  port_ = server_->Port();
   LogInfo("listening", {{"host", o.host},
                         {"port", port_},
                         {"tls", !o.tlsCert.empty()},
                         {"db", database},
                         {"workers", workers},
+                        {"io_threads", ioThreads},
+                        {"max_connections", http.limits.maxConnections},
+                        {"open_files", files},
                         {"leaderboards", context_->config.leaderboards.size()}});
   return true;
 }
 
 void ServerApp::Serve() {
-  if (server_) server_->listen_after_bind();
+  ServeInBackground();
+  std::unique_lock<std::mutex> lock(stopMutex_);
+  stopped_.wait(lock, [this] { return stopRequested_; });
+  lock.unlock();
+  server_->Stop();
 }
 
 void ServerApp::ServeInBackground() {
-  thread_ = std::thread([this] { Serve(); });
-  // Serving has begun once the server says it runs; requests wait in the backlog until then.
-  while (server_ && !server_->is_running()) std::this_thread::yield();
+  if (server_) server_->Start();
 }
 
 void ServerApp::Stop() {
-  if (server_) server_->stop();
-  if (thread_.joinable()) thread_.join();
+  {
+    std::lock_guard<std::mutex> lock(stopMutex_);
+    stopRequested_ = true;
+  }
+  stopped_.notify_all();
+  if (server_) server_->Stop();
 }
+
+std::size_t ServerApp::Connections() const { return server_ ? server_->Connections() : 0; }
+
+ApiContext& ServerApp::Context() { return *context_; }
 
 }  // namespace kxs

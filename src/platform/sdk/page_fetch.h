@@ -25,7 +25,4 @@ void FetchFromPage(const std::string& method, const std::string& url,
                    const std::string& authorization, const std::string& body, double timeoutSeconds,
                    std::shared_ptr<bool> alive, std::function<void(PageFetchAnswer)> then);
 
-// `text` in standard Base64 with padding (for an HTTP Basic credential).
-std::string Base64(const std::string& text);
-
 }  // namespace kx::sdk

@@ -75,32 +75,6 @@ void FetchFromPage(const std::string& method, const std::string& url,
              timeoutSeconds * 1000.0);
 }
 
-std::string Base64(const std::string& text) {
-  static constexpr char kAlphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  std::size_t i = 0;
-  const auto byte = [&text](std::size_t at) {
-    return static_cast<unsigned>(static_cast<unsigned char>(text[at]));
-  };
-  for (; i + 2 < text.size(); i += 3) {
-    const unsigned v = (byte(i) << 16) | (byte(i + 1) << 8) | byte(i + 2);
-    out += kAlphabet[(v >> 18) & 63];
-    out += kAlphabet[(v >> 12) & 63];
-    out += kAlphabet[(v >> 6) & 63];
-    out += kAlphabet[v & 63];
-  }
-  if (i < text.size()) {
-    unsigned v = byte(i) << 16;
-    if (i + 1 < text.size()) v |= byte(i + 1) << 8;
-    out += kAlphabet[(v >> 18) & 63];
-    out += kAlphabet[(v >> 12) & 63];
-    out += i + 1 < text.size() ? kAlphabet[(v >> 6) & 63] : '=';
-    out += '=';
-  }
-  return out;
-}
-
 }  // namespace kx::sdk
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kestrix_fetch_answered(int id, int status, const char* body,
