@@ -116,8 +116,8 @@ bool ServerApp::Start(const ServerOptions& o, std::string* error) {
           if (WebAnswer a = web->Answer(request.path, request.Header("Accept-Encoding"),
                                         request.Header("If-None-Match"));
               a.status != 404 || request.path == "/") {
-            HttpResponse page{a.status, a.body ? *a.body : std::string(), a.contentType};
-            page.headers = std::move(a.headers);
+            HttpResponse page{a.status, a.body ? *a.body : std::string(), a.contentType,
+                              std::move(a.headers)};
             if (!a.contentEncoding.empty())
               page.headers.emplace_back("Content-Encoding", a.contentEncoding);
             return page;
