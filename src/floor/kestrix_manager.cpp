@@ -81,6 +81,7 @@ void KestrixManager::OnFrame() {
   if (!_recordLoaded) return;
   _saver.Tick(playerData, engine().time().unscaledTime);
   floor_screens::UpdateStatus(gameplayView.get(), playerData);
+  if (!_waitingBonuses.empty()) runWaitingBonus();
   if (developmentKeys && engine().input().KeyDown(kx::engine::Key::A) &&
       !playerData.listOwn.empty() && playerData.listOwn.front())
     ShowCounterMachine(*playerData.listOwn.front());
@@ -227,12 +228,40 @@ int KestrixManager::GetNextSlotUpgradeCost(DollarType currency) const {
 // --- counter machine ---------------------------------------------------------------------
 
 void KestrixManager::ShowCounterMachine(const DollarNoteData& note) {
-  if (CurrentState != GameState::GAMEPLAY) return;
+  if (!machine) return;
+  const Configuration* config = Configuration::instance();
+  const int batch = config ? config->NUMBER_TO_COUNTER : 20;
+  const float value = config ? config->ConvertMoneyCurrency(note) : 0.0f;
+  waitBonus(note, static_cast<int>(std::trunc(value * static_cast<float>(batch))));
+  runWaitingBonus();
+}
+
+void KestrixManager::waitBonus(const DollarNoteData& note, int amount) {
+  // A batch filled while the robot hand sorts joins the robot's one run; others join a
+  // waiting batch of their kind, so a player back from a page sees each kind once.
+  for (WaitingBonus& waiting : _waitingBonuses) {
+    const bool joins = IsRobotTime ? waiting.gathered
+                                   : !waiting.gathered && waiting.note.currency == note.currency &&
+                                         waiting.note.num == note.num;
+    if (!joins) continue;
+    waiting.amount += amount;
+    waiting.note = note;
+    return;
+  }
+  _waitingBonuses.push_back({note, amount, IsRobotTime});
+}
+
+void KestrixManager::runWaitingBonus() {
+  if (_waitingBonuses.empty() || CurrentState != GameState::GAMEPLAY || IsRobotTime) return;
+  if (floorInView && !floorInView()) return;
   CounterMachine* m = machine.get();
   if (!m) return;
+  const WaitingBonus next = _waitingBonuses.front();
+  _waitingBonuses.erase(_waitingBonuses.begin());
   PauseGame(true);
   m->gameObject().SetActive(true);
-  m->AddData(note);
+  m->AddData(next.note);
+  m->SetBonus(next.amount);
   kx::engine::Ref<KestrixManager> self(this);
   m->callback = [self] {
     if (self) self->onCounterMachineDone();

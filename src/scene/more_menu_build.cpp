@@ -1,5 +1,6 @@
 // The more menu on the HUD (a round button under the shop button, its list of feature buttons
 // unfolding below it over a darkening overlay) and the settings dialog with its two switches.
+#include "features/badges.h"
 #include "features/more_button.h"
 #include "scene/daily_build.h"
 #include "ui/settings_dialog.h"
@@ -109,6 +110,13 @@ void BuildMoreMenu(Engine& engine, SceneParts& parts) {
                               "icon_missions", "MISSIONS", more);
   more.settingsButton = &Entry(engine, list, "SettingsEntry", 3, ui_look::kSettingsButton,
                                "icon_settings", "SETTINGS", more);
+  // What waits behind the folded menu shows on its button; unfolded, on the entry it is behind.
+  UiBadge(engine, more.moreButton->gameObject(), CustomUtils::BadgeCountingType::GroupMonFunctions,
+          {-14.0f, -14.0f});
+  UiBadge(engine, more.spinButton->gameObject(), CustomUtils::BadgeCountingType::DoableSpin,
+          {-10.0f, -10.0f});
+  UiBadge(engine, more.dailyLoginButton->gameObject(),
+          CustomUtils::BadgeCountingType::DoableDailyLogin, {-10.0f, -10.0f});
   more.BindButtons();
 }
 
