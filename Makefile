@@ -26,7 +26,9 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-play: build
+# Only the game, its server and what they need: the tests and benchmarks wait for `make test`.
+play: configure
+	cmake --build $(BUILD) -j $(JOBS) --target kestrix kestrix-server
 	@scripts/play $(BUILD)/kestrix $(PLAY_ARGS)
 
 bench: build

@@ -32,6 +32,7 @@ void GameSession::Begin() {
   storage::SetDataFolder(options_.dataDir.value_or(storage::DefaultDataFolder()));
   if (options_.assetsDir) storage::SetAssetsFolder(*options_.assetsDir);
   storage::ReopenSettings();
+  log::SetEchoTraces(options_.verbose);
   log::OpenFile(storage::DataFolder() / "kestrix.log");
   PlayfabService::ConnectRunBackend(options_.serverUrl, options_.serverKey);
 

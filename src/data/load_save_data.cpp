@@ -69,7 +69,7 @@ kx::storage::BackgroundWriter& Writer() {
 }
 
 void SaveLocal(const PlayerData& p, bool wait = true) {
-  kx::log::Info("=== SavePlayerData - saveLocalData");
+  kx::log::Trace("=== SavePlayerData - saveLocalData");
   const fs::path path = LoadSaveData::filePlayerPath();
   if (!LocalSaveBlock().empty()) {
     if (!BlockReported())
@@ -91,7 +91,7 @@ void BlockLocalSaves(std::string reason) {
 }
 
 void SaveCloud(const PlayerData& p) {
-  kx::log::Info("=== SavePlayerData - savePlayfab");
+  kx::log::Trace("=== SavePlayerData - savePlayfab");
   if (!PlayfabServiceManager::IsLoggedIn) {
     SaveLocal(p);
     return;

@@ -194,9 +194,9 @@ void SpinDialog::rewardBasedProbability(bool isPremium) {
     sum += isPremium ? slice->sliceData.probabilityPremium : slice->sliceData.probabilityFree;
     if (r < sum) {
       finalSlice = entry;
-      kx::log::Info(fmt::format("Probability {}", r));
-      kx::log::Info(fmt::format("Found! {} {} | portion = {}", slice->sliceData.numVal,
-                                RewardTypeName(slice->sliceData.currency), slice->position));
+      kx::log::Trace(fmt::format("Probability {}", r));
+      kx::log::Trace(fmt::format("Found! {} {} | portion = {}", slice->sliceData.numVal,
+                                 RewardTypeName(slice->sliceData.currency), slice->position));
       break;
     }
   }

@@ -45,7 +45,7 @@ void TabUI::SetID(int id) {
 }
 
 void TabUI::SetStatus(TabEnum t) {
-  kx::log::Info(fmt::format("TabEnum {} status {}", gameObject().name(), TabName(t)));
+  kx::log::Trace(fmt::format("TabEnum {} status {}", gameObject().name(), TabName(t)));
   kx::render::Color back = normalColor, label = normalTextColor;
   float height = kHeight;
   if (t == TabEnum::DEACTIVE) {
@@ -117,7 +117,7 @@ void ThreeDaysMissionDialog::OnShown() {
   const PlayerData& player = KestrixManager::Instance().playerData;
   const int today =
       TodayIndex(MissionTracker::SecondsSinceFirstLogin(player, kx::device::UtcNow()));
-  kx::log::Info(fmt::format("Today is = {}", today));
+  kx::log::Trace(fmt::format("Today is = {}", today));
   for (std::size_t i = 0; i < listTabs.size(); ++i) {
     TabUI* tab = listTabs[i].get();
     if (!tab) continue;

@@ -11,7 +11,7 @@ namespace Kestrix {
 
 void RecordSaver::Save(const PlayerData& record, double now) {
   // The time of play in the log tells support (and the crash test) what a save holds.
-  kx::log::Info(fmt::format("=== SaveRecord - saving at {:.2f} s of play", now));
+  kx::log::Trace(fmt::format("=== SaveRecord - saving at {:.2f} s of play", now));
   LoadSaveData::SaveLocalInBackground(record);
   kx::storage::SettingsStore& settings = kx::storage::Settings();
   if (settings.HasUnflushedChanges()) settings.Flush();

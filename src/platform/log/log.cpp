@@ -19,6 +19,7 @@ struct LogState {
   std::shared_ptr<spdlog::logger> file;
   std::vector<Capture*> captures;
   bool echo = true;
+  bool echoTraces = false;
   std::atomic<int> errors{0};
 
   LogState() {
@@ -44,20 +45,21 @@ std::string BoundedLine(std::string_view text) {
   return fmt::format("{} ... [cut: {} bytes in all]", text.substr(0, keep), text.size());
 }
 
-void Deliver(Level level, std::string_view whole) {
+void Deliver(Level level, std::string_view whole, bool trace) {
   const std::string bounded = whole.size() > kMaxLineBytes ? BoundedLine(whole) : std::string();
   const std::string_view text = bounded.empty() ? whole : std::string_view(bounded);
   LogState& state = State();
   std::lock_guard lock(state.mutex);
   if (level == Level::Error) ++state.errors;
   const auto spdLevel = level == Level::Error ? spdlog::level::err : spdlog::level::info;
-  if (state.echo) state.console->log(spdLevel, "{}", text);
+  if (state.echo && (!trace || state.echoTraces)) state.console->log(spdLevel, "{}", text);
   if (state.file) state.file->log(spdLevel, "{}", text);
   for (Capture* capture : state.captures) capture->lines_.push_back(Line{level, std::string(text)});
 }
 
-void Info(std::string_view text) { Deliver(Level::Plain, text); }
-void Error(std::string_view text) { Deliver(Level::Error, text); }
+void Info(std::string_view text) { Deliver(Level::Plain, text, false); }
+void Error(std::string_view text) { Deliver(Level::Error, text, false); }
+void Trace(std::string_view text) { Deliver(Level::Plain, text, true); }
 
 bool OpenFile(const std::filesystem::path& file) {
   std::shared_ptr<spdlog::logger> logger;
@@ -95,6 +97,12 @@ void SetEcho(bool on) {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
   state.echo = on;
+}
+
+void SetEchoTraces(bool on) {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.echoTraces = on;
 }
 
 int ErrorCount() { return State().errors.load(); }
