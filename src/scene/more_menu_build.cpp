@@ -72,12 +72,15 @@ void BuildSettingsDialog(Engine& engine, SceneParts& parts) {
   GameObject& root =
       FeatureDialogRoot(engine, parts, "SettingsDialog", Kestrix::DialogType::Settings);
   auto& settings = root.AddComponent<Kestrix::Settings>();
-  GameObject& panel = FeaturePanel(engine, root, {860.0f, 560.0f}, "SETTINGS");
+  GameObject& panel = FeaturePanel(engine, root, {860.0f, 730.0f}, "SETTINGS");
   settings.musicToggle =
       &Switch(engine, SettingRow(engine, panel, "MusicRow", -220.0f, "icon_music", "MUSIC"));
   settings.sfxToggle =
       &Switch(engine, SettingRow(engine, panel, "SoundRow", -400.0f, "icon_sound", "SOUND"));
   settings.closeButton = &CloseCross(engine, panel);
+  settings.restoreButton =
+      &UiPlateButton(engine, panel, "RestoreButton", kTopCentre, {0.0f, -580.0f}, {560.0f, 110.0f},
+                     ui_look::kMainButton, "RESTORE PURCHASES");
   settings.BindButtons();
 }
 

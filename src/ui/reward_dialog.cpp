@@ -97,9 +97,13 @@ void RewardDialog::PressClaimButton() {
   if (_rewardPending) return;
   sound::Tap();
   onRewardEffect(offerOnScreen(), _rewardNum);
-  // The completion comes at once when no interstitial is shown (no-ads, none loaded).
-  VantorGamePackage::AdsManager::Instance().ShowInterstitial(
-      [] { UIManager::Instance().ShowDialog(true, DialogType::StarterPackOffer); });
+  // The completion comes at once when no interstitial is shown (no-ads, none loaded). A player
+  // who paid to remove adverts is not shown the pack offer after every claim either.
+  auto& ads = VantorGamePackage::AdsManager::Instance();
+  const bool offerPack = !ads.IsNoAds();
+  ads.ShowInterstitial([offerPack] {
+    if (offerPack) UIManager::Instance().ShowDialog(true, DialogType::StarterPackOffer);
+  });
 }
 
 void RewardDialog::PressClaimAdsButton() {

@@ -1,5 +1,7 @@
 #include "ui/settings_dialog.h"
 
+#include "store/iap.h"
+
 #include "device/audio_handler.h"
 #include "device/sounds.h"
 #include "platform/storage/settings_store.h"
@@ -37,6 +39,7 @@ void Listen(kx::engine::Ref<kx::ui::UIToggle>& bound, kx::ui::ListenerId& id,
 
 void Settings::BindButtons() {
   closeBinding_.Bind(closeButton.get(), [this] { PressCancel(); });
+  restoreBinding_.Bind(restoreButton.get(), [this] { PressRestore(); });
   Listen(boundMusic_, musicListener_, musicToggle.get(), [this] { PressMusicToggle(); });
   Listen(boundSfx_, sfxListener_, sfxToggle.get(), [this] { PressSFXToggle(); });
 }
@@ -67,6 +70,11 @@ void Settings::PressSFXToggle() {
 
 void Settings::updateUIMusic(bool isMusicOn) { ShowLook(musicToggle.get(), isMusicOn); }
 void Settings::updateUISFX(bool isOn) { ShowLook(sfxToggle.get(), isOn); }
+
+void Settings::PressRestore() {
+  sound::Tap();
+  Vantorgames::IAP::RestorePurchases();
+}
 
 void Settings::PressCancel() {
   sound::Tap();

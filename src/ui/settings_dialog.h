@@ -4,7 +4,8 @@
 // Each opening shows the stored "BGM" and "SFX" (1 = on, the default when absent). A toggle
 // stores its new value (flushed at once) and sets its mixer's parameter of the same name:
 // 0 dB on, -80 dB (silence) off, so the sound stops or comes back while it plays. Each toggle
-// has two children: child 0 the "on" look, child 1 the "off" look.
+// has two children: child 0 the "on" look, child 1 the "off" look. RESTORE PURCHASES asks the
+// store for what this install owns and gives it back (store/iap.h).
 #pragma once
 
 #include <string_view>
@@ -27,12 +28,14 @@ class Settings : public Dialog {
   kx::engine::Ref<kx::ui::UIToggle> musicToggle;
   kx::engine::Ref<kx::ui::UIToggle> sfxToggle;
   kx::engine::Ref<kx::ui::UIButton> closeButton;
+  kx::engine::Ref<kx::ui::UIButton> restoreButton;  // gives back the packs this install owns
 
   void PressMusicToggle();
   void PressSFXToggle();
   void updateUIMusic(bool isMusicOn);
   void updateUISFX(bool isOn);
   void PressCancel();
+  void PressRestore();
 
   void BindButtons() override;
 
@@ -40,7 +43,7 @@ class Settings : public Dialog {
   void OnShown() override;
 
  private:
-  ButtonBinding closeBinding_;
+  ButtonBinding closeBinding_, restoreBinding_;
   kx::ui::ListenerId musicListener_ = 0, sfxListener_ = 0;
   kx::engine::Ref<kx::ui::UIToggle> boundMusic_, boundSfx_;
 };
