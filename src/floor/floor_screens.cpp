@@ -23,6 +23,10 @@ void UpdateMoneySlider(GamePlayView* hud, float fraction, float needed) {
   if (hud) hud->UpdateMoneySlider(fraction, needed);
 }
 
+void ShowFloorFull(GamePlayView* hud, bool full) {
+  if (hud) hud->ShowFloorFull(full);
+}
+
 void UpdateRobotSec(GamePlayView* hud, int seconds) {
   if (hud) hud->UpdateRobotSec(seconds);
 }

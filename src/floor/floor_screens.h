@@ -24,6 +24,7 @@ namespace Kestrix::floor_screens {
 void InitUI(GamePlayView* hud);
 void UpdateStatus(GamePlayView* hud, const PlayerData& player);
 void UpdateMoneySlider(GamePlayView* hud, float fraction, float needed);
+void ShowFloorFull(GamePlayView* hud, bool full);
 void UpdateRobotSec(GamePlayView* hud, int seconds);
 void UpdateGoldTimeSec(GamePlayView* hud, int seconds);
 void SetRobotFill(GamePlayView* hud, float fraction);

@@ -81,6 +81,8 @@ void KestrixManager::OnFrame() {
   if (!_recordLoaded) return;
   _saver.Tick(playerData, engine().time().unscaledTime);
   floor_screens::UpdateStatus(gameplayView.get(), playerData);
+  if (const Wallet* w = wallet.get())
+    floor_screens::ShowFloorFull(gameplayView.get(), w->IsFloorFull());
   if (!_waitingBonuses.empty()) runWaitingBonus();
   if (developmentKeys && engine().input().KeyDown(kx::engine::Key::A) &&
       !playerData.listOwn.empty() && playerData.listOwn.front())

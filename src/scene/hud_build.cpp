@@ -158,6 +158,22 @@ void BuildBoosters(Engine& engine, GameObject& root, Kestrix::GamePlayView& hud)
   hud.sliderGoldTime = gold.remaining;
 }
 
+// Over the near end of the floor: the wallet has stopped because the floor is full.
+void BuildFloorFullCue(Engine& engine, GameObject& root, Kestrix::GamePlayView& hud) {
+  GameObject& cue = UiBox(engine, root, "FloorFull", kTopCentre, {0.0f, -kTopStripHeight - 70.0f},
+                          {760.0f, 96.0f});
+  AddPlate(cue, art::slice::kPill, Color{0.86f, 0.2f, 0.24f, 0.92f}, false);
+  ui::UIText& text = AddText(cue, "FLOOR FULL - SORT SOME NOTES!", 44.0f, ui_look::kLight);
+  text.bestFit = true;
+  text.minFontSize = 24.0f;
+  Outline(text, ui_look::kThinOutline);
+  auto& pulse = cue.AddComponent<anim::Animator>();
+  pulse.AddState("Pulse", PulseClip("Pulse", 1.06f, 0.8f, true));
+  pulse.defaultState = "Pulse";
+  cue.SetActive(false);
+  hud.floorFullCue = &cue;
+}
+
 void BuildBanner(Engine& engine, GameObject& root) {
   // Just over the tab bar (tabs_build.cpp), under the slots.
   GameObject& strip = UiBox(engine, root, "Tips", kBottomCentre, {0.0f, 152.0f}, {1080.0f, 48.0f});
@@ -201,6 +217,7 @@ void BuildHud(Engine& engine, SceneParts& parts) {
   auto& hud = root.AddComponent<Kestrix::GamePlayView>();
   BuildTopStrip(engine, root, hud);
   BuildBoosters(engine, root, hud);
+  BuildFloorFullCue(engine, root, hud);
   BuildBanner(engine, root);
   hud.BindButtons();
 

@@ -19,11 +19,13 @@ constexpr float kEntryDiameter = 132.0f;
 constexpr float kEntryStep = 170.0f;
 
 // One entry of the list: a round button with its caption under it, starting folded (scale 0).
+// The list runs leftwards from the more button, in a row over the wallet's end of the floor,
+// clear of the booster buttons at the floor's sides.
 ui::UIButton& Entry(Engine& engine, GameObject& list, std::string name, int index, Color colour,
                     std::string icon, std::string caption, Kestrix::MoreButton& more) {
   ui::UIButton& button =
-      UiRoundButton(engine, list, std::move(name), kTopCentre,
-                    {0.0f, -kEntryDiameter * 0.5f - kEntryStep * static_cast<float>(index)},
+      UiRoundButton(engine, list, std::move(name), kRight,
+                    {-kEntryDiameter * 0.5f - kEntryStep * static_cast<float>(index), 0.0f},
                     kEntryDiameter, colour, std::move(icon));
   GameObject& object = button.gameObject();
   ui::UIText& label = UiLabel(engine, object, "Label", kBottomCentre, {0.0f, -10.0f},
@@ -99,11 +101,11 @@ void BuildMoreMenu(Engine& engine, SceneParts& parts) {
   more.overlayButton = &overlayButton;
   more.moreButton = &UiRoundButton(engine, menu, "MoreButton", kTopRight, kMorePlace, kMoreDiameter,
                                    Color{0.55f, 0.35f, 0.9f, 1.0f}, "icon_more");
-  // The list hangs from under the more button and unfolds downwards.
+  // The list starts beside the more button and unfolds leftwards.
   GameObject& list = engine.CreateObject("List", &menu);
   list.AddComponent<ui::UIRect>().Place(kTopRight,
-                                        kMorePlace - Vec2(0.0f, kMoreDiameter * 0.5f + 24.0f),
-                                        {240.0f, 4.0f * kEntryStep}, {0.5f, 1.0f});
+                                        kMorePlace - Vec2(kMoreDiameter * 0.5f + 24.0f, 0.0f),
+                                        {4.0f * kEntryStep, 240.0f}, {1.0f, 0.5f});
   more.pivotList = &list;
   more.spinButton = &Entry(engine, list, "SpinEntry", 0, Color{1.0f, 0.45f, 0.4f, 1.0f},
                            "icon_spin", "SPIN", more);

@@ -307,8 +307,13 @@ TEST_F(DailyScene, TheMoreMenuIgnoresAFoldDuringItsUnfoldAndFoldsInItsOwnTime) {
 
   more.PressSpinButton();
   EXPECT_TRUE(Dialog<Kestrix::SpinDialog>(DialogType::Spin).IsShown());
-  EXPECT_TRUE(more._isShow) << "the list stays unfolded behind the wheel";
+  EXPECT_FALSE(more._isShow) << "the list folds behind the wheel: its close is back on the floor";
+  Play(1.0);
+  EXPECT_FALSE(more.overlay->activeSelf()) << "no dark screen left to swallow the next tap";
   Dialog<Kestrix::SpinDialog>(DialogType::Spin).PressClose();
+  more.OnPressSettings();
+  Play(0.5);
+  ASSERT_TRUE(more._isShow);
 
   more.OnPressSettings();
   Play(0.375);  // the buttons fold away one by one; the list keeps its height meanwhile
