@@ -19,6 +19,7 @@
 #include "ui/noti_dialog.h"
 #include "ui/reward_dialog.h"
 #include "ui/ui_manager.h"
+#include "ui/welcome_back_dialog.h"
 
 namespace kx::app {
 
@@ -154,6 +155,14 @@ std::optional<TapperBot::Choice> TapperBot::dialogButton(engine::Engine& engine,
       if (auto choice = tap(ShownButton(reward->doubleButton), Target::Double)) return choice;
     if (auto choice = tap(ShownButton(reward->claimButton), Target::Claim)) return choice;
     return tap(ShownButton(reward->noThanksButton), Target::Decline);
+  }
+  // Welcome back: doubled when an advert is ready, as the reward dialog is.
+  if (auto* welcome = ui.GetDialogComponent<Kestrix::WelcomeBackDialog>(DialogType::WelcomeBack);
+      welcome && welcome->IsShown()) {
+    dialogOpen = true;
+    if (watchesAdverts_ && VantorGamePackage::AdsManager::Instance().IsRewardVideoLoaded())
+      if (auto choice = tap(ShownButton(welcome->doubleButton), Target::Double)) return choice;
+    return tap(ShownButton(welcome->collectButton), Target::Claim);
   }
   if (auto* box = ui.GetDialogComponent<Kestrix::GiftBoxDialog>(DialogType::Giftbox);
       box && box->IsShown()) {

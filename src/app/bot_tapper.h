@@ -6,6 +6,7 @@
 //   2. the notification dialog: its OK (cancel) button;
 //   3. the reward dialog: double with an advert when one is ready, else claim; an offer it
 //      did not ask for (a booster for an advert) it declines;
+//   3b. welcome back: double the sum with an advert when one is ready, else collect it;
 //   4. the gift box: open it once its claim button shows;
 //   4b. the daily round (bot_daily.h): the more menu, the wheel's free spin, the calendar's
 //      claims, the missions' withdrawal;

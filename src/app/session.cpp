@@ -81,8 +81,8 @@ void GameSession::Quit() {
   engine_->SendFocus(false);
   engine_->SendQuit();
   services_->Shutdown();
-  Kestrix::LoadSaveData::WaitForSaves();  // the saves still on the writer reach the disk
-  storage::Settings().Flush();
+  storage::Settings().Flush();            // queued after the record's last save ...
+  Kestrix::LoadSaveData::WaitForSaves();  // ... and everything on the writer reaches the disk
   log::Flush();
 }
 

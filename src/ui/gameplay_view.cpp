@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "data/configuration.h"
-#include "data/load_save_data.h"
 #include "data/number_format.h"
 #include "data/player_data.h"
 #include "device/sounds.h"
@@ -143,8 +142,7 @@ void GamePlayView::offerBooster(bool robot) {
     offer.callback = [robot](int n) {
       if (n <= 0) return;  // declined, or no advert
       KestrixManager& granted = KestrixManager::Instance();
-      (robot ? granted.playerData.robotNum : granted.playerData.goldNum) += n;
-      LoadSaveData::SavePlayerData(granted.playerData, false);
+      granted.ledger().GrantBoosters(robot ? Booster::Robot : Booster::GoldTime, n);
       robot ? granted.AutoSort() : granted.GoldTime();
     };
   });

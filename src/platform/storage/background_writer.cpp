@@ -1,5 +1,7 @@
 #include "platform/storage/background_writer.h"
 
+#include <algorithm>
+
 #include "platform/log/log.h"
 #include "platform/storage/files.h"
 
@@ -14,13 +16,16 @@ BackgroundWriter::~BackgroundWriter() {
   if (worker_.joinable()) worker_.join();
 }
 
-BackgroundWriter::Ticket BackgroundWriter::Submit(const std::filesystem::path& file,
-                                                  std::string contents) {
+BackgroundWriter::Ticket BackgroundWriter::Submit(
+    const std::filesystem::path& file, std::string contents,
+    std::optional<std::chrono::system_clock::time_point> modified) {
   Ticket ticket = 0;
   {
     std::lock_guard lock(mutex_);
     ticket = nextTicket_++;
-    pending_[file] = Pending{std::move(contents), ticket};
+    const auto it = pending_.find(file);
+    const Ticket place = it != pending_.end() ? it->second.place : ticket;
+    pending_[file] = Pending{std::move(contents), ticket, place, modified};
     if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
   }
   wake_.notify_one();
@@ -51,7 +56,9 @@ void BackgroundWriter::run() {
   for (;;) {
     wake_.wait(lock, [&] { return stop_ || !pending_.empty(); });
     if (pending_.empty()) return;  // stopping, and everything is written
-    auto next = pending_.begin();
+    auto next = std::min_element(
+        pending_.begin(), pending_.end(),
+        [](const auto& a, const auto& b) { return a.second.place < b.second.place; });
     const std::filesystem::path file = next->first;
     Pending job = std::move(next->second);
     pending_.erase(next);
@@ -59,7 +66,8 @@ void BackgroundWriter::run() {
     lock.unlock();
 
     std::string error;
-    const bool ok = WriteFileAtomically(file, job.contents, &error);
+    const bool ok = job.modified ? WriteFileAtomically(file, job.contents, *job.modified, &error)
+                                 : WriteFileAtomically(file, job.contents, &error);
     if (!ok) log::Error("Cannot save " + file.string() + ": " + error);
 
     lock.lock();
@@ -69,6 +77,11 @@ void BackgroundWriter::run() {
     if (job.ticket > record.ticket) record = Written{job.ticket, ok};
     done_.notify_all();
   }
+}
+
+BackgroundWriter& PlayerFilesWriter() {
+  static BackgroundWriter writer;
+  return writer;
 }
 
 }  // namespace kx::storage
