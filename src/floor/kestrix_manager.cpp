@@ -27,7 +27,21 @@ constexpr std::string_view kSavedDailyCash = "SAVED_DAILY_CASH";
 
 // --- start -------------------------------------------------------------------------------
 
-void KestrixManager::OnStart() { StartRoutine(startSequence()); }
+void KestrixManager::OnStart() {
+  // Every display of the record follows its changes, whoever made them (a spin's boosters, a
+  // login day, an advert's cash), not only the notes this manager collects.
+  _ledger.Listen([this](const RecordChange& change) { onRecordChanged(change); });
+  StartRoutine(startSequence());
+}
+
+void KestrixManager::onRecordChanged(const RecordChange& change) {
+  if (!_ledger.Loaded()) return;
+  if (change.boosters || change.loaded) floor_screens::InitUI(gameplayView.get());
+  if (change.cash || change.milestone || change.loaded) {
+    CheckSlotUpgrade();
+    updateSliderMoney();
+  }
+}
 
 kx::engine::Routine KestrixManager::startSequence() {
   co_await kx::engine::WaitSeconds{kStartDelay};

@@ -167,6 +167,7 @@ class KestrixManager : public SingletonBehavior<KestrixManager> {
   kx::engine::Routine startSequence();
   void onMilestoneCollected();
   void onCounterMachineDone();
+  void onRecordChanged(const RecordChange& change);
   void waitBonus(const DollarNoteData& note, int amount);
   void runWaitingBonus();
   void robotEnd();
