@@ -37,10 +37,9 @@ void KestrixManager::OnStart() {
 void KestrixManager::onRecordChanged(const RecordChange& change) {
   if (!_ledger.Loaded()) return;
   if (change.boosters || change.loaded) floor_screens::InitUI(gameplayView.get());
-  if (change.cash || change.milestone || change.loaded) {
-    CheckSlotUpgrade();
-    updateSliderMoney();
-  }
+  // The start sequence sets the pins and the bar up itself once the record is loaded.
+  if (change.cash) CheckSlotUpgrade();
+  if (change.cash || change.milestone) updateSliderMoney();
 }
 
 kx::engine::Routine KestrixManager::startSequence() {
