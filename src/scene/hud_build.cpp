@@ -133,7 +133,11 @@ BoosterWidgets BuildBooster(Engine& engine, GameObject& root, std::string name, 
   figure.defaultState = "Idle";
   w.figure = &figure;
 
-  GameObject& badge = UiBox(engine, button, "Stock", kTopRight, {-6.0f, -6.0f}, {74.0f, 74.0f});
+  // The stock badge sits on the corner towards the middle of the screen, so the right-hand
+  // booster's count is never cut at the window's edge.
+  const bool rightHand = anchor.x > 0.5f;
+  GameObject& badge = UiBox(engine, button, "Stock", rightHand ? kTopLeft : kTopRight,
+                            {rightHand ? 6.0f : -6.0f, -6.0f}, {74.0f, 74.0f});
   AddImage(badge, "ui_badge", Color::White(), false);
   w.stock = &Outline(AddText(badge, "00", 34.0f, ui_look::kLight), ui_look::kThinOutline);
   w.countdown = &Outline(UiLabel(engine, button, "Countdown", kBottomCentre, {0.0f, -44.0f},
