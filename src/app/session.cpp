@@ -57,6 +57,7 @@ void GameSession::BuildScene() {
     case RunOptions::Art::InBackground: services.artPainting = Painting::InBackground; break;
     case RunOptions::Art::BeforeFirstFrame: services.artPainting = Painting::Now; break;
   }
+  services.floorPhysics = options_.headless ? options_.physics : physics::Simulation::Full;
   services.Attach(engine);
   engine.LoadScene([&services](engine::Engine& e) { BuildObservedGameScene(e, services); });
 }

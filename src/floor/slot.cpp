@@ -7,8 +7,8 @@
 #include "data/configuration.h"
 #include "data/economy_rules.h"
 #include "device/sounds.h"
-#include "features/tab_controller.h"
 #include "floor/banknote.h"
+#include "floor/floor_screens.h"
 #include "floor/kestrix_manager.h"
 #include "floor/wallet.h"
 #include "platform/render/render_assets.h"
@@ -101,7 +101,7 @@ kx::engine::Routine Slot::denyFlash() {
 
 void Slot::OnClick() {
   if (KestrixManager::Instance().playerData.IsOwnCurrency(slotType.currency))
-    CustomUtils::TabController::Instance().ForceOpenUpgrade();
+    floor_screens::OpenUpgradeTab(engine());
 }
 
 void Slot::MoveTo(Dollar& dollar, float duration) {

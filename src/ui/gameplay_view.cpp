@@ -6,10 +6,10 @@
 #include "data/number_format.h"
 #include "data/player_data.h"
 #include "device/sounds.h"
-#include "features/tab_controller.h"
 #include "floor/kestrix_manager.h"
 #include "ui/reward_dialog.h"
 #include "ui/ui_manager.h"
+#include "ui/upgrade_tab.h"
 
 namespace Kestrix {
 
@@ -105,7 +105,7 @@ void GamePlayView::PressShop() {
 
 void GamePlayView::PressWallet() {
   sound::Tap();
-  CustomUtils::TabController::Instance().ForceOpenUpgrade();
+  OpenUpgradeTab(engine());
 }
 
 void GamePlayView::PressRobot() {

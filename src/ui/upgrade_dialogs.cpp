@@ -5,9 +5,9 @@
 #include "data/economy_rules.h"
 #include "data/number_format.h"
 #include "device/sounds.h"
-#include "features/tab_controller.h"
 #include "floor/kestrix_manager.h"
 #include "ui/noti_dialog.h"
+#include "ui/upgrade_tab.h"
 
 namespace Kestrix {
 
@@ -100,7 +100,7 @@ void MoneySlotDialog::Setup(DollarType currency) {
 
 void MoneySlotDialog::PressUpgrade() {
   sound::Tap();
-  CustomUtils::TabController::Instance().ForceOpenUpgrade();
+  OpenUpgradeTab(engine());
 }
 
 void MoneySlotDialog::PressClose() {
