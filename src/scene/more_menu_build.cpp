@@ -3,6 +3,7 @@
 #include "features/badges.h"
 #include "features/more_button.h"
 #include "scene/daily_build.h"
+#include "store/iap.h"
 #include "ui/settings_dialog.h"
 
 namespace kx::scene {
@@ -83,6 +84,7 @@ void BuildSettingsDialog(Engine& engine, SceneParts& parts) {
   settings.restoreButton =
       &UiPlateButton(engine, panel, "RestoreButton", kTopCentre, {0.0f, -580.0f}, {560.0f, 110.0f},
                      ui_look::kMainButton, "RESTORE PURCHASES");
+  settings.restorePurchases = [] { Vantorgames::IAP::RestorePurchases(); };
   settings.BindButtons();
 }
 

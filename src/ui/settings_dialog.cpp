@@ -1,7 +1,5 @@
 #include "ui/settings_dialog.h"
 
-#include "store/iap.h"
-
 #include "device/audio_handler.h"
 #include "device/sounds.h"
 #include "platform/storage/settings_store.h"
@@ -73,7 +71,7 @@ void Settings::updateUISFX(bool isOn) { ShowLook(sfxToggle.get(), isOn); }
 
 void Settings::PressRestore() {
   sound::Tap();
-  Vantorgames::IAP::RestorePurchases();
+  if (restorePurchases) restorePurchases();
 }
 
 void Settings::PressCancel() {

@@ -4,10 +4,11 @@
 // Each opening shows the stored "BGM" and "SFX" (1 = on, the default when absent). A toggle
 // stores its new value (flushed at once) and sets its mixer's parameter of the same name:
 // 0 dB on, -80 dB (silence) off, so the sound stops or comes back while it plays. Each toggle
-// has two children: child 0 the "on" look, child 1 the "off" look. RESTORE PURCHASES asks the
-// store for what this install owns and gives it back (store/iap.h).
+// has two children: child 0 the "on" look, child 1 the "off" look. RESTORE PURCHASES runs
+// `restorePurchases`, which the scene sets to the shop's restore (what this install owns).
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "core/button_binding.h"
@@ -29,6 +30,7 @@ class Settings : public Dialog {
   kx::engine::Ref<kx::ui::UIToggle> sfxToggle;
   kx::engine::Ref<kx::ui::UIButton> closeButton;
   kx::engine::Ref<kx::ui::UIButton> restoreButton;  // gives back the packs this install owns
+  std::function<void()> restorePurchases;           // the shop's restore, set by the scene
 
   void PressMusicToggle();
   void PressSFXToggle();
