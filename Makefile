@@ -40,7 +40,9 @@ web: web-deps
 play-web: build web
 	@scripts/play-web $(BUILD)/kestrix-server $(WEB_BUILD) $(WEB_PORT)
 
-play: build
+# Only the game, its server and what they need: the tests and benchmarks wait for `make test`.
+play: configure
+	cmake --build $(BUILD) -j $(JOBS) --target kestrix kestrix-server
 	@scripts/play $(BUILD)/kestrix $(PLAY_ARGS)
 
 bench: build

@@ -113,6 +113,9 @@ int RunFromCommandLine(int argc, char** argv) {
          "Let a bot play: tapper[:TAPS_PER_SECOND] (default 3 taps per second of game time)")
       ->check(CLI::Validator(CheckNotEmpty, "BOT"));
   app.add_flag("--dev", options.dev, "Enable the development keys");
+  app.add_flag("--verbose", options.verbose,
+               "The console also shows the developer traces (sounds, saves, analytics events); "
+               "kestrix.log always holds them");
   app.add_option("--screenshot", options.screenshot,
                  "Window: with --seconds N, write the frame at that moment to this PNG file "
                  "(frames then step a fixed 1/60 s, so a seeded run shows the same picture)")

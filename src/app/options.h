@@ -38,6 +38,7 @@ struct RunOptions {
   std::optional<std::filesystem::path> report;
   std::string bot;                    // "" = no bot; else "tapper[:TAPS_PER_SECOND]" (bot.h)
   bool dev = false;                   // development keys
+  bool verbose = false;               // the console shows the developer traces too
   std::string screenshot;             // window: write the last frame here as a PNG
   bool plainEdges = false;            // window: no multisampling (lighter without a graphics card)
   std::string serverUrl;              // the backend server; "" = as services.json says

@@ -36,6 +36,7 @@ void GameSession::Begin() {
   // file, ...) go before anything reads the folder.
   storage::RemoveLeftoverTemporariesIn(storage::DataFolder());
   storage::ReopenSettings();
+  log::SetEchoTraces(options_.verbose);
   log::OpenFile(storage::DataFolder() / "kestrix.log");
   PlayfabService::ConnectRunBackend(options_.serverUrl, options_.serverKey);
 

@@ -87,8 +87,8 @@ T& SingletonAccess<T, Family>::Resolve(kx::engine::Engine& engine) {
   }
   if (found.size() == 1) {
     instance_ = found.front();
-    kx::log::Info("[Singleton] Using instance already created: " +
-                  found.front()->gameObject().name());
+    kx::log::Trace("[Singleton] Using instance already created: " +
+                   found.front()->gameObject().name());
     return *found.front();
   }
   // The object is named up front and activated only once the cache holds the new component,

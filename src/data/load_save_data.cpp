@@ -83,7 +83,7 @@ fs::path Journal() {
 }
 
 void SaveLocal(const PlayerData& p, bool wait = true) {
-  kx::log::Info("=== SavePlayerData - saveLocalData");
+  kx::log::Trace("=== SavePlayerData - saveLocalData");
   const fs::path path = LoadSaveData::filePlayerPath();
   if (!LocalSaveBlock().empty()) {
     if (!BlockReported())
@@ -116,7 +116,7 @@ void BlockLocalSaves(std::string reason) {
 }
 
 void SaveCloud(const PlayerData& p) {
-  kx::log::Info("=== SavePlayerData - savePlayfab");
+  kx::log::Trace("=== SavePlayerData - savePlayfab");
   if (!LoggedIn()) {
     SaveLocal(p);
     return;

@@ -238,7 +238,7 @@ void RecordLedger::save() {
   if (!loaded_) return;  // the empty record before the load must never reach the file
   const double now = playSeconds_();
   // The time of play in the log tells support (and the crash test) what a save holds.
-  kx::log::Info(fmt::format("=== SaveRecord - saving at {:.2f} s of play", now));
+  kx::log::Trace(fmt::format("=== SaveRecord - saving at {:.2f} s of play", now));
   LoadSaveData::SaveLocalInBackground(record_);
   SaveSettings();
   changed_ = false;

@@ -77,7 +77,7 @@ void AudioHandler::Play(const Clip& clip, float delay, bool isLoop, float volume
                         Callback callback) {
   assert(clip && "Play needs a clip");
   if (!clip) return;
-  kx::log::Info("Play = " + clip->name);
+  kx::log::Trace("Play = " + clip->name);
   startPooled(clip, delay, isLoop, volume, output);
   if (callback) AnimationHelper::playAfterDelay(*this, clip->length() + delay, std::move(callback));
 }

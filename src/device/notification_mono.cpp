@@ -6,13 +6,14 @@
 
 namespace Kestrix {
 
+// Each reminder names something on the money floor that is worth coming back for.
 std::vector<std::string> NotificationMono::recommendedMessages = {
-    "Your tree is ready to harvest!",
-    "Login daily will give you surprise gift? Feeling lucky?",
-    "Join the money island!",
-    "Be a good pirate? Plant money tree and harvest!",
-    "Your daily reward is ready! Claim your generous rewards!",
-    "Your mission is on duty. Complete and get reward!",
+    "The wallet is throwing notes again. Tap them into their slots!",
+    "Your daily reward is ready. Come and claim it!",
+    "A free spin of the lucky wheel is waiting for you!",
+    "Finish today's missions for a big ruby reward!",
+    "Fill a slot and the counter machine pays you a bonus!",
+    "Your next milestone is close: a gift box and a new currency!",
 };
 
 kx::sdk::NotificationChannel NotificationMono::Channel() const {

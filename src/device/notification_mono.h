@@ -30,7 +30,7 @@ class NotificationMono : public kx::engine::Component {
   static constexpr std::chrono::hours kSpacing{12};
 
   std::string channelId = "org.example.kestrix";  // the app's package identifier
-  std::string title = "Kestrix ";                 // the display title and one space
+  std::string title = "Kestrix";                  // the display title
 
   // The channel the reminders go on.
   kx::sdk::NotificationChannel Channel() const;

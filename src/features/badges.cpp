@@ -4,6 +4,7 @@
 
 #include "device/sounds.h"
 #include "features/daily_login_manager.h"
+#include "features/daily_queries.h"
 #include "features/tab_controller.h"
 #include "floor/kestrix_manager.h"
 #include "platform/device/clock.h"
@@ -91,18 +92,31 @@ void BadgeCounting::Refresh() {
       SetCount(txtCount, n);
       break;
     }
-    case BadgeCountingType::GroupMonFunctions:
-    case BadgeCountingType::DoableDailyLogin: {
+    case BadgeCountingType::GroupMonFunctions: {
+      // The more menu's button: anything waiting behind it (a login day, a play-time reward,
+      // a free spin, the missions' reward), and hidden again once all of it is taken.
       const Kestrix::DailyLoginManager& daily = Kestrix::DailyLoginManager::Instance();
-      const bool ready = daily.notiDailyLoginRewardReady || daily.notiOnlineRewardReady;
-      // The group badge, once shown, stays; the login badge follows the flags.
-      if (countingType == BadgeCountingType::GroupMonFunctions && !ready) break;
-      Show(content, ready);
+      int waiting = 0;
+      if (daily.notiDailyLoginRewardReady) ++waiting;
+      if (daily.notiOnlineRewardReady) ++waiting;
+      if (Kestrix::daily_queries::IsFreeSpinAvailable(manager)) ++waiting;
+      if (Kestrix::daily_queries::IsMissionRewardAvailable(engine(), manager)) ++waiting;
+      Show(content, waiting > 0);
       SetCount(txtCount, "!");
       break;
     }
-    case BadgeCountingType::NewRanking:
-    case BadgeCountingType::DoableSpin: break;
+    case BadgeCountingType::DoableDailyLogin: {
+      const Kestrix::DailyLoginManager& daily = Kestrix::DailyLoginManager::Instance();
+      Show(content, daily.notiDailyLoginRewardReady || daily.notiOnlineRewardReady);
+      SetCount(txtCount, "!");
+      break;
+    }
+    case BadgeCountingType::DoableSpin: {
+      Show(content, Kestrix::daily_queries::IsFreeSpinAvailable(manager));
+      SetCount(txtCount, "!");
+      break;
+    }
+    case BadgeCountingType::NewRanking: break;
   }
 }
 

@@ -34,11 +34,19 @@ bool Counted(TaskTypeData type) {
 
 }  // namespace
 
+double MissionTracker::SecondsSinceFirstLogin(const PlayerData& player,
+                                              kx::device::SystemTime nowUtc) {
+  // In file-time ticks (100 ns), which span any year a record can hold: a time point of the
+  // clock's own nanoseconds cannot reach back to 1601, so a difference taken there would
+  // overflow for a first login of 0 (centuries ago, no current day).
+  constexpr double kTicksPerSecond = 1e7;
+  return static_cast<double>(kx::device::ToFileTime(nowUtc) - player.timeFirstLogin) /
+         kTicksPerSecond;
+}
+
 int MissionTracker::DaysSinceFirstLogin(const PlayerData& player, kx::device::SystemTime nowUtc) {
   if (player.timeFirstLogin == 0) return 0;
-  const double elapsed =
-      std::chrono::duration<double>(nowUtc - kx::device::FromFileTime(player.timeFirstLogin))
-          .count();
+  const double elapsed = SecondsSinceFirstLogin(player, nowUtc);
   return elapsed <= 0.0 ? 0 : static_cast<int>(elapsed / kDaySeconds);
 }
 

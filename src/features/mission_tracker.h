@@ -41,6 +41,9 @@ class MissionTracker : public kx::engine::Component {
 
   // Whole mission days since the first login (0 before it, and when the clock is behind it).
   static int DaysSinceFirstLogin(const PlayerData& player, kx::device::SystemTime nowUtc);
+  // Seconds from the record's first login to `nowUtc` (negative when the clock is behind it;
+  // centuries for a first login of 0).
+  static double SecondsSinceFirstLogin(const PlayerData& player, kx::device::SystemTime nowUtc);
 
   // A spin of the wheel was started (the spin dialog calls it).
   static void NotifySpin();

@@ -37,25 +37,13 @@ void MoreButton::OnPressSettings() {
   StartRoutine(wasShown ? fold() : unfold());
 }
 
-void MoreButton::PressSpinButton() {
-  sound::Tap();
-  UIManager::Instance().ShowDialog(true, DialogType::Spin);
-}
+void MoreButton::PressSpinButton() { openEntry(DialogType::Spin); }
 
-void MoreButton::PressDailyLoginButton() {
-  sound::Tap();
-  UIManager::Instance().ShowDialog(true, DialogType::Login);
-}
+void MoreButton::PressDailyLoginButton() { openEntry(DialogType::Login); }
 
-void MoreButton::PressThreeDaysMissionButton() {
-  sound::Tap();
-  UIManager::Instance().ShowDialog(true, DialogType::ThreeDaysMission);
-}
+void MoreButton::PressThreeDaysMissionButton() { openEntry(DialogType::ThreeDaysMission); }
 
-void MoreButton::PressSettingsButton() {
-  sound::Tap();
-  UIManager::Instance().ShowDialog(true, DialogType::Settings);
-}
+void MoreButton::PressSettingsButton() { openEntry(DialogType::Settings); }
 
 void MoreButton::setListScale(float y) {
   if (kx::engine::GameObject* list = pivotList.get()) list->transform.localScale = {1.0f, y, 1.0f};
@@ -65,6 +53,18 @@ void MoreButton::setOverlayGrey(float rgb) {
   overlayGrey = rgb;
   if (kx::ui::UIImage* image = matOverlay.get())
     image->color = {0.0f, 0.0f, 0.0f, (1.0f - rgb) * kDarkness};
+}
+
+void MoreButton::openEntry(DialogType dialog) {
+  sound::Tap();
+  UIManager::Instance().ShowDialog(true, dialog);
+  // The list folds away behind the dialog: closing it goes back to the bare floor, and the
+  // player's next tap acts there instead of only folding the menu.
+  if (_isShow && _isAllowTouch) {
+    _isAllowTouch = false;
+    _isShow = false;
+    StartRoutine(fold());
+  }
 }
 
 kx::engine::Routine MoreButton::unfold() {

@@ -1,4 +1,4 @@
-// MoreButton: the main screen's "more" toggle. Pressed, it unfolds a vertical list of feature
+// MoreButton: the main screen's "more" toggle. Pressed, it unfolds a row of feature
 // buttons (lucky wheel, daily login, missions, settings) one after another while an overlay
 // darkens the screen behind them; pressed again, it folds them up in reverse order and the
 // overlay lightens away. With n buttons and kStepSeconds between them:
@@ -7,8 +7,9 @@
 //   fold:   over n x 0.1 s the overlay goes back to white, then hides; buttons play
 //           "HideButton" last to first, 0.1 s apart; then over n x 0.1 s the list's height
 //           scale goes 1 -> 0, and only then it takes presses again.
-// A press while either runs is ignored. The list buttons open their dialogs and leave the
-// list unfolded; the settings entry opens the settings dialog. Tapping the overlay folds.
+// A press while either runs is ignored. The list buttons open their dialogs and fold the list
+// behind them, so closing the dialog leaves the bare floor; the settings entry opens the
+// settings dialog. Tapping the overlay folds.
 //
 // The overlay's shade: `overlayGrey` runs from 1 (white, nothing darkened) to 0.5 (mid-grey)
 // as a multiplying overlay would; the UI blends by alpha, so the overlay picture is drawn
@@ -23,6 +24,7 @@
 #include "platform/render/material.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "ui/ui_manager.h"
 
 namespace Kestrix {
 
@@ -55,6 +57,7 @@ class MoreButton : public kx::engine::Component {
   void OnStart() override;
 
  private:
+  void openEntry(DialogType dialog);
   kx::engine::Routine unfold();
   kx::engine::Routine fold();
   void setListScale(float y);

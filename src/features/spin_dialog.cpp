@@ -71,6 +71,12 @@ void SpinDialog::updateSliceData() {
   if (kx::engine::GameObject* tips = ticketTips.get()) tips->SetActive(false);
   for (const auto& entry : listSpins)
     if (SpinSlice* slice = entry.get()) slice->Setup(slice->sliceData);
+  refreshSpinLabel();
+}
+
+// The button tells what the next press costs: a player who just used the free spin must see
+// the advert's film before pressing again, not a "FREE SPIN" that plays an advert.
+void SpinDialog::refreshSpinLabel() {
   const bool free = KestrixManager::Instance().playerData.spinFree > 0;
   if (kx::ui::UIText* label = spinButtonText.get()) label->text = free ? "FREE SPIN" : "SPIN";
   if (kx::engine::GameObject* icon = AdsIcon.get()) icon->SetActive(!free);
@@ -83,6 +89,7 @@ void SpinDialog::PressSpin() {
   if (_busy) return;
   if (KestrixManager::Instance().ledger().UseFreeSpin()) {
     KestrixManager::Instance().UseFreeSpin();
+    refreshSpinLabel();
     spin(false);
     return;
   }
@@ -183,9 +190,9 @@ void SpinDialog::rewardBasedProbability(bool isPremium) {
     sum += isPremium ? slice->sliceData.probabilityPremium : slice->sliceData.probabilityFree;
     if (r < sum) {
       finalSlice = entry;
-      kx::log::Info(fmt::format("Probability {}", r));
-      kx::log::Info(fmt::format("Found! {} {} | portion = {}", slice->sliceData.numVal,
-                                RewardTypeName(slice->sliceData.currency), slice->position));
+      kx::log::Trace(fmt::format("Probability {}", r));
+      kx::log::Trace(fmt::format("Found! {} {} | portion = {}", slice->sliceData.numVal,
+                                 RewardTypeName(slice->sliceData.currency), slice->position));
       break;
     }
   }
@@ -309,6 +316,7 @@ void SpinDialog::payPrize(RewardType type, int amount) {
 
 void SpinDialog::onCallbackReward() {
   _busy = false;
+  refreshSpinLabel();
   if (kx::engine::GameObject* close = closeButton.get()) close->SetActive(true);
   if (kx::ui::UIButton* button = spinButton.get()) button->interactable = true;
   if (kx::anim::Animator* anim = spinAnnimButton.get()) anim->SetEnabled(true);

@@ -101,6 +101,8 @@ class SpinDialog : public Dialog {
   void reward(SpinSlice& slice);
   void onCallbackReward();
   void updateSliceData();
+  // The spin button's label and advert film, from the free spins the record holds now.
+  void refreshSpinLabel();
 
   // The draw over `slices` for a uniform `r` in 1..100 and a fallback index: the first slice
   // whose running weight exceeds r, else the fallback. Answers the index.

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "data/load_save_data.h"
+#include "data/number_format.h"
 #include "device/sounds.h"
 #include "features/mission_tracker.h"
 #include "floor/kestrix_manager.h"
@@ -43,7 +44,7 @@ void TabUI::SetID(int id) {
 }
 
 void TabUI::SetStatus(TabEnum t) {
-  kx::log::Info(fmt::format("TabEnum {} status {}", gameObject().name(), TabName(t)));
+  kx::log::Trace(fmt::format("TabEnum {} status {}", gameObject().name(), TabName(t)));
   kx::render::Color back = normalColor, label = normalTextColor;
   float height = kHeight;
   if (t == TabEnum::DEACTIVE) {
@@ -71,7 +72,8 @@ void TabUI::PressTab() {
 
 std::string TaskUI::ProgressText(int level, int targetLevel) {
   const double fraction = targetLevel > 0 ? static_cast<double>(level) / targetLevel : 0.0;
-  return fmt::format("{:04.1f}%", fraction * 100.0);
+  // Halves round away from zero, as every number of the game does: 1 of 16 is "06.3%".
+  return FormatFixed(static_cast<float>(fraction * 100.0), 1, 2) + "%";
 }
 
 void TaskUI::Setup(const SharedTask& data, ThreeDaysMissionDialog& m) {
@@ -112,11 +114,9 @@ void ThreeDaysMissionDialog::BindButtons() {
 void ThreeDaysMissionDialog::OnShown() {
   BindButtons();
   const PlayerData& player = KestrixManager::Instance().playerData;
-  const double elapsed = std::chrono::duration<double>(
-                             kx::device::UtcNow() - kx::device::FromFileTime(player.timeFirstLogin))
-                             .count();
-  const int today = TodayIndex(elapsed);
-  kx::log::Info(fmt::format("Today is = {}", today));
+  const int today =
+      TodayIndex(MissionTracker::SecondsSinceFirstLogin(player, kx::device::UtcNow()));
+  kx::log::Trace(fmt::format("Today is = {}", today));
   for (std::size_t i = 0; i < listTabs.size(); ++i) {
     TabUI* tab = listTabs[i].get();
     if (!tab) continue;
@@ -127,7 +127,8 @@ void ThreeDaysMissionDialog::OnShown() {
     else
       tab->SetStatus(tab->ID == today ? TabEnum::SELECTED : TabEnum::NORMAL);
   }
-  loadTabData(_curreSelectTabIdx);
+  // The list opens under the highlighted tab; with no current day it keeps the one shown last.
+  loadTabData(today >= 0 ? today : _curreSelectTabIdx);
   refreshWithdraw();
   progressShown_ = false;
 }

@@ -72,18 +72,27 @@ void UpgradeItem::updateUI() {
   Show(groupMoneySlot, !wallet);
   if (kx::ui::UIText* code = txtCurrentyCode.get()) code->gameObject().SetActive(!wallet);
 
+  // At the last level there is nothing to pay for: no live-looking price, no arrow to a next
+  // level, just MAX.
+  const bool payable = !data.isMax;
+  for (const auto& button : {btnUpgrade, btnUpgradeRuby})
+    if (kx::ui::UIButton* b = button.get()) b->gameObject().SetActive(payable);
+  for (const auto& fill : {fillProgressCost, fillProgressRuby})
+    if (kx::ui::UIImage* f = fill.get()) f->gameObject().SetActive(payable);
+  for (const auto& arrow : listArrow) Show(arrow, payable);
+  Show(maxLabel, !payable);
+  if (!payable) SetText(txtLevel, "MAX");
+
   const float money = player.currentMoney;
   const auto cost = static_cast<float>(data.costNumber);
-  Show(overlay, money < cost);
-  Show(readyEff, money >= cost);
-  // A price of 0 (the wallet at its last level) counts as paid in full.
+  Show(overlay, payable && money < cost);
+  Show(readyEff, payable && money >= cost);
   Fill(fillProgressCost, data.costNumber > 0 ? money / cost : 1.0f);
 
   if (wallet) return;
   SetText(txtCurrentyCode, DollarTypeName(data.dollarType));
   const std::optional<DollarNoteData> current = manager.GetCurrentSlotData(data.dollarType);
   if (!current) {
-    SetText(txtLevel, "MAX");
     // The top note stays on show; there is no next one.
     if (Note* n = currentNote.get())
       if (const OwnedNote owned = player.GetCurrency(data.dollarType)) n->Setup(*owned);
@@ -147,6 +156,8 @@ void UpgradePanel::loadData() {
     wallet.costNumber = static_cast<int>(std::trunc(next->cost));
     wallet.Cost = "$" + Configuration::formatCoin(wallet.costNumber);
     wallet.nextDescription = NotesPerSecondText(next->speed);
+  } else {
+    wallet.isMax = true;
   }
   listUpgradeData.push_back(std::move(wallet));
 
@@ -159,6 +170,7 @@ void UpgradePanel::loadData() {
     slot.level = std::to_string(config ? economy::OwnedPlace(*config, player, currency).index : 0);
     slot.costNumber = manager.GetNextSlotUpgradeCost(currency);
     slot.Cost = Configuration::formatCoin(slot.costNumber);
+    slot.isMax = !manager.GetCurrentSlotData(currency);
     listUpgradeData.push_back(std::move(slot));
   }
 

@@ -48,6 +48,7 @@ struct UpgradeItemData {
   std::string Cost;             // the price text
   int costNumber = 0;           // the cash price
   DollarType dollarType = DollarType::USD;
+  bool isMax = false;  // the last level: nothing left to buy, no price shown
 };
 
 // A row's purchase: the row's currency (none for the wallet) and the ruby price (0: cash).
@@ -71,6 +72,10 @@ class UpgradeItem : public kx::engine::Component {
   Ref<Note> currentNote, nextNote;
   Ref<kx::engine::GameObject> overlay;  // may be absent
   Ref<kx::engine::GameObject> readyEff;
+  // Shown instead of the prices once the row is at its last level; the arrows between now and
+  // next hide then. Either may be absent.
+  Ref<kx::engine::GameObject> maxLabel;
+  std::vector<Ref<kx::engine::GameObject>> listArrow;
   UpgradePress pressCallback;
   std::function<void(const UpgradeItemData&)> infoCallback;
   Ref<kx::anim::Animator> upgradeEff;  // state "Upgrade"

@@ -58,6 +58,11 @@ void CounterMachine::AddData(const DollarNoteData& d) {
   StartRoutine(countingSide());
 }
 
+void CounterMachine::SetBonus(int amount) {
+  _amount = amount;
+  if (plus) plus->text = caption(_amount);
+}
+
 kx::engine::Routine CounterMachine::outputSide() {
   sound::Play(&AudioSettings::counterMachine, 0.0f, true);
   listOutput.reserve(static_cast<std::size_t>(std::max(maxNum, 0)));

@@ -61,6 +61,9 @@ class CounterMachine : public kx::engine::Component {
 
   // Builds the stacks and starts a run.
   void AddData(const DollarNoteData& d);
+  // Replaces the bonus AddData computed (several batches counted in one run); call before
+  // the run offers it.
+  void SetBonus(int amount);
   void showInterface(bool flag);
   void playConfetti();
   // Offers `amount` in the reward dialog; `claimed` gets a positive claimed amount.

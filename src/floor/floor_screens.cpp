@@ -26,6 +26,10 @@ void UpdateMoneySlider(GamePlayView* hud, float fraction, float needed) {
   if (FloorScreens* s = screens()) s->UpdateMoneySlider(hud, fraction, needed);
 }
 
+void ShowFloorFull(GamePlayView* hud, bool full) {
+  if (FloorScreens* s = screens()) s->ShowFloorFull(hud, full);
+}
+
 void UpdateRobotSec(GamePlayView* hud, int seconds) {
   if (FloorScreens* s = screens()) s->UpdateRobotSec(hud, seconds);
 }

@@ -31,6 +31,7 @@ class FloorScreens {
   virtual void InitUI(GamePlayView* hud) = 0;
   virtual void UpdateStatus(GamePlayView* hud, const PlayerData& player) = 0;
   virtual void UpdateMoneySlider(GamePlayView* hud, float fraction, float needed) = 0;
+  virtual void ShowFloorFull(GamePlayView* hud, bool full) = 0;
   virtual void UpdateRobotSec(GamePlayView* hud, int seconds) = 0;
   virtual void UpdateGoldTimeSec(GamePlayView* hud, int seconds) = 0;
   virtual void SetRobotFill(GamePlayView* hud, float fraction) = 0;
@@ -56,6 +57,7 @@ namespace Kestrix::floor_screens {
 void InitUI(GamePlayView* hud);
 void UpdateStatus(GamePlayView* hud, const PlayerData& player);
 void UpdateMoneySlider(GamePlayView* hud, float fraction, float needed);
+void ShowFloorFull(GamePlayView* hud, bool full);
 void UpdateRobotSec(GamePlayView* hud, int seconds);
 void UpdateGoldTimeSec(GamePlayView* hud, int seconds);
 void SetRobotFill(GamePlayView* hud, float fraction);

@@ -27,7 +27,20 @@ constexpr std::string_view kSavedDailyCash = "SAVED_DAILY_CASH";
 
 // --- start -------------------------------------------------------------------------------
 
-void KestrixManager::OnStart() { StartRoutine(startSequence()); }
+void KestrixManager::OnStart() {
+  // Every display of the record follows its changes, whoever made them (a spin's boosters, a
+  // login day, an advert's cash), not only the notes this manager collects.
+  _ledger.Listen([this](const RecordChange& change) { onRecordChanged(change); });
+  StartRoutine(startSequence());
+}
+
+void KestrixManager::onRecordChanged(const RecordChange& change) {
+  if (!_ledger.Loaded()) return;
+  if (change.boosters || change.loaded) floor_screens::InitUI(gameplayView.get());
+  // The start sequence sets the pins and the bar up itself once the record is loaded.
+  if (change.cash) CheckSlotUpgrade();
+  if (change.cash || change.milestone) updateSliderMoney();
+}
 
 kx::engine::Routine KestrixManager::startSequence() {
   co_await kx::engine::WaitSeconds{kStartDelay};
@@ -62,6 +75,9 @@ void KestrixManager::OnFrame() {
   if (!_ledger.Loaded()) return;
   _ledger.Tick();
   floor_screens::UpdateStatus(gameplayView.get(), playerData);
+  if (const Wallet* w = wallet.get())
+    floor_screens::ShowFloorFull(gameplayView.get(), w->IsFloorFull());
+  if (!_waitingBonuses.empty()) runWaitingBonus();
   if (developmentKeys && engine().input().KeyDown(kx::engine::Key::A) &&
       !playerData.listOwn.empty() && playerData.listOwn.front())
     ShowCounterMachine(*playerData.listOwn.front());
@@ -187,12 +203,40 @@ int KestrixManager::GetNextSlotUpgradeCost(DollarType currency) const {
 // --- counter machine ---------------------------------------------------------------------
 
 void KestrixManager::ShowCounterMachine(const DollarNoteData& note) {
-  if (CurrentState != GameState::GAMEPLAY) return;
+  if (!machine) return;
+  const Configuration* config = Configuration::instance();
+  const int batch = config ? config->NUMBER_TO_COUNTER : 20;
+  const float value = config ? config->ConvertMoneyCurrency(note) : 0.0f;
+  waitBonus(note, static_cast<int>(std::trunc(value * static_cast<float>(batch))));
+  runWaitingBonus();
+}
+
+void KestrixManager::waitBonus(const DollarNoteData& note, int amount) {
+  // A batch filled while the robot hand sorts joins the robot's one run; others join a
+  // waiting batch of their kind, so a player back from a page sees each kind once.
+  for (WaitingBonus& waiting : _waitingBonuses) {
+    const bool joins = IsRobotTime ? waiting.gathered
+                                   : !waiting.gathered && waiting.note.currency == note.currency &&
+                                         waiting.note.num == note.num;
+    if (!joins) continue;
+    waiting.amount += amount;
+    waiting.note = note;
+    return;
+  }
+  _waitingBonuses.push_back({note, amount, IsRobotTime});
+}
+
+void KestrixManager::runWaitingBonus() {
+  if (_waitingBonuses.empty() || CurrentState != GameState::GAMEPLAY || IsRobotTime) return;
+  if (floorInView && !floorInView()) return;
   CounterMachine* m = machine.get();
   if (!m) return;
+  const WaitingBonus next = _waitingBonuses.front();
+  _waitingBonuses.erase(_waitingBonuses.begin());
   PauseGame(true);
   m->gameObject().SetActive(true);
-  m->AddData(note);
+  m->AddData(next.note);
+  m->SetBonus(next.amount);
   kx::engine::Ref<KestrixManager> self(this);
   m->callback = [self] {
     if (self) self->onCounterMachineDone();

@@ -18,6 +18,13 @@
 // timers; PauseGame(false) restarts them. PAUSE also keeps a second gift box or counter
 // machine from opening while one runs.
 //
+// Counter machine bonuses: a slot's full batch asks for the machine (ShowCounterMachine). It
+// runs at once only while the floor is in view and playing (no gift box or machine pausing it,
+// `floorInView` answering true, the robot hand idle); otherwise the bonus waits and runs, one
+// batch at a time, once the player is back on the floor. Bonuses of one kind of note that wait
+// together are counted as one batch, and every batch filled while the robot hand sorts is
+// counted in one run when it stops. Waiting bonuses live in memory only.
+//
 // The record's ledger (data/record_ledger.h) is the manager's: the only writer of playerData,
 // with the save policy. Collected cash and used boosters are kept soon (written within 10 s of
 // play); a counter payout and a collected milestone save at once; focus loss makes the cloud
@@ -29,6 +36,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -83,6 +91,17 @@ class KestrixManager : public SingletonBehavior<KestrixManager> {
   std::int32_t FreeCurrencyInShop = 0;      // 1 while a free daily ruby waits in the shop
   // The A key runs the counter machine (a development aid); off unless the scene turns it on.
   bool developmentKeys = false;
+  // Whether the player sees the floor with nothing over it (no dialog, page or menu); the
+  // scene sets it. Empty: always.
+  std::function<bool()> floorInView;
+
+  // A counter machine bonus waiting for the floor to come back into view.
+  struct WaitingBonus {
+    DollarNoteData note;    // the kind the machine shows counting
+    int amount = 0;         // cash offered
+    bool gathered = false;  // collects every batch filled while the robot hand sorts
+  };
+  const std::vector<WaitingBonus>& waitingBonuses() const { return _waitingBonuses; }
 
   // Whether the start sequence has loaded the record.
   bool IsRecordLoaded() const { return _ledger.Loaded(); }
@@ -148,6 +167,9 @@ class KestrixManager : public SingletonBehavior<KestrixManager> {
   kx::engine::Routine startSequence();
   void onMilestoneCollected();
   void onCounterMachineDone();
+  void onRecordChanged(const RecordChange& change);
+  void waitBonus(const DollarNoteData& note, int amount);
+  void runWaitingBonus();
   void robotEnd();
   void goldEnd();
   void startBoosterTimers(TimerCounter* main, TimerCounter* sub, void (KestrixManager::*end)(),
@@ -161,6 +183,7 @@ class KestrixManager : public SingletonBehavior<KestrixManager> {
   bool _milestoneRecorded = false;  // the open gift box's milestone is already in the record
   bool _giftboxOpen = false;        // a milestone gift box is shown and not yet collected
   kx::engine::RoutineHandle _robotSortStart;  // the robot hand's delayed first sorting
+  std::vector<WaitingBonus> _waitingBonuses;  // oldest first
 };
 
 }  // namespace Kestrix

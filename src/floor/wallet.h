@@ -31,6 +31,8 @@ class Dollar;
 class Wallet : public kx::engine::Component {
  public:
   static constexpr std::size_t kMaxNotesOnFloor = 90;
+  // The floor holds kMaxNotesOnFloor notes: nothing more is thrown until one is sorted.
+  bool IsFloorFull() const { return listDollars.size() >= kMaxNotesOnFloor; }
   // The throw: yaw in whole degrees from kMinYaw up to (not including) kMaxYaw; a force of
   // (x, 0, z) toward world -z, spread sideways.
   static constexpr int kMinYaw = -80;

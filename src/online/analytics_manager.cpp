@@ -72,8 +72,8 @@ void AnalyticsManager::TrackEvent(std::string_view eventName, const AnalyticsPar
       parameters.push_back({key, std::move(text)});
     }
     kx::sdk::Analytics().LogEvent(eventName, parameters);
-    kx::log::Info(">>>>>>>>>>>>>> Tracking : " + std::string(eventName) + " <<<<<<<<<<<<<<<<<<< " +
-                  summary);
+    kx::log::Trace(">>>>>>>>>>>>>> Tracking : " + std::string(eventName) + " <<<<<<<<<<<<<<<<<<< " +
+                   summary);
   } catch (const std::exception& e) {
     kx::log::Error(std::string("Analytics SDK is not available: ") + e.what());
   } catch (...) {

@@ -11,6 +11,8 @@
 // stands its forward axis up (its mesh laid flat again inside it), so the output notes pile up
 // in height instead of lying in one plane, where their pictures would fight for the same
 // pixels.
+#include "features/more_button.h"
+#include "features/tab_controller.h"
 #include "floor/counter_machine.h"
 #include "floor/kestrix_manager.h"
 #include "platform/anim/animator.h"
@@ -18,9 +20,11 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/render_assets.h"
 #include "platform/render/text_mesh.h"
+#include "platform/sdk/ad_network.h"
 #include "scene/scene_build.h"
 #include "scene/scene_look.h"
 #include "scene/scene_widgets.h"
+#include "ui/ui_manager.h"
 
 namespace kx::scene {
 
@@ -226,6 +230,16 @@ void BuildCounterMachine(Engine& engine, SceneParts& parts) {
 
   object.SetActive(false);
   parts.manager->machine = &machine;
+  // The machine takes the screen only over the bare floor: never over a dialog, a page, the
+  // unfolded more menu or an advert.
+  parts.manager->floorInView = [&engine] {
+    if (sdk::Ads().Overlay()) return false;
+    if (Kestrix::UIManager::Instance().AnyDialogShown()) return false;
+    if (CustomUtils::TabController::Instance().currentTabType != CustomUtils::TabType::HOME)
+      return false;
+    const auto* more = engine.FindObjectOfType<Kestrix::MoreButton>();
+    return !more || !more->_isShow;
+  };
 }
 
 }  // namespace kx::scene

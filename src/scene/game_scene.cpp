@@ -46,6 +46,8 @@ void SceneServices::Attach(engine::Engine& engine) {
   s.adNetworkInstalled.emplace(*s.adNetwork);
   s.purchasesInstalled.reset();
   s.purchases = std::make_unique<sdk::PurchaseService>(sdk::LoadRunCatalogue());
+  // What this install owns (no adverts, the one-time pack), as the store keeps it for it.
+  s.purchases->SetOwnedFile(storage::DataFolder() / "store_owned.json");
   s.purchasesInstalled.emplace(*s.purchases);
 }
 

@@ -133,7 +133,11 @@ BoosterWidgets BuildBooster(Engine& engine, GameObject& root, std::string name, 
   figure.defaultState = "Idle";
   w.figure = &figure;
 
-  GameObject& badge = UiBox(engine, button, "Stock", kTopRight, {-6.0f, -6.0f}, {74.0f, 74.0f});
+  // The stock badge sits on the corner towards the middle of the screen, so the right-hand
+  // booster's count is never cut at the window's edge.
+  const bool rightHand = anchor.x > 0.5f;
+  GameObject& badge = UiBox(engine, button, "Stock", rightHand ? kTopLeft : kTopRight,
+                            {rightHand ? 6.0f : -6.0f, -6.0f}, {74.0f, 74.0f});
   AddImage(badge, "ui_badge", Color::White(), false);
   w.stock = &Outline(AddText(badge, "00", 34.0f, ui_look::kLight), ui_look::kThinOutline);
   w.countdown = &Outline(UiLabel(engine, button, "Countdown", kBottomCentre, {0.0f, -44.0f},
@@ -156,6 +160,22 @@ void BuildBoosters(Engine& engine, GameObject& root, Kestrix::GamePlayView& hud)
   hud.goldTimeIndicator = gold.stock;
   hud.timerGoldTime = gold.countdown;
   hud.sliderGoldTime = gold.remaining;
+}
+
+// Over the near end of the floor: the wallet has stopped because the floor is full.
+void BuildFloorFullCue(Engine& engine, GameObject& root, Kestrix::GamePlayView& hud) {
+  GameObject& cue = UiBox(engine, root, "FloorFull", kTopCentre, {0.0f, -kTopStripHeight - 70.0f},
+                          {760.0f, 96.0f});
+  AddPlate(cue, art::slice::kPill, Color{0.86f, 0.2f, 0.24f, 0.92f}, false);
+  ui::UIText& text = AddText(cue, "FLOOR FULL - SORT SOME NOTES!", 44.0f, ui_look::kLight);
+  text.bestFit = true;
+  text.minFontSize = 24.0f;
+  Outline(text, ui_look::kThinOutline);
+  auto& pulse = cue.AddComponent<anim::Animator>();
+  pulse.AddState("Pulse", PulseClip("Pulse", 1.06f, 0.8f, true));
+  pulse.defaultState = "Pulse";
+  cue.SetActive(false);
+  hud.floorFullCue = &cue;
 }
 
 void BuildBanner(Engine& engine, GameObject& root) {
@@ -201,6 +221,7 @@ void BuildHud(Engine& engine, SceneParts& parts) {
   auto& hud = root.AddComponent<Kestrix::GamePlayView>();
   BuildTopStrip(engine, root, hud);
   BuildBoosters(engine, root, hud);
+  BuildFloorFullCue(engine, root, hud);
   BuildBanner(engine, root);
   hud.BindButtons();
 

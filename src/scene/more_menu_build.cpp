@@ -1,7 +1,9 @@
 // The more menu on the HUD (a round button under the shop button, its list of feature buttons
 // unfolding below it over a darkening overlay) and the settings dialog with its two switches.
+#include "features/badges.h"
 #include "features/more_button.h"
 #include "scene/daily_build.h"
+#include "store/iap.h"
 #include "ui/settings_dialog.h"
 
 namespace kx::scene {
@@ -18,11 +20,13 @@ constexpr float kEntryDiameter = 132.0f;
 constexpr float kEntryStep = 170.0f;
 
 // One entry of the list: a round button with its caption under it, starting folded (scale 0).
+// The list runs leftwards from the more button, in a row over the wallet's end of the floor,
+// clear of the booster buttons at the floor's sides.
 ui::UIButton& Entry(Engine& engine, GameObject& list, std::string name, int index, Color colour,
                     std::string icon, std::string caption, Kestrix::MoreButton& more) {
   ui::UIButton& button =
-      UiRoundButton(engine, list, std::move(name), kTopCentre,
-                    {0.0f, -kEntryDiameter * 0.5f - kEntryStep * static_cast<float>(index)},
+      UiRoundButton(engine, list, std::move(name), kRight,
+                    {-kEntryDiameter * 0.5f - kEntryStep * static_cast<float>(index), 0.0f},
                     kEntryDiameter, colour, std::move(icon));
   GameObject& object = button.gameObject();
   ui::UIText& label = UiLabel(engine, object, "Label", kBottomCentre, {0.0f, -10.0f},
@@ -71,12 +75,16 @@ void BuildSettingsDialog(Engine& engine, SceneParts& parts) {
   GameObject& root =
       FeatureDialogRoot(engine, parts, "SettingsDialog", Kestrix::DialogType::Settings);
   auto& settings = root.AddComponent<Kestrix::Settings>();
-  GameObject& panel = FeaturePanel(engine, root, {860.0f, 560.0f}, "SETTINGS");
+  GameObject& panel = FeaturePanel(engine, root, {860.0f, 730.0f}, "SETTINGS");
   settings.musicToggle =
       &Switch(engine, SettingRow(engine, panel, "MusicRow", -220.0f, "icon_music", "MUSIC"));
   settings.sfxToggle =
       &Switch(engine, SettingRow(engine, panel, "SoundRow", -400.0f, "icon_sound", "SOUND"));
   settings.closeButton = &CloseCross(engine, panel);
+  settings.restoreButton =
+      &UiPlateButton(engine, panel, "RestoreButton", kTopCentre, {0.0f, -580.0f}, {560.0f, 110.0f},
+                     ui_look::kMainButton, "RESTORE PURCHASES");
+  settings.restorePurchases = [] { Vantorgames::IAP::RestorePurchases(); };
   settings.BindButtons();
 }
 
@@ -95,11 +103,11 @@ void BuildMoreMenu(Engine& engine, SceneParts& parts) {
   more.overlayButton = &overlayButton;
   more.moreButton = &UiRoundButton(engine, menu, "MoreButton", kTopRight, kMorePlace, kMoreDiameter,
                                    Color{0.55f, 0.35f, 0.9f, 1.0f}, "icon_more");
-  // The list hangs from under the more button and unfolds downwards.
+  // The list starts beside the more button and unfolds leftwards.
   GameObject& list = engine.CreateObject("List", &menu);
   list.AddComponent<ui::UIRect>().Place(kTopRight,
-                                        kMorePlace - Vec2(0.0f, kMoreDiameter * 0.5f + 24.0f),
-                                        {240.0f, 4.0f * kEntryStep}, {0.5f, 1.0f});
+                                        kMorePlace - Vec2(kMoreDiameter * 0.5f + 24.0f, 0.0f),
+                                        {4.0f * kEntryStep, 240.0f}, {1.0f, 0.5f});
   more.pivotList = &list;
   more.spinButton = &Entry(engine, list, "SpinEntry", 0, Color{1.0f, 0.45f, 0.4f, 1.0f},
                            "icon_spin", "SPIN", more);
@@ -109,6 +117,13 @@ void BuildMoreMenu(Engine& engine, SceneParts& parts) {
                               "icon_missions", "MISSIONS", more);
   more.settingsButton = &Entry(engine, list, "SettingsEntry", 3, ui_look::kSettingsButton,
                                "icon_settings", "SETTINGS", more);
+  // What waits behind the folded menu shows on its button; unfolded, on the entry it is behind.
+  UiBadge(engine, more.moreButton->gameObject(), CustomUtils::BadgeCountingType::GroupMonFunctions,
+          {-14.0f, -14.0f});
+  UiBadge(engine, more.spinButton->gameObject(), CustomUtils::BadgeCountingType::DoableSpin,
+          {-10.0f, -10.0f});
+  UiBadge(engine, more.dailyLoginButton->gameObject(),
+          CustomUtils::BadgeCountingType::DoableDailyLogin, {-10.0f, -10.0f});
   more.BindButtons();
 }
 

@@ -1,5 +1,7 @@
 #include "scene/scene_widgets.h"
 
+#include "features/badges.h"
+
 namespace kx::scene {
 
 using anim::Clip;
@@ -186,6 +188,19 @@ anim::ClipRef RestClip(std::string name) {
   Clip clip(std::move(name));
   clip.Track(ClipProperty::ScaleX, one).Track(ClipProperty::ScaleY, one);
   return anim::MakeClip(std::move(clip));
+}
+
+// A red badge in the top right corner of `parent`, hidden until its counter shows it.
+CustomUtils::BadgeCounting& UiBadge(Engine& engine, GameObject& parent,
+                                    CustomUtils::BadgeCountingType type, Vec2 position) {
+  GameObject& holder = UiBox(engine, parent, "Badge", kTopRight, position, {56.0f, 56.0f});
+  AddImage(holder, "ui_badge", render::Color::White(), false);
+  ui::UIText& count = Outline(AddText(holder, "", 30.0f, ui_look::kLight), ui_look::kThinOutline);
+  auto& badge = parent.AddComponent<CustomUtils::BadgeCounting>();
+  badge.countingType = type;
+  badge.content = &holder;
+  badge.txtCount = &count;
+  return badge;
 }
 
 }  // namespace kx::scene

@@ -5,6 +5,7 @@
 // up), relative to the anchor point of the parent's rectangle.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/anim/animator.h"
@@ -12,6 +13,11 @@
 #include "platform/ui/ui.h"
 #include "scene/art/ui_slices.h"
 #include "scene/ui_look.h"
+
+namespace CustomUtils {
+enum class BadgeCountingType : std::int32_t;
+class BadgeCounting;
+}  // namespace CustomUtils
 
 namespace kx::scene {
 
@@ -84,5 +90,9 @@ anim::ClipRef ScaleClip(std::string name, float from, float to, float seconds, b
 anim::ClipRef PulseClip(std::string name, float peak, float seconds, bool loop);
 // Holds the object at scale 1 (a resting state).
 anim::ClipRef RestClip(std::string name);
+
+// A red badge in the top right corner of `parent`, hidden until its counter shows it.
+CustomUtils::BadgeCounting& UiBadge(engine::Engine& engine, engine::GameObject& parent,
+                                    CustomUtils::BadgeCountingType type, Vec2 position);
 
 }  // namespace kx::scene

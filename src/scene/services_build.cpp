@@ -154,6 +154,8 @@ void BuildCameraAndInput(Engine& engine) {
   cameraObject.transform.localEulerAngles = look::kCameraEuler;
   auto& camera = cameraObject.AddComponent<render::Camera>();
   camera.fieldOfView = look::kCameraFieldOfView;
+  // The floor is composed for the portrait reference; a narrower window still shows all of it.
+  camera.minAspect = render::kReferenceResolution.x / render::kReferenceResolution.y;
   camera.nearClipPlane = 0.3f;
   camera.farClipPlane = 50.0f;
 

@@ -192,7 +192,7 @@ GameObject& BuildShopPage(Engine& engine, GameObject& page,
   GameObject& content = *list;
 
   PackCard(engine, content, ShopItemType::StarterPack, {0.0f, -10.0f}, {1000.0f, 420.0f},
-           "STARTER PACK", "BEST VALUE", "reward_ruby", true);
+           "STARTER PACK", "ONE TIME", "reward_ruby", true);
   PackCard(engine, content, ShopItemType::CityBox, {0.0f, -450.0f}, {1000.0f, 420.0f}, "CITY BOX",
            "", "reward_cash", true);
   PackCard(engine, content, ShopItemType::RemoveAds, {0.0f, -890.0f}, {1000.0f, 300.0f},
@@ -209,7 +209,7 @@ GameObject& BuildShopPage(Engine& engine, GameObject& page,
     float x;
   } packs[] = {{ShopItemType::RubyPack_small, "HANDFUL", "", -340.0f},
                {ShopItemType::RubyPack_popular, "POUCH", "POPULAR", 0.0f},
-               {ShopItemType::RubyPack_greatvalue, "CHEST", "GREAT VALUE", 340.0f}};
+               {ShopItemType::RubyPack_greatvalue, "CHEST", "", 340.0f}};
   for (const auto& pack : packs)
     PackCard(engine, content, pack.type, {pack.x, -kRubySectionTop - 310.0f}, {320.0f, 460.0f},
              pack.title, pack.tag, "reward_ruby", false);

@@ -19,7 +19,7 @@ void BuildSupport(engine::Engine& engine, SceneParts&) {
     auto& reminders =
         engine.CreateObject("NotificationMono").AddComponent<Kestrix::NotificationMono>();
     reminders.channelId = config.package_id;
-    reminders.title = config.app_title + " ";
+    reminders.title = config.app_title;
   }
 
   engine::GameObject& links = engine.CreateObject("SupportLinks");

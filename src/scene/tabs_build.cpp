@@ -42,19 +42,6 @@ constexpr TabLook kTabs[] = {
     {TabType::RANKING, "RankingTab", "RANKING", "icon_tab_ranking"},
 };
 
-// A red badge in the top right corner of `parent`, hidden until its counter shows it.
-CustomUtils::BadgeCounting& Badge(Engine& engine, GameObject& parent,
-                                  CustomUtils::BadgeCountingType type, Vec2 position) {
-  GameObject& holder = UiBox(engine, parent, "Badge", kTopRight, position, {56.0f, 56.0f});
-  AddImage(holder, "ui_badge", Color::White(), false);
-  ui::UIText& count = Outline(AddText(holder, "", 30.0f, ui_look::kLight), ui_look::kThinOutline);
-  auto& badge = parent.AddComponent<CustomUtils::BadgeCounting>();
-  badge.countingType = type;
-  badge.content = &holder;
-  badge.txtCount = &count;
-  return badge;
-}
-
 CustomUtils::TabButton& MakeTab(Engine& engine, GameObject& bar, const TabLook& look, int index) {
   const float width = 1080.0f / 5.0f;
   GameObject& tab =
@@ -183,12 +170,14 @@ void BuildTabs(Engine& engine, SceneParts& parts) {
     CustomUtils::TabButton& tab = MakeTab(engine, bar, look, index++);
     tabs.listTabButton.emplace_back(tab);
     if (look.type == TabType::SHOP)
-      Badge(engine, tab.gameObject(), CustomUtils::BadgeCountingType::FreeItemInShow,
-            {-36.0f, -20.0f});
+      UiBadge(engine, tab.gameObject(), CustomUtils::BadgeCountingType::FreeItemInShow,
+              {-36.0f, -20.0f});
     if (look.type == TabType::UPGRADE)
-      Badge(engine, tab.gameObject(), CustomUtils::BadgeCountingType::NewUpgrade, {-36.0f, -20.0f});
+      UiBadge(engine, tab.gameObject(), CustomUtils::BadgeCountingType::NewUpgrade,
+              {-36.0f, -20.0f});
     if (look.type == TabType::RANKING)
-      Badge(engine, tab.gameObject(), CustomUtils::BadgeCountingType::NewRanking, {-36.0f, -20.0f});
+      UiBadge(engine, tab.gameObject(), CustomUtils::BadgeCountingType::NewRanking,
+              {-36.0f, -20.0f});
   }
 
   BuildRubyTopBar(engine, parts);

@@ -96,15 +96,17 @@ engine::Prefab RowTemplate() {
         UiBox(engine, body, "WalletGroup", kLeft, {480.0f, -62.0f}, {460.0f, 100.0f});
     item.txtCurLevelDesc = &UiLabel(engine, wallet, "Now", kLeft, {95.0f, 0.0f}, {190.0f, 60.0f},
                                     "", 34.0f, ui_look::kInk);
-    AddImage(UiBox(engine, wallet, "Arrow", kCentre, {0.0f, 0.0f}, {56.0f, 56.0f}), "icon_arrow",
-             ui_look::kMainButton, false);
+    GameObject& walletArrow = UiBox(engine, wallet, "Arrow", kCentre, {0.0f, 0.0f}, {56.0f, 56.0f});
+    AddImage(walletArrow, "icon_arrow", ui_look::kMainButton, false);
+    item.listArrow.emplace_back(&walletArrow);
     item.txtNextLevelDesc = &UiLabel(engine, wallet, "Next", kRight, {-95.0f, 0.0f},
                                      {190.0f, 60.0f}, "", 34.0f, Color{0.14f, 0.5f, 0.16f, 1.0f});
     item.groupWallet = &wallet;
     GameObject& slot = UiBox(engine, body, "SlotGroup", kLeft, {480.0f, -62.0f}, {460.0f, 100.0f});
     item.currentNote = &NotePicture(engine, slot, "CurrentNote", {-130.0f, 0.0f});
-    AddImage(UiBox(engine, slot, "Arrow", kCentre, {0.0f, 0.0f}, {56.0f, 56.0f}), "icon_arrow",
-             ui_look::kMainButton, false);
+    GameObject& slotArrow = UiBox(engine, slot, "Arrow", kCentre, {0.0f, 0.0f}, {56.0f, 56.0f});
+    AddImage(slotArrow, "icon_arrow", ui_look::kMainButton, false);
+    item.listArrow.emplace_back(&slotArrow);
     item.nextNote = &NotePicture(engine, slot, "NextNote", {130.0f, 0.0f});
     item.groupMoneySlot = &slot;
 
@@ -132,6 +134,11 @@ engine::Prefab RowTemplate() {
     item.txtRuby = ruby.gameObject().FindChild("Caption")->GetComponent<ui::UIText>();
     item.fillProgressRuby = &ProgressBar(engine, body, "RubyProgress", kRight, {-148.0f, -122.0f},
                                          {230.0f, 18.0f}, kRubyButton);
+    // At the last level the prices give way to this.
+    ui::UIText& maxed = Outline(UiLabel(engine, body, "Max", kRight, {-148.0f, 0.0f},
+                                        {250.0f, 110.0f}, "MAX", 72.0f, ui_look::kGoldText));
+    maxed.gameObject().SetActive(false);
+    item.maxLabel = &maxed.gameObject();
     item.txtNextLevelDesc_2 = &UiLabel(engine, body, "NextAgain", Vec2(0.0f, 0.0f), {440.0f, 30.0f},
                                        {300.0f, 36.0f}, "", 28.0f, ui_look::kInk.WithAlpha(0.6f));
     // The second copy of the next level's text is kept for the row's data, not shown: the

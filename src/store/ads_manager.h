@@ -63,6 +63,7 @@ class AdsManager : public CustomUtils::SingletonBehavior<AdsManager>, public Kes
   void ShowInterstitialAdvert(std::function<void()> completed) override {
     ShowInterstitial(std::move(completed));
   }
+  bool AdvertsRemoved() const override { return IsNoAds(); }
 
  protected:
   void OnCreate() override;

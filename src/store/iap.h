@@ -59,6 +59,22 @@ struct ProductItemDefine {
   std::vector<IAPBenefitData> listOfBenefits;
 };
 
+// --- what the player owns (iap_owned.cpp) ----------------------------------------------------
+// A one-time pack (the store's non-consumable: remove ads, the starter pack) once bought is
+// owned for good: its cards say so and it is not offered or sold again.
+bool OwnsPack(const ProductItemDefine& product);
+bool OwnsPack(ShopItemType item);
+// Gives back what the store says this install owns (restore purchases): no adverts again
+// after remove-ads; the player is told what came back. Grants no rubies or cash a second time.
+void RestorePurchases();
+
+// The pack that gives the most for its price, from its authored contents: rubies, with cash
+// counted at the upgrades' exchange (KestrixManager::convertCashToRuby, 1,000 cash a ruby),
+// per unit of the store's price. Packs without a price, remove ads and owned one-time packs
+// are left out; nothing when no pack qualifies.
+std::optional<ShopItemType> BestValuePack(const std::vector<ProductItemDefine>& packs,
+                                          const kx::sdk::ProductCatalogue& catalogue);
+
 // Grants one benefit to the player (the kinds' table above).
 void GrantBenefit(const IAPBenefitData& benefit);
 

@@ -43,6 +43,24 @@ void IAPItemObject::OnStart() {
   Fill();
 }
 
+void IAPItemObject::OnEnable() {
+  if (filled_) refreshOwned();
+}
+
+bool IAPItemObject::IsOwned() const { return product && OwnsPack(*product); }
+
+void IAPItemObject::refreshOwned() {
+  if (!product) return;
+  const bool owned = IsOwned();
+  if (owned) {
+    SetText(txtPrice, std::string(kOwnedText));
+  } else if (const kx::sdk::Product* item =
+                 kx::sdk::Purchases().Catalogue().Find(product->productId)) {
+    SetText(txtPrice, item->price);
+  }
+  if (kx::ui::UIButton* buy = buyButton.get()) buy->interactable = !owned;
+}
+
 void IAPItemObject::Fill() {
   if (filled_) return;
   filled_ = true;
@@ -51,10 +69,13 @@ void IAPItemObject::Fill() {
   product = *found;
   if (!product->listOfBenefits.empty())
     SetText(txtDirectAmount, std::to_string(product->listOfBenefits.front().amount));
+  // The best value is worked out from what the packs hold, whatever tag a card was given.
+  if (BestValuePack(IAPManager::Instance().listIAPItems, kx::sdk::Purchases().Catalogue()) ==
+      iapPackType)
+    tagName = std::string(kBestValueTag);
   if (kx::engine::GameObject* tag = groupTag.get()) tag->SetActive(!tagName.empty());
   SetText(txtTagName, tagName);
-  if (const kx::sdk::Product* item = kx::sdk::Purchases().Catalogue().Find(product->productId))
-    SetText(txtPrice, item->price);
+  refreshOwned();
   if (iapPackType == ShopItemType::RemoveAds || !benefitTemplate) return;
   kx::engine::GameObject* parent = pivot.get();
   for (const IAPBenefitData& benefit : product->listOfBenefits) {
@@ -64,7 +85,7 @@ void IAPItemObject::Fill() {
 }
 
 void IAPItemObject::PressPurchase() {
-  if (!product) return;
+  if (!product || IsOwned()) return;
   kx::engine::Ref<IAPItemObject> self(this);
   IAPManager::Instance().Purchase(
       *product,
@@ -72,7 +93,10 @@ void IAPItemObject::PressPurchase() {
         if (IAPItemObject* card = self.get()) card->processBenefits();
       },
       [self](bool granted) {
-        if (IAPItemObject* card = self.get(); card && card->onPurchased) card->onPurchased(granted);
+        IAPItemObject* card = self.get();
+        if (!card) return;
+        card->refreshOwned();
+        if (card->onPurchased) card->onPurchased(granted);
       });
 }
 
@@ -97,12 +121,22 @@ std::string FillFormat(const std::string& format, const std::string& value) {
 
 // --- the remove-ads dialog --------------------------------------------------------------
 
+void ShopDialog::OnShown() {
+  if (Vantorgames::IAP::IAPItemObject* card = removeAdsCard.get()) card->refreshOwned();
+  if (kx::ui::UIButton* grant = grantButton.get())
+    grant->interactable = !Vantorgames::IAP::OwnsPack(Vantorgames::IAP::ShopItemType::RemoveAds);
+}
+
 void ShopDialog::PressShop() {
   sound::Tap();
   Vantorgames::IAP::IAPItemObject* card = removeAdsCard.get();
-  if (!card) return;
-  card->onPurchased = [](bool granted) {
-    if (granted) sound::Play(&AudioSettings::earnBooster);
+  if (!card || card->IsOwned()) return;
+  kx::engine::Ref<ShopDialog> self(this);
+  card->onPurchased = [self](bool granted) {
+    if (!granted) return;
+    sound::Play(&AudioSettings::earnBooster);
+    if (ShopDialog* dialog = self.get())
+      if (kx::ui::UIButton* grant = dialog->grantButton.get()) grant->interactable = false;
   };
   card->PressPurchase();
 }

@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/button_binding.h"
 #include "platform/engine/engine.h"
@@ -48,6 +49,9 @@ class IAPBenefit : public kx::engine::Component {
 
 class IAPItemObject : public kx::engine::Component {
  public:
+  static constexpr std::string_view kBestValueTag = "BEST VALUE";
+  static constexpr std::string_view kOwnedText = "OWNED";
+
   ShopItemType iapPackType = ShopItemType::StarterPack;
   kx::engine::Prefab benefitTemplate;             // carries an IAPBenefit
   kx::engine::Ref<kx::engine::GameObject> pivot;  // parent of the benefit rows
@@ -67,9 +71,15 @@ class IAPItemObject : public kx::engine::Component {
   void processBenefits();
   // Fills the card from its pack (once; OnStart calls it).
   void Fill();
+  // Whether the card's pack is a one-time pack the player owns.
+  bool IsOwned() const;
+  // Shows an owned one-time pack as owned (its price reads OWNED, its buy button rests), or
+  // the store's price.
+  void refreshOwned();
 
  protected:
   void OnStart() override;
+  void OnEnable() override;
 
  private:
   bool filled_ = false;
@@ -91,6 +101,10 @@ class ShopDialog : public Dialog {
   void PressShop();
   void PressCancel();
   void BindButtons() override;
+
+ protected:
+  // An owned remove-ads shows as owned and sells nothing.
+  void OnShown() override;
 
  private:
   ButtonBinding grantBinding_, cancelBinding_;

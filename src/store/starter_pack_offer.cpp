@@ -1,10 +1,16 @@
 #include "store/starter_pack_offer.h"
 
 #include "device/sounds.h"
+#include "store/iap.h"
 
 namespace Kestrix {
 
 void StarterPackDialog::OnShown() {
+  // A one-time pack already bought is not offered again: the opening ends at once.
+  if (Vantorgames::IAP::OwnsPack(Vantorgames::IAP::ShopItemType::StarterPack)) {
+    Close();
+    return;
+  }
   if (kx::engine::GameObject* close = goCloseButton.get()) close->SetActive(false);
   isShowing = true;
 }

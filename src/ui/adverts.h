@@ -23,6 +23,8 @@ class Adverts {
   // Shows an interstitial when one may be shown; `completed` follows once it is on screen, or
   // at once when none is.
   virtual void ShowInterstitialAdvert(std::function<void()> completed) = 0;
+  // The player paid to remove adverts.
+  virtual bool AdvertsRemoved() const = 0;
 };
 
 inline Adverts* FindAdverts(const kx::engine::Engine& engine) {

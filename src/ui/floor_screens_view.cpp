@@ -24,6 +24,10 @@ void FloorScreensView::UpdateMoneySlider(GamePlayView* hud, float fraction, floa
   if (hud) hud->UpdateMoneySlider(fraction, needed);
 }
 
+void FloorScreensView::ShowFloorFull(GamePlayView* hud, bool full) {
+  if (hud) hud->ShowFloorFull(full);
+}
+
 void FloorScreensView::UpdateRobotSec(GamePlayView* hud, int seconds) {
   if (hud) hud->UpdateRobotSec(seconds);
 }

@@ -15,6 +15,7 @@ class FloorScreensView : public kx::engine::Component, public FloorScreens {
   void InitUI(GamePlayView* hud) override;
   void UpdateStatus(GamePlayView* hud, const PlayerData& player) override;
   void UpdateMoneySlider(GamePlayView* hud, float fraction, float needed) override;
+  void ShowFloorFull(GamePlayView* hud, bool full) override;
   void UpdateRobotSec(GamePlayView* hud, int seconds) override;
   void UpdateGoldTimeSec(GamePlayView* hud, int seconds) override;
   void SetRobotFill(GamePlayView* hud, float fraction) override;

@@ -70,6 +70,11 @@ void GamePlayView::UpdateStatus(const PlayerData& player) {
   }
 }
 
+void GamePlayView::ShowFloorFull(bool full) {
+  if (kx::engine::GameObject* cue = floorFullCue.get(); cue && cue->activeSelf() != full)
+    cue->SetActive(full);
+}
+
 void GamePlayView::UpdateMoneySlider(float fraction, float needed) {
   setFill(sliderMoney, fraction);
   if (kx::ui::UIText* t = sliderText.get()) {

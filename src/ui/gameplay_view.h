@@ -46,6 +46,7 @@ class GamePlayView : public kx::engine::Component {
   Ref<kx::ui::UIButton> settingsButton;       // bound to PressSettings
   Ref<kx::ui::UIButton> shopButton;           // bound to PressShop
   Ref<kx::ui::UIButton> walletButton;         // bound to PressWallet
+  Ref<kx::engine::GameObject> floorFullCue;   // shown while the wallet waits for room
 
   // --- display (game manager, boosters) -------------------------------------------------
   // The stock counts from the game manager's record.
@@ -53,6 +54,8 @@ class GamePlayView : public kx::engine::Component {
   void UpdateStatus(const PlayerData& player);
   // `fraction` of the way to the milestone; `needed` cash still missing (0 shown when ≤ 0).
   void UpdateMoneySlider(float fraction, float needed);
+  // The floor holds as many notes as it can: the wallet waits until one is sorted.
+  void ShowFloorFull(bool full);
   void UpdateRobotIndicator(int n);
   void UpdateGoldIndicator(int n);
   // Seconds left; 0 empties the countdown.

@@ -6,6 +6,9 @@
 //     noti->Setup("ALERT", "Rewarded video is not available now. Please try again later!");
 //   UIManager::Instance().ShowDialog(true, DialogType::Noti);
 //
+// The advert button shows only for an opening that offers something for watching (Setup with
+// `advertPays`); every other notice has its OK button alone, in the middle.
+//
 // `callback` is set only by openers that want the answer and is never cleared: an opening
 // that sets none answers the callback an earlier opener left. Each press plays "tap", hides
 // the dialog, then answers (true for the advert button, false for cancel). Showing the dialog
@@ -32,7 +35,10 @@ class NotificationDialog : public Dialog {
   kx::engine::Ref<kx::ui::UIButton> watchAdsButton;  // bound to PressWatchAdsButton
   kx::engine::Ref<kx::ui::UIButton> cancelButton;    // bound to PressCancelButton
 
-  void Setup(const std::string& t, const std::string& c);
+  // Fills the notice; `advertPays` shows the advert button (watching earns what the message
+  // says), else the notice offers OK alone.
+  void Setup(const std::string& t, const std::string& c, bool advertPays = false);
+  bool OffersAdvert() const { return _advertPays; }
   void PressCancelButton();
   void PressWatchAdsButton();
 
@@ -44,7 +50,9 @@ class NotificationDialog : public Dialog {
 
  private:
   void answer(bool watchAds);
+  void placeButtons();
 
+  bool _advertPays = false;
   ButtonBinding watchAdsBinding_;
   ButtonBinding cancelBinding_;
 };

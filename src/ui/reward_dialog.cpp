@@ -97,11 +97,14 @@ void RewardDialog::PressClaimButton() {
   if (_rewardPending) return;
   sound::Tap();
   onRewardEffect(offerOnScreen(), _rewardNum);
-  // The completion comes at once when no interstitial is shown (no-ads, none loaded).
-  auto offerStarterPack = [] {
-    UIManager::Instance().ShowDialog(true, DialogType::StarterPackOffer);
+  // The completion comes at once when no interstitial is shown (no-ads, none loaded). A player
+  // who paid to remove adverts is not shown the pack offer after every claim either.
+  Adverts* ads = FindAdverts(engine());
+  const bool offerPack = !ads || !ads->AdvertsRemoved();
+  auto offerStarterPack = [offerPack] {
+    if (offerPack) UIManager::Instance().ShowDialog(true, DialogType::StarterPackOffer);
   };
-  if (Adverts* ads = FindAdverts(engine()))
+  if (ads)
     ads->ShowInterstitialAdvert(offerStarterPack);
   else
     offerStarterPack();

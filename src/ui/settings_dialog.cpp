@@ -37,6 +37,7 @@ void Listen(kx::engine::Ref<kx::ui::UIToggle>& bound, kx::ui::ListenerId& id,
 
 void Settings::BindButtons() {
   closeBinding_.Bind(closeButton.get(), [this] { PressCancel(); });
+  restoreBinding_.Bind(restoreButton.get(), [this] { PressRestore(); });
   Listen(boundMusic_, musicListener_, musicToggle.get(), [this] { PressMusicToggle(); });
   Listen(boundSfx_, sfxListener_, sfxToggle.get(), [this] { PressSFXToggle(); });
 }
@@ -67,6 +68,11 @@ void Settings::PressSFXToggle() {
 
 void Settings::updateUIMusic(bool isMusicOn) { ShowLook(musicToggle.get(), isMusicOn); }
 void Settings::updateUISFX(bool isOn) { ShowLook(sfxToggle.get(), isOn); }
+
+void Settings::PressRestore() {
+  sound::Tap();
+  if (restorePurchases) restorePurchases();
+}
 
 void Settings::PressCancel() {
   sound::Tap();

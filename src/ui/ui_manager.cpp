@@ -48,6 +48,13 @@ ViewBase* DialogManager::GetDialog(DialogType type) const {
   return nullptr;
 }
 
+bool DialogManager::AnyDialogShown() const {
+  for (const auto& entry : listDialogs)
+    if (const ViewBase* root = entry.get(); root && root->gameObject().activeInHierarchy())
+      return true;
+  return false;
+}
+
 void DialogManager::HideAllDialog() {
   for (const auto& entry : listDialogs)
     if (ViewBase* root = entry.get()) root->gameObject().SetActive(false);
@@ -62,6 +69,11 @@ void UIManager::ShowDialog(bool isShow, DialogType type) {
 ViewBase* UIManager::GetDialog(DialogType type) const {
   DialogManager* dialogs = dialogManager.get();
   return dialogs ? dialogs->GetDialog(type) : nullptr;
+}
+
+bool UIManager::AnyDialogShown() const {
+  const DialogManager* dialogs = dialogManager.get();
+  return dialogs && dialogs->AnyDialogShown();
 }
 
 void UIManager::ShowView(ViewType t) {

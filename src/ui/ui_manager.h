@@ -71,6 +71,8 @@ class DialogManager : public kx::engine::Component {
   void ShowDialog(bool isShow, DialogType type);
   // The first entry of `type`, or nullptr (a type nothing registers is not an error).
   ViewBase* GetDialog(DialogType type) const;
+  // Whether some dialog is open.
+  bool AnyDialogShown() const;
   void HideAllDialog();
 };
 
@@ -91,6 +93,8 @@ class UIManager : public SingletonBehavior<UIManager>, public NoticeBoard {
   // --- dialogs (forward to dialogManager; nothing happens without one) ---------------------
   void ShowDialog(bool isShow, DialogType type);
   ViewBase* GetDialog(DialogType type) const;
+  // Whether some dialog is open.
+  bool AnyDialogShown() const;
   // The dialog's own component on the root of the first entry of `type`, or nullptr.
   template <typename T>
   T* GetDialogComponent(DialogType type) const {

@@ -280,8 +280,16 @@ TEST(DailyFeaturesDisplay, CalendarMoreMenuWheelAndSettingsWithTheMouse) {
   ASSERT_TRUE(game.Click(spin->closeButton.get()));
   EXPECT_FALSE(spin->IsShown());
 
-  // Settings from the list, still unfolded: music and sound off, and the mix goes silent.
-  EXPECT_TRUE(more->_isShow) << "the list stays unfolded behind the dialogs";
+  // The list folded behind the wheel: the first click after the wheel closes acts on the floor
+  // (here the more button, unfolding the list again), none is swallowed by a dark screen.
+  EXPECT_FALSE(more->_isShow) << "the list folds behind the dialogs it opens";
+  EXPECT_FALSE(overlay.activeInHierarchy());
+  ASSERT_TRUE(game.Click(more->moreButton.get()));
+  ASSERT_TRUE(game.PlayUntil(1.0, [&] { return more->_isShow && more->_isAllowTouch; }))
+      << "the first click after the dialog closed";
+  game.PlayUntil(0.2);
+
+  // Settings from the list: music and sound off, and the mix goes silent.
   audio::Mixer& mixer = *Kestrix::AudioHandler::instance->musicChannel.mixer;
   EXPECT_GT(Loudest(mixer), 0.0f) << "the music plays";
   ASSERT_TRUE(game.Click(more->settingsButton.get()));
@@ -303,6 +311,10 @@ TEST(DailyFeaturesDisplay, CalendarMoreMenuWheelAndSettingsWithTheMouse) {
   EXPECT_FALSE(settings->IsShown());
 
   // The missions: day 1's four rows, the first (spin the wheel) ticked by the spin above.
+  ASSERT_TRUE(game.PlayUntil(1.5, [&] { return more->_isAllowTouch; }));
+  ASSERT_TRUE(game.Click(more->moreButton.get()));
+  ASSERT_TRUE(game.PlayUntil(1.0, [&] { return more->_isShow && more->_isAllowTouch; }));
+  game.PlayUntil(0.2);
   ASSERT_TRUE(game.Click(more->missionButton.get()));
   auto* missions = game.Dialog<Kestrix::ThreeDaysMissionDialog>(DialogType::ThreeDaysMission);
   ASSERT_TRUE(missions->IsShown());
@@ -312,9 +324,8 @@ TEST(DailyFeaturesDisplay, CalendarMoreMenuWheelAndSettingsWithTheMouse) {
   EXPECT_EQ(missions->listTasks[0]->progressText->text, "100.0%");
   game.KeepPicture("missions.png");
   ASSERT_TRUE(game.Click(missions->closeButton.get()));
-  ASSERT_TRUE(game.Click(more->moreButton.get()));
   ASSERT_TRUE(game.PlayUntil(1.5, [&] { return more->_isAllowTouch; }));
-  EXPECT_FALSE(more->overlay->activeSelf()) << "folded away";
+  EXPECT_FALSE(more->overlay->activeSelf()) << "folded away behind the missions";
 }
 
 }  // namespace

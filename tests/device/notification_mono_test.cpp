@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,7 +102,7 @@ TEST_F(NotificationMonoTest, QuittingLeavesSixRemindersTwelveHoursApartAndTheNex
     for (std::size_t i = 0; i < pending.size(); ++i) {
       const auto& reminder = pending[i];
       EXPECT_EQ(reminder.notification.fireTime, quitAt + 12h * static_cast<int>(i)) << i;
-      EXPECT_EQ(reminder.notification.title, "Kestrix ");
+      EXPECT_EQ(reminder.notification.title, "Kestrix");
       EXPECT_EQ(reminder.channel, "org.example.kestrix");
       EXPECT_EQ(reminder.notification.style, kx::sdk::NotificationStyle::BigText);
       texts.push_back(reminder.notification.text);
@@ -153,6 +154,20 @@ TEST_F(NotificationMonoTest, AReminderReachingTheGameAfterItsQuitIsReportedAsACa
   EXPECT_EQ(run.center().DeliverDue(), 1);  // the first fires at once
   ASSERT_EQ(sdk_.Count("notification_call"), 1);
   EXPECT_EQ(sdk_.events.back().second, pending[0].notification.text);
+}
+
+// A reminder speaks of this game's floor: no other game's props, no stray blank in its title.
+TEST(NotificationTexts, SpeakOfTheMoneyFloor) {
+  const std::vector<std::string> strangers = {"tree", "harvest", "island", "pirate", "plant"};
+  for (const std::string& message : NotificationMono::recommendedMessages) {
+    std::string lower = message;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const std::string& word : strangers)
+      EXPECT_EQ(lower.find(word), std::string::npos) << message;
+  }
+  const NotificationMono fresh;
+  EXPECT_EQ(fresh.title.find_first_of(" \t"), std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/load_save_data.h"
+#include "features/daily_login_manager.h"
 #include "features/tab_controller.h"
 #include "platform/device/clock.h"
 #include "platform/storage/settings_store.h"
@@ -86,14 +87,40 @@ TEST_F(TabsAndBadgesTest, TheUpgradeBadgeCountsAffordableSlotsAtItsPace) {
 }
 
 TEST_F(TabsAndBadgesTest, BadgesWithoutAGameCountShowWhatTheirScreenCounts) {
-  BadgeCounting& spin = Badge(BadgeCountingType::DoableSpin);
+  BadgeCounting& ranking = Badge(BadgeCountingType::NewRanking);
   Run(0.6);
-  EXPECT_FALSE(spin.content->activeSelf());
-  BadgeCounting::SetCountSource(BadgeCountingType::DoableSpin, [] { return 3; });
+  EXPECT_FALSE(ranking.content->activeSelf());
+  BadgeCounting::SetCountSource(BadgeCountingType::NewRanking, [] { return 3; });
   Run(0.5);
-  EXPECT_TRUE(spin.content->activeSelf());
-  EXPECT_EQ(spin.txtCount->text, "3");
-  BadgeCounting::SetCountSource(BadgeCountingType::DoableSpin, nullptr);
+  EXPECT_TRUE(ranking.content->activeSelf());
+  EXPECT_EQ(ranking.txtCount->text, "3");
+  BadgeCounting::SetCountSource(BadgeCountingType::NewRanking, nullptr);
+}
+
+// The more menu's badge says something waits behind it, and goes once everything is taken;
+// the wheel's own entry follows the free spin alone.
+TEST_F(TabsAndBadgesTest, TheMoreMenuBadgeShowsWhileARewardOrAFreeSpinWaits) {
+  LoadRecord();
+  BadgeCounting& more = Badge(BadgeCountingType::GroupMonFunctions);
+  BadgeCounting& spin = Badge(BadgeCountingType::DoableSpin);
+  auto& daily = Kestrix::DailyLoginManager::Instance();
+  daily.listTargertOnline.clear();  // no play-time target comes due on its own
+  struct Case {
+    int spinFree;
+    bool loginReady, onlineReady;
+    bool moreShown, spinShown;
+  };
+  for (const Case& c : {Case{1, false, false, true, true}, Case{0, false, false, false, false},
+                        Case{0, true, false, true, false}, Case{0, false, true, true, false},
+                        Case{0, false, false, false, false}}) {
+    manager->playerData.spinFree = c.spinFree;
+    daily.notiDailyLoginRewardReady = c.loginReady;
+    daily.notiOnlineRewardReady = c.onlineReady;
+    Run(0.5);
+    EXPECT_EQ(more.content->activeSelf(), c.moreShown)
+        << c.spinFree << c.loginReady << c.onlineReady;
+    EXPECT_EQ(spin.content->activeSelf(), c.spinShown) << c.spinFree;
+  }
 }
 
 TEST_F(TabsAndBadgesTest, TheFreeRubyBadgeAndButtonAgreeOnTheFirstDayAndAClaimPaysFive) {

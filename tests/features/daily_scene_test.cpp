@@ -204,6 +204,8 @@ TEST_F(DailyScene, ASpinPressedTwiceCostsOneFreeSpinAndStopsExactlyOnTheDrawnSli
   spin.PressSpin();
   EXPECT_EQ(player().spinFree, 0);
   EXPECT_EQ(spin.tally().freeSpins, 1);
+  EXPECT_EQ(spin.spinButtonText->text, "SPIN") << "the free spin is used up: the label says so";
+  EXPECT_TRUE(spin.AdsIcon->activeSelf());
   EXPECT_FALSE(spin.spinButton->interactable);
   EXPECT_FALSE(spin.closeButton->activeSelf());
   EXPECT_NE(SavedFile().find("\"spinFree\":0"), std::string::npos) << "saved at the press";
@@ -225,7 +227,7 @@ TEST_F(DailyScene, ASpinPressedTwiceCostsOneFreeSpinAndStopsExactlyOnTheDrawnSli
   EXPECT_FALSE(spin.IsBusy());
   EXPECT_TRUE(spin.spinButton->interactable);
   EXPECT_TRUE(spin.closeButton->activeSelf());
-  EXPECT_EQ(spin.spinButtonText->text, "FREE SPIN") << "the label waits for the next opening";
+  EXPECT_EQ(spin.spinButtonText->text, "SPIN");
   const float angle = spin.WheelAngle();
   spin.PressClose();
   ui().ShowDialog(true, DialogType::Spin);
@@ -307,8 +309,13 @@ TEST_F(DailyScene, TheMoreMenuIgnoresAFoldDuringItsUnfoldAndFoldsInItsOwnTime) {
 
   more.PressSpinButton();
   EXPECT_TRUE(Dialog<Kestrix::SpinDialog>(DialogType::Spin).IsShown());
-  EXPECT_TRUE(more._isShow) << "the list stays unfolded behind the wheel";
+  EXPECT_FALSE(more._isShow) << "the list folds behind the wheel: its close is back on the floor";
+  Play(1.0);
+  EXPECT_FALSE(more.overlay->activeSelf()) << "no dark screen left to swallow the next tap";
   Dialog<Kestrix::SpinDialog>(DialogType::Spin).PressClose();
+  more.OnPressSettings();
+  Play(0.5);
+  ASSERT_TRUE(more._isShow);
 
   more.OnPressSettings();
   Play(0.375);  // the buttons fold away one by one; the list keeps its height meanwhile
@@ -359,6 +366,17 @@ TEST(Missions, TodayAndProgressTexts) {
   EXPECT_EQ(Kestrix::TaskUI::ProgressText(1, 20), "05.0%");
   EXPECT_EQ(Kestrix::TaskUI::ProgressText(4, 4), "100.0%");
   EXPECT_EQ(Kestrix::TaskUI::ProgressText(3, 4), "75.0%");
+  EXPECT_EQ(Kestrix::TaskUI::ProgressText(1, 16), "06.3%") << "a half rounds away from zero";
+  EXPECT_EQ(Kestrix::TaskUI::ProgressText(3, 16), "18.8%");
+}
+
+TEST(Missions, AFirstLoginOfZeroIsCenturiesAgoWithNoCurrentDay) {
+  Kestrix::PlayerData player;
+  const double elapsed = Kestrix::MissionTracker::SecondsSinceFirstLogin(player, kMorning);
+  EXPECT_GT(elapsed, 400.0 * 365 * 86'400);
+  EXPECT_EQ(Kestrix::ThreeDaysMissionDialog::TodayIndex(elapsed), -1);
+  player.timeFirstLogin = device::ToFileTime(kMorning - std::chrono::hours(30));
+  EXPECT_NEAR(Kestrix::MissionTracker::SecondsSinceFirstLogin(player, kMorning), 30 * 3600.0, 1e-6);
 }
 
 TEST_F(DailyScene, MissionsAreGivenAtTheFirstLoginAdvanceByTheirDaysAndPayOnce) {
@@ -391,11 +409,14 @@ TEST_F(DailyScene, MissionsAreGivenAtTheFirstLoginAdvanceByTheirDaysAndPayOnce) 
   EXPECT_EQ(missions.listTabs[0]->tabType, Kestrix::TabEnum::NORMAL);
   EXPECT_EQ(missions.listTabs[1]->tabType, Kestrix::TabEnum::SELECTED);
   EXPECT_EQ(missions.listTabs[2]->tabType, Kestrix::TabEnum::DEACTIVE);
-  EXPECT_EQ(missions.listTasks[0]->_data.get(), day0[0].get())
-      << "the list shows the tab chosen last";
-  missions.PressTab(1);
+  EXPECT_EQ(missions.listTasks[0]->_data.get(), day1[0].get())
+      << "the list opens on today's missions, under the highlighted tab";
+  missions.PressTab(0);
   Play(0.05);
-  EXPECT_EQ(missions.listTasks[0]->_data.get(), day1[0].get());
+  EXPECT_EQ(missions.listTasks[0]->_data.get(), day0[0].get());
+  missions.PressCancel();
+  ui().ShowDialog(true, DialogType::ThreeDaysMission);
+  EXPECT_EQ(missions.listTasks[0]->_data.get(), day1[0].get()) << "each opening goes to today";
 
   auto& tracker = *engine.FindObjectOfType<Kestrix::MissionTracker>(true);
   for (const auto& task : player().listTasks) {

@@ -207,6 +207,13 @@ TEST_F(UpgradePanelTest, TheTopOfEveryTableBuysNothing) {
   EXPECT_EQ(Row(1).txtLevel->text, "MAX");
   EXPECT_EQ(Row(1).txtCost->text, Configuration::formatCoin(10000));
   EXPECT_EQ(Row(1).rubyCost, 10);
+  // Both rows at the top offer nothing to press: no price button, no glow of an affordable one.
+  for (std::size_t i : {0u, 1u}) {
+    EXPECT_EQ(Row(i).txtLevel->text, "MAX") << i;
+    EXPECT_FALSE(Row(i).btnUpgrade->gameObject().activeSelf()) << i;
+    EXPECT_FALSE(Row(i).btnUpgradeRuby->gameObject().activeSelf()) << i;
+    EXPECT_FALSE(Row(i).readyEff->activeSelf()) << i;
+  }
 
   for (std::size_t i : {0u, 1u}) {
     Click({Row(i).btnUpgrade, Row(i).btnUpgradeRuby});

@@ -47,9 +47,10 @@ TEST_F(InternetConnectionTest, StartingOfflineShowsTheNoticeAfterTenSecondsAndAg
   ASSERT_TRUE(noti->cancelButton->Click());
   EXPECT_TRUE(noti->IsShown()) << "still offline: shown again at once";
 
-  // Back online: closing the notice (either button) restarts the checks; no notice follows.
+  // Back online: closing the notice restarts the checks; no notice follows.
   network.Set(NetworkReachability::ReachableViaCarrierDataNetwork);
-  ASSERT_TRUE(noti->watchAdsButton->Click());
+  EXPECT_FALSE(noti->watchAdsButton->gameObject().activeInHierarchy()) << "nothing to watch for";
+  ASSERT_TRUE(noti->cancelButton->Click());
   EXPECT_FALSE(noti->IsShown());
   EXPECT_TRUE((watch->timer->CurrentState() == Kestrix::TimerCounter::CounterState::RUN));
   Run(30.0);

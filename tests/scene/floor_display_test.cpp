@@ -133,5 +133,43 @@ TEST_F(FloorDisplay, NotesLandingAtOnceShareOneReadablePopupClearOfThePin) {
   EXPECT_FALSE(overlaps) << "the popup covers the upgrade pin";
 }
 
+// A window narrower than the portrait the floor is composed for: the whole floor stays in the
+// picture (its four corners inside the window) and every slot stays over the tab bar, where the
+// letterboxed interface expects it.
+class NarrowFloorDisplay : public SceneDisplayTest {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    std::string error;
+    ASSERT_TRUE(display_.Open(error, 400, 960)) << error;
+    ASSERT_TRUE(display_.DrawInto(engine, error)) << error;
+  }
+};
+
+TEST_F(NarrowFloorDisplay, TheWholeFloorAndItsSlotsStayInViewAboveTheTabBar) {
+  if (!Ready()) return;
+  StartGameAndSeeTheFloor();
+  const render::FrameImage frame = Draw();
+  Keep(frame, "narrow_floor");
+  const render::Camera& camera = *render::Camera::MainOf(engine);
+  for (const Vec3& corner : {Vec3{look::kFloorMinX, 0.0f, look::kFloorNearZ},
+                             Vec3{look::kFloorMaxX, 0.0f, look::kFloorNearZ},
+                             Vec3{look::kFloorMinX, 0.0f, look::kFloorFarZ},
+                             Vec3{look::kFloorMaxX, 0.0f, look::kFloorFarZ}}) {
+    const Vec3 p = camera.WorldToScreenPoint(corner);
+    EXPECT_GE(p.x, 0.0f) << corner.x << "," << corner.z;
+    EXPECT_LE(p.x, static_cast<float>(frame.width)) << corner.x << "," << corner.z;
+    EXPECT_GE(p.y, 0.0f) << corner.x << "," << corner.z;
+    EXPECT_LE(p.y, static_cast<float>(frame.height)) << corner.x << "," << corner.z;
+  }
+  constexpr float kTabBarTop = 128.0f;  // reference units from the canvas's bottom
+  for (const auto& entry : manager().listSlot) {
+    const Kestrix::Slot* slot = entry.get();
+    if (!slot || !slot->gameObject().activeInHierarchy()) continue;
+    const engine::Vec2 at = camera.WorldToReferencePoint(slot->transform().position());
+    EXPECT_GT(at.y, kTabBarTop) << slot->gameObject().name() << " under the tab bar";
+  }
+}
+
 }  // namespace
 }  // namespace kx::scene::testing_scene

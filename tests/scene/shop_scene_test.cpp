@@ -7,6 +7,7 @@
 #include "platform/sdk/purchases.h"
 #include "scene_fixture.h"
 #include "store/iap.h"
+#include "store/shop_screens.h"
 #include "store/starter_pack_offer.h"
 #include "ui/reward_dialog.h"
 #include "ui/ui_manager.h"
@@ -26,6 +27,18 @@ TEST_F(ShopScene, EveryPackIsAProductOfTheShippedStoreAndEveryShopCardFindsItsPa
     EXPECT_NE(sdk::Purchases().Catalogue().Find(pack.productId), nullptr) << pack.productId;
   for (int type = 0; type <= 5; ++type)
     EXPECT_NE(iap.GetProduct(static_cast<Vantorgames::IAP::ShopItemType>(type)), nullptr) << type;
+
+  // Of the shipped packs the chest gives most for its price: its card, and only its, is the
+  // best value; the starter pack says it is sold once.
+  CustomUtils::TabController::Instance().onTabButtonSelected(CustomUtils::TabType::SHOP);
+  Run(2 * kFrame);
+  int best = 0;
+  for (auto* card : engine.FindObjectsOfType<Vantorgames::IAP::IAPItemObject>()) {
+    if (card->tagName != "BEST VALUE") continue;
+    ++best;
+    EXPECT_EQ(card->iapPackType, Vantorgames::IAP::ShopItemType::RubyPack_greatvalue);
+  }
+  EXPECT_EQ(best, 1);
 }
 
 TEST_F(ShopScene, TheTabBarStartsAtHomeAndThePlainClaimsOfferReallyShows) {

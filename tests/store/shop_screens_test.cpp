@@ -5,6 +5,8 @@
 #include "data/load_save_data.h"
 #include "platform/sdk/purchases.h"
 #include "platform/storage/settings_store.h"
+#include "store/starter_pack_offer.h"
+#include "support/scratch_folder.h"
 #include "support/settings_stops.h"
 #include "ui/noti_dialog.h"
 #include "ui/ui_world.h"
@@ -86,7 +88,9 @@ TEST_F(ShopTest, ACardFillsFromItsPackAndItsRowsShowNamesIconsAndAmounts) {
   IAPItemObject& card = Card(ShopItemType::StarterPack);
   EXPECT_EQ(card.txtDirectAmount->text, "5000");
   EXPECT_EQ(card.txtPrice->text, "$1.99");
-  EXPECT_FALSE(card.groupTag->activeSelf()) << "no tag name: no ribbon";
+  EXPECT_TRUE(card.groupTag->activeSelf()) << "the only pack with contents is the best value";
+  EXPECT_EQ(card.tagName, "BEST VALUE");
+  EXPECT_FALSE(Card(ShopItemType::RemoveAds).groupTag->activeSelf()) << "no tag name: no ribbon";
   ASSERT_EQ(card.pivot->children().size(), 4u);
   auto* cash = card.pivot->children()[0]->GetComponent<IAPBenefit>();
   EXPECT_EQ(cash->txtName->text, "Cash");
@@ -191,6 +195,83 @@ TEST_F(ShopTest, TheRemoveAdsDialogBuysNoAdsThroughTheStore) {
   EXPECT_TRUE(Playing("earnBooster"));
   dialog.PressCancel();
   EXPECT_FALSE(dialog.IsShown());
+}
+
+// A one-time pack (the store's non-consumable) is bought once: then it is owned everywhere,
+// sold nowhere, never offered again, and a restore on a fresh start gives back what it did.
+TEST_F(ShopTest, AOneTimePackOnceBoughtIsOwnedEverywhereAndRestoredNotSoldAgain) {
+  kx::test::ScratchFolder folder{"owned"};
+  const auto ownedFile = folder.Path() / "store_owned.json";
+  kx::sdk::ProductCatalogue catalogue = TestCatalogue();
+  for (kx::sdk::Product& product : catalogue.products) product.nonConsumable = true;
+  kx::sdk::PurchaseService oneTime{catalogue};
+  oneTime.SetOwnedFile(ownedFile);
+  kx::sdk::ScopedPurchaseService use{oneTime};
+  auto& offer = AddDialog<Kestrix::StarterPackDialog>(DialogType::StarterPackOffer);
+
+  IAPItemObject& card = Card(ShopItemType::StarterPack);
+  card.buyButton = &Child(card.gameObject(), "buy").AddComponent<kx::ui::UIButton>();
+  card.PressPurchase();
+  oneTime.Confirm();
+  EXPECT_EQ(player().currentRuby, 57);
+  EXPECT_EQ(card.txtPrice->text, "OWNED");
+  EXPECT_FALSE(card.buyButton->interactable);
+  card.PressPurchase();
+  EXPECT_EQ(oneTime.Sheet(), nullptr) << "an owned pack opens no sheet";
+  bool refused = false;
+  oneTime.Buy("pack.a", [&](const kx::sdk::PurchaseResult& r) {
+    refused = r.status == kx::sdk::PurchaseStatus::Failed && r.message == "already owned";
+  });
+  EXPECT_TRUE(refused) << "the store itself refuses a second purchase";
+  EXPECT_EQ(player().currentRuby, 57);
+  ui->ShowDialog(true, DialogType::StarterPackOffer);
+  EXPECT_FALSE(offer.IsShown()) << "the one-time offer is not made again";
+  EXPECT_EQ(Card(ShopItemType::StarterPack).txtPrice->text, "OWNED") << "every card says so";
+
+  oneTime.Buy("pack.noads", [](const kx::sdk::PurchaseResult&) {});
+  oneTime.Confirm();  // bought outside the game: nothing granted yet
+  EXPECT_FALSE(adsManager->IsNoAds());
+
+  kx::sdk::PurchaseService nextStart{catalogue};  // a new run of this install
+  nextStart.SetOwnedFile(ownedFile);
+  kx::sdk::ScopedPurchaseService useNext{nextStart};
+  EXPECT_TRUE(nextStart.Owns("pack.a"));
+  RestorePurchases();
+  EXPECT_TRUE(adsManager->IsNoAds()) << "remove-ads comes back";
+  EXPECT_EQ(player().currentRuby, 57) << "a restore grants no rubies twice";
+  EXPECT_TRUE(noti->IsShown());
+  EXPECT_EQ(noti->content->text, "Restored: Pack A, No Ads.");
+}
+
+// The BEST VALUE tag goes to the pack with most rubies per unit of price (cash at 1,000 a
+// ruby); remove ads and unpriced packs take no part.
+TEST(BestValue, ThePackWithMostForItsPriceWhateverItsAuthoredTag) {
+  kx::sdk::ProductCatalogue catalogue;
+  catalogue.products = {
+      {"starter", "S", "$1.99", 1990000, "USD"}, {"small", "H", "$0.99", 990000, "USD"},
+      {"chest", "C", "$9.99", 9990000, "USD"},   {"cash", "B", "$0.99", 990000, "USD"},
+      {"noads", "N", "$0.10", 100000, "USD"},    {"free", "F", "", 0, "USD"}};
+  using K = KindOfBenefit;
+  const ProductItemDefine starter{
+      ShopItemType::StarterPack, "starter", {{K::HardCurrency, 60}, {K::SoftCurrency, 5000}}};
+  const ProductItemDefine small{ShopItemType::RubyPack_small, "small", {{K::HardCurrency, 80}}};
+  const ProductItemDefine chest{
+      ShopItemType::RubyPack_greatvalue, "chest", {{K::HardCurrency, 1200}}};
+  const ProductItemDefine cash{ShopItemType::CityBox, "cash", {{K::SoftCurrency, 200000}}};
+  const ProductItemDefine noAds{ShopItemType::RemoveAds, "noads", {{K::NoAds, 0}}};
+  const ProductItemDefine free{ShopItemType::RubyPack_popular, "free", {{K::HardCurrency, 9999}}};
+  struct Case {
+    std::vector<ProductItemDefine> packs;
+    std::optional<ShopItemType> best;
+  };
+  const Case cases[] = {
+      {{starter, small}, ShopItemType::RubyPack_small},  // 80.8 a dollar beats 32.7
+      {{starter, small, chest}, ShopItemType::RubyPack_greatvalue},
+      {{small, cash}, ShopItemType::CityBox},  // 200 rubies' worth of cash for $0.99
+      {{noAds, free, starter}, ShopItemType::StarterPack},
+      {{noAds, free}, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BestValuePack(c.packs, catalogue), c.best);
 }
 
 TEST_F(ShopTest, TheNotEnoughCashDialogShowsTheShareAndAnswersOnlyAWatchedAdvert) {

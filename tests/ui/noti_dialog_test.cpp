@@ -25,8 +25,8 @@ class NotificationDialogTest : public UiWorld {
     noti->cancelButton = &Child(root, "cancel").AddComponent<kx::ui::UIButton>();
   }
 
-  void Open(const char* title, const char* message) {
-    noti->Setup(title, message);
+  void Open(const char* title, const char* message, bool advertPays = false) {
+    noti->Setup(title, message, advertPays);
     ui->ShowDialog(true, DialogType::Noti);
   }
 
@@ -36,7 +36,7 @@ class NotificationDialogTest : public UiWorld {
 TEST_F(NotificationDialogTest, ShowsItsTextsAndAnswersWhichButtonWasPressed) {
   std::vector<bool> answers;
   noti->callback = [&](bool watch) { answers.push_back(watch); };
-  Open("ALERT", "Something to say");
+  Open("ALERT", "Something to say", true);
   EXPECT_EQ(noti->title->text, "ALERT");
   EXPECT_EQ(noti->content->text, "Something to say");
   EXPECT_TRUE(Playing("popup"));
@@ -47,6 +47,25 @@ TEST_F(NotificationDialogTest, ShowsItsTextsAndAnswersWhichButtonWasPressed) {
   ASSERT_TRUE(noti->cancelButton->Click());
   EXPECT_FALSE(noti->IsShown());
   EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+}
+
+// A notice where watching earns nothing ("Purchase cancelled") offers OK alone, centred; the
+// advert button comes back only for an opening that pays for watching.
+TEST_F(NotificationDialogTest, TheAdvertButtonShowsOnlyWhereWatchingPays) {
+  auto& cancelRect = noti->cancelButton->gameObject().AddComponent<kx::ui::UIRect>();
+  cancelRect.anchoredPosition.x = 200.0f;
+  noti->watchAdsButton->gameObject().AddComponent<kx::ui::UIRect>().anchoredPosition.x = -200.0f;
+  Open("SHOP", "Purchase cancelled");
+  EXPECT_FALSE(noti->watchAdsButton->gameObject().activeInHierarchy());
+  EXPECT_FALSE(noti->watchAdsButton->Click());
+  EXPECT_FLOAT_EQ(cancelRect.anchoredPosition.x, 0.0f);
+  noti->PressCancelButton();
+  Open("FREE RUBIES", "Watch a video for 5 rubies", true);
+  EXPECT_TRUE(noti->watchAdsButton->gameObject().activeInHierarchy());
+  EXPECT_FLOAT_EQ(cancelRect.anchoredPosition.x, 200.0f);
+  noti->PressCancelButton();
+  Open("ALERT", "Nothing to watch");
+  EXPECT_FALSE(noti->watchAdsButton->gameObject().activeInHierarchy()) << "not carried over";
 }
 
 TEST_F(NotificationDialogTest, AnOpeningWithoutCallbackAnswersTheEarlierOne) {

@@ -38,7 +38,7 @@ WorldView WorldView::Of(const Camera& camera, float drawableHeight) {
   view.right = t.right();
   view.up = t.up();
   view.nearPlane = camera.nearClipPlane;
-  const float fov = std::clamp(camera.fieldOfView, 1.0f, 179.0f) * (3.14159265f / 180.0f);
+  const float fov = camera.VerticalFieldOfView() * (3.14159265f / 180.0f);
   view.focalPixels = drawableHeight / (2.0f * std::tan(fov * 0.5f));
   return view;
 }

@@ -19,6 +19,8 @@ struct LogState {
   std::shared_ptr<spdlog::logger> file;
   std::vector<Capture*> captures;
   bool echo = true;
+  bool echoTraces = false;
+  bool traceRun = false;  // the run of lines going on is of traces
   // The run of lines of one shape going on, and how many of it were left out.
   std::string shape;
   int repeats = 0;
@@ -66,8 +68,9 @@ std::string ShapeOf(std::string_view text) {
 }
 
 // Writes a line to the console and the file. Caller holds the mutex.
-void Emit(LogState& state, spdlog::level::level_enum level, std::string_view text) {
-  if (state.echo) state.console->log(level, "{}", text);
+void Emit(LogState& state, spdlog::level::level_enum level, std::string_view text,
+          bool trace = false) {
+  if (state.echo && (!trace || state.echoTraces)) state.console->log(level, "{}", text);
   if (state.file) state.file->log(level, "{}", text);
 }
 
@@ -75,13 +78,14 @@ void Emit(LogState& state, spdlog::level::level_enum level, std::string_view tex
 void EndRepeats(LogState& state) {
   if (state.leftOut > 0)
     Emit(state, state.leftOutLevel,
-         fmt::format("... {} more lines like the one above left out", state.leftOut));
+         fmt::format("... {} more lines like the one above left out", state.leftOut),
+         state.traceRun);
   state.leftOut = 0;
 }
 
 }  // namespace
 
-void Deliver(Level level, std::string_view whole) {
+void Deliver(Level level, std::string_view whole, bool trace) {
   const std::string bounded = whole.size() > kMaxLineBytes ? BoundedLine(whole) : std::string();
   const std::string_view text = bounded.empty() ? whole : std::string_view(bounded);
   LogState& state = State();
@@ -101,12 +105,14 @@ void Deliver(Level level, std::string_view whole) {
     state.shape = std::move(shape);
     state.repeats = 1;
     state.leftOutLevel = spdlog::level::info;
+    state.traceRun = trace;
   }
-  Emit(state, spdLevel, text);
+  Emit(state, spdLevel, text, trace);
 }
 
-void Info(std::string_view text) { Deliver(Level::Plain, text); }
-void Error(std::string_view text) { Deliver(Level::Error, text); }
+void Info(std::string_view text) { Deliver(Level::Plain, text, false); }
+void Error(std::string_view text) { Deliver(Level::Error, text, false); }
+void Trace(std::string_view text) { Deliver(Level::Plain, text, true); }
 
 bool OpenFile(const std::filesystem::path& file) {
   std::shared_ptr<spdlog::logger> logger;
@@ -150,6 +156,12 @@ void SetEcho(bool on) {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
   state.echo = on;
+}
+
+void SetEchoTraces(bool on) {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.echoTraces = on;
 }
 
 int ErrorCount() { return State().errors.load(); }

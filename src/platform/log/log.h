@@ -1,8 +1,11 @@
 // The engine console: two levels, plain and error.
 //
 // Every line goes to stderr (unless echo is off, as in tests) and, once a log file is open,
-// to that file in the data folder. Tests open a Capture to read back the exact texts, since
-// many behaviours of the game are specified as log lines.
+// to that file in the data folder. Traces (Trace) are plain lines meant for developers: the
+// log file and captures get them like any other, the console only while traces are echoed
+// (SetEchoTraces), so the console a player sees carries the game's plain and error lines. Tests
+// open a Capture to read back the exact texts, since many behaviours of the game are specified as
+// log lines.
 //
 // Lines are bounded: a text longer than kMaxLineBytes is cut there (at a character boundary)
 // and ends with a note of its full length, so a huge value (a 50 MB save file) cannot flood
@@ -48,6 +51,8 @@ struct Line {
 void Info(std::string_view text);
 // Writes one error line.
 void Error(std::string_view text);
+// Writes one plain line of developer detail (a sound played, a save, an analytics event).
+void Trace(std::string_view text);
 
 // Starts appending to `file` (created with its folder if missing). Returns false and logs an
 // error when the file cannot be opened; logging then goes on without it.
@@ -58,6 +63,8 @@ void CloseFile();
 void Flush();
 // Turns the stderr echo on or off (tests switch it off; captures still see every line).
 void SetEcho(bool on);
+// Whether the stderr echo carries traces too (off at start).
+void SetEchoTraces(bool on);
 // How many error lines were written since start (the headless report counts them).
 int ErrorCount();
 
@@ -81,7 +88,7 @@ class Capture {
   void Clear() { lines_.clear(); }
 
  private:
-  friend void Deliver(Level, std::string_view);
+  friend void Deliver(Level, std::string_view, bool);
   std::vector<Line> lines_;
 };
 

@@ -39,9 +39,18 @@ engine::Mat4 Camera::ViewMatrix() const {
          glm::translate(engine::Mat4(1.0f), -transform().position());
 }
 
+float Camera::VerticalFieldOfView() const {
+  const float fov = ClampedFov(fieldOfView);
+  const float shape = aspect();
+  if (minAspect <= 0.0f || shape >= minAspect) return fov;
+  // Narrower than composed for: widen the vertical view so the width seen stays the same.
+  const float tanHalf = std::tan(glm::radians(fov) * 0.5f) * minAspect / shape;
+  return ClampedFov(glm::degrees(2.0f * std::atan(tanHalf)));
+}
+
 engine::Mat4 Camera::ProjectionMatrix() const {
   // Left-handed: view space looks down +z, as the camera's forward axis does.
-  return glm::perspectiveLH_NO(glm::radians(ClampedFov(fieldOfView)), aspect(), nearClipPlane,
+  return glm::perspectiveLH_NO(glm::radians(VerticalFieldOfView()), aspect(), nearClipPlane,
                                farClipPlane);
 }
 
@@ -51,7 +60,7 @@ Ray Camera::ScreenPointToRay(engine::Vec2 screenPoint) const {
   const float height = size.y > 0.0f ? size.y : 1.0f;
   const float ndcX = 2.0f * screenPoint.x / width - 1.0f;
   const float ndcY = 1.0f - 2.0f * screenPoint.y / height;  // screen y runs down
-  const float tanHalf = std::tan(glm::radians(ClampedFov(fieldOfView)) * 0.5f);
+  const float tanHalf = std::tan(glm::radians(VerticalFieldOfView()) * 0.5f);
   const engine::Vec3 viewDirection(ndcX * tanHalf * aspect(), ndcY * tanHalf, 1.0f);
   const engine::Quat rotation = glm::normalize(transform().rotation());
   Ray ray;
@@ -63,7 +72,7 @@ Ray Camera::ScreenPointToRay(engine::Vec2 screenPoint) const {
 engine::Vec3 Camera::WorldToScreenPoint(const engine::Vec3& world) const {
   const engine::Quat inverseRotation = glm::conjugate(glm::normalize(transform().rotation()));
   const engine::Vec3 view = inverseRotation * (world - transform().position());
-  const float tanHalf = std::tan(glm::radians(ClampedFov(fieldOfView)) * 0.5f);
+  const float tanHalf = std::tan(glm::radians(VerticalFieldOfView()) * 0.5f);
   // A point in the camera's own plane has no image; nudge it so the answer stays finite.
   const float depth = std::abs(view.z) < 1e-6f ? std::copysign(1e-6f, view.z) : view.z;
   const float ndcX = view.x / (depth * tanHalf * aspect());

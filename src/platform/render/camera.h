@@ -35,6 +35,10 @@ class Camera : public engine::Component {
   float fieldOfView = 60.0f;     // vertical, degrees; kept within 1..179 when used
   float nearClipPlane = 0.3f;    // units in front of the camera
   float farClipPlane = 1000.0f;  // units in front of the camera
+  // The narrowest shape (width over height) the picture is composed for; 0: none. In a
+  // narrower window the vertical view widens so everything seen across at this shape stays in
+  // view, shrunk about the centre as a canvas fitted to the width is.
+  float minAspect = 0.0f;
 
   static Camera* Main();
   // The main camera of a given engine (tests with several engines).
@@ -42,6 +46,8 @@ class Camera : public engine::Component {
 
   // Width over height of the window; 1 when the window size is not known.
   float aspect() const;
+  // The vertical field of view used, degrees: fieldOfView, widened below minAspect.
+  float VerticalFieldOfView() const;
   engine::Vec2 screenSize() const;
 
   engine::Mat4 ViewMatrix() const;        // world to view space

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/log/log.h"
+#include "platform/storage/files.h"
 #include "platform/storage/folders.h"
 
 namespace kx::sdk {
@@ -104,6 +105,11 @@ void PurchaseService::Buy(std::string_view productId, Done done) {
     Answer(done, again);
     return;
   }
+  if (product->nonConsumable && Owns(productId)) {
+    failed.message = "already owned";
+    Answer(done, failed);
+    return;
+  }
   pending_ = Pending{{product->id, product->title, product->price}, std::move(done)};
 }
 
@@ -120,8 +126,49 @@ bool PurchaseService::Confirm() {
   result.status = PurchaseStatus::Purchased;
   result.receipt = {pending.sheet.productId, nextId_(), nowMs_()};
   receipts_.push_back(result.receipt);
+  if (const Product* product = catalogue_.Find(result.receipt.productId);
+      product && product->nonConsumable) {
+    owned_.push_back(result.receipt);
+    writeOwned();
+  }
   Answer(pending.done, result);
   return true;
+}
+
+namespace {
+
+struct OwnedList {
+  int version = 1;
+  std::vector<Receipt> owned;
+};
+KX_JSON_RECORD(OwnedList, version, owned)
+
+}  // namespace
+
+void PurchaseService::SetOwnedFile(std::filesystem::path file) {
+  ownedFile_ = std::move(file);
+  owned_.clear();
+  const std::optional<std::string> text = storage::ReadWholeFile(ownedFile_);
+  if (!text) return;
+  if (std::optional<OwnedList> list = json::ParseRecord<OwnedList>(*text)) {
+    owned_ = std::move(list->owned);
+    return;
+  }
+  log::Error("Store: " + ownedFile_.string() + " is not a list of owned products; kept aside");
+  storage::KeepAside(ownedFile_, storage::BadFileSuffix());
+}
+
+bool PurchaseService::Owns(std::string_view productId) const {
+  for (const Receipt& receipt : owned_)
+    if (receipt.productId == productId) return true;
+  return false;
+}
+
+void PurchaseService::writeOwned() {
+  if (ownedFile_.empty()) return;
+  std::string error;
+  if (!storage::WriteFileAtomically(ownedFile_, json::WriteRecord(OwnedList{1, owned_}), &error))
+    log::Error("Store: what is owned was not kept: " + error);
 }
 
 bool PurchaseService::Cancel() {

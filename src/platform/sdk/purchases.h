@@ -17,9 +17,15 @@
 //   the next Buy that asks for the same product, as a store does on the next purchase flow.
 //   A buyer therefore keeps the transaction ids it has granted and never grants one twice.
 //
+// - A non-consumable product (bought once, owned for good: no adverts, a one-time pack) is
+//   owned once confirmed: a second Buy of it answers Failed ("already owned") at once, and
+//   Restore answers the receipts of everything owned, as a store does for its account. With
+//   an owned file (SetOwnedFile, one per install), what is owned survives restarts.
+//
 // The catalogue is the "products" text resource (assets/products.json):
 //   {"version": 1, "products": [{"id": "...", "title": "...", "price": "$0.99",
-//                                 "priceMicros": 990000, "currency": "USD"}, ...]}
+//                                 "priceMicros": 990000, "currency": "USD",
+//                                 "nonConsumable": false}, ...]}
 // Entries without an id, or repeating one, are logged at error level and left out.
 //
 // The game reaches the service of the run through Purchases(); tests install their own with
@@ -27,6 +33,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,8 +50,9 @@ struct Product {
   std::string price;             // the price as the store shows it ("$4.99")
   std::int64_t priceMicros = 0;  // the price in millionths of the currency unit
   std::string currency = "USD";
+  bool nonConsumable = false;  // bought once and owned for good
 };
-KX_JSON_RECORD(Product, id, title, price, priceMicros, currency)
+KX_JSON_RECORD(Product, id, title, price, priceMicros, currency, nonConsumable)
 
 struct ProductCatalogue {
   int version = 1;
@@ -64,6 +72,7 @@ struct Receipt {
   std::string transactionId;
   std::int64_t purchaseTimeMs = 0;  // milliseconds since 1970-01-01 UTC
 };
+KX_JSON_RECORD(Receipt, productId, transactionId, purchaseTimeMs)
 
 enum class PurchaseStatus : std::uint8_t { Purchased, Cancelled, Failed };
 std::string_view PurchaseStatusName(PurchaseStatus status);
@@ -98,6 +107,14 @@ class PurchaseService {
   bool Confirm();
   bool Cancel();
 
+  // --- what is owned (non-consumables) ----------------------------------------------------
+  // Keeps what is owned in `file` (read now; written after each such purchase). A file that
+  // cannot be read as a list of receipts is logged and kept aside, and nothing is owned.
+  void SetOwnedFile(std::filesystem::path file);
+  bool Owns(std::string_view productId) const;
+  // The receipts of every owned product, oldest first.
+  const std::vector<Receipt>& Restore() const { return owned_; }
+
   // --- scripting (tests) ----------------------------------------------------------------
   // The next Confirm is turned down by the store with `message`.
   void FailNextConfirm(std::string message) { failNext_ = std::move(message); }
@@ -124,6 +141,7 @@ class PurchaseService {
     Done done;
   };
   void Answer(Done& done, const PurchaseResult& result);
+  void writeOwned();
 
   ProductCatalogue catalogue_;
   std::optional<Pending> pending_;
@@ -133,6 +151,8 @@ class PurchaseService {
   std::function<std::int64_t()> nowMs_;
   Counts counts_;
   std::vector<Receipt> receipts_;
+  std::vector<Receipt> owned_;
+  std::filesystem::path ownedFile_;
 };
 
 // The catalogue of the "products" resource (empty, after an error line, when it is missing or

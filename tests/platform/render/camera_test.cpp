@@ -117,5 +117,30 @@ TEST_F(Cameras, MainIsTheActiveEnabledCameraTaggedMainCamera) {
   EXPECT_EQ(Camera::Main(), nullptr);
 }
 
+// A window narrower than the shape the floor is composed for shows the same floor, shrunk
+// about the centre exactly as the letterboxed canvas is: every point lands on the canvas where
+// it lands at the composed shape, so the slots stay under their labels and nothing is cut.
+TEST_F(Cameras, ANarrowerWindowThanTheComposedShapeKeepsEveryPointWhereTheCanvasHasIt) {
+  Camera& camera = Make({0.0f, 9.0f, -7.0f}, {52.0f, 0.0f, 0.0f});
+  camera.fieldOfView = 45.0f;
+  camera.minAspect = 1080.0f / 1920.0f;
+  const Vec3 points[] = {{0, 0, 0}, {3.0f, 0.0f, 2.0f}, {-3.2f, 0.0f, -1.5f}, {2.0f, 0.5f, 5.0f}};
+  engine.input().SetScreenSize({1080, 1920});
+  std::vector<Vec2> composed;
+  for (const Vec3& p : points) composed.push_back(camera.WorldToReferencePoint(p));
+  EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(), 45.0f);
+  for (const Vec2 size : {Vec2{1080, 2400}, Vec2{720, 1600}, Vec2{600, 1400}}) {
+    engine.input().SetScreenSize(size);
+    EXPECT_GT(camera.VerticalFieldOfView(), 45.0f);
+    for (std::size_t i = 0; i < composed.size(); ++i) {
+      const Vec2 now = camera.WorldToReferencePoint(points[i]);
+      EXPECT_NEAR(now.x, composed[i].x, 0.5f) << size.x << "x" << size.y << " point " << i;
+      EXPECT_NEAR(now.y, composed[i].y, 0.5f) << size.x << "x" << size.y << " point " << i;
+    }
+  }
+  engine.input().SetScreenSize({1600, 1920});  // wider: the composed view, pillarboxed
+  EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(), 45.0f);
+}
+
 }  // namespace
 }  // namespace kx::render
