@@ -15,6 +15,7 @@
 // target can be destroyed before you look at it again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,6 +42,14 @@ const void* ComponentKind() {
   return &kTag;
 }
 
+// A small number per type asked about through Component::As, the same in every engine.
+std::size_t NextKindQueryId();
+template <typename T>
+std::size_t KindQueryIdOf() {
+  static const std::size_t id = NextKindQueryId();
+  return id;
+}
+
 class Component {
  public:
   Component() = default;
@@ -52,13 +61,25 @@ class Component {
   Transform& transform() const;
   Engine& engine() const;
 
-  // This component as a T, or nullptr: dynamic_cast, but a pointer comparison for a final T.
+  // This component as a T, or nullptr: dynamic_cast, but a pointer comparison for a final T,
+  // and for a base class T an answer kept per exact type (in the component's type bucket), so
+  // the class hierarchy is walked by name once per pair of types, not on every call.
   template <typename T>
   T* As() {
-    if constexpr (std::is_final_v<T>)
+    if constexpr (std::is_final_v<T>) {
       return exactKind_ == ComponentKind<std::remove_cv_t<T>>() ? static_cast<T*>(this) : nullptr;
-    else
-      return dynamic_cast<T*>(this);
+    } else if constexpr (std::is_base_of_v<T, Component>) {
+      return this;
+    } else if constexpr (std::is_base_of_v<Component, T> &&
+                         requires(Component * c) { static_cast<T*>(c); }) {
+      if (!typeBucket_) return dynamic_cast<T*>(this);
+      return IsKind(KindQueryIdOf<std::remove_cv_t<T>>(),
+                    [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; })
+                 ? static_cast<T*>(this)
+                 : nullptr;
+    } else {
+      return dynamic_cast<T*>(this);  // a cross-cast to an interface beside Component
+    }
   }
   template <typename T>
   const T* As() const {
@@ -123,6 +144,10 @@ class Component {
   friend class GameObject;
   friend class TypeRegistry;
   friend class WalkList;
+
+  // Whether this component's exact type is a kind of the type numbered `queryId`; `matches`
+  // answers it the first time for the type (the component must be filed in a type bucket).
+  bool IsKind(std::size_t queryId, bool (*matches)(Component&));
 
   static constexpr std::uint8_t kDefaultFixedStep = 1;
   static constexpr std::uint8_t kDefaultFrame = 2;

@@ -190,6 +190,7 @@ void Engine::ActivateComponent(Component& c) {
   }
   if (c.enabled_ && !c.live_ && !c.destroying_ && c.object_->activeInHierarchy_) {
     c.live_ = true;
+    if (c.started_) MarkReady(c);
     c.OnEnable();
     if (!c.started_) pendingStarts_.push_back(&c);
   }
@@ -249,6 +250,7 @@ void Engine::RunPendingStarts() {
     Component* c = pendingStarts_[i];
     if (!c || c->started_ || !c->live_ || c->destroying_) continue;
     c->started_ = true;
+    MarkReady(*c);
     c->OnStart();
   }
   pendingStarts_.clear();
@@ -256,9 +258,12 @@ void Engine::RunPendingStarts() {
 
 void Engine::ForEachLive(WalkList& walk, void (Component::*hook)(), std::uint8_t defaultBit) {
   const std::size_t count = walk.size();
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = walk.NextReady(0, count); i < count; i = walk.NextReady(i + 1, count)) {
     Component* c = walk[i];
-    if (!c || !c->live_ || !c->started_ || c->destroying_) continue;
+    if (!c->live_ || !c->started_ || c->destroying_) {
+      walk.SetReady(*c, false);
+      continue;
+    }
     (c->*hook)();
     if (c->defaultHooks_ & defaultBit) {
       // Component's own empty hook ran: the type has none, so it leaves the walk for good.
@@ -266,6 +271,11 @@ void Engine::ForEachLive(WalkList& walk, void (Component::*hook)(), std::uint8_t
       walk.Remove(*c);
     }
   }
+}
+
+void Engine::MarkReady(const Component& c) {
+  fixedSteppers_.SetReady(c, true);
+  framers_.SetReady(c, true);
 }
 
 void Engine::CompactWalks() {

@@ -195,6 +195,8 @@ class Engine {
   // Runs a frame hook on every live, started component of the walk, and drops from it those
   // whose type turns out not to override the hook.
   void ForEachLive(WalkList& walk, void (Component::*hook)(), std::uint8_t defaultBit);
+  // A component just became live and started: its frame walks may run it again.
+  void MarkReady(const Component& c);
   void CompactWalks();
   void SweepObjects();
   void FlushDestroys();

@@ -144,7 +144,7 @@ template <typename T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return;
   for (const auto& c : components_)
-    if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroying_) out.push_back(typed);
+    if (auto* typed = c->template As<T>(); typed && !c->destroying_) out.push_back(typed);
   for (GameObject* child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
 }
 

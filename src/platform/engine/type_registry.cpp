@@ -12,6 +12,18 @@ std::size_t TypeRegistry::NextQueryId() {
   return next.fetch_add(1, std::memory_order_relaxed);
 }
 
+std::size_t NextKindQueryId() {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool Component::IsKind(std::size_t queryId, bool (*matches)(Component&)) {
+  std::vector<std::uint8_t>& kinds = typeBucket_->kinds;
+  if (kinds.size() <= queryId) kinds.resize(queryId + 1, 0);
+  if (kinds[queryId] == 0) kinds[queryId] = matches(*this) ? 1 : 2;
+  return kinds[queryId] == 1;
+}
+
 TypeRegistry::Bucket& TypeRegistry::Add(Component& component) {
   std::unique_ptr<Bucket>& slot = buckets_[std::type_index(typeid(component))];
   if (!slot) slot = std::make_unique<Bucket>();

@@ -32,6 +32,9 @@ struct TypeBucket {
   std::vector<Component*> members;  // in the order they were added
   std::size_t checkedQueries = 0;   // queries this bucket has been matched against
   std::uint8_t defaultHooks = 0;    // frame hooks the type does not override (Component bits)
+  // Component::As answers for the bucket's type, by KindQueryIdOf: 0 not asked yet, 1 it is
+  // one, 2 it is not.
+  std::vector<std::uint8_t> kinds;
 };
 
 class TypeRegistry {

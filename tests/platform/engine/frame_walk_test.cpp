@@ -61,5 +61,57 @@ TEST(FrameWalks, AComponentDisabledOrOnAnInactiveObjectIsCalledAgainOnceLiveAgai
   EXPECT_EQ(calls, (Calls{"a.frame", "a.frame"}));
 }
 
+// Wakes another component from its own frame hook.
+struct Waker : Component {
+  Waker(Calls& calls, Component*& target) : calls_(calls), target_(target) {}
+  void OnFrame() override {
+    calls_.push_back("waker.frame");
+    if (target_) target_->SetEnabled(true);
+  }
+
+ private:
+  Calls& calls_;
+  Component*& target_;
+};
+
+TEST(FrameWalks, ALongRunOfSleepingComponentsIsPassedOverAndOneWokenLaterInTheWalkRunsAtOnce) {
+  Calls calls;
+  Engine engine;
+  Component* toWake = nullptr;
+  engine.CreateObject("waker").AddComponent<Waker>(calls, toWake);
+  // More sleepers than a whole number of eight, on both sides of the one woken.
+  std::vector<Ticker*> sleepers;
+  for (int i = 0; i < 11; ++i)
+    sleepers.push_back(&engine.CreateObject("s").AddComponent<Ticker>(calls, "s"));
+  Ticker& late = engine.CreateObject("late").AddComponent<Ticker>(calls, "late");
+  for (int i = 0; i < 13; ++i)
+    sleepers.push_back(&engine.CreateObject("s").AddComponent<Ticker>(calls, "s"));
+  Ticker& last = engine.CreateObject("last").AddComponent<Ticker>(calls, "last");
+  engine.Step(0.0f);  // every one started
+  for (Ticker* s : sleepers) s->SetEnabled(false);
+  late.SetEnabled(false);
+  calls.clear();
+  engine.Step(0.0f);
+  EXPECT_EQ(calls, (Calls{"waker.frame", "last.frame"}));
+
+  calls.clear();
+  toWake = &late;
+  engine.Step(0.0f);
+  EXPECT_EQ(calls, (Calls{"waker.frame", "late.frame", "last.frame"}))
+      << "woken by an earlier component, it runs in the same walk";
+
+  calls.clear();
+  toWake = nullptr;
+  sleepers.back()->gameObject().SetActive(false);
+  sleepers.back()->gameObject().SetActive(true);
+  engine.Step(0.0f);
+  EXPECT_EQ(calls, (Calls{"waker.frame", "late.frame", "last.frame"}))
+      << "a disabled one stays asleep through its object's activation";
+  sleepers.front()->SetEnabled(true);
+  calls.clear();
+  engine.Step(0.0f);
+  EXPECT_EQ(calls, (Calls{"waker.frame", "s.frame", "late.frame", "last.frame"}));
+}
+
 }  // namespace
 }  // namespace kx::engine
