@@ -27,7 +27,9 @@ using Kestrix::DialogType;
 namespace {
 
 // The bot's own sequence: another stream than the game's for the same run seed.
-constexpr std::uint64_t kBotStream = 0x746170706572ull;  // "tapper"
+constexpr std::uint64_t kBotStream = 0x746170706572ull;     // "tapper"
+constexpr std::uint64_t kAdvertStream = 0x616476657274ull;  // "advert"
+constexpr double kHourSeconds = 3600.0;
 // Notes slower than this (units per second) lie still enough to be hit where they are seen.
 constexpr float kRestingSpeed = 0.05f;
 constexpr int kNoteAttempts = 4;
@@ -67,7 +69,9 @@ bool NoteFlyingNear(const engine::Engine& engine, std::vector<Kestrix::Dollar*>&
 }  // namespace
 
 TapperBot::TapperBot(double tapsPerSecond, std::uint64_t runSeed)
-    : interval_(1.0 / tapsPerSecond), random_(runSeed ^ kBotStream) {
+    : interval_(1.0 / tapsPerSecond),
+      random_(runSeed ^ kBotStream),
+      advertRandom_(runSeed ^ kAdvertStream) {
   resting_.reserve(Kestrix::Wallet::kMaxNotesOnFloor);
   landed_.reserve(Kestrix::Wallet::kMaxNotesOnFloor);
 }
@@ -87,6 +91,11 @@ void TapperBot::BeforeFrame(engine::Engine& engine) {
     dialogsQuietUntil_ = now + kAfterAdvertSeconds;
     return;
   }
+  if (spending_.Dragging()) {
+    spending_.StepDrag(engine);
+    if (!spending_.Dragging()) nextTap_ = now + interval_;
+    return;
+  }
   if (now < nextTap_ || !findScene(engine)) return;
   const std::optional<Choice> choice = choose(engine, now);
   if (!choice) return;
@@ -95,8 +104,23 @@ void TapperBot::BeforeFrame(engine::Engine& engine) {
   else
     engine.input().TapAt(choice->point);
   count(choice->target);
-  if (choice->target == Target::Double) dialogsQuietUntil_ = now + kAfterAdvertSeconds;
+  if (choice->target == Target::Double) {
+    dialogsQuietUntil_ = now + kAfterAdvertSeconds;
+    advertsAt_.push_back(now);
+  }
   nextTap_ = now + interval_;
+}
+
+bool TapperBot::wantsAdvert(double now) {
+  if (rewardAdvert_) return *rewardAdvert_;
+  while (!advertsAt_.empty() && advertsAt_.front() <= now - kHourSeconds) advertsAt_.pop_front();
+  const bool underLimit = advertHabit_.atMostPerHour <= 0 ||
+                          static_cast<int>(advertsAt_.size()) < advertHabit_.atMostPerHour;
+  // Drawn even over the limit, so one opening's draw does not shift every later one.
+  const bool accepts = advertRandom_.Value() < advertHabit_.acceptChance;
+  rewardAdvert_ = underLimit && accepts;
+  if (!*rewardAdvert_) ++counts_.advertsDeclined;
+  return *rewardAdvert_;
 }
 
 std::optional<TapperBot::Choice> TapperBot::choose(engine::Engine& engine, double now) {
@@ -147,13 +171,18 @@ std::optional<TapperBot::Choice> TapperBot::dialogButton(engine::Engine& engine,
     dialogOpen = true;
     return tap(noti->cancelButton.get(), Target::CloseNotification);
   }
-  if (auto* reward = ui.GetDialogComponent<Kestrix::RewardDialog>(DialogType::Reward);
-      reward && reward->IsShown()) {
+  auto* reward = ui.GetDialogComponent<Kestrix::RewardDialog>(DialogType::Reward);
+  if (!reward || !reward->IsShown()) rewardAdvert_.reset();  // the next opening decides anew
+  if (reward && reward->IsShown()) {
     dialogOpen = true;
-    if (watchesAdverts_ && VantorGamePackage::AdsManager::Instance().IsRewardVideoLoaded())
+    if (mayPress && ShownButton(reward->doubleButton) &&
+        VantorGamePackage::AdsManager::Instance().IsRewardVideoLoaded() &&
+        wantsAdvert(engine.time().time))
       if (auto choice = tap(ShownButton(reward->doubleButton), Target::Double)) return choice;
     if (auto choice = tap(ShownButton(reward->claimButton), Target::Claim)) return choice;
-    return tap(ShownButton(reward->noThanksButton), Target::Decline);
+    if (auto choice = tap(ShownButton(reward->noThanksButton), Target::Decline)) return choice;
+    // Out of reach while a spending dialog lies over it (the starter-pack offer that a plain
+    // claim's interstitial brings): that one is closed first, below.
   }
   if (auto* box = ui.GetDialogComponent<Kestrix::GiftBoxDialog>(DialogType::Giftbox);
       box && box->IsShown()) {
@@ -250,7 +279,7 @@ std::optional<TapperBot::Choice> TapperBot::note(engine::Engine& engine) {
 void TapperBot::count(Target target) {
   ++counts_.taps;
   switch (target) {
-    case Target::Note: ++counts_.notes; break;
+    case Target::Note: ++counts_.tapsOnNotes; break;
     case Target::Double: ++counts_.doubles; break;
     case Target::Claim: ++counts_.claims; break;
     case Target::Decline: ++counts_.declines; break;
@@ -267,22 +296,14 @@ void TapperBot::count(Target target) {
 }
 
 nlohmann::ordered_json TapperBot::Report() const {
-  nlohmann::ordered_json report{{"name", "tapper"},
-                                {"tapsPerSecond", 1.0 / interval_},
-                                {"taps", counts_.taps},
-                                {"tapsOnNotes", counts_.notes},
-                                {"doubles", counts_.doubles},
-                                {"claims", counts_.claims},
-                                {"declines", counts_.declines},
-                                {"notificationsClosed", counts_.notificationsClosed},
-                                {"giftBoxesOpened", counts_.giftBoxesOpened},
-                                {"robotHands", counts_.robotHands},
-                                {"goldTimes", counts_.goldTimes},
-                                {"promotionsClosed", counts_.promotionsClosed},
-                                {"rankingsViewed", counts_.rankingsViewed},
-                                {"framesWaitingForAdverts", counts_.framesWaitingForAdverts},
-                                {"daily", daily_.Report()},
-                                {"spending", spending_.Report()}};
+  nlohmann::ordered_json report{{"name", "tapper"}, {"tapsPerSecond", 1.0 / interval_}};
+  nlohmann::ordered_json counts;
+  to_json(counts, counts_);
+  report.update(counts);
+  report["advertAcceptChance"] = advertHabit_.acceptChance;
+  report["advertsAtMostPerHour"] = advertHabit_.atMostPerHour;
+  report["daily"] = daily_.Report();
+  report["spending"] = spending_.Report();
   if (packs_) report["packs"] = packs_->Report();
   return report;
 }
