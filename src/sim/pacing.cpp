@@ -262,16 +262,24 @@ std::vector<PacingOutcome> CheckPacing(const std::vector<PacingCheck>& checks,
       const std::string measured = std::isinf(outcome.measured) ? std::string("never")
                                    : perHour ? fmt::format("{:.1f} per hour", outcome.measured)
                                              : fmt::format("{:.1f} min", outcome.measured);
-      outcome.detail =
-          fmt::format("{} of {} {} player(s): {} ({} {:g}{})",
-                      QuantileName(check.quantile, IsLowerBound(check)), group.players.size(),
-                      group.policy, measured, IsLowerBound(check) ? "at least" : "limit",
-                      check.limit, perHour ? " per hour" : " min");
+      outcome.who =
+          fmt::format("{} of {} {} player(s)", QuantileName(check.quantile, IsLowerBound(check)),
+                      group.players.size(), group.policy);
+      outcome.measuredText = measured;
+      outcome.limitText = fmt::format("{} {:g}{}", IsLowerBound(check) ? "at least" : "limit",
+                                      check.limit, perHour ? " per hour" : " min");
+      outcome.detail = fmt::format("{}: {} ({})", outcome.who, measured, outcome.limitText);
       outcomes.push_back(outcome);
     }
     if (!any)
-      outcomes.push_back({check.text, "", false, std::nan(""),
-                          fmt::format("no {} players in this study", check.policy)});
+      outcomes.push_back({.text = check.text,
+                          .config = "",
+                          .holds = false,
+                          .measured = std::nan(""),
+                          .detail = fmt::format("no {} players in this study", check.policy),
+                          .who = "",
+                          .measuredText = "",
+                          .limitText = ""});
   }
   return outcomes;
 }

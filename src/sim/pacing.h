@@ -61,7 +61,11 @@ struct PacingOutcome {
   std::string config;
   bool holds = false;
   double measured = 0.0;  // what the quantile came to (minutes or adverts per hour)
-  std::string detail;     // a readable line: "median 12.3 min (limit 15)"
+  std::string
+      detail;       // a readable line: "median of 64 diligent player(s): 12.3 min (limit 15 min)"
+  std::string who;  // "median of 64 diligent player(s)"
+  std::string measuredText;  // "12.3 min", "never"
+  std::string limitText;     // "limit 15 min", "at least 3 min"
 };
 
 // Whether the check is a lower bound ("not before", "at least").
