@@ -19,6 +19,7 @@
 #include "ui/noti_dialog.h"
 #include "ui/reward_dialog.h"
 #include "ui/ui_manager.h"
+#include "ui/welcome_back_dialog.h"
 
 namespace kx::app {
 
@@ -111,16 +112,16 @@ void TapperBot::BeforeFrame(engine::Engine& engine) {
   nextTap_ = now + interval_;
 }
 
-bool TapperBot::wantsAdvert(double now) {
-  if (rewardAdvert_) return *rewardAdvert_;
+bool TapperBot::wantsAdvert(double now, std::optional<bool>& decision) {
+  if (decision) return *decision;
   while (!advertsAt_.empty() && advertsAt_.front() <= now - kHourSeconds) advertsAt_.pop_front();
   const bool underLimit = advertHabit_.atMostPerHour <= 0 ||
                           static_cast<int>(advertsAt_.size()) < advertHabit_.atMostPerHour;
   // Drawn even over the limit, so one opening's draw does not shift every later one.
   const bool accepts = advertRandom_.Value() < advertHabit_.acceptChance;
-  rewardAdvert_ = underLimit && accepts;
-  if (!*rewardAdvert_) ++counts_.advertsDeclined;
-  return *rewardAdvert_;
+  decision = underLimit && accepts;
+  if (!*decision) ++counts_.advertsDeclined;
+  return *decision;
 }
 
 std::optional<TapperBot::Choice> TapperBot::choose(engine::Engine& engine, double now) {
@@ -177,12 +178,23 @@ std::optional<TapperBot::Choice> TapperBot::dialogButton(engine::Engine& engine,
     dialogOpen = true;
     if (mayPress && ShownButton(reward->doubleButton) &&
         VantorGamePackage::AdsManager::Instance().IsRewardVideoLoaded() &&
-        wantsAdvert(engine.time().time))
+        wantsAdvert(engine.time().time, rewardAdvert_))
       if (auto choice = tap(ShownButton(reward->doubleButton), Target::Double)) return choice;
     if (auto choice = tap(ShownButton(reward->claimButton), Target::Claim)) return choice;
     if (auto choice = tap(ShownButton(reward->noThanksButton), Target::Decline)) return choice;
     // Out of reach while a spending dialog lies over it (the starter-pack offer that a plain
     // claim's interstitial brings): that one is closed first, below.
+  }
+  // Welcome back: doubled when an advert is ready and the habit says yes, as the reward dialog.
+  auto* welcome = ui.GetDialogComponent<Kestrix::WelcomeBackDialog>(DialogType::WelcomeBack);
+  if (!welcome || !welcome->IsShown()) welcomeAdvert_.reset();
+  if (welcome && welcome->IsShown()) {
+    dialogOpen = true;
+    if (mayPress && ShownButton(welcome->doubleButton) &&
+        VantorGamePackage::AdsManager::Instance().IsRewardVideoLoaded() &&
+        wantsAdvert(engine.time().time, welcomeAdvert_))
+      if (auto choice = tap(ShownButton(welcome->doubleButton), Target::Double)) return choice;
+    return tap(ShownButton(welcome->collectButton), Target::Claim);
   }
   if (auto* box = ui.GetDialogComponent<Kestrix::GiftBoxDialog>(DialogType::Giftbox);
       box && box->IsShown()) {

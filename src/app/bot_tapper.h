@@ -8,6 +8,8 @@
 //      yes (decided once per opening: watched with the habit's chance, and never more than
 //      its number an hour of game time), else claim; an offer it did not ask for (a booster
 //      for an advert) it declines;
+//   3b. welcome back: double the sum with an advert when one is ready and the habit says
+//      yes, else collect it;
 //   4. the gift box: open it once its claim button shows;
 //   4b. the daily round (bot_daily.h): the more menu, the wheel's free spin, the calendar's
 //      claims, the missions' withdrawal;
@@ -126,8 +128,9 @@ class TapperBot : public Bot {
   std::optional<Choice> booster(engine::Engine& engine);
   std::optional<Choice> note(engine::Engine& engine);
   void count(Target target);
-  // Whether to double the reward dialog now shown with an advert (decided once an opening).
-  bool wantsAdvert(double now);
+  // Whether to double the dialog now shown with an advert; `decision` keeps the answer for
+  // the dialog's opening (reset by the caller when it closes).
+  bool wantsAdvert(double now, std::optional<bool>& decision);
 
   double interval_;
   double nextTap_ = 0.0;            // game seconds
@@ -148,9 +151,10 @@ class TapperBot : public Bot {
   std::optional<BotPacks> packs_;
   TapSink tapSink_;
   AdvertHabit advertHabit_;
-  device::Random advertRandom_;       // the habit's own draws: note choices stay as they were
-  std::optional<bool> rewardAdvert_;  // the decision for the reward dialog's current opening
-  std::deque<double> advertsAt_;      // game seconds of the adverts asked for, the last hour
+  device::Random advertRandom_;        // the habit's own draws: note choices stay as they were
+  std::optional<bool> rewardAdvert_;   // the decision for the reward dialog's current opening
+  std::optional<bool> welcomeAdvert_;  // ... and the welcome-back dialog's
+  std::deque<double> advertsAt_;       // game seconds of the adverts asked for, the last hour
 };
 
 KX_JSON_RECORD(TapperBot::Counts, taps, tapsOnNotes, doubles, claims, declines, notificationsClosed,

@@ -6,6 +6,7 @@
 #include "features/daily_login_manager.h"
 #include "features/mission_tracker.h"
 #include "features/spin_dialog.h"
+#include "features/welcome_back.h"
 
 namespace kx::app {
 
@@ -36,6 +37,16 @@ nlohmann::ordered_json DailyJson(const engine::Engine& engine) {
   daily["missionsCompleted"] = missions ? missions->missionsCompleted() : 0;
   daily["missionRewardsWithdrawn"] = missions ? missions->withdrawals() : 0;
   return daily;
+}
+
+nlohmann::ordered_json WelcomeBackJson(const engine::Engine& engine) {
+  Kestrix::WelcomeBackTally tally;
+  if (const auto* offers = engine.FindObjectOfType<Kestrix::WelcomeBack>(true))
+    tally = offers->Tally();
+  return {{"secondsAway", tally.secondsAway},
+          {"cashOffered", tally.cashOffered},
+          {"cashCollected", tally.cashCollected},
+          {"doubled", tally.doubled}};
 }
 
 }  // namespace kx::app

@@ -10,5 +10,8 @@
 namespace kx::app {
 
 nlohmann::ordered_json DailyJson(const engine::Engine& engine);
+// The welcome-back offers of the run: seconds away, cash offered and collected, whether an
+// advert doubled it (zeros when nothing was offered).
+nlohmann::ordered_json WelcomeBackJson(const engine::Engine& engine);
 
 }  // namespace kx::app

@@ -77,6 +77,7 @@ std::optional<nlohmann::ordered_json> PlayHeadless(const RunOptions& options, st
   if (const int signal = QuitSignal())
     log::Info(fmt::format("{} received: saving and quitting", QuitSignalName(signal)));
   const nlohmann::ordered_json daily = DailyJson(engine);
+  const nlohmann::ordered_json welcomeBack = WelcomeBackJson(engine);
   session.Quit();
   StopRunClock(options);
   const double wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
@@ -94,6 +95,7 @@ std::optional<nlohmann::ordered_json> PlayHeadless(const RunOptions& options, st
   report["bot"] = bot ? bot->Report() : nlohmann::ordered_json(nullptr);
   report["play"] = PlayJson(tally);
   report["daily"] = daily;
+  report["welcomeBack"] = welcomeBack;
   report["timing"] = {{"wallSeconds", wallSeconds},
                       {"realTimeFactor", speed},
                       {"frameTime", SummaryJson(stats.Summarise())},

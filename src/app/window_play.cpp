@@ -77,6 +77,7 @@ int PlayInWindow(RunOptions options) {
       bot = MakeBot(*spec, session.seed());
   }
   nlohmann::ordered_json daily;
+  nlohmann::ordered_json welcomeBack;
   const int code = RunWindow(
       window, session.engine(),
       [&session, &bot, frame = std::uint64_t{0}](float seconds) mutable {
@@ -85,10 +86,11 @@ int PlayInWindow(RunOptions options) {
         // About once a second: the peak of the report is the highest reading seen.
         if (++frame % 60 == 0) MemoryNow();
       },
-      [&session, &tally, &ownedAtEnd, &anonymousAtEnd, &daily] {
+      [&session, &tally, &ownedAtEnd, &anonymousAtEnd, &daily, &welcomeBack] {
         ownedAtEnd = OwnedResidentMebibytes();
         anonymousAtEnd = AnonymousResidentMebibytes();
         daily = DailyJson(session.engine());
+        welcomeBack = WelcomeBackJson(session.engine());
         if (auto* observer = session.engine().FindObjectOfType<PlayObserver>(true)) {
           observer->Poll();
           tally = observer->tally();
@@ -118,6 +120,7 @@ int PlayInWindow(RunOptions options) {
   report["bot"] = bot ? bot->Report() : nlohmann::ordered_json(nullptr);
   report["play"] = PlayJson(tally);
   report["daily"] = daily;
+  report["welcomeBack"] = welcomeBack;
   report["timing"] = {{"wallSeconds", wallSeconds},
                       {"firstFrameMs", stats.firstFrameMs},
                       {"frameWorkMs", SummaryJson(stats.frameMs.Summarise())},

@@ -14,6 +14,7 @@
 #include "data/record_check.h"
 #include "online/playfab_manager.h"
 #include "online/playfab_service_manager.h"
+#include "platform/device/clock.h"
 #include "platform/log/log.h"
 #include "platform/storage/background_writer.h"
 #include "platform/storage/files.h"
@@ -61,6 +62,11 @@ bool& BlockReported() {
   return reported;
 }
 
+std::optional<kx::device::SystemTime>& RecordSavedAtLoad() {
+  static std::optional<kx::device::SystemTime> savedAt;
+  return savedAt;
+}
+
 // Every write of the save file goes through one writer, so a save asked for later never lands
 // before one asked for earlier.
 kx::storage::BackgroundWriter& Writer() {
@@ -81,7 +87,9 @@ void SaveLocal(const PlayerData& p, bool wait = true) {
     return;
   }
   if (kx::storage::ProbeFile(path) != kx::storage::PathState::File) return;
-  const auto ticket = Writer().Submit(path, kx::json::WriteRecord(p));
+  // Dated by the device's clock: the file's time is when the player last played, in the clock
+  // the game reads (a run started elsewhere in the calendar included).
+  const auto ticket = Writer().Submit(path, kx::json::WriteRecord(p), kx::device::UtcNow());
   if (wait) Writer().Wait(path, ticket);
 }
 
@@ -242,6 +250,7 @@ PlayerData LoadSaveData::LoadPlayerData() {
     ~NoteWhenLoaded() { NoteRecordLoaded(); }
   } noteWhenLoaded;
   Writer().Drain();  // the loads below read and write the file directly
+  RecordSavedAtLoad() = kx::storage::ModificationTime(filePlayerPath());
   BlockLocalSaves({});
   kx::storage::RemoveLeftoverTemporaries(filePlayerPath());
   if (PlayfabServiceManager::IsLoggedIn) {
@@ -259,6 +268,8 @@ PlayerData LoadSaveData::LoadPlayerData() {
   }
   return LoadLocal();
 }
+
+std::optional<kx::device::SystemTime> LoadSaveData::RecordSavedAt() { return RecordSavedAtLoad(); }
 
 bool LoadSaveData::LocalSaveBlocked() { return !LocalSaveBlock().empty(); }
 

@@ -37,11 +37,13 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/game_tables.h"
 #include "data/player_data.h"
+#include "platform/device/clock.h"
 
 namespace Kestrix {
 
@@ -59,6 +61,10 @@ class LoadSaveData {
 
   // The local save without waiting for the disk (the save policy's saves, floor/save_policy.h).
   static void SaveLocalInBackground(const PlayerData& p);
+  // When the save file was last written before this run's load, by the device's clock (each
+  // local save dates the file so): how long the player was away. Nothing for a new player or
+  // a file with no time to read.
+  static std::optional<kx::device::SystemTime> RecordSavedAt();
   // Blocks until every save asked for so far is on disk (the quit path).
   static void WaitForSaves();
   // Whether this run must not write the save file (it could not be read at load), and why.

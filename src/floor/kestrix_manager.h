@@ -97,6 +97,9 @@ class KestrixManager : public SingletonBehavior<KestrixManager> {
   void SetState(GameState state) { CurrentState = state; }
   void StartGame();
   void PauseGame(bool paused);
+  // Cash a player claimed (a reward paid outside the floor): credited and saved at once, then
+  // what the new balance unlocks and shows.
+  void CreditClaimedCash(float gain) { creditCash(gain, /*saveNow=*/true); }
   // A note arrived in its slot: its value (x10 in gold time) is added to the cash.
   void CollectMoney(const DollarNoteData& note, const kx::engine::Vec3& position);
 

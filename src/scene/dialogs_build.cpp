@@ -290,6 +290,7 @@ void BuildDialogs(Engine& engine, SceneParts& parts) {
   BuildReward(engine, parts);
   BuildGiftbox(engine, parts);
   BuildSpendingDialogs(engine, parts);
+  BuildWelcomeBack(engine, parts);
   // Last, so it lies over a reward dialog that opens it (no advert ready).
   BuildNotification(engine, parts);
   BuildQuitConfirm(engine, parts);

@@ -68,6 +68,8 @@ void BuildHud(engine::Engine& engine, SceneParts& parts);
 void BuildDailyFeatures(engine::Engine& engine, SceneParts& parts);
 // The dialogs of the floor (notification, reward, gift box), registered in the dialog manager.
 void BuildDialogs(engine::Engine& engine, SceneParts& parts);
+// The welcome-back offer and what opens it.
+void BuildWelcomeBack(engine::Engine& engine, SceneParts& parts);
 // The advert layer on its own canvas over everything else (store/advert_view.h).
 void BuildAdvertLayer(engine::Engine& engine);
 

@@ -18,6 +18,7 @@ std::string_view DialogTypeName(DialogType type) {
     case DialogType::Login: return "Login";
     case DialogType::ThreeDaysMission: return "ThreeDaysMission";
     case DialogType::StarterPackOffer: return "StarterPackOffer";
+    case DialogType::WelcomeBack: return "WelcomeBack";
   }
   // Only the enumeration's own names are static; anything else is a programmer's mistake.
   return "?";

@@ -45,6 +45,7 @@ enum class DialogType : std::int32_t {
   Login = 11,
   ThreeDaysMission = 12,
   StarterPackOffer = 13,
+  WelcomeBack = 14,
 };
 
 // "Noti", "Giftbox", ...; a value outside the enumeration as its number.

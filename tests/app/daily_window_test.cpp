@@ -29,6 +29,7 @@
 #include "platform/device/clock.h"
 #include "platform/gl/frame_png.h"
 #include "platform/sdk/ad_network.h"
+#include "platform/storage/files.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/settings_store.h"
 #include "platform/ui/canvas.h"
@@ -78,7 +79,9 @@ class DailyInAWindow {
 
   bool Start(std::string& error) {
     {
-      std::ofstream(folder_.Path() / "PlayerData.txt") << kSave << "\n";
+      // Saved a minute before this morning's start, so no welcome-back sum comes in between.
+      storage::WriteFileAtomically(folder_.Path() / "PlayerData.txt", std::string(kSave) + "\n",
+                                   Morning() - std::chrono::minutes(1));
       // The last new day was yesterday; the hint was seen long ago.
       const int today = static_cast<int>(std::floor(device::ToOleDate(Morning())));
       std::ofstream(folder_.Path() / "settings.json")

@@ -14,6 +14,8 @@
 
 #include "data/configuration.h"
 #include "data/load_save_data.h"
+#include "data/welcome_back.h"
+#include "platform/log/log.h"
 #include "platform/storage/files.h"
 #include "platform/storage/folders.h"
 
@@ -219,6 +221,19 @@ TEST(ShippedServiceFilesTest, AdsAndServicesSettingsArePresent) {
   EXPECT_EQ(services.at("isUsingFirebase"), true);
   EXPECT_EQ(services.at("isInited"), true);
   EXPECT_TRUE(services.at("version").is_number_integer());
+}
+
+// Welcome back pays a share of what the wallet throws, for at most two hours, after at least a
+// few minutes away: the shipped rules read as written, with no error line.
+TEST_F(ShippedAssetsTest, WelcomeBackRulesReadAsAuthored) {
+  const nlohmann::json authored = ReadJsonAsset("welcome_back.json");
+  const int errors = kx::log::ErrorCount();
+  const WelcomeBackRules rules = ReadWelcomeBackRules();
+  EXPECT_EQ(kx::log::ErrorCount(), errors);
+  EXPECT_DOUBLE_EQ(rules.share, authored.at("share").get<double>());
+  EXPECT_DOUBLE_EQ(rules.capSeconds, 7200.0);
+  EXPECT_GE(rules.minSecondsAway, 60.0);
+  EXPECT_GT(rules.share, 0.0);
 }
 
 }  // namespace

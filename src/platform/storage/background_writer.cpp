@@ -14,13 +14,14 @@ BackgroundWriter::~BackgroundWriter() {
   if (worker_.joinable()) worker_.join();
 }
 
-BackgroundWriter::Ticket BackgroundWriter::Submit(const std::filesystem::path& file,
-                                                  std::string contents) {
+BackgroundWriter::Ticket BackgroundWriter::Submit(
+    const std::filesystem::path& file, std::string contents,
+    std::optional<std::chrono::system_clock::time_point> modified) {
   Ticket ticket = 0;
   {
     std::lock_guard lock(mutex_);
     ticket = nextTicket_++;
-    pending_[file] = Pending{std::move(contents), ticket};
+    pending_[file] = Pending{std::move(contents), ticket, modified};
     if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
   }
   wake_.notify_one();
@@ -59,7 +60,8 @@ void BackgroundWriter::run() {
     lock.unlock();
 
     std::string error;
-    const bool ok = WriteFileAtomically(file, job.contents, &error);
+    const bool ok = job.modified ? WriteFileAtomically(file, job.contents, *job.modified, &error)
+                                 : WriteFileAtomically(file, job.contents, &error);
     if (!ok) log::Error("Cannot save " + file.string() + ": " + error);
 
     lock.lock();

@@ -15,11 +15,13 @@
 // writing what is pending. Any thread may call every member.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -35,8 +37,10 @@ class BackgroundWriter {
   BackgroundWriter(const BackgroundWriter&) = delete;
   BackgroundWriter& operator=(const BackgroundWriter&) = delete;
 
-  // Queues `contents` as the next content of `file`; answers its ticket.
-  Ticket Submit(const std::filesystem::path& file, std::string contents);
+  // Queues `contents` as the next content of `file`; answers its ticket. With `modified`, the
+  // file is written with that modification time (WriteFileAtomically's dated form).
+  Ticket Submit(const std::filesystem::path& file, std::string contents,
+                std::optional<std::chrono::system_clock::time_point> modified = std::nullopt);
   // Blocks until the submission `ticket` of `file` is written or superseded by a newer one
   // that is; answers whether that write succeeded.
   bool Wait(const std::filesystem::path& file, Ticket ticket);
@@ -49,6 +53,7 @@ class BackgroundWriter {
   struct Pending {
     std::string contents;
     Ticket ticket = 0;
+    std::optional<std::chrono::system_clock::time_point> modified;
   };
   struct Written {
     Ticket ticket = 0;  // the newest submission whose write has finished

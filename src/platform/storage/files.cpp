@@ -109,6 +109,59 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+// Sets an open file's modification (and access) time, to the nanosecond where the file system
+// keeps it; before its flush, so the time is as durable as the content.
+bool SetModificationTime(int fd, std::chrono::system_clock::time_point when) {
+  const auto sinceEpoch =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
+  timespec times[2];
+  times[0].tv_sec = static_cast<time_t>(sinceEpoch / 1'000'000'000);
+  times[0].tv_nsec = static_cast<long>(sinceEpoch % 1'000'000'000);
+  if (times[0].tv_nsec < 0) {
+    times[0].tv_nsec += 1'000'000'000;
+    times[0].tv_sec -= 1;
+  }
+  times[1] = times[0];
+  return ::futimens(fd, times) == 0;
+}
+
+bool WriteAtomically(const fs::path& file, std::string_view contents,
+                     std::optional<std::chrono::system_clock::time_point> modified,
+                     std::string* error) {
+  const fs::path folder = file.parent_path();
+  if (!folder.empty()) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return Fail("Cannot create the folder " + folder.string() + ": " + ec.message(), error);
+  }
+
+  fs::path temporary;
+  const int fd = CreateTemporaryBeside(file, temporary);
+  if (fd < 0) {
+    return Fail("Cannot create a temporary file for " + file.string() + ": " + ErrnoText(errno),
+                error);
+  }
+  FileDescriptor guard(fd);
+  const auto abandon = [&](const std::string& what) {
+    const std::string message = what + " " + file.string() + ": " + ErrnoText(errno);
+    if (guard.Get() >= 0) guard.Close();
+    ::unlink(temporary.c_str());
+    return Fail(message, error);
+  };
+
+  if (!WriteAll(fd, contents)) return abandon("Cannot write");
+  if (modified && !SetModificationTime(fd, *modified)) return abandon("Cannot date");
+  if (::fsync(fd) != 0) return abandon("Cannot flush");
+  if (!guard.Close()) return abandon("Cannot close");
+  if (std::rename(temporary.c_str(), file.c_str()) != 0) return abandon("Cannot replace");
+  if (!SyncFolder(folder)) {
+    // The new content is in place and readable; only its survival of a power loss is in
+    // doubt, so this is not a failure of the write.
+    log::Error("Cannot flush the folder of " + file.string() + ": " + ErrnoText(errno));
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const fs::path& file) {
@@ -142,37 +195,21 @@ std::optional<std::string> ReadWholeFile(const fs::path& file) {
 }
 
 bool WriteFileAtomically(const fs::path& file, std::string_view contents, std::string* error) {
-  const fs::path folder = file.parent_path();
-  if (!folder.empty()) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) return Fail("Cannot create the folder " + folder.string() + ": " + ec.message(), error);
-  }
+  return WriteAtomically(file, contents, std::nullopt, error);
+}
 
-  fs::path temporary;
-  const int fd = CreateTemporaryBeside(file, temporary);
-  if (fd < 0) {
-    return Fail("Cannot create a temporary file for " + file.string() + ": " + ErrnoText(errno),
-                error);
-  }
-  FileDescriptor guard(fd);
-  const auto abandon = [&](const std::string& what) {
-    const std::string message = what + " " + file.string() + ": " + ErrnoText(errno);
-    if (guard.Get() >= 0) guard.Close();
-    ::unlink(temporary.c_str());
-    return Fail(message, error);
-  };
+bool WriteFileAtomically(const fs::path& file, std::string_view contents,
+                         std::chrono::system_clock::time_point modified, std::string* error) {
+  return WriteAtomically(file, contents, modified, error);
+}
 
-  if (!WriteAll(fd, contents)) return abandon("Cannot write");
-  if (::fsync(fd) != 0) return abandon("Cannot flush");
-  if (!guard.Close()) return abandon("Cannot close");
-  if (std::rename(temporary.c_str(), file.c_str()) != 0) return abandon("Cannot replace");
-  if (!SyncFolder(folder)) {
-    // The new content is in place and readable; only its survival of a power loss is in
-    // doubt, so this is not a failure of the write.
-    log::Error("Cannot flush the folder of " + file.string() + ": " + ErrnoText(errno));
-  }
-  return true;
+std::optional<std::chrono::system_clock::time_point> ModificationTime(const fs::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return std::nullopt;
+  const auto sinceEpoch =
+      std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
+  return std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch));
 }
 
 std::optional<fs::path> KeepAside(const fs::path& file, std::string_view suffix) {

@@ -10,6 +10,7 @@
 // missing file is not a failure of ReadWholeFile and is not logged.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,6 +26,15 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 // and the cause), and leaves the old file as it was with no temporary file behind.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view contents,
                          std::string* error = nullptr);
+// The same, and the new file's modification time is `modified` (set on the temporary file
+// before the rename, so the time and the content land together or not at all). Callers keep a
+// moment of their own clock in the file this way without changing its content.
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view contents,
+                         std::chrono::system_clock::time_point modified,
+                         std::string* error = nullptr);
+// A file's modification time on the system clock; nothing when it has none to read.
+std::optional<std::chrono::system_clock::time_point> ModificationTime(
+    const std::filesystem::path& file);
 
 // Renames a file that could not be used to "<file name><suffix>" beside it (for example
 // "PlayerData.txt.bad-20261222T203457Z") and answers the new path; nothing on failure.
