@@ -5,7 +5,7 @@
 //   wallet level 5 before 15 minutes for the median diligent player       (not after)
 //   wallet level 5 not before 3 minutes for the median diligent player    (not before)
 //   milestone 3 before 1 hour for p90 idle players
-//   milestone 3 not before 8 minutes for p10 diligent players
+//   milestone 3 not before 2 minutes for p90 diligent players
 //   no gap between purchases over 10 minutes in the first hour for the median diligent player
 //   mean gap between purchases at least 1 minute in the first hour for the median diligent player
 //   mean gap between purchases at most 4 minutes in the first hour for p90 diligent players
