@@ -107,19 +107,20 @@ void TapperBot::BeforeFrame(engine::Engine& engine) {
   count(choice->target);
   if (choice->target == Target::Double) {
     dialogsQuietUntil_ = now + kAfterAdvertSeconds;
-    advertsAt_.push_back(now);
+    lastAdvertAt_ = now;
   }
   nextTap_ = now + interval_;
 }
 
 bool TapperBot::wantsAdvert(double now, std::optional<bool>& decision) {
   if (decision) return *decision;
-  while (!advertsAt_.empty() && advertsAt_.front() <= now - kHourSeconds) advertsAt_.pop_front();
-  const bool underLimit = advertHabit_.atMostPerHour <= 0 ||
-                          static_cast<int>(advertsAt_.size()) < advertHabit_.atMostPerHour;
-  // Drawn even over the limit, so one opening's draw does not shift every later one.
+  // A person who allows themselves N an hour spreads them out: one at least an hour / N
+  // after the last, so no hour ever holds more than N and none come in a burst.
+  const bool spaced = advertHabit_.atMostPerHour <= 0 || lastAdvertAt_ < 0.0 ||
+                      now >= lastAdvertAt_ + kHourSeconds / advertHabit_.atMostPerHour;
+  // Drawn even when too soon, so one opening's draw does not shift every later one.
   const bool accepts = advertRandom_.Value() < advertHabit_.acceptChance;
-  decision = underLimit && accepts;
+  decision = spaced && accepts;
   if (!*decision) ++counts_.advertsDeclined;
   return *decision;
 }

@@ -5,9 +5,9 @@
 //      (the other games' overlay, when something opened it: its close button;)
 //   2. the notification dialog: its OK (cancel) button;
 //   3. the reward dialog: double with an advert when one is ready and its advert habit says
-//      yes (decided once per opening: watched with the habit's chance, and never more than
-//      its number an hour of game time), else claim; an offer it did not ask for (a booster
-//      for an advert) it declines;
+//      yes (decided once per opening: watched with the habit's chance, and no sooner than
+//      an hour / its number an hour after the last), else claim; an offer it did not ask for (a
+//      booster for an advert) it declines;
 //   3b. welcome back: double the sum with an advert when one is ready and the habit says
 //      yes, else collect it;
 //   4. the gift box: open it once its claim button shows;
@@ -30,7 +30,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -63,10 +62,10 @@ class TapperBot : public Bot {
   // window test can send them as mouse clicks through the window's event queue instead.
   using TapSink = std::function<void(engine::Engine& engine, engine::Vec2 screenPoint)>;
   void SetTapSink(TapSink sink) { tapSink_ = std::move(sink); }
-  // How the player takes the reward dialog's offer to double with an advert: with
-  // `acceptChance` (0..1) at each opening, and never more than `atMostPerHour` adverts in
-  // the last hour of game time (0: no limit). A player who declines claims the plain amount.
-  // By default every offer is taken.
+  // How the player takes the offers to double with an advert (the reward dialog, welcome
+  // back): with `acceptChance` (0..1) at each opening, and at most `atMostPerHour` an hour of
+  // game time, spread out: never sooner than an hour / atMostPerHour after the last (0: no
+  // limit). A player who declines claims the plain amount. By default every offer is taken.
   struct AdvertHabit {
     double acceptChance = 1.0;
     int atMostPerHour = 0;
@@ -154,7 +153,7 @@ class TapperBot : public Bot {
   device::Random advertRandom_;        // the habit's own draws: note choices stay as they were
   std::optional<bool> rewardAdvert_;   // the decision for the reward dialog's current opening
   std::optional<bool> welcomeAdvert_;  // ... and the welcome-back dialog's
-  std::deque<double> advertsAt_;       // game seconds of the adverts asked for, the last hour
+  double lastAdvertAt_ = -1.0;         // game seconds of the last advert asked for; below 0: none
 };
 
 KX_JSON_RECORD(TapperBot::Counts, taps, tapsOnNotes, doubles, claims, declines, notificationsClosed,

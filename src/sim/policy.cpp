@@ -17,7 +17,7 @@ std::vector<Policy> KnownPolicies() {
       {.name = "idle",
        .tapsPerSecond = 1.0,
        .advertAcceptChance = 1.0 / 3.0,
-       .advertsAtMostPerHour = 2,
+       .advertsAtMostPerHour = 24,
        .visitMinutes = 5.0,
        .visitsAt = {8 * 60, 12 * 60 + 30, 18 * 60, 21 * 60 + 30}},
       {.name = "refuser", .tapsPerSecond = 3.0, .advertAcceptChance = 0.0},

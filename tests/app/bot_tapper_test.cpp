@@ -81,8 +81,8 @@ TEST_F(TapperTest, ClaimsThePlainBonusWithoutAnAdvert) {
 }
 
 // The advert habit, decided once per reward dialog opening, with an advert ready each time:
-// (accept chance, at most an hour). Three counter machines are run (the tapper's own sorting
-// may bring one more); every opening is either doubled or declined by the habit.
+// (accept chance, at most an hour, spread out). Three counter machines are run (the tapper's own
+// sorting may bring one more); every opening is either doubled or declined by the habit.
 struct AdvertHabitCase {
   double chance;  // 0 or 1 here, so the outcome is certain
   int perHour;
@@ -104,9 +104,8 @@ TEST_P(TapperHabitTest, TakesAdvertsByItsHabit) {
   }
   const int openings = bot_.counts().doubles + bot_.counts().advertsDeclined;
   EXPECT_GE(openings, 3);
-  const int expected = c.chance == 0.0 ? 0
-                       : c.perHour > 0 ? std::min(c.perHour, openings)
-                                       : openings;
+  // The openings come within a minute: a limit of a few an hour spaces them further apart.
+  const int expected = c.chance == 0.0 ? 0 : c.perHour > 0 ? 1 : openings;
   EXPECT_EQ(bot_.counts().doubles, expected);
   EXPECT_EQ(bot_.counts().claims, openings - expected) << "declined: the plain amount";
 }
