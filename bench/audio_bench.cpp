@@ -8,12 +8,13 @@
 
 #include "device/audio_content.h"
 
+#include "device/sound_recipes.h"
 #include "platform/audio/mixer.h"
-#include "platform/audio/synth.h"
 
 namespace {
 
 using namespace kx::audio;
+using namespace Kestrix::sound_recipes;
 
 const std::vector<ClipRef>& Bank() {
   static const std::vector<ClipRef> bank = SynthesizeSoundBank();

@@ -34,7 +34,8 @@ void BM_WindowRun(benchmark::State& state) {
   double firstFrame = 0.0, frameCpu = 0.0, frameCpuMedian = 0.0, owned = 0.0, anonymous = 0.0;
   int runs = 0;
   for (auto _ : state) {
-    kx::app::ProgramStart();  // as the command line does first: the first frame is timed from here
+    // As the command line does first: each run's first frame is timed from its own start.
+    kx::app::MarkProgramStart();
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     kx::app::RunOptions options;

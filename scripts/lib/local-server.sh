@@ -18,6 +18,9 @@ start_local_server() {
   mkdir -p "$dir"
   local log="$dir/server.log" key_file="$dir/play-key"
   [[ -s "$key_file" ]] || (umask 077; od -An -N16 -tx1 /dev/urandom | tr -d ' \n' > "$key_file")
+  # The server's log names players and addresses: readable by its owner only.
+  (umask 077; : > "$log")
+  chmod 600 "$log"
   local_server_key="$(cat "$key_file")"
   "$exe" --host 127.0.0.1 --port 0 --data-dir "$dir" --server-key "$local_server_key" > "$log" 2>&1 &
   local_server_pid=$!

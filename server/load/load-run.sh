@@ -18,11 +18,14 @@ cleanup() {
 trap cleanup EXIT
 db="sqlite:$work/kestrix.db"
 [[ $backend == postgresql ]] && db=$("$here/pg-cluster.sh" start "$work/pg")
-# Simulated players send far faster than people: the per-player limit is raised for them.
+# Simulated players send far faster than people, and all come from one address: the
+# per-player, per-address and new-account limits are raised for them (the connection limits
+# stay the server's defaults unless KESTRIX_LOAD_LIMITS adds to them, as for --idle/--slow).
 cat >"$work/server.json" <<JSON
 {"version": 1, "server_key": "load-key-12345", "token_secret": "$(head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n')",
  "leaderboards": [{"id": "player_cash", "sort_order": "desc", "operator": "best"}],
- "limits": {"player_rate_per_sec": 100000, "player_burst": 100000, "address_rate_per_sec": 100000, "address_burst": 100000},
+ "limits": {"player_rate_per_sec": 100000, "player_burst": 100000, "address_rate_per_sec": 100000, "address_burst": 100000,
+            "new_accounts_per_address_per_hour": 1000000${KESTRIX_LOAD_LIMITS:+, $KESTRIX_LOAD_LIMITS}},
  "db_pool": 48, "log_requests": true}
 JSON
 "$build/kestrix-server" --host 127.0.0.1 --port 0 --data-dir "$work" --db "$db" --config "$work/server.json" >"$work/server.log" 2>&1 &

@@ -8,6 +8,9 @@
 // With --ledger F every acknowledged write is recorded; --verify F logs each player of the
 // ledger in again and checks that everything acknowledged is there (for kill -9 tests).
 // --fill N adds N players' records straight to a database first (for rank at scale).
+// --idle N and --slow N hold that many idle connections and slow clients (a header line now
+// and then, never the end of the head) open for the whole run, opening them again whenever the
+// server closes one, so the players are measured beside them.
 #include <httplib.h>
 #include <CLI/CLI.hpp>
 
@@ -23,8 +26,14 @@
 #include <thread>
 #include <vector>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "crypto.h"
 #include "game_store.h"
+#include "server_app.h"
 #include "server_config.h"
 
 namespace {
@@ -45,6 +54,96 @@ struct Options {
   std::string fillDb;
   int fill = 0;
   std::string phases = "game,trivial,score-top";
+  int idle = 0;  // connections opened and left silent
+  int slow = 0;  // clients sending a header line every slowEverySeconds
+  double slowEverySeconds = 1;
+};
+
+// Idle connections and slow clients held open beside the players, on one thread.
+class Nuisance {
+ public:
+  Nuisance(const Options& o, int port) : o_(o), port_(port) {
+    for (int i = 0; i < o.idle + o.slow; ++i) held_.push_back({-1, i >= o.idle, Clock::now()});
+    thread_ = std::thread([this] { Run(); });
+    // The players start once every connection has been opened once.
+    while (!opened_ && !stop_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ~Nuisance() {
+    stop_ = true;
+    thread_.join();
+    for (auto& h : held_)
+      if (h.fd >= 0) ::close(h.fd);
+  }
+  void Report() const {
+    int open = 0, slowOpen = 0;
+    for (const auto& h : held_) (h.slow ? slowOpen : open) += h.fd >= 0;
+    std::printf(
+        "held: %d of %d idle connections and %d of %d slow clients open at the end; the server "
+        "closed %lld idle and %lld slow ones on the way, %lld could not be opened\n",
+        open, o_.idle, slowOpen, o_.slow, static_cast<long long>(closedIdle_),
+        static_cast<long long>(closedSlow_), static_cast<long long>(failed_));
+  }
+
+ private:
+  struct Held {
+    int fd;
+    bool slow;
+    Clock::time_point next;
+  };
+
+  void Open(Held& h) {
+    h.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port_));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (h.fd < 0 || ::connect(h.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      if (h.fd >= 0) ::close(h.fd);
+      h.fd = -1;
+      ++failed_;
+      return;
+    }
+    if (h.slow) Send(h, "GET /healthcheck HTTP/1.1\r\nHost: load\r\n");
+  }
+  void Send(Held& h, std::string_view text) {
+    if (::send(h.fd, text.data(), text.size(), MSG_NOSIGNAL) <= 0) Closed(h);
+    h.next = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                std::chrono::duration<double>(o_.slowEverySeconds));
+  }
+  void Closed(Held& h) {
+    ::close(h.fd);
+    h.fd = -1;
+    ++(h.slow ? closedSlow_ : closedIdle_);
+  }
+  void Run() {
+    std::vector<pollfd> polls;
+    while (!stop_) {
+      for (auto& h : held_)
+        if (h.fd < 0) Open(h);
+      opened_ = true;
+      polls.clear();
+      for (const auto& h : held_) polls.push_back({h.fd, POLLIN, 0});
+      ::poll(polls.data(), polls.size(), 50);
+      const auto now = Clock::now();
+      char buffer[4096];
+      for (std::size_t i = 0; i < held_.size(); ++i) {
+        Held& h = held_[i];
+        if (h.fd < 0) continue;
+        if (polls[i].revents != 0 && ::recv(h.fd, buffer, sizeof buffer, MSG_DONTWAIT) <= 0) {
+          Closed(h);
+          continue;
+        }
+        if (h.slow && now >= h.next) Send(h, "X-Slow: 1\r\n");
+      }
+    }
+  }
+
+  const Options& o_;
+  int port_;
+  std::vector<Held> held_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false}, opened_{false};
+  std::int64_t closedIdle_ = 0, closedSlow_ = 0, failed_ = 0;
 };
 
 struct Stats {
@@ -346,14 +445,31 @@ int main(int argc, char** argv) {
   cli.add_option("--fill", o.fill, "add this many records to --fill-db first, then exit");
   cli.add_option("--fill-db", o.fillDb,
                  "database URL for --fill (sqlite:PATH or postgresql://...)");
+  cli.add_option("--idle", o.idle, "idle connections held open for the whole run")
+      ->capture_default_str()
+      ->check(CLI::Range(0, 60000));
+  cli.add_option("--slow", o.slow, "slow clients (a header line now and then) held for the run")
+      ->capture_default_str()
+      ->check(CLI::Range(0, 60000));
+  cli.add_option("--slow-every", o.slowEverySeconds, "seconds between a slow client's lines")
+      ->capture_default_str();
   CLI11_PARSE(cli, argc, argv);
   if (o.fill > 0) return Fill(o);
+  kxs::RaiseFileLimit();
   if (!o.verify.empty()) return Verify(o);
 
   std::vector<std::unique_ptr<Player>> players;
   for (int i = 0; i < o.players; ++i)
     players.push_back(
         std::make_unique<Player>(o, "load-" + o.runId + "-" + std::to_string(100000 + i)));
+  std::unique_ptr<Nuisance> nuisance;
+  if (o.idle + o.slow > 0) {
+    const auto colon = o.url.rfind(':');
+    const int port = colon == std::string::npos ? 80 : std::atoi(o.url.c_str() + colon + 1);
+    nuisance = std::make_unique<Nuisance>(o, port);
+    std::printf("holding %d idle connections and %d slow clients (%s)\n", o.idle, o.slow,
+                LoadAverage().c_str());
+  }
   std::vector<PhaseResult> results;
   Ledger ledger;
   results.push_back(RunPhase("login", players, [](Player& p, Stats& s) { p.LogIn(s); }));
@@ -383,6 +499,7 @@ int main(int argc, char** argv) {
     if (!has("trivial") && !has("score-top")) break;
   }
 
+  if (nuisance) nuisance->Report();
   std::int64_t errors = 0;
   for (const auto& r : results) errors += r.errors;
   if (!ratios.empty()) {

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/codec/base64.h"
+
 namespace kxs {
 namespace {
 
@@ -22,56 +24,6 @@ std::string ToHex(const unsigned char* data, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) {
     out.push_back(kHex[data[i] >> 4]);
     out.push_back(kHex[data[i] & 0xf]);
-  }
-  return out;
-}
-
-constexpr std::string_view kAlphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr std::string_view kUrlAlphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-
-std::string Encode(std::string_view data, std::string_view alphabet, bool pad) {
-  std::string out;
-  out.reserve((data.size() + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 2 < data.size(); i += 3) {
-    const auto n = static_cast<std::uint32_t>(static_cast<unsigned char>(data[i])) << 16 |
-                   static_cast<std::uint32_t>(static_cast<unsigned char>(data[i + 1])) << 8 |
-                   static_cast<std::uint32_t>(static_cast<unsigned char>(data[i + 2]));
-    out.push_back(alphabet[n >> 18 & 63]);
-    out.push_back(alphabet[n >> 12 & 63]);
-    out.push_back(alphabet[n >> 6 & 63]);
-    out.push_back(alphabet[n & 63]);
-  }
-  const std::size_t rest = data.size() - i;
-  if (rest > 0) {
-    std::uint32_t n = static_cast<std::uint32_t>(static_cast<unsigned char>(data[i])) << 16;
-    if (rest == 2) n |= static_cast<std::uint32_t>(static_cast<unsigned char>(data[i + 1])) << 8;
-    out.push_back(alphabet[n >> 18 & 63]);
-    out.push_back(alphabet[n >> 12 & 63]);
-    if (rest == 2) out.push_back(alphabet[n >> 6 & 63]);
-    if (pad) out.append(rest == 1 ? "==" : "=");
-  }
-  return out;
-}
-
-std::optional<std::string> Decode(std::string_view text, std::string_view alphabet) {
-  while (!text.empty() && text.back() == '=') text.remove_suffix(1);
-  if (text.size() % 4 == 1) return std::nullopt;
-  std::string out;
-  out.reserve(text.size() * 3 / 4);
-  std::uint32_t bits = 0;
-  int count = 0;
-  for (const char c : text) {
-    const auto at = alphabet.find(c);
-    if (at == std::string_view::npos) return std::nullopt;
-    bits = bits << 6 | static_cast<std::uint32_t>(at);
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      out.push_back(static_cast<char>(bits >> count & 0xff));
-    }
   }
   return out;
 }
@@ -124,12 +76,20 @@ std::string HmacSha256(std::string_view key, std::string_view data) {
   return std::string(reinterpret_cast<const char*>(digest), size);
 }
 
-std::string Base64UrlEncode(std::string_view data) { return Encode(data, kUrlAlphabet, false); }
-std::optional<std::string> Base64UrlDecode(std::string_view text) {
-  return Decode(text, kUrlAlphabet);
+using kx::codec::Base64Alphabet;
+
+std::string Base64UrlEncode(std::string_view data) {
+  return kx::codec::Base64Encode(data, Base64Alphabet::Url);
 }
-std::string Base64Encode(std::string_view data) { return Encode(data, kAlphabet, true); }
-std::optional<std::string> Base64Decode(std::string_view text) { return Decode(text, kAlphabet); }
+std::optional<std::string> Base64UrlDecode(std::string_view text) {
+  return kx::codec::Base64Decode(text, Base64Alphabet::Url);
+}
+std::string Base64Encode(std::string_view data) {
+  return kx::codec::Base64Encode(data, Base64Alphabet::Standard);
+}
+std::optional<std::string> Base64Decode(std::string_view text) {
+  return kx::codec::Base64Decode(text, Base64Alphabet::Standard);
+}
 
 bool ConstantTimeEquals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

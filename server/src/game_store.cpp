@@ -184,10 +184,22 @@ std::optional<Cursor> DecodeCursor(const std::string& text) {
   if (!raw) return std::nullopt;
   const auto j = nlohmann::json::parse(*raw, nullptr, false);
   if (!j.is_object()) return std::nullopt;
+  // Only whole numbers a score can hold: a float (1e300) or a number past the 64-bit range is
+  // no cursor of ours, and converting it would be undefined.
+  const auto wholeNumber = [&](const char* field) -> std::optional<std::int64_t> {
+    if (!j.contains(field)) return std::nullopt;
+    const auto& v = j.at(field);
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t{INT64_MAX})
+      return std::nullopt;
+    if (!v.is_number_integer()) return std::nullopt;
+    return v.get<std::int64_t>();
+  };
+  const auto score = wholeNumber("s"), subscore = wholeNumber("ss");
+  if (!score || !subscore) return std::nullopt;
   try {
     Cursor c;
-    c.score = j.at("s").get<std::int64_t>();
-    c.subscore = j.at("ss").get<std::int64_t>();
+    c.score = *score;
+    c.subscore = *subscore;
     c.owner = j.at("o").get<std::string>();
     c.forward = j.at("f").get<bool>();
     if (c.owner.size() > 64) return std::nullopt;
@@ -690,6 +702,8 @@ StoreStatus GameStore::WriteObjects(const std::string& userId,
           }
           done.push_back({w.collection, w.key, version, userId});
         }
+        if (const StoreStatus quota = CheckStorageQuota(t, userId); quota != StoreStatus::Ok)
+          return quota;
         t.Commit();
         if (acks) *acks = std::move(done);
         return StoreStatus::Ok;
@@ -889,6 +903,27 @@ void GameStore::RevokeToken(const std::string& tokenId, std::int64_t expiresAtSe
         {tokenId, expiresAtSec * 1000});
     t.Commit();
     return 0;
+  });
+}
+
+StoreStatus GameStore::CheckStorageQuota(SqlTransaction& t, const std::string& userId) {
+  const SqlResult r = t.Exec("SELECT COUNT(*), COALESCE(SUM(" + db_->ByteLength("value") +
+                                 "), 0) FROM storage WHERE user_id = $1",
+                             {userId});
+  if (r.rows.at(0).Int(0) > quota_.maxObjects) return StoreStatus::ObjectCountQuota;
+  if (r.rows.at(0).Int(1) > quota_.maxBytes) return StoreStatus::ByteQuota;
+  return StoreStatus::Ok;
+}
+
+bool GameStore::ClaimToken(const std::string& tokenId, std::int64_t expiresAtSec) {
+  return Run(true, [&](SqlTransaction& t) {
+    const bool first = !t.Exec(
+                             "INSERT INTO revoked_token (token_id, expires_ms) VALUES ($1, $2)"
+                             " ON CONFLICT (token_id) DO NOTHING RETURNING token_id",
+                             {tokenId, expiresAtSec * 1000})
+                            .rows.empty();
+    t.Commit();
+    return first;
   });
 }
 

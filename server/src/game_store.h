@@ -84,6 +84,14 @@ enum class StoreStatus {
   VersionConflict,   // a stale or unexpected version, or "*" on an existing object
   PermissionDenied,  // an object its owner may not change from a client
   BadCursor,
+  ObjectCountQuota,  // the player keeps as many storage objects as allowed
+  ByteQuota,         // the player's storage would grow past its bytes
+};
+
+// How much storage one player may keep.
+struct StorageQuota {
+  int maxObjects = 64;
+  std::int64_t maxBytes = 1048576;  // all values together
 };
 
 class GameStore {
@@ -106,6 +114,8 @@ class GameStore {
   std::optional<Account> GetAccount(const std::string& userId);
   StoreStatus UpdateAccount(const std::string& userId, const AccountUpdate& update);
 
+  void SetStorageQuota(const StorageQuota& quota) { quota_ = quota; }
+  // Writes all or nothing; past the quota nothing is written.
   StoreStatus WriteObjects(const std::string& userId, const std::vector<StorageWrite>& writes,
                            std::vector<StorageAck>* acks);
   std::vector<StorageObject> ReadObjects(const std::string& callerId,
@@ -128,6 +138,8 @@ class GameStore {
 
   void RevokeToken(const std::string& tokenId, std::int64_t expiresAtSec);
   bool IsRevoked(const std::string& tokenId);
+  // Marks `tokenId` used once: true for the first caller only, whichever server it runs on.
+  bool ClaimToken(const std::string& tokenId, std::int64_t expiresAtSec);
   // Forgets revocations of tokens that have expired anyway.
   void PruneRevocations(std::int64_t nowSec);
 
@@ -144,6 +156,9 @@ class GameStore {
   template <typename F>
   auto Run(bool write, F&& body) -> decltype(body(std::declval<SqlTransaction&>()));
 
+  StoreStatus CheckStorageQuota(SqlTransaction& t, const std::string& userId);
+
+  StorageQuota quota_;
   std::unique_ptr<Database> db_;
   std::unique_ptr<BatchQueue<ScorePost>> scorePosts_;  // after db_: stops before it closes
 };

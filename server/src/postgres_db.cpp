@@ -41,7 +41,7 @@ class PostgresDatabase;
 
 class PostgresTransaction : public SqlTransaction {
  public:
-  PostgresTransaction(PostgresDatabase& owner, std::unique_ptr<PooledConnection> c);
+  PostgresTransaction(PostgresDatabase& owner, std::unique_ptr<PooledConnection> c, bool write);
   ~PostgresTransaction() override;
 
   SqlResult Exec(std::string_view sql, const std::vector<SqlValue>& params) override {
@@ -112,7 +112,7 @@ class PostgresTransaction : public SqlTransaction {
 
   PostgresDatabase& owner_;
   std::unique_ptr<PooledConnection> c_;
-  std::unique_ptr<pqxx::work> work_;
+  std::unique_ptr<pqxx::transaction_base> work_;
   bool broken_ = false;
 };
 
@@ -123,7 +123,7 @@ class PostgresDatabase : public Database {
     GiveBack(Open(), false);
   }
 
-  std::unique_ptr<SqlTransaction> Begin(bool) override {
+  std::unique_ptr<SqlTransaction> Begin(bool write) override {
     std::unique_ptr<PooledConnection> c;
     {
       std::unique_lock<std::mutex> lock(mutex_);
@@ -147,7 +147,7 @@ class PostgresDatabase : public Database {
         throw;
       }
     }
-    return std::make_unique<PostgresTransaction>(*this, std::move(c));
+    return std::make_unique<PostgresTransaction>(*this, std::move(c), write);
   }
 
   std::string_view LockForUpdate() const override { return " FOR UPDATE"; }
@@ -183,10 +183,16 @@ class PostgresDatabase : public Database {
 };
 
 PostgresTransaction::PostgresTransaction(PostgresDatabase& owner,
-                                         std::unique_ptr<PooledConnection> c)
+                                         std::unique_ptr<PooledConnection> c, bool write)
     : owner_(owner), c_(std::move(c)) {
   try {
-    work_ = std::make_unique<pqxx::work>(*c_->connection);
+    // A read runs its statements without BEGIN and ROLLBACK around them (two round trips
+    // saved): at PostgreSQL's READ COMMITTED every statement of a transaction takes a snapshot
+    // of its own anyway, so a reading transaction saw nothing more consistent.
+    if (write)
+      work_ = std::make_unique<pqxx::work>(*c_->connection);
+    else
+      work_ = std::make_unique<pqxx::nontransaction>(*c_->connection);
   } catch (const std::exception& e) {
     owner_.GiveBack(std::move(c_), true);
     Rethrow(e);

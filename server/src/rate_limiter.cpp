@@ -7,10 +7,8 @@ namespace kxs {
 
 RateLimiter::RateLimiter(double ratePerSec, double burst) : rate_(ratePerSec), burst_(burst) {}
 
-bool RateLimiter::Allow(const std::string& key) {
-  Shard& shard = shards_[std::hash<std::string>{}(key) % 16];
+RateLimiter::Bucket& RateLimiter::Refill(Shard& shard, const std::string& key) {
   const auto now = Clock::now();
-  std::lock_guard<std::mutex> lock(shard.mutex);
   if (shard.buckets.size() > 50000) {
     // Forget keys whose bucket has filled up again: they are as good as new.
     std::erase_if(shard.buckets, [&](const auto& entry) {
@@ -25,9 +23,22 @@ bool RateLimiter::Allow(const std::string& key) {
     b.tokens = std::min(burst_, b.tokens + elapsed * rate_);
     b.last = now;
   }
+  return b;
+}
+
+bool RateLimiter::Allow(const std::string& key) {
+  Shard& shard = shards_[std::hash<std::string>{}(key) % 16];
+  std::lock_guard<std::mutex> lock(shard.mutex);
+  Bucket& b = Refill(shard, key);
   if (b.tokens < 1) return false;
   b.tokens -= 1;
   return true;
+}
+
+bool RateLimiter::HasToken(const std::string& key) {
+  Shard& shard = shards_[std::hash<std::string>{}(key) % 16];
+  std::lock_guard<std::mutex> lock(shard.mutex);
+  return Refill(shard, key).tokens >= 1;
 }
 
 }  // namespace kxs

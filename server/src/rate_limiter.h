@@ -16,6 +16,8 @@ class RateLimiter {
   RateLimiter(double ratePerSec, double burst);
   // Takes one token for `key`; false when the key has none left (answer 429).
   bool Allow(const std::string& key);
+  // Whether `key` has a token left now, taking none (for limits on outcomes known only later).
+  bool HasToken(const std::string& key);
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -27,6 +29,8 @@ class RateLimiter {
     std::mutex mutex;
     std::unordered_map<std::string, Bucket> buckets;
   };
+  // The key's bucket brought up to now.
+  Bucket& Refill(Shard& shard, const std::string& key);
   double rate_;
   double burst_;
   Shard shards_[16];

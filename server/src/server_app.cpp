@@ -1,8 +1,6 @@
 #include "server_app.h"
 
-#include <httplib.h>
-
-#include <sys/socket.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include "access_log.h"
 #include "api.h"
 #include "game_store.h"
+#include "http_server.h"
 
 namespace kxs {
 
@@ -19,6 +18,17 @@ std::filesystem::path DefaultDataDir() {
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local/share/kestrix-server";
   return "kestrix-server-data";
+}
+
+std::uint64_t RaiseFileLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+  if (limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+  }
+  return limit.rlim_cur;
 }
 
 ServerApp::ServerApp() = default;
@@ -47,7 +57,12 @@ bool ServerApp::Start(const ServerOptions& o, std::string* error) {
   }
   if (o.workers > 0) config->workers = o.workers;
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  // The workers wait on the database (a score post waits for its group's commit), so there
+  // are more of them than cores; the connections need only a few I/O threads.
   const int workers = config->workers > 0 ? config->workers : std::clamp(16 * cores, 64, 512);
+  const int ioThreads =
+      config->limits.ioThreads > 0 ? config->limits.ioThreads : std::clamp(cores / 4, 1, 4);
+  if (o.tlsCert.empty() != o.tlsKey.empty()) return fail("--tls-cert and --tls-key go together");
 
   const std::string url = o.dbUrl.empty() ? "sqlite:" + (dataDir / "kestrix.db").string() : o.dbUrl;
   try {
@@ -58,66 +73,63 @@ bool ServerApp::Start(const ServerOptions& o, std::string* error) {
     return fail(std::string("cannot open the database: ") + e.what());
   }
 
-  if (!o.tlsCert.empty() || !o.tlsKey.empty()) {
-    if (o.tlsCert.empty() || o.tlsKey.empty()) return fail("--tls-cert and --tls-key go together");
-    auto tls = std::make_unique<httplib::SSLServer>(o.tlsCert.c_str(), o.tlsKey.c_str());
-    if (!tls->is_valid()) return fail("cannot load the TLS certificate or key");
-    server_ = std::move(tls);
-  } else {
-    server_ = std::make_unique<httplib::Server>();
-  }
-  server_->new_task_queue = [workers] {
-    return new httplib::ThreadPool(static_cast<size_t>(workers));
-  };
-  // Small answers go out at once instead of waiting on the peer's delayed acknowledgement.
-  server_->set_tcp_nodelay(true);
-  server_->set_keep_alive_max_count(100);
-  server_->set_keep_alive_timeout(5);
-  server_->set_read_timeout(10, 0);
-  server_->set_write_timeout(10, 0);
+  const std::uint64_t files = RaiseFileLimit();
   const std::string database = store_->db().Describe();
   context_ = std::make_unique<ApiContext>(std::move(*config), *store_);
-  InstallRoutes(*server_, *context_);
-
-  // The HTTP library listens with a backlog of 5, which drops the connections of players
-  // arriving together; the listening socket is noted here and its backlog raised once bound.
-  int listeningSocket = -1;
-  server_->set_socket_options([&listeningSocket](int sock) {
-    int yes = 1;
-    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    listeningSocket = sock;
-  });
-  if (o.port == 0) {
-    port_ = server_->bind_to_any_port(o.host.c_str());
-    if (port_ <= 0) return fail("cannot listen on " + o.host);
-  } else {
-    if (!server_->bind_to_port(o.host.c_str(), o.port))
-      return fail("cannot listen on " + o.host + ":" + std::to_string(o.port));
-    port_ = o.port;
-  }
-  if (listeningSocket >= 0) ::listen(listeningSocket, SOMAXCONN);
+  HttpServerOptions http;
+  http.host = o.host;
+  http.port = o.port;
+  http.ioThreads = ioThreads;
+  http.workers = workers;
+  http.limits = context_->config.limits;
+  http.tlsCertFile = o.tlsCert.string();
+  http.tlsKeyFile = o.tlsKey.string();
+  ApiContext* context = context_.get();
+  // What the transport refuses on its own (a framing, a head or body over its limit) is
+  // counted like any answer, under no route.
+  const auto refused = [context](int status, const std::string& message) {
+    if (context->onRequest) context->onRequest({"", "", status, 0});
+    return ErrorAnswer(status, message);
+  };
+  server_ = std::make_unique<HttpServer>(
+      [context](const HttpRequest& request) { return Answer(*context, request); }, refused);
+  if (!server_->Listen(http, error)) return false;
+  port_ = server_->Port();
   LogInfo("listening", {{"host", o.host},
                         {"port", port_},
                         {"tls", !o.tlsCert.empty()},
                         {"db", database},
                         {"workers", workers},
+                        {"io_threads", ioThreads},
+                        {"max_connections", http.limits.maxConnections},
+                        {"open_files", files},
                         {"leaderboards", context_->config.leaderboards.size()}});
   return true;
 }
 
 void ServerApp::Serve() {
-  if (server_) server_->listen_after_bind();
+  ServeInBackground();
+  std::unique_lock<std::mutex> lock(stopMutex_);
+  stopped_.wait(lock, [this] { return stopRequested_; });
+  lock.unlock();
+  server_->Stop();
 }
 
 void ServerApp::ServeInBackground() {
-  thread_ = std::thread([this] { Serve(); });
-  // Serving has begun once the server says it runs; requests wait in the backlog until then.
-  while (server_ && !server_->is_running()) std::this_thread::yield();
+  if (server_) server_->Start();
 }
 
 void ServerApp::Stop() {
-  if (server_) server_->stop();
-  if (thread_.joinable()) thread_.join();
+  {
+    std::lock_guard<std::mutex> lock(stopMutex_);
+    stopRequested_ = true;
+  }
+  stopped_.notify_all();
+  if (server_) server_->Stop();
 }
+
+std::size_t ServerApp::Connections() const { return server_ ? server_->Connections() : 0; }
+
+ApiContext& ServerApp::Context() { return *context_; }
 
 }  // namespace kxs

@@ -1,25 +1,25 @@
 // One running backend: the configuration read (or written on a first start), the database
-// opened and migrated, the routes installed, listening on a worker pool until Stop.
+// opened and migrated, the API behind the HTTP transport, serving until Stop.
 //
-// Start returns once the port is bound (port 0 picks a free one, told by Port) and serves on a
-// thread of its own; Stop stops accepting, lets the requests in flight finish and returns when
-// the last worker is done. The command line (main.cpp) and the tests both run it.
+// Start returns once the port is bound (port 0 picks a free one, told by Port); serving runs on
+// threads of the transport's own. Stop stops accepting, lets the requests in flight finish and
+// returns when the last worker is done. The command line (main.cpp) and the tests both run it.
 #pragma once
 
+#include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
-
-namespace httplib {
-class Server;
-}
 
 namespace kxs {
 
 struct ApiContext;
 class GameStore;
+class HttpServer;
 
 struct ServerOptions {
   std::string host = "0.0.0.0";
@@ -34,6 +34,10 @@ struct ServerOptions {
 
 std::filesystem::path DefaultDataDir();
 
+// Raises this process's limit of open files to the hard limit (each connection is one) and
+// answers the limit now in force.
+std::uint64_t RaiseFileLimit();
+
 class ServerApp {
  public:
   ServerApp();
@@ -45,17 +49,21 @@ class ServerApp {
   bool Start(const ServerOptions& options, std::string* error);
   // Serves until Stop is called from another thread (or a signal handler's thread).
   void Serve();
-  // Starts serving on a thread of its own (for tests).
+  // Starts serving and returns at once (for tests).
   void ServeInBackground();
   void Stop();
   int Port() const { return port_; }
   GameStore& Store();
+  ApiContext& Context();
+  std::size_t Connections() const;
 
  private:
-  std::unique_ptr<httplib::Server> server_;
   std::unique_ptr<GameStore> store_;
   std::unique_ptr<ApiContext> context_;
-  std::thread thread_;
+  std::unique_ptr<HttpServer> server_;  // after the context it answers with: stops first
+  std::mutex stopMutex_;
+  std::condition_variable stopped_;
+  bool stopRequested_ = false;
   int port_ = 0;
 };
 

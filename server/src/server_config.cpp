@@ -39,6 +39,38 @@ bool Fail(std::string* error, std::string text) {
   return false;
 }
 
+// The connection, request and quota limits of "limits" (the rates are read with the rest).
+bool ParseGuards(const json& l, Limits& c, std::string* error) {
+  c.ioThreads = l.value("io_threads", c.ioThreads);
+  c.maxConnections = l.value("max_connections", c.maxConnections);
+  c.maxConnectionsPerAddress = l.value("max_connections_per_address", c.maxConnectionsPerAddress);
+  c.headTimeoutMs = l.value("head_timeout_ms", c.headTimeoutMs);
+  c.bodyTimeoutMs = l.value("body_timeout_ms", c.bodyTimeoutMs);
+  c.idleTimeoutMs = l.value("idle_timeout_ms", c.idleTimeoutMs);
+  c.maxHeaderCount = l.value("max_header_count", c.maxHeaderCount);
+  c.maxHeaderBytes = l.value("max_header_bytes", c.maxHeaderBytes);
+  c.newAccountsPerAddressPerHour =
+      l.value("new_accounts_per_address_per_hour", c.newAccountsPerAddressPerHour);
+  c.maxObjectBytes = l.value("max_object_bytes", c.maxObjectBytes);
+  c.maxObjectsPerPlayer = l.value("max_objects_per_player", c.maxObjectsPerPlayer);
+  c.maxBytesPerPlayer = l.value("max_bytes_per_player", c.maxBytesPerPlayer);
+  if (c.ioThreads < 0 || c.ioThreads > 64) return Fail(error, "limits.io_threads must be 0 to 64");
+  if (c.maxConnections < 1 || c.maxConnectionsPerAddress < 1)
+    return Fail(error, "limits.max_connections and max_connections_per_address must be positive");
+  if (c.headTimeoutMs < 100 || c.bodyTimeoutMs < 100 || c.idleTimeoutMs < 100)
+    return Fail(error,
+                "limits.head_timeout_ms, body_timeout_ms and idle_timeout_ms must be at "
+                "least 100");
+  if (c.maxHeaderCount < 8 || c.maxHeaderBytes < 1024)
+    return Fail(error, "limits.max_header_count must be at least 8, max_header_bytes 1024");
+  if (c.newAccountsPerAddressPerHour < 1 || c.maxObjectBytes < 1 || c.maxObjectsPerPlayer < 1 ||
+      c.maxBytesPerPlayer < c.maxObjectBytes)
+    return Fail(error,
+                "limits: the account and storage quotas must be positive (and "
+                "max_bytes_per_player at least max_object_bytes)");
+  return true;
+}
+
 bool Parse(const json& j, ServerConfig& c, std::string* error) {
   if (!j.is_object()) return Fail(error, "the configuration is not a JSON object");
   try {
@@ -58,6 +90,7 @@ bool Parse(const json& j, ServerConfig& c, std::string* error) {
       c.limits.playerBurst = l.value("player_burst", c.limits.playerBurst);
       c.limits.addressRatePerSec = l.value("address_rate_per_sec", c.limits.addressRatePerSec);
       c.limits.addressBurst = l.value("address_burst", c.limits.addressBurst);
+      if (!ParseGuards(l, c.limits, error)) return false;
     }
     for (const json& b : j.value("leaderboards", json::array())) {
       LeaderboardConfig board;
@@ -81,6 +114,8 @@ bool Parse(const json& j, ServerConfig& c, std::string* error) {
       else
         return Fail(error,
                     "leaderboard " + board.id + ": operator must be best, set, incr or decr");
+      board.maxScore = b.value("max_score", board.maxScore);
+      if (board.maxScore < 0) return Fail(error, "leaderboard " + board.id + ": max_score < 0");
       if (board.id.empty() || board.id.size() > 128)
         return Fail(error, "a leaderboard id must have 1 to 128 characters");
       c.leaderboards.push_back(board);

@@ -10,7 +10,7 @@
 //     "refresh_token_expiry_sec": 2592000,
 //     "leaderboards": [{"id": "player_cash", "sort_order": "desc", "operator": "best"}],
 //     "limits": {"max_body_bytes": 262144, "player_rate_per_sec": 20, "player_burst": 100,
-//                "address_rate_per_sec": 100, "address_burst": 400},
+//                "address_rate_per_sec": 100, "address_burst": 400, ... (see Limits)},
 //     "workers": 0,                   0 = chosen from the machine's cores
 //     "db_pool": 16,                  PostgreSQL connections per instance
 //     "log_requests": true,
@@ -19,6 +19,7 @@
 //   }
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -34,6 +35,7 @@ struct LeaderboardConfig {
   std::string id;
   SortOrder sortOrder = SortOrder::Descending;
   ScoreOperator op = ScoreOperator::Best;
+  std::int64_t maxScore = INT64_MAX;  // "max_score": higher scores are refused
 };
 
 struct Limits {
@@ -42,6 +44,21 @@ struct Limits {
   double playerBurst = 100;           // requests a player may send at once
   double addressRatePerSec = 100;     // requests per second per address before a login
   double addressBurst = 400;
+
+  // What one connection, one address and one player may hold of the server (all under
+  // "limits" in the file, named as the members in snake case).
+  int ioThreads = 0;                    // 0: from the cores (1 to 4)
+  int maxConnections = 20000;           // past it the longest-idle connection is closed
+  int maxConnectionsPerAddress = 2000;  // a new one past it is closed at once
+  int headTimeoutMs = 10000;            // the whole request head, from its first byte
+  int bodyTimeoutMs = 20000;            // the whole body, once the head is in
+  int idleTimeoutMs = 60000;            // a kept-alive connection with no request
+  int maxHeaderCount = 64;              // header lines in one request (431 past it)
+  std::size_t maxHeaderBytes = 16384;   // the whole head, request line included (431)
+  double newAccountsPerAddressPerHour = 30;
+  std::size_t maxObjectBytes = 131072;      // one storage value (413)
+  int maxObjectsPerPlayer = 64;             // storage objects one player may keep (409)
+  std::size_t maxBytesPerPlayer = 1048576;  // all of one player's values together (413)
 };
 
 struct ServerConfig {

@@ -23,9 +23,13 @@ const std::string& TokenSigner::KeyOf(TokenKind kind) const {
 }
 
 std::string TokenSigner::Sign(TokenKind kind, const TokenClaims& claims) const {
-  nlohmann::json payload = {{"tid", claims.tokenId},  {"uid", claims.userId},
-                            {"usn", claims.username}, {"vrs", claims.vars},
-                            {"iat", claims.issuedAt}, {"exp", claims.expiresAt}};
+  nlohmann::json payload = {{"tid", claims.tokenId},
+                            {"uid", claims.userId},
+                            {"usn", claims.username},
+                            {"vrs", claims.vars},
+                            {"fam", claims.familyId.empty() ? claims.tokenId : claims.familyId},
+                            {"iat", claims.issuedAt},
+                            {"exp", claims.expiresAt}};
   std::string signingInput = Header() + "." + Base64UrlEncode(payload.dump());
   const std::string signature = Base64UrlEncode(HmacSha256(KeyOf(kind), signingInput));
   return signingInput + "." + signature;
@@ -53,11 +57,15 @@ std::optional<TokenClaims> TokenSigner::Verify(TokenKind kind, std::string_view 
   try {
     TokenClaims claims;
     claims.tokenId = payload.at("tid").get<std::string>();
+    claims.familyId = payload.value("fam", claims.tokenId);
     claims.userId = payload.at("uid").get<std::string>();
     claims.username = payload.at("usn").get<std::string>();
     claims.vars = payload.at("vrs").get<std::map<std::string, std::string>>();
-    claims.issuedAt = payload.at("iat").get<std::int64_t>();
-    claims.expiresAt = payload.at("exp").get<std::int64_t>();
+    const auto& iat = payload.at("iat");
+    const auto& exp = payload.at("exp");
+    if (!iat.is_number_integer() || !exp.is_number_integer()) return std::nullopt;
+    claims.issuedAt = iat.get<std::int64_t>();
+    claims.expiresAt = exp.get<std::int64_t>();
     if (claims.expiresAt <= nowSeconds) return std::nullopt;
     return claims;
   } catch (const nlohmann::json::exception&) {

@@ -1,6 +1,8 @@
 // Session tokens: HS256-signed JWTs carrying the claims the API's client libraries read
 // (`exp` expiry in Unix seconds, `uid` the player's id, `usn` the username, `vrs` the session
-// variables) plus `tid`, the id of the login they belong to, which logout revokes, and `iat`.
+// variables) plus `tid`, the id of the login they belong to, which logout revokes, `fam`, the
+// first login of its chain of refreshes (tokens signed before it existed count as their own
+// chain), and `iat`.
 //
 // A session token and its refresh token are signed with different keys, both derived from the
 // configured token secret, so one can never stand in for the other. Nothing here is kept in
@@ -20,6 +22,7 @@ enum class TokenKind { Session, Refresh };
 
 struct TokenClaims {
   std::string tokenId;   // `tid`: shared by a session token and its refresh token
+  std::string familyId;  // `fam`: the device login the chain of refreshes started from
   std::string userId;    // `uid`
   std::string username;  // `usn`
   std::map<std::string, std::string> vars;  // `vrs`

@@ -76,6 +76,10 @@ class Database {
   // are serialised anyway.
   virtual std::string_view LockForUpdate() const = 0;
   virtual std::string Describe() const = 0;  // for the log; never holds a password
+  // SQL for the length in bytes of a text column (not its length in characters).
+  virtual std::string ByteLength(std::string_view column) const {
+    return "OCTET_LENGTH(" + std::string(column) + ")";
+  }
 };
 
 // Opens the back end named by `url`: "sqlite:PATH" or a "postgresql://" / "postgres://" URL.

@@ -29,6 +29,10 @@ std::string ToSqliteParams(std::string_view sql) {
 class Connection {
  public:
   explicit Connection(const std::string& path) {
+    // The file holds every player's data: only its owner may read it. SQLite gives its log
+    // and index files the permissions of the database file.
+    if (const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); fd >= 0)
+      ::close(fd);
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
       const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -270,6 +274,9 @@ class SqliteDatabase : public Database {
   }
 
   std::string_view LockForUpdate() const override { return ""; }
+  std::string ByteLength(std::string_view column) const override {
+    return "LENGTH(CAST(" + std::string(column) + " AS BLOB))";
+  }
   std::string Describe() const override { return "sqlite:" + path_; }
 
  private:

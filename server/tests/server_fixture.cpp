@@ -42,6 +42,7 @@ void ServerTest::StartServer(const nlohmann::json& overrides) {
                {"player_burst", 1000},
                {"address_rate_per_sec", 1000},
                {"address_burst", 1000},
+               {"new_accounts_per_address_per_hour", 100000},
                {"max_body_bytes", 65536}}},
              {"workers", 8},
              {"db_pool", 4},

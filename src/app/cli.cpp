@@ -65,7 +65,7 @@ std::string CheckNotEmpty(const std::string& text) {
 }  // namespace
 
 int RunFromCommandLine(int argc, char** argv) {
-  ProgramStart();  // first thing: the first frame's time is counted from here
+  MarkProgramStart();  // first thing: the first frame's time is counted from here
   InstallQuitSignals();
   CLI::App app{
       "Kestrix: a money-sorting idle game.\n"
@@ -105,6 +105,11 @@ int RunFromCommandLine(int argc, char** argv) {
                  "Window: with --seconds N, write the frame at that moment to this PNG file "
                  "(frames then step a fixed 1/60 s, so a seeded run shows the same picture)")
       ->check(CLI::Validator(CheckNotEmpty, "FILE"));
+  std::string physicsName = "model";
+  app.add_option("--physics", physicsName,
+                 "Headless: how the floor's notes move: model (the calibrated floor model, the "
+                 "default) or full (Bullet's simulation, as the window always runs it)")
+      ->check(CLI::Validator(CheckPhysicsName, "model|full"));
   app.add_flag("--plain-edges", options.plainEdges,
                "Window: draw straight into the window without smoothing the edges (lighter on "
                "a machine that draws without a graphics card)");
@@ -138,6 +143,7 @@ int RunFromCommandLine(int argc, char** argv) {
   if (!showReminder.empty()) return ShowReminderAndExit(showReminder, dataDir, assetsDir);
 
   options.seedGiven = app.count("--seed") > 0;
+  options.physics = PhysicsByName(physicsName).value_or(physics::Simulation::Model);
   if (app.count("--data-dir") > 0) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);

@@ -5,11 +5,25 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "platform/physics/physics_types.h"
 
 namespace kx::app {
 
 // The longest run the command line accepts, in game seconds (about 31 years of play).
 inline constexpr double kMaxRunSeconds = 1e9;
+
+// The names of --physics (kestrix and kestrix-sim): "model", "full"; nothing for another.
+inline std::optional<physics::Simulation> PhysicsByName(std::string_view name) {
+  if (name == "model") return physics::Simulation::Model;
+  if (name == "full") return physics::Simulation::Full;
+  return std::nullopt;
+}
+// A command-line check of that name: empty when it is one, else what is wrong.
+inline std::string CheckPhysicsName(const std::string& name) {
+  return PhysicsByName(name) ? std::string() : std::string("must be model or full");
+}
 
 struct RunOptions {
   bool headless = false;
@@ -26,6 +40,9 @@ struct RunOptions {
   std::string serverUrl;              // the backend server; "" = as services.json says
   std::string serverKey;              // its client key; "" = as services.json says
   float frameSeconds = 1.0f / 60.0f;  // the headless runner's fixed frame time
+  // Headless: how the floor's notes move (--physics: "model" by default, "full" for Bullet's
+  // simulation, as a window always runs it).
+  physics::Simulation physics = physics::Simulation::Model;
   double pace = 0.0;  // headless: game seconds per wall second; 0 = as fast as the machine allows
   // Where the run's calendar starts (run_clock.h): a local "2027-01-05T09:00" and/or a
   // number of days later than it (or than now).

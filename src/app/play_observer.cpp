@@ -1,6 +1,7 @@
 #include "app/play_observer.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "data/game_records.h"
 #include "floor/counter_machine.h"
@@ -45,13 +46,26 @@ void PlayObserver::Poll() {
 void PlayObserver::followNewNotes() {
   const Kestrix::Wallet* wallet = manager_->wallet.get();
   if (!wallet) return;
+  // The same list as at the last look holds no new note: a note leaves the list when its
+  // flight starts and is destroyed only after it, so no new note can have taken its place.
+  listed_.clear();
+  for (const engine::Ref<Dollar>& entry : wallet->listDollars) listed_.push_back(entry.get());
+  if (listed_ == lastListed_) return;
+  lastListed_.swap(listed_);
+  // Only live notes count as followed: a new note may take the place of one just destroyed.
+  followed_.clear();
+  for (const FollowedNote& f : notes_)
+    if (const Dollar* note = f.note.get()) followed_.push_back(note);
+  std::sort(followed_.begin(), followed_.end(), std::less<const Dollar*>{});
+  const std::size_t known = followed_.size();
   for (const engine::Ref<Dollar>& entry : wallet->listDollars) {
     const Dollar* note = entry.get();
     if (!note) continue;
-    const bool followed = std::any_of(notes_.begin(), notes_.end(), [note](const FollowedNote& f) {
-      return f.note.get() == note;
-    });
-    if (followed) continue;
+    const auto end = followed_.begin() + static_cast<std::ptrdiff_t>(known);
+    if (std::binary_search(followed_.begin(), end, note, std::less<const Dollar*>{})) continue;
+    // A note listed twice is followed once, as before: it is remembered unsorted past `known`.
+    if (std::find(end, followed_.end(), note) != followed_.end()) continue;
+    followed_.push_back(note);
     notes_.push_back({entry, DollarState::FLY_OUT});
     ++tally_.notesSpawned;
   }

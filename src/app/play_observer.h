@@ -72,7 +72,12 @@ class PlayObserver : public engine::Component {
   void Poll();
 
  protected:
-  void OnCreate() override { notes_.reserve(160); }
+  void OnCreate() override {
+    notes_.reserve(160);
+    followed_.reserve(160);
+    lastListed_.reserve(160);
+    listed_.reserve(160);
+  }
   void OnFrame() override { Poll(); }
 
  private:
@@ -99,6 +104,12 @@ class PlayObserver : public engine::Component {
   engine::Ref<Kestrix::CounterMachine> machine_;
   engine::Ref<Kestrix::GiftBoxDialog> giftbox_;
   std::vector<FollowedNote> notes_;
+  // Scratch of followNewNotes: the live followed notes, sorted, so each note on the floor is
+  // looked up rather than compared with every followed one (90 × 90 a frame on a full floor).
+  std::vector<const Kestrix::Dollar*> followed_;
+  // The wallet's list at the last look, and scratch for this one.
+  std::vector<const Kestrix::Dollar*> lastListed_;
+  std::vector<const Kestrix::Dollar*> listed_;
   bool machineShown_ = false;
   int machineOffer_ = 0;
   bool robotTime_ = false;

@@ -81,10 +81,16 @@ MemoryUse MemoryNow() {
 double PeakResidentMebibytes() { return MemoryNow().peakResidentMiB; }
 double ResidentMebibytes() { return MemoryNow().residentMiB; }
 
-std::chrono::steady_clock::time_point ProgramStart() {
-  static const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+namespace {
+std::chrono::steady_clock::time_point& StartMark() {
+  static std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   return start;
 }
+}  // namespace
+
+void MarkProgramStart() { StartMark() = std::chrono::steady_clock::now(); }
+
+std::chrono::steady_clock::time_point ProgramStart() { return StartMark(); }
 
 int WriteReport(const std::filesystem::path& path, const nlohmann::ordered_json& report) {
   std::string error;

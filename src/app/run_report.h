@@ -28,7 +28,11 @@ MemoryUse MemoryNow();
 double PeakResidentMebibytes();
 double ResidentMebibytes();
 
-// The moment the program started running (the first call, made first thing in main).
+// The moment the program started running: marked first thing in main, and again by a
+// benchmark before each run it starts in one process (else every run after the first would
+// time its first frame from the first run's start). Unmarked, the first call's moment.
+// Main thread only.
+void MarkProgramStart();
 std::chrono::steady_clock::time_point ProgramStart();
 
 // Writes `report` to `path` atomically; answers the process exit code (0, or 1 with an error

@@ -56,6 +56,7 @@ void GameSession::BuildScene() {
     case RunOptions::Art::InBackground: services.artPainting = Painting::InBackground; break;
     case RunOptions::Art::BeforeFirstFrame: services.artPainting = Painting::Now; break;
   }
+  services.floorPhysics = options_.headless ? options_.physics : physics::Simulation::Full;
   services.Attach(engine);
   engine.LoadScene([&services](engine::Engine& e) { BuildObservedGameScene(e, services); });
 }
@@ -80,8 +81,8 @@ void GameSession::Quit() {
   engine_->SendFocus(false);
   engine_->SendQuit();
   services_->Shutdown();
-  Kestrix::LoadSaveData::WaitForSaves();  // the saves still on the writer reach the disk
-  storage::Settings().Flush();
+  storage::Settings().Flush();            // queued after the record's last save ...
+  Kestrix::LoadSaveData::WaitForSaves();  // ... and everything on the writer reaches the disk
   log::Flush();
 }
 

@@ -10,10 +10,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "data/cloud_copy.h"
 #include "data/configuration.h"
 #include "data/record_check.h"
-#include "online/playfab_manager.h"
-#include "online/playfab_service_manager.h"
 #include "platform/device/clock.h"
 #include "platform/log/log.h"
 #include "platform/storage/background_writer.h"
@@ -25,7 +24,14 @@ namespace Kestrix {
 namespace {
 
 namespace fs = std::filesystem;
-using PlayfabService::PlayfabServiceManager;
+
+// The cloud copy serving the run, or nullptr (the local file only).
+CloudCopy*& Cloud() {
+  static CloudCopy* cloud = nullptr;
+  return cloud;
+}
+
+bool LoggedIn() { return Cloud() && Cloud()->CloudLoggedIn(); }
 
 PlayerData NewRecord() {
   PlayerData record;
@@ -67,12 +73,9 @@ std::optional<kx::device::SystemTime>& RecordSavedAtLoad() {
   return savedAt;
 }
 
-// Every write of the save file goes through one writer, so a save asked for later never lands
-// before one asked for earlier.
-kx::storage::BackgroundWriter& Writer() {
-  static kx::storage::BackgroundWriter writer;
-  return writer;
-}
+// Every write of the save file goes through the player files' writer, so a save asked for
+// later never lands before one asked for earlier, nor after a settings flush asked for later.
+kx::storage::BackgroundWriter& Writer() { return kx::storage::PlayerFilesWriter(); }
 
 void SaveLocal(const PlayerData& p, bool wait = true) {
   kx::log::Info("=== SavePlayerData - saveLocalData");
@@ -100,14 +103,12 @@ void BlockLocalSaves(std::string reason) {
 
 void SaveCloud(const PlayerData& p) {
   kx::log::Info("=== SavePlayerData - savePlayfab");
-  if (!PlayfabServiceManager::IsLoggedIn) {
+  if (!LoggedIn()) {
     SaveLocal(p);
     return;
   }
-  PlayfabManager& backend = PlayfabManager::Instance();
   // The local file takes the record whenever the cloud cannot: nothing is lost to the network.
-  backend.SavePlayerData(kx::json::WriteRecord(p), [p] { SaveLocal(p); });
-  backend.UpdateHighScore(ScoreOf(p.totalMoney));
+  Cloud()->UploadRecord(kx::json::WriteRecord(p), ScoreOf(p.totalMoney), [p] { SaveLocal(p); });
 }
 
 // Creates the save file empty (the local save only writes a file that exists).
@@ -233,11 +234,9 @@ std::optional<Table> ReadTable(std::string_view name) {
   }
 }
 
-// Tells the backend client what the loaded record has seen of the cloud copy.
+// Tells the cloud copy what the loaded record has seen of it.
 void NoteRecordLoaded() {
-  if (kx::engine::Engine* engine = kx::engine::Engine::Current())
-    if (PlayfabManager* backend = engine->FindObjectOfType<PlayfabManager>(true))
-      backend->NoteRecordLoaded();
+  if (CloudCopy* cloud = Cloud()) cloud->NoteRecordLoaded();
 }
 
 }  // namespace
@@ -253,8 +252,8 @@ PlayerData LoadSaveData::LoadPlayerData() {
   RecordSavedAtLoad() = kx::storage::ModificationTime(filePlayerPath());
   BlockLocalSaves({});
   kx::storage::RemoveLeftoverTemporaries(filePlayerPath());
-  if (PlayfabServiceManager::IsLoggedIn) {
-    const std::string cloud = PlayfabManager::Instance().playerData;
+  if (LoggedIn()) {
+    const std::string cloud = Cloud()->CloudRecord();
     kx::log::Info("=== LoadPlayerData - loadPlayfabData json=" + cloud);
     RecordReading reading = ReadPlayerRecord(cloud, Configuration::IfLoaded());
     if (reading.record) {
@@ -268,6 +267,10 @@ PlayerData LoadSaveData::LoadPlayerData() {
   }
   return LoadLocal();
 }
+
+void LoadSaveData::UseCloudCopy(CloudCopy* cloud) { Cloud() = cloud; }
+
+CloudCopy* LoadSaveData::CurrentCloudCopy() { return Cloud(); }
 
 std::optional<kx::device::SystemTime> LoadSaveData::RecordSavedAt() { return RecordSavedAtLoad(); }
 

@@ -29,6 +29,9 @@
 // save hands the JSON and the leaderboard score to the backend while logged in, and does not touch
 // the local file then; when not logged in it is the local save.
 //
+// The cloud copy: reached through the CloudCopy the online services register (cloud_copy.h);
+// "logged in" above means that one is registered and says so.
+//
 // Tables: the "login" and "spin" resources may write reward types by name; the names are
 // replaced by their numbers before parsing. A missing or malformed table is logged at error
 // level and read as an empty list.
@@ -47,9 +50,16 @@
 
 namespace Kestrix {
 
+class CloudCopy;
+
 class LoadSaveData {
  public:
   LoadSaveData() = delete;
+
+  // The cloud copy the loads and the cloud saves use from now on (nullptr: none). The caller
+  // keeps it alive while it is registered.
+  static void UseCloudCopy(CloudCopy* cloud);
+  static CloudCopy* CurrentCloudCopy();
 
   // "<data folder>/PlayerData.txt".
   static std::filesystem::path filePlayerPath();
@@ -59,7 +69,7 @@ class LoadSaveData {
   // needOnlineSave false: the local save; true: the cloud save (local when not logged in).
   static void SavePlayerData(const PlayerData& p, bool needOnlineSave);
 
-  // The local save without waiting for the disk (the save policy's saves, floor/save_policy.h).
+  // The local save without waiting for the disk (the ledger's saves, record_ledger.h).
   static void SaveLocalInBackground(const PlayerData& p);
   // When the save file was last written before this run's load, by the device's clock (each
   // local save dates the file so): how long the player was away. Nothing for a new player or

@@ -1,6 +1,7 @@
 // PlayerData: the whole persistent state of one player.
 //
-// One live record, owned by the game manager; every feature reads and changes it in place.
+// One live record, owned by the game manager; every feature reads it there, and only its
+// ledger (record_ledger.h) changes it.
 // Its field names are the keys of the save file and of the cloud copy, in this order, so they
 // are fixed. LoadSaveData (load_save_data.h) reads and writes it.
 //

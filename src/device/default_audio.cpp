@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "device/audio_handler.h"
-#include "platform/audio/synth.h"
+#include "device/sound_recipes.h"
 #include "platform/log/log.h"
 
 namespace Kestrix {
@@ -64,7 +64,7 @@ SoundBank MakeSoundBank() {
   SoundBank bank;
   for (std::size_t i = 0; i < bank.clips.size(); ++i) {
     const std::string_view name = kAudioSettingsFields[i].first;
-    if (kx::audio::ClipRef measured = kx::audio::MeasureClip(name))
+    if (kx::audio::ClipRef measured = sound_recipes::MeasureClip(name))
       bank.clips[i] = std::make_shared<kx::audio::AudioClip>(*measured);
     else
       kx::log::Error("Audio: the sound bank has no clip \"" + std::string(name) + "\"");
@@ -80,7 +80,7 @@ SoundBankFill FillSoundBank(SoundBank& bank, kx::audio::Mixer& mixer) {
     kx::audio::AudioClip* clip = bank.clips[i].get();
     if (!clip) continue;
     job.clips[i] = std::async(std::launch::async, [clip, &mixer] {
-      mixer.FillSamples(*clip, kx::audio::SynthesizePcm16(clip->name));
+      mixer.FillSamples(*clip, sound_recipes::SynthesizePcm16(clip->name));
     });
   }
   return job;

@@ -6,7 +6,6 @@
 #include "features/daily_login_manager.h"
 #include "features/tab_controller.h"
 #include "floor/kestrix_manager.h"
-#include "floor/save_policy.h"
 #include "platform/device/clock.h"
 #include "platform/log/log.h"
 #include "platform/storage/settings_store.h"
@@ -203,8 +202,7 @@ void DailyRewardButton::PressClaim() {
 void DailyRewardButton::grant(bool success) {
   if (!success || dailyRewardType != DailyRewardType::Ruby) return;
   Kestrix::KestrixManager& manager = Kestrix::KestrixManager::Instance();
-  manager.playerData.AddRuby(amount);
-  Kestrix::save_policy::SaveRecordNow();
+  manager.ledger().GrantRubies(amount);
 }
 
 void DailyRewardButton::updateView() {

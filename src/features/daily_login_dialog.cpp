@@ -11,7 +11,6 @@
 #include "features/daily_login_manager.h"
 #include "features/mission_tracker.h"
 #include "floor/kestrix_manager.h"
-#include "floor/save_policy.h"
 #include "online/analytics_manager.h"
 #include "platform/log/log.h"
 #include "ui/giftbox_dialog.h"
@@ -49,10 +48,12 @@ void OpenGiftBox(const std::vector<RewardData>& rewards, std::function<void()> c
     };
   } else {
     // A scene without the gift box still pays.
-    PlayerData& player = KestrixManager::Instance().playerData;
-    for (const RewardData& r : rewards) GiftBoxDialog::CreditReward(player, r);
-    if (credited) credited();
-    save_policy::SaveRecordNow();
+    {
+      RecordLedger& ledger = KestrixManager::Instance().ledger();
+      const RecordLedger::Step step = ledger.OneStep();
+      ledger.GrantPrizes(rewards);
+      if (credited) credited();
+    }
     if (paid) paid();
   }
   ui.ShowDialog(true, DialogType::Giftbox);
@@ -180,7 +181,7 @@ void DailyLoginDialog::PressCollect(const LoginData& data) {
   if (!isAllowClaimRewardDaily || GiftBoxBusy()) return;  // one claim per new day
   sound::Tap();
   DailyLoginManager& daily = DailyLoginManager::Instance();
-  PlayerData& player = KestrixManager::Instance().playerData;
+  const PlayerData& player = KestrixManager::Instance().playerData;
   ++daily.loginDaysClaimed;
   Show(tip, true);
   VantorGamePackage::AnalyticsManager::Instance().TrackEvent(
@@ -190,7 +191,7 @@ void DailyLoginDialog::PressCollect(const LoginData& data) {
   // The calendar moves on with the rewards, in the box's one save: an app closed before the
   // box is opened keeps the day for the next new day, as an unclaimed day does.
   OpenGiftBox(
-      data.listReward, [] { KestrixManager::Instance().playerData.loginCount += 1; },
+      data.listReward, [] { KestrixManager::Instance().ledger().ClaimDay(); },
       [self, claimedDay] {
         if (DailyLoginDialog* d = self.get()) {
           for (const auto& entry : d->listItems)

@@ -8,7 +8,6 @@
 #include "features/daily_login_dialog.h"
 #include "features/mission_tracker.h"
 #include "floor/kestrix_manager.h"
-#include "floor/save_policy.h"
 #include "platform/device/clock.h"
 #include "platform/log/log.h"
 #include "platform/storage/settings_store.h"
@@ -19,10 +18,9 @@ namespace Kestrix {
 void DailyLoginManager::Init() {
   listData = LoadSaveData::GetLoginData();
   if (auto* tracker = engine().FindObjectOfType<MissionTracker>(true)) {
-    PlayerData& player = KestrixManager::Instance().playerData;
-    // Saved with the next save: a start that goes before it simply gives them again.
-    if (MissionTracker::GiveAtFirstLogin(player, tracker->table.missions, kx::device::UtcNow()))
-      save_policy::MarkRecordChanged();
+    // Kept soon: a start that ends before the next save simply gives them again.
+    KestrixManager::Instance().ledger().GiveMissions(tracker->table.missions,
+                                                     kx::device::ToFileTime(kx::device::UtcNow()));
   }
   checkDailyLogin();
   checkStartTimeOnline();
@@ -52,11 +50,9 @@ void DailyLoginManager::checkDailyLogin() {
   // A new player's first start shows nothing over the floor: day 1 waits in the more menu.
   if (!daily.empty()) ui.ShowDialog(true, DialogType::Login);
   // Every new day, the first one too, sets one free spin (set, not added: they do not pile up).
-  PlayerData& player = KestrixManager::Instance().playerData;
-  player.spinFree = 1;
   // The day found ("Daily") and its free spin reach the disk in one save (the settings are
   // flushed with the record): a start that ends before it finds the same new day again.
-  save_policy::MarkRecordChanged();
+  KestrixManager::Instance().ledger().GiveDailySpin();
 }
 
 void DailyLoginManager::checkStartTimeOnline() {

@@ -6,7 +6,6 @@
 #include "data/configuration.h"
 #include "data/load_save_data.h"
 #include "floor/kestrix_manager.h"
-#include "floor/save_policy.h"
 #include "platform/log/log.h"
 #include "platform/storage/settings_store.h"
 #include "ui/giftbox_dialog.h"
@@ -35,19 +34,6 @@ bool Counted(TaskTypeData type) {
 
 }  // namespace
 
-bool MissionTracker::GiveAtFirstLogin(PlayerData& player, const std::vector<TaskMetaData>& missions,
-                                      kx::device::SystemTime nowUtc) {
-  if (player.timeFirstLogin != 0 || !player.listTasks.empty()) return false;
-  player.timeFirstLogin = kx::device::ToFileTime(nowUtc);
-  for (const TaskMetaData& mission : missions) {
-    auto task = std::make_shared<TaskMetaData>(mission);
-    task->level = 0;
-    task->isCompleted = false;
-    player.listTasks.push_back(std::move(task));
-  }
-  return true;
-}
-
 int MissionTracker::DaysSinceFirstLogin(const PlayerData& player, kx::device::SystemTime nowUtc) {
   if (player.timeFirstLogin == 0) return 0;
   const double elapsed =
@@ -68,7 +54,7 @@ void MissionTracker::OnCreate() { table = ReadProgressionTable(); }
 void MissionTracker::OnFrame() {
   KestrixManager& manager = KestrixManager::Instance();
   if (!manager.IsRecordLoaded()) return;
-  PlayerData& player = manager.playerData;
+  const PlayerData& player = manager.playerData;
   const int days = DaysSinceFirstLogin(player, kx::device::UtcNow());
   // Rising edges of the booster flags are the boosters' starts.
   if (manager.IsRobotTime && !robotTime_) count(player, TaskTypeData::USE_BOOSTER_ROBOT, days);
@@ -76,22 +62,23 @@ void MissionTracker::OnFrame() {
   robotTime_ = manager.IsRobotTime;
   goldTime_ = manager.IsGoldTime;
   for (; pendingSpins_ > 0; --pendingSpins_) count(player, TaskTypeData::SPIN_TIMES, days);
-  Advance(player);
+  Advance();
 }
 
-void MissionTracker::count(PlayerData& player, TaskTypeData type, int days) {
-  bool changed = false;
+void MissionTracker::count(const PlayerData& player, TaskTypeData type, int days) {
+  RecordLedger& ledger = KestrixManager::Instance().ledger();
+  const RecordLedger::Step step = ledger.OneStep();  // one save for every mission counted
   for (const SharedTask& task : player.listTasks) {
     if (!task || task->type != type || task->isCompleted || task->day > days) continue;
-    task->level = std::min(task->level + 1, task->targetLevel);
-    changed = true;
+    ledger.StepMission(task);
   }
-  if (changed) save_policy::SaveRecordNow();
 }
 
-void MissionTracker::Advance(PlayerData& player) {
+void MissionTracker::Advance() {
+  RecordLedger& ledger = KestrixManager::Instance().ledger();
+  const PlayerData& player = ledger.record();
   const int days = DaysSinceFirstLogin(player, kx::device::UtcNow());
-  bool completedOne = false;
+  const RecordLedger::Step step = ledger.OneStep();  // one save for every mission completed
   for (const SharedTask& task : player.listTasks) {
     if (!task || task->isCompleted || task->day > days) continue;
     if (!Counted(task->type)) {
@@ -104,16 +91,14 @@ void MissionTracker::Advance(PlayerData& player) {
         case TaskTypeData::UPGRADE_USD_SLOT: reached = UsdUpgrades(player); break;
         default: break;
       }
-      task->level = std::clamp(reached, 0, std::max(task->targetLevel, 0));
+      ledger.ShowMissionLevel(task, std::clamp(reached, 0, std::max(task->targetLevel, 0)));
     }
     if (task->targetLevel > 0 && task->level >= task->targetLevel) {
-      task->isCompleted = true;
-      completedOne = true;
+      ledger.CompleteMission(task);
       ++completed_;
       kx::log::Info("Mission complete: " + task->content);
     }
   }
-  if (completedOne) save_policy::SaveRecordNow();
 }
 
 bool MissionTracker::IsWithdrawn(const PlayerData& player) const {
@@ -129,7 +114,7 @@ bool MissionTracker::CanWithdraw(const PlayerData& player) const {
   return !player.listTasks.empty() && player.CheckIfAllTaskDone() && !IsWithdrawn(player);
 }
 
-bool MissionTracker::Withdraw(PlayerData& player) {
+bool MissionTracker::Withdraw(const PlayerData& player) {
   if (!CanWithdraw(player)) return false;
   if (const auto* shown =
           UIManager::Instance().GetDialogComponent<GiftBoxDialog>(DialogType::Giftbox);
@@ -155,9 +140,10 @@ bool MissionTracker::Withdraw(PlayerData& player) {
     box->callback = {};
     ui.ShowDialog(true, DialogType::Giftbox);
   } else {
-    for (const RewardData& r : table.missionReward) GiftBoxDialog::CreditReward(player, r);
+    RecordLedger& ledger = KestrixManager::Instance().ledger();
+    const RecordLedger::Step step = ledger.OneStep();
+    ledger.GrantPrizes(table.missionReward);
     markPaid();
-    save_policy::SaveRecordNow();
   }
   return true;
 }

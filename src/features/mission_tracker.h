@@ -1,9 +1,9 @@
 // MissionTracker: the three days of missions, from the first login to the withdrawal.
 //
-// At the first login (the daily-login start, once the record is loaded) a record without
-// missions is given the authored ones (progression.json) and `timeFirstLogin` (now, as a UTC
-// file time). Mission day d opens d x 24 hours after that moment; from then on its missions
-// follow the game events they name, checked every frame:
+// At the first login (the daily-login start, once the record is loaded; RecordLedger::
+// GiveMissions) a record without missions is given the authored ones (progression.json) and
+// `timeFirstLogin` (now, as a UTC file time). Mission day d opens d x 24 hours after that moment;
+// from then on its missions follow the game events they name, checked every frame:
 //   WALLET_LEVEL          the wallet level (1 for a new player)
 //   UNLOCK_CURRENCY       the currencies owned
 //   USE_BOOSTER_ROBOT     robot hands started since the day opened
@@ -39,21 +39,19 @@ class MissionTracker : public kx::engine::Component {
 
   ProgressionTable table;  // read when the tracker is created
 
-  // Gives `player` the missions and timeFirstLogin when it has neither; answers whether it did.
-  static bool GiveAtFirstLogin(PlayerData& player, const std::vector<TaskMetaData>& missions,
-                               kx::device::SystemTime nowUtc);
   // Whole mission days since the first login (0 before it, and when the clock is behind it).
   static int DaysSinceFirstLogin(const PlayerData& player, kx::device::SystemTime nowUtc);
 
   // A spin of the wheel was started (the spin dialog calls it).
   static void NotifySpin();
 
-  // Brings every open mission up to date with the record; saves when one completes.
-  void Advance(PlayerData& player);
+  // Brings every open mission of the game's record up to date with it (through its ledger,
+  // which saves when one completes).
+  void Advance();
   bool CanWithdraw(const PlayerData& player) const;
   bool IsWithdrawn(const PlayerData& player) const;
   // Pays the reward through the gift box and records the withdrawal; false when it may not.
-  bool Withdraw(PlayerData& player);
+  bool Withdraw(const PlayerData& player);
 
   int missionsCompleted() const { return completed_; }  // this run
   int withdrawals() const { return withdrawals_; }
@@ -63,7 +61,7 @@ class MissionTracker : public kx::engine::Component {
   void OnFrame() override;
 
  private:
-  void count(PlayerData& player, TaskTypeData type, int days);
+  void count(const PlayerData& player, TaskTypeData type, int days);
 
   bool robotTime_ = false;
   bool goldTime_ = false;

@@ -10,7 +10,6 @@
 #include "device/sounds.h"
 #include "features/mission_tracker.h"
 #include "floor/kestrix_manager.h"
-#include "floor/save_policy.h"
 #include "online/analytics_manager.h"
 #include "platform/device/random.h"
 #include "platform/log/log.h"
@@ -82,10 +81,7 @@ void SpinDialog::updateSliceData() {
 void SpinDialog::PressSpin() {
   // The greyed button ignores taps; this also holds a handler called while a spin runs.
   if (_busy) return;
-  PlayerData& player = KestrixManager::Instance().playerData;
-  if (player.spinFree > 0) {
-    player.spinFree -= 1;
-    save_policy::SaveRecordNow();
+  if (KestrixManager::Instance().ledger().UseFreeSpin()) {
     KestrixManager::Instance().UseFreeSpin();
     spin(false);
     return;
@@ -301,17 +297,13 @@ void SpinDialog::reward(SpinSlice& slice) {
 
 void SpinDialog::payPrize(RewardType type, int amount) {
   _prizeOffered = false;
-  PlayerData& player = KestrixManager::Instance().playerData;
+  RecordLedger& ledger = KestrixManager::Instance().ledger();
   if (amount > 0) {
-    switch (type) {
-      case RewardType::ROBOT: player.robotNum += amount; break;
-      case RewardType::GOLD_TIME: player.goldNum += amount; break;
-      case RewardType::MONEY: player.AddMoney(static_cast<float>(amount)); break;
-      case RewardType::RUBY: player.AddRuby(amount); break;
-    }
+    ledger.GrantPrize({amount, type});
     tally_.prizes.push_back({amount, type});
+  } else {
+    ledger.SaveNow();  // a prize of nothing still ends the spin with a save, as it always did
   }
-  save_policy::SaveRecordNow();
   onCallbackReward();
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "ui/upgrade_tab.h"
 
 namespace CustomUtils {
 
@@ -61,7 +62,7 @@ class TabButton : public kx::engine::Component {
 
 class ShopScrollHelper;
 
-class TabController : public SingletonBehavior<TabController> {
+class TabController : public SingletonBehavior<TabController>, public Kestrix::UpgradeTabOpener {
  public:
   static constexpr std::string_view kTypeName = "CustomUtils.TabController";
 
@@ -74,7 +75,7 @@ class TabController : public SingletonBehavior<TabController> {
   // every other page hidden. Applied again even when `t` is already the current tab.
   void onTabButtonSelected(TabType t);
   void ForceOpenHOME() { onTabButtonSelected(TabType::HOME); }
-  void ForceOpenUpgrade() { onTabButtonSelected(TabType::UPGRADE); }
+  void ForceOpenUpgrade() override { onTabButtonSelected(TabType::UPGRADE); }
   // The shop tab; with `rubyZone` its page also scrolls to the ruby packs.
   void ForceOpenShop(bool rubyZone);
 

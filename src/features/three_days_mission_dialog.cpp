@@ -8,7 +8,6 @@
 #include "device/sounds.h"
 #include "features/mission_tracker.h"
 #include "floor/kestrix_manager.h"
-#include "floor/save_policy.h"
 #include "platform/device/clock.h"
 #include "platform/log/log.h"
 #include "platform/ui/rect.h"
@@ -208,7 +207,7 @@ void ThreeDaysMissionDialog::PressWithdraw() {
 void ThreeDaysMissionDialog::Cheat(const SharedTask& cheatData) {
   if (!cheatData) return;
   loadTabData(_curreSelectTabIdx);
-  save_policy::SaveRecordNow();
+  KestrixManager::Instance().ledger().SaveNow();
 }
 
 }  // namespace Kestrix

@@ -6,7 +6,6 @@
 #include "device/audio_handler.h"
 #include "device/sounds.h"
 #include "floor/kestrix_manager.h"
-#include "floor/save_policy.h"
 #include "platform/ui/rect.h"
 #include "store/shop_screens.h"
 #include "ui/ui_manager.h"
@@ -35,9 +34,7 @@ void PlayUpgradeSound() {
 // The entry of `speedIdx + 1`, or nothing at the last level.
 const WalletData* NextWalletLevel(const PlayerData& player) {
   const Configuration* config = Configuration::instance();
-  if (!config || player.speedIdx < 0) return nullptr;
-  const auto next = static_cast<std::size_t>(player.speedIdx + 1);
-  return next < config->listWallet.size() ? &config->listWallet[next] : nullptr;
+  return config ? economy::NextWalletLevel(*config, player) : nullptr;
 }
 
 }  // namespace
@@ -159,8 +156,7 @@ void UpgradePanel::loadData() {
     slot.type = UpgradeEnum::MoneySlot;
     slot.title = "MONEY SLOT";
     slot.dollarType = currency;
-    slot.level = std::to_string(
-        config ? config->GetNoteIdx(currency, player.GetCurrencyBaseValue(currency)) : 0);
+    slot.level = std::to_string(config ? economy::OwnedPlace(*config, player, currency).index : 0);
     slot.costNumber = manager.GetNextSlotUpgradeCost(currency);
     slot.Cost = Configuration::formatCoin(slot.costNumber);
     listUpgradeData.push_back(std::move(slot));
@@ -217,29 +213,28 @@ void UpgradePanel::afterWalletChange() {
 
 void UpgradePanel::upgadeWallet(std::optional<DollarType>, int paramCost) {
   sound::Tap();
-  KestrixManager& manager = KestrixManager::Instance();
-  PlayerData& player = manager.playerData;
+  RecordLedger& ledger = KestrixManager::Instance().ledger();
+  const PlayerData& player = ledger.record();
   if (!NextWalletLevel(player)) return;
+  economy::Price price;
   if (paramCost <= 0) {
-    if (player.currentMoney < dataNext.cost) {
+    price.cash = dataNext.cost;
+    if (!economy::CanPay(player, price)) {
       kx::engine::Ref<UpgradePanel> self(this);
       openNotEnoughCash(dataNext.cost, [self](const std::string& choice, int reward) {
         if (UpgradePanel* panel = self.get()) panel->walletShortfall(choice, reward);
       });
       return;
     }
-    PlayUpgradeSound();
-    player.AddMoney(-dataNext.cost);
   } else {
-    if (player.currentRuby < paramCost) {
+    price.rubies = paramCost;
+    if (!economy::CanPay(player, price)) {
       UIManager::Instance().ShowDialog(true, DialogType::StarterPackOffer);
       return;
     }
-    PlayUpgradeSound();
-    player.AddRuby(-paramCost);
   }
-  player.UpgradeSpeed(player.speedIdx + 1, dataNext.speed);
-  save_policy::SaveRecordNow();
+  PlayUpgradeSound();
+  ledger.BuyWalletLevel(price);
   afterWalletChange();
 }
 
@@ -247,54 +242,47 @@ void UpgradePanel::upgradeMoneySlot(std::optional<DollarType> param, int paramCo
   const Configuration* config = Configuration::instance();
   if (!param || !config) return;
   const DollarType currency = *param;
-  PlayerData& player = KestrixManager::Instance().playerData;
-  const std::vector<NoteData>* list = config->GetListNote(currency);
-  const OwnedNote owned = player.GetCurrency(currency);
-  if (!list || !owned) return;
-  const auto i = static_cast<std::size_t>(config->GetNoteIdx(currency, owned->num));
-  if (i + 1 >= list->size()) return;  // the top denomination: nothing to buy, no sound
-  const NoteData next = (*list)[i + 1];
+  const PlayerData& player = KestrixManager::Instance().playerData;
+  if (!player.IsOwnCurrency(currency)) return;
+  const NoteData* top = economy::OwnedPlace(*config, player, currency).Next();
+  if (!top) return;  // the top denomination: nothing to buy, no sound
+  const NoteData next = *top;
+  economy::Price price;
   if (paramCost <= 0) {
-    if (player.currentMoney < static_cast<float>(next.cost)) {
+    price.cash = static_cast<float>(next.cost);
+    if (!economy::CanPay(player, price)) {
       kx::engine::Ref<UpgradePanel> self(this);
       openNotEnoughCash(static_cast<float>(next.cost),
-                        [self, currency, next](const std::string& choice, int reward) {
+                        [self, currency](const std::string& choice, int reward) {
                           if (UpgradePanel* panel = self.get())
-                            panel->slotShortfall(choice, currency, next, reward);
+                            panel->slotShortfall(choice, currency, reward);
                         });
       return;
     }
     PlayUpgradeSound();
-    player.AddMoney(-static_cast<float>(next.cost));
   } else {
-    if (player.currentRuby < paramCost) {
+    price.rubies = paramCost;
+    if (!economy::CanPay(player, price)) {
       UIManager::Instance().ShowDialog(true, DialogType::StarterPackOffer);
       return;
     }
-    player.AddRuby(-paramCost);
   }
-  upgradeMoneySlotCallback(currency, next);
+  upgradeMoneySlotCallback(currency, price);
 }
 
-void UpgradePanel::upgradeMoneySlotCallback(DollarType type, const NoteData& nextNoteData) {
+void UpgradePanel::upgradeMoneySlotCallback(DollarType type, const economy::Price& price) {
   KestrixManager& manager = KestrixManager::Instance();
-  manager.playerData.AddNote(
-      std::make_shared<DollarNoteData>(DollarNoteData{type, nextNoteData.num}));
+  if (!manager.ledger().BuyDenomination(type, price)) return;
   manager.UnlockNewSlot(type);
-  save_policy::SaveRecordNow();
   afterWalletChange();
 }
 
 void UpgradePanel::walletShortfall(const std::string& choice, int rewardCash) {
-  KestrixManager& manager = KestrixManager::Instance();
-  PlayerData& player = manager.playerData;
+  RecordLedger& ledger = KestrixManager::Instance().ledger();
   if (choice == "upgrade_now") {
-    if (!NextWalletLevel(player)) return;
-    player.UpgradeSpeed(player.speedIdx + 1, dataNext.speed);
-    save_policy::SaveRecordNow();
+    if (!ledger.BuyWalletLevel({})) return;  // the advert paid for it
   } else if (choice == "cash") {
-    player.AddMoney(static_cast<float>(rewardCash));
-    save_policy::SaveRecordNow();
+    ledger.Earn(static_cast<float>(rewardCash), RecordLedger::Keep::Now);
   } else {
     return;
   }
@@ -302,15 +290,13 @@ void UpgradePanel::walletShortfall(const std::string& choice, int rewardCash) {
   afterWalletChange();
 }
 
-void UpgradePanel::slotShortfall(const std::string& choice, DollarType currency, NoteData next,
-                                 int rewardCash) {
-  KestrixManager& manager = KestrixManager::Instance();
+void UpgradePanel::slotShortfall(const std::string& choice, DollarType currency, int rewardCash) {
   if (choice == "upgrade_now") {
     UIManager::Instance().ShowDialog(false, DialogType::NotEnoughCash);
-    upgradeMoneySlotCallback(currency, next);
+    upgradeMoneySlotCallback(currency, {});  // the advert paid for it
   } else if (choice == "cash") {
-    manager.playerData.AddMoney(static_cast<float>(rewardCash));
-    save_policy::SaveRecordNow();
+    KestrixManager::Instance().ledger().Earn(static_cast<float>(rewardCash),
+                                             RecordLedger::Keep::Now);
     UIManager::Instance().ShowDialog(false, DialogType::NotEnoughCash);
     afterWalletChange();
   }

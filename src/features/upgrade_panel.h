@@ -26,6 +26,7 @@
 
 #include "core/button_binding.h"
 #include "data/configuration.h"
+#include "data/economy_rules.h"
 #include "data/game_records.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
@@ -107,7 +108,7 @@ class UpgradePanel : public kx::engine::Component {
   void loadData();
   void upgadeWallet(std::optional<DollarType> param, int paramCost);
   void upgradeMoneySlot(std::optional<DollarType> param, int paramCost);
-  void upgradeMoneySlotCallback(DollarType type, const NoteData& nextNoteData);
+  void upgradeMoneySlotCallback(DollarType type, const economy::Price& price);
   // The dialog behind a row's info button.
   void openRowDialog(const UpgradeItemData& row);
 
@@ -116,7 +117,7 @@ class UpgradePanel : public kx::engine::Component {
 
  private:
   void walletShortfall(const std::string& choice, int rewardCash);
-  void slotShortfall(const std::string& choice, DollarType currency, NoteData next, int rewardCash);
+  void slotShortfall(const std::string& choice, DollarType currency, int rewardCash);
   void openNotEnoughCash(float cost, std::function<void(const std::string&, int)> handler);
   void afterWalletChange();
 };

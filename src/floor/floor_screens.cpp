@@ -8,6 +8,7 @@
 #include "ui/plus_money.h"
 #include "ui/reward_dialog.h"
 #include "ui/ui_manager.h"
+#include "ui/upgrade_tab.h"
 
 namespace Kestrix::floor_screens {
 
@@ -55,6 +56,8 @@ void PlayGiftAnim(std::string_view state) {
 void ShowPlusMoney(kx::engine::GameObject& popup, float amount, bool isGold) {
   if (auto* plus = popup.GetComponent<PLusMoney>()) plus->UpdateText(amount, isGold);
 }
+
+void OpenUpgradeTab(const kx::engine::Engine& engine) { Kestrix::OpenUpgradeTab(engine); }
 
 bool HasGiftbox() {
   return UIManager::Instance().GetDialogComponent<GiftBoxDialog>(DialogType::Giftbox) != nullptr;

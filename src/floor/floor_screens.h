@@ -36,6 +36,9 @@ void PlayGiftAnim(std::string_view state);
 // The "+$" popup just spawned from the popup template.
 void ShowPlusMoney(kx::engine::GameObject& popup, float amount, bool isGold);
 
+// Opens the upgrade tab (a tapped slot), when the scene has a tab bar.
+void OpenUpgradeTab(const kx::engine::Engine& engine);
+
 // Whether the scene has the gift box dialog to open.
 bool HasGiftbox();
 // Whether the gift box is showing now (another box's rewards, a login day's, are in it).

@@ -23,6 +23,33 @@ void ContinueIfPaused(TimerCounter* timer) {
 
 }  // namespace
 
+// Both boosters run the same pair of timers: the main one shows the whole seconds left and
+// ends the booster, the sub one drains the HUD's bar.
+void KestrixManager::startBoosterTimers(TimerCounter* main, TimerCounter* sub,
+                                        void (KestrixManager::*end)(),
+                                        void (*showSeconds)(GamePlayView*, int),
+                                        void (*showFill)(GamePlayView*, float)) {
+  kx::engine::Ref<KestrixManager> self(this);
+  if (main)
+    main->StartTimerUpdateSeconds(
+        kBoosterSeconds,
+        [self, end] {
+          if (self) (self.get()->*end)();
+        },
+        [self, showSeconds](std::int32_t seconds) {
+          if (self) showSeconds(self->gameplayView.get(), seconds);
+        });
+  if (sub)
+    sub->StartTimerUpdatePercentage(
+        kBoosterSeconds,
+        [self, showFill] {
+          if (self) showFill(self->gameplayView.get(), 0.0f);
+        },
+        [self, showFill](float fraction) {
+          if (self) showFill(self->gameplayView.get(), 1.0f - fraction);
+        });
+}
+
 // --- robot hand --------------------------------------------------------------------------
 
 void KestrixManager::AutoSort() {
@@ -30,8 +57,7 @@ void KestrixManager::AutoSort() {
   sound::Play(&AudioSettings::MusicBooster, 0.0f, true);
   sound::Play(&AudioSettings::robotHand);
   IsRobotTime = true;
-  playerData.robotNum -= 1;
-  _saver.MarkChanged();
+  _ledger.UseBooster(Booster::Robot);
   floor_screens::InitUI(gameplayView.get());
   playMoneyRainEffect(true);
   floor_screens::SetRobotAnim(gameplayView.get(), true);
@@ -42,25 +68,8 @@ void KestrixManager::AutoSort() {
       if (Wallet* w = wallet.get()) w->SortAllWallet(true);
   });
 
-  kx::engine::Ref<KestrixManager> self(this);
-  if (TimerCounter* timer = timerRobot.get())
-    timer->StartTimerUpdateSeconds(
-        kBoosterSeconds,
-        [self] {
-          if (self) self->robotEnd();
-        },
-        [self](std::int32_t seconds) {
-          if (self) floor_screens::UpdateRobotSec(self->gameplayView.get(), seconds);
-        });
-  if (TimerCounter* timer = timerSubRobot.get())
-    timer->StartTimerUpdatePercentage(
-        kBoosterSeconds,
-        [self] {
-          if (self) floor_screens::SetRobotFill(self->gameplayView.get(), 0.0f);
-        },
-        [self](float fraction) {
-          if (self) floor_screens::SetRobotFill(self->gameplayView.get(), 1.0f - fraction);
-        });
+  startBoosterTimers(timerRobot.get(), timerSubRobot.get(), &KestrixManager::robotEnd,
+                     floor_screens::UpdateRobotSec, floor_screens::SetRobotFill);
 }
 
 void KestrixManager::robotEnd() {
@@ -127,29 +136,11 @@ void KestrixManager::GoldTime() {
   sound::Play(&AudioSettings::MusicBooster, 0.0f, true);
   if (auto* effect = starRainEffect.get()) effect->Play();
   IsGoldTime = true;
-  playerData.goldNum -= 1;
-  _saver.MarkChanged();
+  _ledger.UseBooster(Booster::GoldTime);
   floor_screens::InitUI(gameplayView.get());
 
-  kx::engine::Ref<KestrixManager> self(this);
-  if (TimerCounter* timer = timerGoldTime.get())
-    timer->StartTimerUpdateSeconds(
-        kBoosterSeconds,
-        [self] {
-          if (self) self->goldEnd();
-        },
-        [self](std::int32_t seconds) {
-          if (self) floor_screens::UpdateGoldTimeSec(self->gameplayView.get(), seconds);
-        });
-  if (TimerCounter* timer = timerSubGoldTime.get())
-    timer->StartTimerUpdatePercentage(
-        kBoosterSeconds,
-        [self] {
-          if (self) floor_screens::SetGoldTimeFill(self->gameplayView.get(), 0.0f);
-        },
-        [self](float fraction) {
-          if (self) floor_screens::SetGoldTimeFill(self->gameplayView.get(), 1.0f - fraction);
-        });
+  startBoosterTimers(timerGoldTime.get(), timerSubGoldTime.get(), &KestrixManager::goldEnd,
+                     floor_screens::UpdateGoldTimeSec, floor_screens::SetGoldTimeFill);
   if (Wallet* w = wallet.get()) w->GoldTimeWallet(true);
 }
 

@@ -23,11 +23,6 @@ namespace {
 
 constexpr std::string_view kSavedDailyCash = "SAVED_DAILY_CASH";
 
-const WalletData* WalletLevel(const Configuration& config, int idx) {
-  if (idx < 0 || idx >= static_cast<int>(config.listWallet.size())) return nullptr;
-  return &config.listWallet[static_cast<std::size_t>(idx)];
-}
-
 }  // namespace
 
 // --- start -------------------------------------------------------------------------------
@@ -36,22 +31,11 @@ void KestrixManager::OnStart() { StartRoutine(startSequence()); }
 
 kx::engine::Routine KestrixManager::startSequence() {
   co_await kx::engine::WaitSeconds{kStartDelay};
-  playerData = LoadSaveData::LoadPlayerData();
-  _recordLoaded = true;
-  _saver.Begin(engine().time().unscaledTime);
+  _ledger.Load();
   if (LoadSaveData::LocalSaveBlocked())
     floor_screens::ShowNotification(
         "SAVE PROBLEM", "Your saved game cannot be read (" + LoadSaveData::LocalSaveBlockReason() +
                             "). It is kept as it is, and this game will not be saved over it.");
-  const Configuration* config = Configuration::instance();
-  if (playerData.listOwn.empty()) {
-    playerData.listOwn.push_back(
-        std::make_shared<DollarNoteData>(DollarNoteData{DollarType::USD, 1}));
-    if (config) {
-      if (const WalletData* level = WalletLevel(*config, playerData.speedIdx))
-        playerData.notePerSecsIdle = level->speed;
-    }
-  }
   UpgradeWallet();
   CheckMoneySlider();
   CheckSlotUpgradeFirst();
@@ -78,20 +62,16 @@ void KestrixManager::StartGame() {
 }
 
 void KestrixManager::OnFrame() {
-  if (!_recordLoaded) return;
-  _saver.Tick(playerData, engine().time().unscaledTime);
+  if (!_ledger.Loaded()) return;
+  _ledger.Tick();
   floor_screens::UpdateStatus(gameplayView.get(), playerData);
   if (developmentKeys && engine().input().KeyDown(kx::engine::Key::A) &&
       !playerData.listOwn.empty() && playerData.listOwn.front())
     ShowCounterMachine(*playerData.listOwn.front());
 }
 
-void KestrixManager::SaveRecordNow() {
-  if (_recordLoaded) _saver.Save(playerData, engine().time().unscaledTime);
-}
-
 void KestrixManager::OnFocus(bool hasFocus) {
-  if (!hasFocus && _recordLoaded) LoadSaveData::SavePlayerData(playerData, true);
+  if (!hasFocus) _ledger.SaveForFocusLoss();
 }
 
 // --- pausing -----------------------------------------------------------------------------
@@ -119,10 +99,8 @@ void KestrixManager::PauseGame(bool paused) {
 // Every cash the floor earns comes in here: the record's credit (kept by the next periodic
 // save, or at once for a claimed reward), then what the new balance unlocks (a slot upgrade)
 // and shows (the milestone slider).
-void KestrixManager::creditCash(float gain, bool saveNow) {
-  playerData.AddMoney(gain);
-  _saver.MarkChanged();
-  if (saveNow) SaveRecordNow();
+void KestrixManager::creditCash(float gain, RecordLedger::Keep keep) {
+  _ledger.Earn(gain, keep);
   CheckSlotUpgrade();
   CheckMoneySlider();
 }
@@ -143,7 +121,7 @@ void KestrixManager::UpgradeWallet() {
   const Configuration* config = Configuration::instance();
   Wallet* w = wallet.get();
   if (!w || !config) return;
-  if (const WalletData* level = WalletLevel(*config, playerData.speedIdx))
+  if (const WalletData* level = economy::WalletLevel(*config, playerData.speedIdx))
     w->Upgrade(*level, playerData.speedIdx);
   else
     kx::log::Error("No wallet level " + std::to_string(playerData.speedIdx) +
@@ -186,42 +164,27 @@ void KestrixManager::CheckSlotUpgradeFirst() {
       slot->UpdateSlotData();
 }
 
-namespace {
-
-// The note table of an owned currency and the position of its owned denomination.
-struct SlotPosition {
-  const std::vector<NoteData>* table = nullptr;
-  std::size_t index = 0;
-  bool hasNext() const { return table && index + 1 < table->size(); }
-};
-
-SlotPosition PositionOf(const PlayerData& player, DollarType currency) {
-  SlotPosition at;
-  const Configuration* config = Configuration::instance();
-  if (!config) return at;
-  at.table = config->GetListNote(currency);
-  at.index =
-      static_cast<std::size_t>(config->GetNoteIdx(currency, player.GetCurrencyBaseValue(currency)));
-  return at;
-}
-
-}  // namespace
-
 std::optional<DollarNoteData> KestrixManager::GetCurrentSlotData(DollarType currency) const {
-  const SlotPosition at = PositionOf(playerData, currency);
-  if (!at.hasNext()) return std::nullopt;
-  return DollarNoteData{currency, (*at.table)[at.index].num};
+  const Configuration* config = Configuration::instance();
+  if (!config) return std::nullopt;
+  const economy::NotePlace at = economy::OwnedPlace(*config, playerData, currency);
+  if (!at.Next()) return std::nullopt;
+  return DollarNoteData{currency, at.Current()->num};
 }
 
 std::optional<DollarNoteData> KestrixManager::GetNextSlotData(DollarType currency) const {
-  const SlotPosition at = PositionOf(playerData, currency);
-  if (!at.hasNext()) return std::nullopt;
-  return DollarNoteData{currency, (*at.table)[at.index + 1].num};
+  const Configuration* config = Configuration::instance();
+  const NoteData* next =
+      config ? economy::OwnedPlace(*config, playerData, currency).Next() : nullptr;
+  if (!next) return std::nullopt;
+  return DollarNoteData{currency, next->num};
 }
 
 int KestrixManager::GetNextSlotUpgradeCost(DollarType currency) const {
-  const SlotPosition at = PositionOf(playerData, currency);
-  return at.hasNext() ? (*at.table)[at.index + 1].cost : kTopSlotUpgradeCost;
+  const Configuration* config = Configuration::instance();
+  const NoteData* next =
+      config ? economy::OwnedPlace(*config, playerData, currency).Next() : nullptr;
+  return next ? next->cost : kTopSlotUpgradeCost;
 }
 
 // --- counter machine ---------------------------------------------------------------------
@@ -243,7 +206,8 @@ void KestrixManager::onCounterMachineDone() {
   CounterMachine* m = machine.get();
   if (m) m->gameObject().SetActive(false);
   PauseGame(false);
-  creditCash(m ? static_cast<float>(m->_amount) : 0.0f, /*saveNow=*/true);  // a claimed bonus
+  creditCash(m ? static_cast<float>(m->_amount) : 0.0f,
+             RecordLedger::Keep::Now);  // a claimed bonus
 }
 
 // --- helpers for the dialogs -------------------------------------------------------------

@@ -18,10 +18,11 @@
 // timers; PauseGame(false) restarts them. PAUSE also keeps a second gift box or counter
 // machine from opening while one runs.
 //
-// Saving (save_policy.h): the manager keeps the record's save clock. Collected cash and used
-// boosters mark the record changed (written within 10 s of play); a counter payout and a
-// collected milestone save at once; focus loss saves as before. A save file that could not be
-// read at load is never written over, and the player is told so.
+// The record's ledger (data/record_ledger.h) is the manager's: the only writer of playerData,
+// with the save policy. Collected cash and used boosters are kept soon (written within 10 s of
+// play); a counter payout and a collected milestone save at once; focus loss makes the cloud
+// save. A save file that could not be read at load is never written over, and the player is
+// told so.
 //
 // References to the scene (slots, wallet, HUD, machine, timers, effects, the popup template)
 // are public fields the scene fills.
@@ -36,7 +37,7 @@
 #include "core/timer_counter.h"
 #include "data/configuration.h"
 #include "data/player_data.h"
-#include "floor/save_policy.h"
+#include "data/record_ledger.h"
 #include "platform/engine/engine.h"
 #include "platform/render/particle_system.h"
 
@@ -84,22 +85,18 @@ class KestrixManager : public SingletonBehavior<KestrixManager> {
   bool developmentKeys = false;
 
   // Whether the start sequence has loaded the record.
-  bool IsRecordLoaded() const { return _recordLoaded; }
+  bool IsRecordLoaded() const { return _ledger.Loaded(); }
 
-  // --- saving (save_policy.h; callers use save_policy::SaveRecordNow / MarkRecordChanged) --
-  // Save the record now (after a change a player would hate to lose); nothing before it is
-  // loaded.
-  void SaveRecordNow();
-  // The record changed; the periodic save (every frame's check) writes it in time.
-  void MarkRecordChanged() { _saver.MarkChanged(); }
-  const RecordSaver& recordSaver() const { return _saver; }
+  // The only writer of playerData (every change of the record goes through its verbs).
+  RecordLedger& ledger() { return _ledger; }
+  const RecordLedger& ledger() const { return _ledger; }
 
   void SetState(GameState state) { CurrentState = state; }
   void StartGame();
   void PauseGame(bool paused);
   // Cash a player claimed (a reward paid outside the floor): credited and saved at once, then
   // what the new balance unlocks and shows.
-  void CreditClaimedCash(float gain) { creditCash(gain, /*saveNow=*/true); }
+  void CreditClaimedCash(float gain) { creditCash(gain, RecordLedger::Keep::Now); }
   // A note arrived in its slot: its value (x10 in gold time) is added to the cash.
   void CollectMoney(const DollarNoteData& note, const kx::engine::Vec3& position);
 
@@ -153,12 +150,14 @@ class KestrixManager : public SingletonBehavior<KestrixManager> {
   void onCounterMachineDone();
   void robotEnd();
   void goldEnd();
-  void creditCash(float gain, bool saveNow = false);
+  void startBoosterTimers(TimerCounter* main, TimerCounter* sub, void (KestrixManager::*end)(),
+                          void (*showSeconds)(GamePlayView*, int),
+                          void (*showFill)(GamePlayView*, float));
+  void creditCash(float gain, RecordLedger::Keep keep = RecordLedger::Keep::Soon);
   int ownedCount() const { return static_cast<int>(playerData.listOwn.size()); }
 
   void collectMilestoneRecord();
-  bool _recordLoaded = false;
-  RecordSaver _saver;
+  RecordLedger _ledger{playerData, [this] { return engine().time().unscaledTime; }};
   bool _milestoneRecorded = false;  // the open gift box's milestone is already in the record
   bool _giftboxOpen = false;        // a milestone gift box is shown and not yet collected
   kx::engine::RoutineHandle _robotSortStart;  // the robot hand's delayed first sorting

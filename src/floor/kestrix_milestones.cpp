@@ -77,14 +77,8 @@ void KestrixManager::collectMilestoneRecord() {
   _milestoneRecorded = true;
   const DollarType unlock =
       config->listMileStone[static_cast<std::size_t>(playerData.currentMile)].unlockNote;
-  playerData.currentMile += 1;
+  _ledger.ReachMilestone(unlock);
   AddFakeGiftbox();
-  if (!playerData.IsOwnCurrency(unlock)) {
-    const auto* table = config->GetListNote(unlock);
-    if (table && !table->empty())
-      playerData.AddNote(
-          std::make_shared<DollarNoteData>(DollarNoteData{unlock, table->front().num}));
-  }
 }
 
 void KestrixManager::onMilestoneCollected() {
@@ -103,7 +97,6 @@ void KestrixManager::onMilestoneCollected() {
   floor_screens::PlayGiftAnim("Idle");
   VantorGamePackage::AnalyticsManager::Instance().TrackEvent(
       "LevelUp", {{"Event", std::to_string(playerData.currentMile)}});
-  SaveRecordNow();  // the dialog saved already; this also covers a box without its hook
 }
 
 }  // namespace Kestrix

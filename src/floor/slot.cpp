@@ -5,9 +5,10 @@
 
 #include "core/animation_helper.h"
 #include "data/configuration.h"
+#include "data/economy_rules.h"
 #include "device/sounds.h"
-#include "features/tab_controller.h"
 #include "floor/banknote.h"
+#include "floor/floor_screens.h"
 #include "floor/kestrix_manager.h"
 #include "floor/wallet.h"
 #include "platform/render/render_assets.h"
@@ -70,11 +71,8 @@ void Slot::UpdateSlotData() {
   costNextUnlock = kNoNextCost;
   const Configuration* config = Configuration::instance();
   if (!config) return;
-  if (const auto* table = config->GetListNote(slotType.currency)) {
-    const auto next =
-        static_cast<std::size_t>(config->GetNoteIdx(slotType.currency, slotType.num)) + 1;
-    if (next < table->size()) costNextUnlock = (*table)[next].cost;
-  }
+  if (const NoteData* next = economy::PlaceOf(*config, slotType.currency, slotType.num).Next())
+    costNextUnlock = next->cost;
   if (slotText)
     slotText->text =
         CurrentState == SlotState::OPEN
@@ -103,7 +101,7 @@ kx::engine::Routine Slot::denyFlash() {
 
 void Slot::OnClick() {
   if (KestrixManager::Instance().playerData.IsOwnCurrency(slotType.currency))
-    CustomUtils::TabController::Instance().ForceOpenUpgrade();
+    floor_screens::OpenUpgradeTab(engine());
 }
 
 void Slot::MoveTo(Dollar& dollar, float duration) {

@@ -4,12 +4,28 @@
 
 #include <memory>
 
+#include "data/load_save_data.h"
 #include "online/playfab_service_manager.h"
 #include "platform/log/log.h"
 
 using PlayfabService::PlayfabServiceManager;
 
-void PlayfabManager::OnCreate() { engine().KeepAcrossScenes(gameObject()); }
+void PlayfabManager::OnCreate() {
+  engine().KeepAcrossScenes(gameObject());
+  Kestrix::LoadSaveData::UseCloudCopy(this);
+}
+
+void PlayfabManager::OnDestroy() {
+  if (Kestrix::LoadSaveData::CurrentCloudCopy() == this)
+    Kestrix::LoadSaveData::UseCloudCopy(nullptr);
+}
+
+bool PlayfabManager::CloudLoggedIn() const { return PlayfabServiceManager::IsLoggedIn; }
+
+void PlayfabManager::UploadRecord(std::string json, int score, std::function<void()> fallback) {
+  SavePlayerData(std::move(json), std::move(fallback));
+  UpdateHighScore(score);
+}
 
 void PlayfabManager::OnStart() {
   if (PlayfabServiceManager::IsLoggedIn) {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "core/singleton_behavior.h"
+#include "data/cloud_copy.h"
 
 // One row of the leaderboard screen.
 struct LeaderboardData {
@@ -37,7 +38,9 @@ struct LeaderboardData {
   int avatarId = 0;       // not filled
 };
 
-class PlayfabManager : public CustomUtils::SingletonBehavior<PlayfabManager> {
+// It is the record's cloud copy (data/cloud_copy.h) from its creation to its destruction.
+class PlayfabManager : public CustomUtils::SingletonBehavior<PlayfabManager>,
+                       public Kestrix::CloudCopy {
  public:
   static constexpr std::string_view kTypeName = "PlayfabManager";
   // How long the quit path waits for requests still on their way, in seconds.
@@ -78,7 +81,13 @@ class PlayfabManager : public CustomUtils::SingletonBehavior<PlayfabManager> {
 
   // The record loader tells when it loaded the record: from then on the cloud may be written
   // only when its copy had been downloaded by then.
-  void NoteRecordLoaded();
+  void NoteRecordLoaded() override;
+
+  // --- the record's cloud copy (data/cloud_copy.h) ---------------------------------------
+  bool CloudLoggedIn() const override;
+  std::string CloudRecord() const override { return playerData; }
+  // SavePlayerData, then UpdateHighScore.
+  void UploadRecord(std::string json, int score, std::function<void()> fallback) override;
   // Whether the cloud copy's download has answered (or the login failed, or there is no
   // server): the record loader then has all it will get this run.
   bool CloudCopySettled() const { return settled_; }
@@ -91,6 +100,7 @@ class PlayfabManager : public CustomUtils::SingletonBehavior<PlayfabManager> {
 
  protected:
   void OnCreate() override;
+  void OnDestroy() override;
   void OnStart() override;
   void OnFrame() override;
   void OnQuit() override;

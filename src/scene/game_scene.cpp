@@ -40,7 +40,7 @@ void SceneServices::Attach(engine::Engine& engine) {
   s.audioSystem = std::make_unique<audio::AudioSystem>(*s.output);
   engine.AddSystem(*s.audioSystem);
   s.sounds = Kestrix::MakeDefaultAudioSettings(s.mixer, s.bank);
-  s.physics = std::make_unique<physics::PhysicsSystem>(engine);
+  s.physics = std::make_unique<physics::PhysicsSystem>(engine, floorPhysics);
   s.adNetworkInstalled.reset();
   s.adNetwork = std::make_unique<sdk::AdNetwork>(AuthoredAdNetwork());
   s.adNetworkInstalled.emplace(*s.adNetwork);

@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "platform/engine/engine.h"
+#include "platform/physics/physics_types.h"
 
 namespace kx::scene {
 
@@ -58,6 +59,10 @@ struct SceneServices {
   // renderer has uploaded it: it lives on as its texture alone.
   enum class ArtPainting { Skip, InBackground, Now };
   ArtPainting artPainting = ArtPainting::Now;
+
+  // How the floor's notes move: Bullet's full simulation (what a window shows), or the floor
+  // model for a run no one watches (physics_types.h). Read by Attach.
+  physics::Simulation floorPhysics = physics::Simulation::Full;
 
   struct Impl;
   std::unique_ptr<Impl> impl;

@@ -207,6 +207,7 @@ PlayerGame::PlayerGame(const PlayerSpec& spec) : state_(std::make_unique<State>(
   s.options.dataDir = spec.dataDir;
   s.options.assetsDir = spec.assetsDir;
   s.options.frameSeconds = spec.frameSeconds;
+  s.options.physics = spec.physics;
   s.options.art = app::RunOptions::Art::Skip;
   s.options.clockStart = kCalendarStart;
   s.visits = PlanVisits(spec.policy, spec.seconds);

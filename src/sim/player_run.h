@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.h"
+#include "platform/physics/physics_types.h"
 #include "sim/policy.h"
 
 namespace kx::sim {
@@ -40,6 +41,8 @@ struct PlayerSpec {
   double seconds = 7200.0;      // game seconds of play
   double sampleSeconds = 10.0;  // game seconds between samples
   float frameSeconds = 1.0f / 60.0f;
+  // How the floor's notes move (not in the player's file: a study's choice, see run.json).
+  physics::Simulation physics = physics::Simulation::Model;
 };
 
 struct Sample {

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include "app/options.h"
 #include "sim/progress_bar.h"
 #include "sim/report.h"
 #include "sim/study.h"
@@ -134,6 +135,7 @@ std::optional<std::vector<PlayerSpec>> PlanStudy(const StudyOptions& options, st
         spec.seconds = options.hours * 3600.0;
         spec.sampleSeconds = options.sampleSeconds;
         spec.frameSeconds = options.frameSeconds;
+        spec.physics = options.physics;
         spec.dataDir = fs::absolute(options.out) / ".data" / PlayerFileName(spec);
         spec.dataDir.replace_extension();
         specs.push_back(spec);
@@ -205,6 +207,8 @@ int RunStudyCommand(const StudyOptions& options) {
   // The wall-clock side of the run, kept apart so the summary depends on the seeds alone.
   std::ofstream(options.out / "run.json")
       << nlohmann::ordered_json{{"jobs", jobs},
+                                {"physics",
+                                 options.physics == physics::Simulation::Full ? "full" : "model"},
                                 {"players", specs->size()},
                                 {"wallSeconds", result.wallSeconds},
                                 {"cpuSeconds", result.cpuSeconds},
@@ -278,6 +282,10 @@ int SimMain(int argc, char** argv) {
   app.add_option("--frame-seconds", options.frameSeconds, "the game's fixed frame time")
       ->check(CLI::Range(0.001f, 0.1f));
   app.add_option("--out", options.out, "the report's folder");
+  std::string physicsName = "model";
+  app.add_option("--physics", physicsName,
+                 "how the floor's notes move: model (default) or full (Bullet's simulation)")
+      ->check(CLI::Validator(app::CheckPhysicsName, "model|full"));
 
   std::vector<std::string> shards;
   std::string mergeOut = "sim-merged";
@@ -307,6 +315,7 @@ int SimMain(int argc, char** argv) {
   for (std::string name; std::getline(list, name, ',');)
     if (!name.empty()) options.policies.push_back(name);
   if (!pacing.empty()) options.pacing = pacing;
+  options.physics = app::PhysicsByName(physicsName).value_or(physics::Simulation::Model);
   if (!assets.empty()) options.assets = assets;
   if (!compare.empty()) options.compare = compare;
   return RunStudyCommand(options);

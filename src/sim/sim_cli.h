@@ -38,6 +38,7 @@ struct StudyOptions {
   std::filesystem::path out = "sim-out";
   double sampleSeconds = 10.0;
   float frameSeconds = 1.0f / 60.0f;
+  physics::Simulation physics = physics::Simulation::Model;  // --physics
 };
 
 // Every player of the study, in order: configuration, policy, seed. Answers nothing and fills

@@ -2,9 +2,7 @@
 
 #include <sstream>
 
-#include "data/load_save_data.h"
 #include "floor/kestrix_manager.h"
-#include "floor/save_policy.h"
 #include "platform/log/log.h"
 #include "platform/storage/settings_store.h"
 #include "store/ads_manager.h"
@@ -33,11 +31,15 @@ void Tell(const std::string& message) {
 }  // namespace
 
 void GrantBenefit(const IAPBenefitData& benefit) {
-  Kestrix::PlayerData& player = Kestrix::KestrixManager::Instance().playerData;
+  Kestrix::RecordLedger& ledger = Kestrix::KestrixManager::Instance().ledger();
   switch (benefit.kind) {
     case KindOfBenefit::NoAds: VantorGamePackage::AdsManager::Instance().SetNoAds(true); break;
-    case KindOfBenefit::SoftCurrency: player.AddMoney(static_cast<float>(benefit.amount)); break;
-    case KindOfBenefit::HardCurrency: player.AddRuby(benefit.amount); break;
+    case KindOfBenefit::SoftCurrency:
+      ledger.GrantPrize({benefit.amount, Kestrix::RewardType::MONEY});
+      break;
+    case KindOfBenefit::HardCurrency:
+      ledger.GrantPrize({benefit.amount, Kestrix::RewardType::RUBY});
+      break;
     default: break;  // shown on the cards; the game has nothing to grant for them
   }
 }
@@ -80,13 +82,17 @@ void IAPManager::Purchase(const ProductItemDefine& product, std::function<void()
         } else if (WasGranted(result.receipt.transactionId)) {
           kx::log::Info("Purchase " + result.receipt.transactionId + " was already granted");
         } else {
-          if (grant) grant();
-          // The record reaches the disk before the transaction is marked granted: a crash in
-          // between leaves a receipt the store sends again and a record that grants it again,
-          // never a paid pack that was marked but not kept. (A purchase is rare: waiting for
-          // the save worker here costs a frame a few milliseconds once.)
-          Kestrix::save_policy::SaveRecordNow();
-          Kestrix::LoadSaveData::WaitForSaves();
+          {
+            // The pack's benefits are one step of the record: one save holding all of them.
+            Kestrix::RecordLedger& ledger = Kestrix::KestrixManager::Instance().ledger();
+            const Kestrix::RecordLedger::Step step = ledger.OneStep();
+            if (grant) grant();
+            ledger.SaveNow();  // a pack of nothing the record holds still saves, as it always did
+          }
+          // The record reaches the disk before the transaction is marked granted: the settings
+          // are queued on the same writer after the record's save, so a crash in between leaves
+          // a receipt the store sends again and a record that grants it again, never a paid
+          // pack that was marked but not kept. Neither write waits on the frame.
           rememberGranted(result.receipt.transactionId);
           kx::log::Info("Purchase " + result.receipt.transactionId + " of " + productId +
                         " granted");

@@ -3,14 +3,13 @@
 #include <cstdlib>
 
 #include "data/configuration.h"
-#include "data/load_save_data.h"
 #include "data/number_format.h"
 #include "data/player_data.h"
 #include "device/sounds.h"
-#include "features/tab_controller.h"
 #include "floor/kestrix_manager.h"
 #include "ui/reward_dialog.h"
 #include "ui/ui_manager.h"
+#include "ui/upgrade_tab.h"
 
 namespace Kestrix {
 
@@ -101,7 +100,7 @@ void GamePlayView::PressShop() {
 
 void GamePlayView::PressWallet() {
   sound::Tap();
-  CustomUtils::TabController::Instance().ForceOpenUpgrade();
+  OpenUpgradeTab(engine());
 }
 
 void GamePlayView::PressRobot() {
@@ -138,8 +137,7 @@ void GamePlayView::offerBooster(bool robot) {
     offer.callback = [robot](int n) {
       if (n <= 0) return;  // declined, or no advert
       KestrixManager& granted = KestrixManager::Instance();
-      (robot ? granted.playerData.robotNum : granted.playerData.goldNum) += n;
-      LoadSaveData::SavePlayerData(granted.playerData, false);
+      granted.ledger().GrantBoosters(robot ? Booster::Robot : Booster::GoldTime, n);
       robot ? granted.AutoSort() : granted.GoldTime();
     };
   });

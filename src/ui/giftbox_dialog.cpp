@@ -5,7 +5,6 @@
 
 #include "core/animation_helper.h"
 #include "data/configuration.h"
-#include "data/load_save_data.h"
 #include "data/player_data.h"
 #include "device/sounds.h"
 #include "floor/kestrix_manager.h"
@@ -56,15 +55,6 @@ void GiftBoxDialog::BindButtons() {
   claimBinding_.BindObject(claimBtn.get(), [this] { PressClaimButton(); });
 }
 
-void GiftBoxDialog::CreditReward(PlayerData& player, const RewardData& reward) {
-  switch (reward.rewardType) {
-    case RewardType::ROBOT: player.robotNum += reward.rewardNum; break;
-    case RewardType::GOLD_TIME: player.goldNum += reward.rewardNum; break;
-    case RewardType::MONEY: player.AddMoney(static_cast<float>(reward.rewardNum)); break;
-    case RewardType::RUBY: player.AddRuby(reward.rewardNum); break;
-  }
-}
-
 kx::engine::Routine GiftBoxDialog::rewardRoutine() {
   if (kx::engine::GameObject* claim = claimBtn.get()) claim->SetActive(false);
   playBox("Open");
@@ -91,10 +81,14 @@ kx::engine::Routine GiftBoxDialog::rewardRoutine() {
     co_await kx::engine::WaitSeconds{kItemSeconds};
   }
 
-  PlayerData& player = KestrixManager::Instance().playerData;
-  for (const RewardData& reward : listRewardData) CreditReward(player, reward);
-  if (auto credited = onCredited) credited();
-  LoadSaveData::SavePlayerData(player, false);
+  {
+    // The rewards and what the opener records with them (a day claimed, a milestone passed)
+    // reach the disk in one save.
+    RecordLedger& ledger = KestrixManager::Instance().ledger();
+    const RecordLedger::Step step = ledger.OneStep();
+    ledger.GrantPrizes(listRewardData);
+    if (auto credited = onCredited) credited();
+  }
 
   co_await kx::engine::WaitSeconds{kCloseSeconds};
   // Copied: the answer may reopen the box with a new list and callback.

@@ -31,8 +31,6 @@
 
 namespace Kestrix {
 
-class PlayerData;
-
 class GiftBoxDialog : public Dialog {
  public:
   static constexpr float kBackdropFadeSeconds = 0.5f;
@@ -69,10 +67,6 @@ class GiftBoxDialog : public Dialog {
   // The milestone's boxes must be collected (the floor waits for them): the back key leaves
   // the dialog open.
   void PressBack() override {}
-
-  // Credits one reward to a record: boosters to their stocks, cash through AddMoney (the
-  // lifetime total only grows with a positive amount), rubies; other kinds are skipped.
-  static void CreditReward(PlayerData& player, const RewardData& reward);
 
  protected:
   void OnShown() override;

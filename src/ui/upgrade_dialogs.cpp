@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "data/economy_rules.h"
 #include "data/number_format.h"
 #include "device/sounds.h"
-#include "features/tab_controller.h"
 #include "floor/kestrix_manager.h"
-#include "floor/save_policy.h"
 #include "ui/noti_dialog.h"
+#include "ui/upgrade_tab.h"
 
 namespace Kestrix {
 
@@ -45,7 +45,7 @@ void Note::Setup(const DollarNoteData& data) {
   kx::ui::UIImage* image = note.get();
   if (!config || !image) return;
   const DollarData& currency = config->GetCurrency(data.currency);
-  const auto idx = static_cast<std::size_t>(config->GetNoteIdx(data.currency, data.num));
+  const std::size_t idx = economy::PlaceOf(*config, data.currency, data.num).index;
   image->sprite = idx < currency.sp.size() ? currency.sp[idx] : std::string();
 }
 
@@ -72,11 +72,11 @@ void MoneySlotDialog::Setup(DollarType currency) {
   if (const OwnedNote owned = player.GetCurrency(currency)) {
     SetText(titleText, "UPGRADE");
     ShowObject(currentFrame, true);
-    const auto idx = static_cast<std::size_t>(config->GetNoteIdx(currency, owned->num));
-    if (idx >= list->size()) return;
+    const economy::NotePlace place = economy::PlaceOf(*config, currency, owned->num);
+    if (!place.Current()) return;
     if (Note* current = currentNote.get()) current->Setup(*owned);
-    if (idx + 1 < list->size()) {
-      nextNoteData = (*list)[idx + 1];
+    if (const NoteData* following = place.Next()) {
+      nextNoteData = *following;
       if (Note* next = nextNote.get()) next->Setup({currency, nextNoteData.num});
       SetText(cashText, "$" + Configuration::formatCoin(nextNoteData.cost));
       SetInteractable(upgradeBtn, true);
@@ -100,7 +100,7 @@ void MoneySlotDialog::Setup(DollarType currency) {
 
 void MoneySlotDialog::PressUpgrade() {
   sound::Tap();
-  CustomUtils::TabController::Instance().ForceOpenUpgrade();
+  OpenUpgradeTab(engine());
 }
 
 void MoneySlotDialog::PressClose() {
@@ -125,9 +125,8 @@ void WalletDialog::Setup() {
   const PlayerData& player = KestrixManager::Instance().playerData;
   SetText(currentSpeedText, NotesPerSecondText(player.notePerSecsIdle));
   const Configuration* config = Configuration::instance();
-  const auto next = static_cast<std::size_t>(player.speedIdx + 1);
-  if (config && player.speedIdx >= 0 && next < config->listWallet.size()) {
-    dataNext = config->listWallet[next];
+  if (const WalletData* next = config ? economy::NextWalletLevel(*config, player) : nullptr) {
+    dataNext = *next;
     SetText(cashText, "$" + Configuration::formatCoin(static_cast<int>(std::trunc(dataNext.cost))));
     SetText(nextSpeedText, NotesPerSecondText(dataNext.speed));
     SetInteractable(upgradeBtn, true);
@@ -140,13 +139,13 @@ void WalletDialog::Setup() {
 
 void WalletDialog::PressUpgrade() {
   sound::Tap();
-  PlayerData& player = KestrixManager::Instance().playerData;
+  RecordLedger& ledger = KestrixManager::Instance().ledger();
   const Configuration* config = Configuration::instance();
   // At the last level the button is greyed out; a press that still arrives buys nothing.
-  if (!config || player.speedIdx < 0 ||
-      static_cast<std::size_t>(player.speedIdx + 1) >= config->listWallet.size())
-    return;
-  if (player.currentMoney < dataNext.cost) {
+  const WalletData* next = config ? economy::NextWalletLevel(*config, ledger.record()) : nullptr;
+  if (!next) return;
+  const economy::Price price{.cash = next->cost};
+  if (!economy::CanPay(ledger.record(), price)) {
     sound::Play(&AudioSettings::notUpgrade);
     UIManager& ui = UIManager::Instance();
     if (auto* noti = ui.GetDialogComponent<NotificationDialog>(DialogType::Noti))
@@ -156,9 +155,7 @@ void WalletDialog::PressUpgrade() {
   }
   if (AudioHandler* audio = AudioHandler::instance.get())
     audio->Play(audio->audioSettings.upgradeUI, 0.2f);
-  player.AddMoney(-dataNext.cost);
-  player.UpgradeSpeed(player.speedIdx + 1, dataNext.speed);
-  save_policy::SaveRecordNow();
+  ledger.BuyWalletLevel(price);
   Setup();
   _isUpgrade = true;
 }

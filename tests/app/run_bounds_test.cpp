@@ -48,6 +48,7 @@ TEST(CommandLine, EveryOptionOutOfBoundsIsRejectedWithAMessageNamingIt) {
       {{"--headless", "--seconds", "5", "--pace", "0"}, "--pace: must be a number above 0"},
       {{"--headless", "--seconds", "5", "--assets", "/no/such/folder"}, "--assets"},
       {{"--headless", "--seconds", "5", "--bot", "juggler"}, "--bot"},
+      {{"--headless", "--seconds", "5", "--physics", "bullet"}, "--physics"},
       {{"--headless", "--seconds", "5", "--data-dir", "/proc/version/x"}, "--data-dir: cannot use"},
       {{"--headless", "--seconds", "5", "--frobnicate"}, "--frobnicate"},
   };

@@ -1,4 +1,4 @@
-#include "floor/save_policy.h"
+#include "data/record_ledger.h"
 
 #include <gtest/gtest.h>
 
@@ -27,22 +27,22 @@ class SavePolicy : public FloorWorld {
 TEST_F(SavePolicy, AChangedRecordIsSavedWithinTheIntervalOfPlay) {
   StartFloor();
   Collect();
-  Run(save_policy::kSaveIntervalSeconds - 3.0);
+  Run(RecordLedger::kSaveIntervalSeconds - 3.0);
   EXPECT_FLOAT_EQ(OnDisk().totalMoney, 0.0f) << "not yet: less than the interval has passed";
   Run(3.0 + 2 * kFrame);
   EXPECT_FLOAT_EQ(OnDisk().totalMoney, 5.0f);
-  EXPECT_EQ(manager->recordSaver().SaveCount(), 1u);
+  EXPECT_EQ(manager->ledger().SaveCount(), 1u);
 
   // A record that did not change is not written again.
-  Run(3 * save_policy::kSaveIntervalSeconds);
-  EXPECT_EQ(manager->recordSaver().SaveCount(), 1u);
+  Run(3 * RecordLedger::kSaveIntervalSeconds);
+  EXPECT_EQ(manager->ledger().SaveCount(), 1u);
   // Cash earned later is again on disk within the interval.
   Collect();
-  Run(save_policy::kSaveIntervalSeconds + 2 * kFrame);
+  Run(RecordLedger::kSaveIntervalSeconds + 2 * kFrame);
   EXPECT_FLOAT_EQ(OnDisk().totalMoney, 10.0f);
 }
 
-TEST_F(SavePolicy, SaveRecordNowWritesAtOnceButNothingBeforeTheRecordIsLoaded) {
+TEST_F(SavePolicy, ASpendIsSavedAtOnceButNothingBeforeTheRecordIsLoaded) {
   PlayerData saved = NewRecord();
   saved.listOwn = {Owned(DollarType::USD, 1)};
   saved.totalMoney = saved.currentMoney = 40.0f;
@@ -50,22 +50,24 @@ TEST_F(SavePolicy, SaveRecordNowWritesAtOnceButNothingBeforeTheRecordIsLoaded) {
   BuildFloor();
   Frames(2);
   ASSERT_FALSE(manager->IsRecordLoaded());
-  save_policy::SaveRecordNow();  // the empty record must not reach the file
-  save_policy::MarkRecordChanged();
+  manager->ledger().SaveNow();  // the empty record must not reach the file
+  manager->ledger().Earn(1.0f);
   EXPECT_FLOAT_EQ(OnDisk().totalMoney, 40.0f);
 
   Run(KestrixManager::kStartDelay + KestrixManager::kStartGameDelay);
-  player().AddMoney(-15.0f);     // a purchase ...
-  save_policy::SaveRecordNow();  // ... then its save
+  ASSERT_TRUE(manager->ledger().Spend({.cash = 15.0f}));  // a purchase, saved with it
   EXPECT_FLOAT_EQ(OnDisk().currentMoney, 25.0f);
+  EXPECT_FALSE(manager->ledger().Spend({.cash = 26.0f})) << "more than the balance";
+  EXPECT_FLOAT_EQ(player().currentMoney, 25.0f);
 }
 
 TEST_F(SavePolicy, SettingsAreFlushedWithTheRecord) {
   StartFloor();
   kx::storage::Settings().SetInt("BGM", 0);
   ASSERT_TRUE(kx::storage::Settings().HasUnflushedChanges());
-  save_policy::SaveRecordNow();
+  manager->ledger().SaveNow();
   EXPECT_FALSE(kx::storage::Settings().HasUnflushedChanges());
+  LoadSaveData::WaitForSaves();  // the settings go to the save file's writer, after the record
   kx::storage::SettingsStore reread(kx::storage::DataFolder() / "settings.json");
   EXPECT_EQ(reread.GetInt("BGM", -1), 0);
 }

@@ -28,7 +28,7 @@ TEST_F(SaveProblem, AnUnreadableSaveIsReportedAndNeverWrittenOver) {
 
   // The game plays on; no save reaches the folder in the file's place.
   Run(25.0);
-  manager().SaveRecordNow();
+  manager().ledger().SaveNow();
   engine.SendFocus(false);
   Kestrix::LoadSaveData::WaitForSaves();
   EXPECT_TRUE(std::filesystem::is_directory(save));

@@ -15,6 +15,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/sdk/ad_network.h"
+#include "platform/storage/background_writer.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/settings_store.h"
 #include "store/ads_manager.h"
@@ -99,6 +100,7 @@ class AdsSceneTest : public ::testing::Test {
   }
   // The stored settings as a fresh run would read them from disk.
   int StoredRemoveAds() const {
+    kx::storage::PlayerFilesWriter().Drain();  // the run's settings are written in the background
     kx::storage::SettingsStore onDisk(kx::storage::Settings().File());
     return onDisk.GetInt("REMOVE_ADS", -1);
   }

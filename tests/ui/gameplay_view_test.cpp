@@ -163,6 +163,7 @@ TEST_F(GamePlayViewTest, DecliningTheBoosterOfferChangesNothing) {
 }
 
 TEST_F(GamePlayViewTest, AWatchedBoosterAdvertGrantsSavesAndUsesTheBooster) {
+  manager->ledger().Load();  // saves write a loaded record only
   struct Case {
     bool robot;
   };
@@ -186,6 +187,7 @@ TEST_F(GamePlayViewTest, AWatchedBoosterAdvertGrantsSavesAndUsesTheBooster) {
 // machine's bonus waits its turn, the advert pays the robot hand, then the bonus is offered.
 TEST_F(GamePlayViewTest,
        AnAdvertWatchedForABoosterPaysTheBoosterWhenTheCounterMachineOffersMeanwhile) {
+  manager->ledger().Load();     // saves write a loaded record only
   manager->IsRobotTime = true;  // the robot is sorting; its stock is empty
   ads->rewardedLoaded = true;
   hud->PressRobot();

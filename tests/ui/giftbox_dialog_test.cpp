@@ -76,6 +76,7 @@ TEST_F(GiftBoxDialogTest, TheBoxSlidesInAndOffersTheClaimAfterOneAndAHalfSeconds
 }
 
 TEST_F(GiftBoxDialogTest, AMilestoneBoxPaysItsBoostersThroughTheCallback) {
+  manager->ledger().Load();  // saves write a loaded record only
   manager->playerData.robotNum = 1;
   Open({{2, RewardType::ROBOT}});
   Run(1.5);
@@ -128,6 +129,7 @@ TEST_F(GiftBoxDialogTest, EveryKindIsCreditedAndOnlyPositiveOnesShowAnItem) {
 }
 
 TEST_F(GiftBoxDialogTest, AnEmptyBoxStillSavesAndAnswers) {
+  manager->ledger().Load();  // saves write a loaded record only
   manager->playerData.goldNum = 4;
   Open({});
   Run(1.5);

@@ -216,7 +216,10 @@ class UiWorld : public testing::Test {
     return SavedRecord();
   }
 
+  // The record on disk once every save asked for so far is written (saves never wait on the
+  // frame).
   PlayerData SavedRecord() const {
+    LoadSaveData::WaitForSaves();
     std::string text = kx::storage::ReadWholeFile(LoadSaveData::filePlayerPath()).value_or("");
     return kx::json::ParseRecord<PlayerData>(text).value_or(PlayerData{});
   }

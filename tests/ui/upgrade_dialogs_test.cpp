@@ -135,10 +135,12 @@ TEST_F(UpgradeDialogsTest, TheSlotDialogShowsUpgradeMaxAndUnlockAndNeverBuys) {
   EXPECT_TRUE(slot->upgradeBtn->enabled());
   EXPECT_FALSE(slot->upgradeBtn->interactable) << "as the earlier opening left it";
 
+  auto& tabs = engine.CreateObject("tabs").AddComponent<CustomUtils::TabController>();
+  tabs.currentTabType = CustomUtils::TabType::HOME;
   ui->ShowDialog(true, DialogType::Slot);
   const float money = player().currentMoney;
   slot->PressUpgrade();
-  EXPECT_EQ(CustomUtils::TabController::Instance().currentTabType, CustomUtils::TabType::UPGRADE);
+  EXPECT_EQ(tabs.currentTabType, CustomUtils::TabType::UPGRADE);
   EXPECT_TRUE(slot->IsShown());
   EXPECT_FLOAT_EQ(player().currentMoney, money);
   slot->closeBtn->Click();

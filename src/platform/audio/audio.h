@@ -5,11 +5,11 @@
 //   output.h        AudioOutput: the SDL device output and the silent output
 //   audio_system.h  AudioSystem: drives an output from the engine's frames
 //   audio_source.h  AudioSourceComponent: a voice owned by a scene object
-//   synth.h         the sound bank: every clip of the game made from recipes
+//   synth_kit.h     the synthesiser: tones, noise bursts and buffers that recipes play on
 //
 // Typical wiring (the app): one Mixer for the run; OpenDeviceOutput(mixer) (silent when no
-// device); an AudioSystem for that output added to the engine; the sound bank as stand-ins
-// (MeasureClip) handed to the scene, filled with their samples only once a device opens.
+// device); an AudioSystem for that output added to the engine; the game's clips as stand-ins
+// handed to the scene, filled with their samples only once a device opens.
 #pragma once
 
 #include "platform/audio/audio_source.h"
@@ -17,4 +17,3 @@
 #include "platform/audio/clip.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/output.h"
-#include "platform/audio/synth.h"

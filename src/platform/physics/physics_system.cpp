@@ -77,7 +77,8 @@ Pose BoxWorldPose(const BoxCollider& collider, glm::vec3* halfExtents) {
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(engine::Engine& engine) : engine_(engine) {
+PhysicsSystem::PhysicsSystem(engine::Engine& engine, Simulation simulation)
+    : engine_(engine), world_(simulation) {
   for (const auto& [owner, system] : Systems())
     if (owner == &engine) log::Error("physics: a second physics system was made for one engine");
   Systems().emplace_back(&engine, this);

@@ -38,7 +38,7 @@ struct SceneRayHit {
 
 class PhysicsSystem : public engine::EngineSystem {
  public:
-  explicit PhysicsSystem(engine::Engine& engine);
+  explicit PhysicsSystem(engine::Engine& engine, Simulation simulation = Simulation::Full);
   ~PhysicsSystem() override;
   PhysicsSystem(const PhysicsSystem&) = delete;
   PhysicsSystem& operator=(const PhysicsSystem&) = delete;

@@ -37,6 +37,12 @@ enum class BodyType : std::uint8_t {
   Trigger,    // no contact response; reports when solid colliders start and stop touching it
 };
 
+// How a world moves its dynamic bodies. Full: Bullet's solver, contact by contact, as a
+// player sees them in the window. Model: the floor model (floor_model.cpp), a flat flight,
+// landing and slide calibrated to look the same from above at a fraction of the cost, for
+// runs no one watches; ray picks, triggers and sleeping behave alike in both.
+enum class Simulation : std::uint8_t { Full, Model };
+
 enum class ForceMode : std::uint8_t {
   Force,    // acts during the next Step only (then cleared): velocity changes by F·dt / m
   Impulse,  // changes the velocity at once by F / m (torque: by I⁻¹·T)

@@ -21,7 +21,14 @@
 // its neighbours may sleep again soon after (0.16 s) if it did not move. So a note landing
 // on a settled pile wakes only the notes it actually disturbs.
 //
-// Single-threaded: call from the main thread only. Bullet types stay inside physics_world.cpp.
+// The floor model. A world made with Simulation::Model moves its dynamic bodies through the
+// floor model instead of Bullet's solver: thrown boxes fly flat, land on what lies below
+// their middle, slide to a stop and stop at walls; a body pushes nothing and kinematic bodies
+// carry nothing; ray picks test the boxes themselves rather than through Bullet. Everything
+// else above holds in both.
+//
+// Single-threaded: call from the main thread only. Bullet types stay inside the physics
+// folder (world_impl.h and the files it names).
 #pragma once
 
 #include <memory>
@@ -37,7 +44,7 @@ class PhysicsWorld {
  public:
   static constexpr glm::vec3 kDefaultGravity{0.0f, -9.81f, 0.0f};
 
-  PhysicsWorld();
+  explicit PhysicsWorld(Simulation simulation = Simulation::Full);
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -45,6 +52,7 @@ class PhysicsWorld {
   // --- the world -----------------------------------------------------------------------
   // Units/s²; bodies with gravity on follow a change at once.
   void SetGravity(const glm::vec3& gravity);
+  Simulation simulation() const;
   glm::vec3 Gravity() const;
   // One simulation step of `seconds` (> 0; other values do nothing), then the contact
   // events of that step.

@@ -1,5 +1,7 @@
 #include "platform/sdk/backend_client.h"
 
+#include "platform/codec/base64.h"
+
 #include <httplib.h>
 
 #include <atomic>
@@ -51,33 +53,14 @@ BackendResult<T> Success(T value) {
   return r;
 }
 
-std::optional<std::string> DecodeBase64Url(std::string_view text) {
-  static constexpr std::string_view kAlphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-  std::string out;
-  std::uint32_t bits = 0;
-  int count = 0;
-  for (const char c : text) {
-    if (c == '=') break;
-    const auto at = kAlphabet.find(c);
-    if (at == std::string_view::npos) return std::nullopt;
-    bits = bits << 6 | static_cast<std::uint32_t>(at);
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      out.push_back(static_cast<char>(bits >> count & 0xff));
-    }
-  }
-  return out;
-}
-
 // The player's id and name from the session token's claims (the server signed them; the
 // client only reads them, as every client of the API does).
 std::optional<BackendSession> SessionOf(const std::string& token) {
   const auto first = token.find('.');
   const auto last = token.rfind('.');
   if (first == std::string::npos || last == first) return std::nullopt;
-  const auto payload = DecodeBase64Url(std::string_view(token).substr(first + 1, last - first - 1));
+  const auto payload = kx::codec::Base64Decode(
+      std::string_view(token).substr(first + 1, last - first - 1), kx::codec::Base64Alphabet::Url);
   if (!payload) return std::nullopt;
   const json claims = json::parse(*payload, nullptr, false);
   if (!claims.is_object() || !claims.contains("uid") || !claims["uid"].is_string())

@@ -1,5 +1,7 @@
 #include "platform/storage/background_writer.h"
 
+#include <algorithm>
+
 #include "platform/log/log.h"
 #include "platform/storage/files.h"
 
@@ -21,7 +23,9 @@ BackgroundWriter::Ticket BackgroundWriter::Submit(
   {
     std::lock_guard lock(mutex_);
     ticket = nextTicket_++;
-    pending_[file] = Pending{std::move(contents), ticket, modified};
+    const auto it = pending_.find(file);
+    const Ticket place = it != pending_.end() ? it->second.place : ticket;
+    pending_[file] = Pending{std::move(contents), ticket, place, modified};
     if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
   }
   wake_.notify_one();
@@ -52,7 +56,9 @@ void BackgroundWriter::run() {
   for (;;) {
     wake_.wait(lock, [&] { return stop_ || !pending_.empty(); });
     if (pending_.empty()) return;  // stopping, and everything is written
-    auto next = pending_.begin();
+    auto next = std::min_element(
+        pending_.begin(), pending_.end(),
+        [](const auto& a, const auto& b) { return a.second.place < b.second.place; });
     const std::filesystem::path file = next->first;
     Pending job = std::move(next->second);
     pending_.erase(next);
@@ -71,6 +77,11 @@ void BackgroundWriter::run() {
     if (job.ticket > record.ticket) record = Written{job.ticket, ok};
     done_.notify_all();
   }
+}
+
+BackgroundWriter& PlayerFilesWriter() {
+  static BackgroundWriter writer;
+  return writer;
 }
 
 }  // namespace kx::storage

@@ -4,7 +4,11 @@
 // busy or slow disk. Submit hands over the whole new content of a file and returns at once;
 // the worker writes it with WriteFileAtomically (files.h). Writes of one file are coalesced:
 // when a newer content of the same file is submitted before the older one was written, only
-// the newer is written, so the file never goes back to an older content. Wait blocks until a
+// the newer is written, so the file never goes back to an older content. The coalesced write
+// keeps the place in the queue of the oldest submission it replaces: what was asked for before
+// a write of another file lands before that write, even when it was replaced meanwhile (a
+// record saved, then a settings file saying the record holds a payment: the record always
+// lands first). Wait blocks until a
 // given submission (or a newer one of the same file) is on disk; Drain until every submission
 // is.
 //
@@ -52,7 +56,8 @@ class BackgroundWriter {
  private:
   struct Pending {
     std::string contents;
-    Ticket ticket = 0;
+    Ticket ticket = 0;  // the newest submission, whose contents these are
+    Ticket place = 0;   // the oldest submission still pending: the write's place in the queue
     std::optional<std::chrono::system_clock::time_point> modified;
   };
   struct Written {
@@ -72,5 +77,9 @@ class BackgroundWriter {
   std::uint64_t writesDone_ = 0;
   std::thread worker_;
 };
+
+// The one writer of the run's player files (the save file and the settings store of
+// Settings()), so their writes land in the order they were asked for.
+BackgroundWriter& PlayerFilesWriter();
 
 }  // namespace kx::storage

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/log/log.h"
+#include "platform/storage/background_writer.h"
 #include "platform/storage/files.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/json_record.h"
@@ -109,6 +110,7 @@ bool SettingsStore::ReadText(const std::string& text, std::string* problem) {
 std::string SettingsStore::Text() const { return WriteSettings(values_); }
 
 void SettingsStore::Open(fs::path file) {
+  if (writer_) writer_->Drain();  // the file read below is the last one queued
   file_ = std::move(file);
   values_.clear();
   changed_ = false;
@@ -188,6 +190,11 @@ void SettingsStore::DeleteAll() {
 
 bool SettingsStore::Flush() {
   if (file_.empty()) return true;  // an in-memory store has nowhere to go
+  if (writer_) {
+    writer_->Submit(file_, WriteSettings(values_));
+    changed_ = false;
+    return true;
+  }
   std::string error;
   if (WriteFileAtomically(file_, WriteSettings(values_), &error)) {
     changed_ = false;
@@ -197,16 +204,29 @@ bool SettingsStore::Flush() {
   return false;
 }
 
+namespace {
+
+// The run's store, writing through the player files' writer (made first, so it outlives the
+// store).
+void MakeRunStore(std::unique_ptr<SettingsStore>& store) {
+  BackgroundWriter& writer = PlayerFilesWriter();
+  store = std::make_unique<SettingsStore>();
+  store->WriteThrough(&writer);
+  store->Open(DataFolder() / "settings.json");
+}
+
+}  // namespace
+
 SettingsStore& Settings() {
   std::unique_ptr<SettingsStore>& store = RunStore();
-  if (!store) store = std::make_unique<SettingsStore>(DataFolder() / "settings.json");
+  if (!store) MakeRunStore(store);
   return *store;
 }
 
 void ReopenSettings() {
   std::unique_ptr<SettingsStore>& store = RunStore();
   if (!store)
-    store = std::make_unique<SettingsStore>(DataFolder() / "settings.json");
+    MakeRunStore(store);
   else
     store->Open(DataFolder() / "settings.json");
 }

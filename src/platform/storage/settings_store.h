@@ -11,7 +11,10 @@
 //
 // Reading a key with the Get of another type (GetInt on a string) answers the fallback.
 //
-// The game reaches the one store of the run through Settings(); tests may open their own.
+// The game reaches the one store of the run through Settings(); tests may open their own. The
+// run's store writes through the player files' writer (background_writer.h): its Flush queues
+// the file and returns at once, after every save of the record asked for before it, and Open
+// first waits for what is queued.
 // Main thread only.
 #pragma once
 
@@ -22,6 +25,8 @@
 #include <variant>
 
 namespace kx::storage {
+
+class BackgroundWriter;
 
 class SettingsStore {
  public:
@@ -43,8 +48,12 @@ class SettingsStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
   // Writes the values to the file atomically; false (and an error line) on failure. A store
-  // that was never opened has no file: Flush does nothing and answers true.
+  // that was never opened has no file: Flush does nothing and answers true. A store writing
+  // through a writer queues the file there and answers true (the writer logs a failure).
   bool Flush();
+  // Flushes through `writer` from now on (nullptr: write at once again). The writer must
+  // outlive the store's use of it.
+  void WriteThrough(BackgroundWriter* writer) { writer_ = writer; }
 
   const std::filesystem::path& File() const { return file_; }
   // Whether a value changed since the last Open or successful Flush.
@@ -60,6 +69,7 @@ class SettingsStore {
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> values_;
   bool changed_ = false;
+  BackgroundWriter* writer_ = nullptr;
 };
 
 // The store of this run, opened on "<data folder>/settings.json" on first use.

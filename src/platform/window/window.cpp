@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace kx::window {
@@ -23,6 +24,10 @@ WindowOpening Window::Open(const WindowOptions& options) {
                     std::to_string(options.height) + " points";
     return opening;
   }
+  // Mesa's software rasteriser starts one thread per core by default; a phone-sized frame
+  // keeps four busy and the rest only spin on its barriers (measured on 15 cores: the same
+  // frames for about a quarter less CPU). A player's own setting wins; other drivers ignore it.
+  setenv("LP_NUM_THREADS", "4", /*overwrite=*/0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     opening.error = SdlError("no display to open a window on (SDL video failed to start)");
     return opening;

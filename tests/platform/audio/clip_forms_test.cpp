@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "device/sound_recipes.h"
 #include "platform/audio/mixer.h"
-#include "platform/audio/synth.h"
 
 namespace {
 
 using namespace kx::audio;
+using namespace Kestrix::sound_recipes;
 
 TEST(ClipForms, AStandInHasTheNameChannelsAndLengthOfTheClipButNoSamples) {
   for (std::string_view name : SoundBankNames()) {

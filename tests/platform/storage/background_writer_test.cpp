@@ -28,6 +28,26 @@ TEST(BackgroundWriterTest, TheLastSubmissionWinsAndWaitSeesItOnDisk) {
   EXPECT_TRUE(writer.Wait(file, 1));
 }
 
+// A record saved, then a settings file saying it holds a payment, then the record again: the
+// record must land first, though its newer content replaced the first while it waited. The
+// names sort the other way round, so an order by name would show.
+TEST(BackgroundWriterTest, AReplacedWriteKeepsItsPlaceBeforeALaterFile) {
+  kx::test::ScratchFolder folder("writer");
+  const fs::path record = folder.Path() / "z_record.txt";
+  const fs::path settings = folder.Path() / "a_settings.json";
+  BackgroundWriter writer;
+  // A long first write keeps the worker busy while the three below queue up behind it.
+  writer.Submit(folder.Path() / "long.bin", std::string(16u << 20, 'x'));
+  writer.Submit(record, "paid");
+  writer.Submit(settings, "granted");
+  writer.Submit(record, "paid, and more");
+  writer.Drain();
+  EXPECT_EQ(ReadWholeFile(record), "paid, and more");
+  EXPECT_EQ(writer.WritesDone(), 3u) << "the record's first content was replaced, not written";
+  EXPECT_LE(fs::last_write_time(record), fs::last_write_time(settings))
+      << "the record landed after a file asked for later";
+}
+
 TEST(BackgroundWriterTest, AFailedWriteIsAnsweredAndLeavesNothingBehind) {
   kx::test::ScratchFolder folder("writer_fail");
   const fs::path blocker = folder.Path() / "not_a_folder";

@@ -1,4 +1,4 @@
-#include "platform/audio/synth.h"
+#include "device/sound_recipes.h"
 
 #include <array>
 #include <cmath>
@@ -6,8 +6,10 @@
 
 #include "platform/audio/synth_kit.h"
 
-namespace kx::audio {
+namespace Kestrix::sound_recipes {
 namespace {
+
+namespace synth = kx::audio::synth;
 
 using synth::Buffer;
 using synth::NoiseBurst;
@@ -588,7 +590,7 @@ ClipRef MeasureClip(std::string_view name) {
 
 std::vector<std::int16_t> SynthesizePcm16(std::string_view name) {
   const ClipRef clip = SynthesizeClip(name);
-  return clip ? ToPcm16(clip->samples) : std::vector<std::int16_t>{};
+  return clip ? kx::audio::ToPcm16(clip->samples) : std::vector<std::int16_t>{};
 }
 
 std::vector<ClipRef> SynthesizeSoundBank() {
@@ -598,4 +600,4 @@ std::vector<ClipRef> SynthesizeSoundBank() {
   return clips;
 }
 
-}  // namespace kx::audio
+}  // namespace Kestrix::sound_recipes

@@ -1,8 +1,9 @@
-// The sound bank: every clip of the game's sound list, made from short recipes at start-up,
-// so no binary sound file is shipped.
+// The sound recipes: every clip of the game's sound list, made from short recipes at
+// start-up, so no binary sound file is shipped. The recipes are the game's; the synthesiser
+// they play on (tones, noise bursts, buffers) is the platform's.
 //
-// Each recipe is a handful of tones and noise bursts (synth_kit.h): clicks, paper flicks,
-// chimes and arpeggios for the effects, two soft looping beds for the music, and a looping
+// Each recipe is a handful of tones and noise bursts (platform/audio/synth_kit.h): clicks, paper
+// flicks, chimes and arpeggios for the effects, two soft looping beds for the music, and a looping
 // whirr for the counter machine. Every clip is 48 kHz float; effects are mono, the music beds
 // stereo. Levels are modest (peaks at most 0.8), one-shots start and end at silence, and the
 // loops join end to start without a step. Recipes are seeded from the clip's name, so a name
@@ -16,7 +17,9 @@
 
 #include "platform/audio/clip.h"
 
-namespace kx::audio {
+namespace Kestrix::sound_recipes {
+
+using kx::audio::ClipRef;
 
 // Every clip name the bank knows, in the order of the game's sound list.
 std::span<const std::string_view> SoundBankNames();
@@ -33,4 +36,4 @@ std::vector<std::int16_t> SynthesizePcm16(std::string_view name);
 // Makes every clip of the bank, in SoundBankNames order.
 std::vector<ClipRef> SynthesizeSoundBank();
 
-}  // namespace kx::audio
+}  // namespace Kestrix::sound_recipes

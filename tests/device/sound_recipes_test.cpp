@@ -1,4 +1,4 @@
-#include "platform/audio/synth.h"
+#include "device/sound_recipes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 namespace {
 
 using namespace kx::audio;
+using namespace Kestrix::sound_recipes;
 
 // The bank takes a moment to make; every test here reads the same copy.
 const std::vector<ClipRef>& Bank() {
