@@ -31,6 +31,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "build_version.h"
 #include "crypto.h"
 #include "game_store.h"
 #include "server_app.h"
@@ -417,6 +418,7 @@ int Fill(const Options& o) {
 
 int main(int argc, char** argv) {
   CLI::App cli{"kestrix-load: simulated players against a kestrix-server"};
+  cli.set_version_flag("--version", kxs::BuildVersion());
   Options o;
   cli.add_option("--url", o.url, "server address")->capture_default_str();
   cli.add_option("--server-key", o.serverKey, "the server's client key");

@@ -1,17 +1,48 @@
 #include "access_log.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <mutex>
+#include <string>
 
 namespace kxs {
 namespace {
 std::atomic<bool> gEnabled{true};
-}
+std::mutex gMutex;           // guards the writes and the file below
+std::string gPath;           // "" : stdout
+std::FILE* gFile = nullptr;  // the open log file, when gPath names one
+}  // namespace
 
 void SetLogEnabled(bool on) { gEnabled = on; }
+
+bool SetLogFile(const std::string& path, std::string* error) {
+  std::FILE* file = nullptr;
+  if (!path.empty()) {
+    file = std::fopen(path.c_str(), "ae");
+    if (!file) {
+      if (error) *error = "cannot open the log file " + path + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  std::lock_guard<std::mutex> lock(gMutex);
+  if (gFile) std::fclose(gFile);
+  gFile = file;
+  gPath = path;
+  return true;
+}
+
+bool ReopenLog(std::string* error) {
+  std::string path;
+  {
+    std::lock_guard<std::mutex> lock(gMutex);
+    path = gPath;
+  }
+  return path.empty() || SetLogFile(path, error);
+}
 
 void LogLine(std::string_view level, std::string_view message, nlohmann::json fields) {
   if (!gEnabled) return;
@@ -29,10 +60,10 @@ void LogLine(std::string_view level, std::string_view message, nlohmann::json fi
   if (fields.is_object()) line.update(fields);
   const std::string text =
       line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  static std::mutex mutex;
-  std::lock_guard<std::mutex> lock(mutex);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  std::lock_guard<std::mutex> lock(gMutex);
+  std::FILE* out = gFile ? gFile : stdout;
+  std::fwrite(text.data(), 1, text.size(), out);
+  std::fflush(out);
 }
 
 }  // namespace kxs

@@ -4,12 +4,18 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 
 namespace kxs {
 
 // Tests turn the log off; a running server always writes it.
 void SetLogEnabled(bool on);
+// Appends the log to `path` from now on ("" : stdout again). False, with `error`, when the
+// file cannot be opened (the log then stays where it was).
+bool SetLogFile(const std::string& path, std::string* error);
+// Opens the log file again under its name (after a log rotation moved the old one away).
+bool ReopenLog(std::string* error);
 
 void LogLine(std::string_view level, std::string_view message,
              nlohmann::json fields = nlohmann::json::object());

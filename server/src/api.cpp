@@ -21,9 +21,27 @@ void Healthcheck(Call& call) {
   api::SendJson(call.res, json::object());
 }
 
+// Readiness for the load balancer: the liveness answer (/healthcheck) says the process serves;
+// this one says the database answers too.
+void Readiness(Call& call) {
+  api::LimitAddress(call);
+  if (call.c.store.Ready())
+    api::SendJson(call.res, json::object());
+  else
+    api::SendJson(call.res, api::ErrorBody(api::kUnavailable, "Database unreachable."), 503);
+}
+
+void MetricsPage(Call& call) {
+  if (!call.c.metricsPage) api::Fail(404, api::kNotFound, "Not found.");
+  call.res.body = call.c.metricsPage();
+  call.res.contentType = "text/plain; version=0.0.4; charset=utf-8";
+}
+
 const std::vector<Route>& Routes() {
   static const std::vector<Route> routes = [] {
-    std::vector<Route> all = {{"GET", "/healthcheck", Healthcheck}};
+    std::vector<Route> all = {{"GET", "/healthcheck", Healthcheck},
+                              {"GET", "/readyz", Readiness},
+                              {"GET", "/metrics", MetricsPage}};
     for (auto part : {api::AccountRoutes(), api::StorageRoutes(), api::LeaderboardRoutes()})
       all.insert(all.end(), part.begin(), part.end());
     return all;
@@ -78,12 +96,15 @@ ApiContext::ApiContext(ServerConfig c, GameStore& s)
                   config.limits.newAccountsPerAddressPerHour),
       firstPages(config.leaderboardCacheMs),
       checkedSessions(config.revocationCacheMs),
-      closedChains(2 * config.revocationCacheMs) {
+      closedChains(2 * config.revocationCacheMs),
+      proxies(config.trustedProxies) {
   store.SetStorageQuota({config.limits.maxObjectsPerPlayer,
                          static_cast<std::int64_t>(config.limits.maxBytesPerPlayer)});
 }
 
-std::string ClientAddress(const HttpRequest& request) { return request.peerAddress; }
+std::string ClientAddress(const ApiContext& context, const HttpRequest& request) {
+  return ClientAddress(request.peerAddress, request.Header("X-Forwarded-For"), context.proxies);
+}
 
 HttpResponse ErrorAnswer(int status, const std::string& message) {
   HttpResponse res;
@@ -98,6 +119,7 @@ HttpResponse ErrorAnswer(int status, const std::string& message) {
 
 HttpResponse Answer(ApiContext& context, const HttpRequest& req) {
   const auto start = std::chrono::steady_clock::now();
+  if (context.onRequestStart) context.onRequestStart();
   HttpResponse res;
   Call call{context, req, res, {}, {}};
   const Route* route = nullptr;
@@ -135,7 +157,7 @@ HttpResponse Answer(ApiContext& context, const HttpRequest& req) {
                    {"path", api::IsValidUtf8(req.path) ? req.path : "(not UTF-8)"},
                    {"status", res.status},
                    {"ms", std::round(ms * 1000) / 1000},
-                   {"ip", ClientAddress(req)}};
+                   {"ip", ClientAddress(context, req)}};
     if (!call.user.empty()) fields["uid"] = call.user;
     LogInfo("request", std::move(fields));
   }

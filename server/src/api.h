@@ -14,7 +14,8 @@
 //
 // Errors answer {"error": text, "code": status code of that API, "message": text} with 400
 // (malformed JSON, fields, text that is not UTF-8, a framing the transport refuses), 401 (no
-// or bad server key or session), 403 (an object its owner may not change), 404 (unknown
+// or bad server key or session; the session of a banned or deleted player), 403 (an object
+// its owner may not change; a banned player's login), 404 (unknown
 // route, account or leaderboard), 409 (a username in use; a stale storage version or "*" on
 // an existing object; a player's storage holding as many objects as allowed), 413 (a body, an
 // object or a player's storage over its size), 429 (too many requests per player or per
@@ -26,6 +27,7 @@
 #include <functional>
 #include <string>
 
+#include "client_address.h"
 #include "game_store.h"
 #include "http_message.h"
 #include "rate_limiter.h"
@@ -56,10 +58,15 @@ struct ApiContext {
   ShortCache checkedSessions;  // token id -> "" once found not logged out
   ShortCache closedChains;     // family id -> "" for chains revoked here (outlives the above)
   std::function<void(const RequestRecord&)> onRequest;  // after every answer, when set
+  std::function<void()> onRequestStart;                 // before each request, when set
+  // The /metrics page when it is served on the API's port (unset: 404 there).
+  std::function<std::string()> metricsPage;
+  TrustedProxies proxies;  // whose X-Forwarded-For is believed
 };
 
-// The address a request counts against (limits, the log): the connection's peer.
-std::string ClientAddress(const HttpRequest& request);
+// The address a request counts against (limits, the log): the connection's peer, or the
+// address a trusted proxy forwarded for (client_address.h).
+std::string ClientAddress(const ApiContext& context, const HttpRequest& request);
 
 // Routes one request and answers it (never throws).
 HttpResponse Answer(ApiContext& context, const HttpRequest& request);

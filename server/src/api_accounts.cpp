@@ -88,7 +88,7 @@ void AuthenticateDevice(Call& call) {
       BadRequest("Username invalid, no spaces or control characters allowed.");
   }
   // New accounts per address are limited; an existing device still logs in when none is left.
-  const std::string address = ClientAddress(call.req);
+  const std::string address = ClientAddress(call.c, call.req);
   const bool mayCreate = create && call.c.newAccounts.HasToken(address);
   // The device id is a credential: only its hash is kept.
   const auto login =
@@ -99,6 +99,7 @@ void AuthenticateDevice(Call& call) {
   }
   if (login.status == StoreStatus::UsernameTaken)
     Fail(409, kAlreadyExists, "Username is already in use.");
+  if (call.c.store.IsBanned(login.account.id)) Fail(403, kPermissionDenied, "User account banned.");
   if (login.created) call.c.newAccounts.Allow(address);
   SendJson(call.res, NewSession(call, login.account, vars, login.created, ""));
 }
@@ -117,7 +118,7 @@ void SessionRefresh(Call& call) {
   call.user = claims->userId;
   if (!call.c.players.Allow(claims->userId)) Fail(429, kResourceExhausted, "Too many requests.");
   GameStore& store = call.c.store;
-  if (store.IsRevoked(claims->tokenId) ||
+  if (store.SessionRefused(claims->tokenId, claims->userId) ||
       (claims->familyId != claims->tokenId && store.IsRevoked(claims->familyId)))
     refuse();
   if (!store.ClaimToken("used:" + claims->tokenId, claims->expiresAt)) {

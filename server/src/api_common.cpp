@@ -122,7 +122,7 @@ bool IsValidUtf8(std::string_view text) {
 }
 
 void LimitAddress(Call& call) {
-  if (!call.c.addresses.Allow(ClientAddress(call.req)))
+  if (!call.c.addresses.Allow(ClientAddress(call.c, call.req)))
     Fail(429, kResourceExhausted, "Too many requests.");
 }
 
@@ -166,7 +166,8 @@ TokenClaims RequireSession(Call& call) {
   if (!call.c.checkedSessions.Get(claims->tokenId)) {
     const bool familyRevoked =
         claims->familyId != claims->tokenId && call.c.store.IsRevoked(claims->familyId);
-    if (familyRevoked || call.c.store.IsRevoked(claims->tokenId)) {
+    // Logged out, or the player banned or deleted since the token was signed.
+    if (familyRevoked || call.c.store.SessionRefused(claims->tokenId, claims->userId)) {
       LimitAddress(call);
       Fail(401, kUnauthenticated, "Auth token invalid.");
     }

@@ -25,6 +25,7 @@ enum Code {
   kResourceExhausted = 8,
   kAborted = 10,
   kInternal = 13,
+  kUnavailable = 14,
   kUnauthenticated = 16
 };
 

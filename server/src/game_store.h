@@ -1,7 +1,12 @@
 // What the backend keeps: accounts with their device logins, players' storage objects and
-// leaderboard records, and the ids of logged-out sessions. Every call is one transaction
-// over the Database interface, so the same code runs on SQLite and on PostgreSQL; a call that
-// lost a race to a concurrent one is run again (a few times) before it reports failure.
+// leaderboard records, the ids of logged-out sessions and the players an operator banned.
+// Every call is one transaction over the Database interface, so the same code runs on SQLite
+// and on PostgreSQL; a call that lost a race to a concurrent one, or whose connection broke,
+// is run again (store_run.h says how often) before it reports failure.
+//
+// The code lives by resource: game_store_accounts.cpp, game_store_storage.cpp,
+// game_store_leaderboards.cpp (with leaderboard_sql.h), game_store_admin.cpp (the operator's
+// tools), migrations.cpp (the schema). Thread-safe: request threads call it at once.
 //
 // Every call that acts for a player takes that player's id from the verified session token,
 // never from the request: a player reads others' objects only through their read permission
@@ -11,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,14 +100,29 @@ struct StorageQuota {
   std::int64_t maxBytes = 1048576;  // all values together
 };
 
+// What a player's export holds (the player's right to see their data): every row the store
+// keeps about them, as JSON.
+struct PlayerExport {
+  std::optional<Account> account;
+  nlohmann::json data = nlohmann::json::object();
+};
+
+// Told of every batch of score posts once it committed (for the metrics page); called on the
+// batch writer's thread.
+using ScoreBatchObserver = std::function<void(std::size_t posts, double seconds)>;
+
 class GameStore {
  public:
   explicit GameStore(std::unique_ptr<Database> db);
   ~GameStore();
 
-  // Applies the schema migrations not yet applied (safe when several servers start at once).
+  // Applies the schema migrations not yet applied (safe when several servers start at once);
+  // throws when the database is newer than this binary.
   void Migrate();
   Database& db() { return *db_; }
+  // One cheap query: false while the database cannot answer.
+  bool Ready();
+  void SetScoreBatchObserver(ScoreBatchObserver observer) { onScoreBatch_ = std::move(observer); }
 
   struct DeviceLogin {
     StoreStatus status = StoreStatus::Ok;
@@ -138,6 +159,9 @@ class GameStore {
 
   void RevokeToken(const std::string& tokenId, std::int64_t expiresAtSec);
   bool IsRevoked(const std::string& tokenId);
+  bool IsBanned(const std::string& userId);
+  // A session is refused when logged out or when its player is banned (one query for both).
+  bool SessionRefused(const std::string& tokenId, const std::string& userId);
   // Marks `tokenId` used once: true for the first caller only, whichever server it runs on.
   bool ClaimToken(const std::string& tokenId, std::int64_t expiresAtSec);
   // Forgets revocations of tokens that have expired anyway.
@@ -148,18 +172,45 @@ class GameStore {
   void FillBoard(const LeaderboardConfig& board, const std::vector<std::int64_t>& scores,
                  const std::string& idPrefix);
 
+  // ---- the operator's tools (kestrix-server admin); each keeps every rank exact -------------
+
+  // Accounts in id order after `afterId` ("" from the first).
+  std::vector<Account> ListPlayers(int limit, const std::string& afterId);
+  // The account of that id, or whose username starts with `text` (up to `limit`).
+  std::vector<Account> FindPlayers(const std::string& text, int limit);
+  // NotFound for an unknown player. A ban takes the player's records off every board.
+  StoreStatus BanPlayer(const std::string& userId);
+  StoreStatus UnbanPlayer(const std::string& userId);
+  // NotFound when the player has no record on `board`.
+  StoreStatus DeleteRecord(const std::string& boardId, const std::string& ownerId);
+  // Removes every record of `board`; answers how many.
+  std::int64_t WipeBoard(const std::string& boardId);
+  // Rebuilds the board's bucket counts from its records (after rows were changed by hand);
+  // answers how many records it counted.
+  std::int64_t RecountBoard(const std::string& boardId);
+  PlayerExport ExportPlayer(const std::string& userId);
+  // Every row of the player: account, devices, storage, records (counts kept), ban.
+  StoreStatus DeletePlayer(const std::string& userId);
+
  private:
-  struct ScorePost;
+  struct ScorePost {
+    const LeaderboardConfig* board = nullptr;
+    const std::string* ownerId = nullptr;
+    const std::string* username = nullptr;
+    std::int64_t score = 0, subscore = 0;
+    const std::string* metadata = nullptr;
+    ScoreOperator op = ScoreOperator::Best;
+    LeaderboardRecord result;  // the record as written
+  };
   void WriteScores(const std::vector<ScorePost*>& posts);
   void WriteBoardScores(SqlTransaction& t, const std::string& lock,
                         const std::vector<ScorePost*>& posts);
-  template <typename F>
-  auto Run(bool write, F&& body) -> decltype(body(std::declval<SqlTransaction&>()));
 
   StoreStatus CheckStorageQuota(SqlTransaction& t, const std::string& userId);
 
   StorageQuota quota_;
   std::unique_ptr<Database> db_;
+  ScoreBatchObserver onScoreBatch_;
   std::unique_ptr<BatchQueue<ScorePost>> scorePosts_;  // after db_: stops before it closes
 };
 

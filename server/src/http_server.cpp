@@ -446,6 +446,10 @@ void HttpServer::Stop() {
   s.ioThreads.clear();
 }
 
+SSL_CTX* HttpServer::TlsContext() const {
+  return impl_->tls ? impl_->tls->native_handle() : nullptr;
+}
+
 std::size_t HttpServer::Connections() const {
   return impl_->registry ? impl_->registry->Count() : 0;
 }

@@ -19,6 +19,7 @@
 
 #include "http_message.h"
 #include "server_config.h"
+#include "tls_certificate.h"
 
 namespace kxs {
 
@@ -52,6 +53,9 @@ class HttpServer {
   void Stop();
   // Open connections now (for tests and the log).
   std::size_t Connections() const;
+  // The TLS context new connections are made from (nothing without TLS), so a certificate
+  // can be swapped in per handshake (tls_certificate.h).
+  SSL_CTX* TlsContext() const;
 
   struct Impl;  // the connections reach their server through it
 

@@ -11,6 +11,7 @@ namespace {
 
 struct PooledConnection {
   std::unique_ptr<pqxx::connection> connection;
+  std::uint64_t generation = 0;  // the pool's generation when it was opened
   std::unordered_map<std::string, std::string> prepared;  // SQL text -> statement name
 };
 
@@ -23,7 +24,7 @@ struct PooledConnection {
   }
   if (dynamic_cast<const pqxx::in_doubt_error*>(&e)) throw DbError(DbError::Kind::Other, e.what());
   if (dynamic_cast<const pqxx::broken_connection*>(&e))
-    throw DbError(DbError::Kind::Retry, std::string("connection lost: ") + e.what());
+    throw DbError(DbError::Kind::Lost, std::string("connection lost: ") + e.what());
   throw DbError(DbError::Kind::Other, e.what());
 }
 
@@ -120,22 +121,26 @@ class PostgresDatabase : public Database {
  public:
   PostgresDatabase(std::string url, int poolSize) : url_(std::move(url)), poolSize_(poolSize) {
     // Open one connection now so a wrong URL or a database that is down stops the start.
-    GiveBack(Open(), false);
+    free_.push_back(Open());
   }
 
   std::unique_ptr<SqlTransaction> Begin(bool write) override {
     std::unique_ptr<PooledConnection> c;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      const bool ready = available_.wait_for(lock, std::chrono::seconds(10),
-                                             [&] { return !free_.empty() || open_ < poolSize_; });
-      if (!ready) throw DbError(DbError::Kind::Other, "no database connection free for 10 s");
+      const auto usable = [&] { return !free_.empty() || open_ < poolSize_; };
+      if (!usable()) {
+        ++waits_;
+        if (!available_.wait_for(lock, std::chrono::seconds(10), usable))
+          throw DbError(DbError::Kind::Other, "no database connection free for 10 s");
+      }
       if (!free_.empty()) {
         c = std::move(free_.back());
         free_.pop_back();
       } else {
         ++open_;
       }
+      ++inUse_;
     }
     if (!c) {
       try {
@@ -143,6 +148,7 @@ class PostgresDatabase : public Database {
       } catch (...) {
         std::lock_guard<std::mutex> lock(mutex_);
         --open_;
+        --inUse_;
         available_.notify_one();
         throw;
       }
@@ -152,34 +158,61 @@ class PostgresDatabase : public Database {
 
   std::string_view LockForUpdate() const override { return " FOR UPDATE"; }
   std::string Describe() const override { return Redacted(url_); }
-
-  void GiveBack(std::unique_ptr<PooledConnection> c, bool broken) {
+  PoolStats Pool() const override {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (broken || !c->connection->is_open()) {
-      --open_;
-    } else {
-      free_.push_back(std::move(c));
+    return {poolSize_, inUse_, waits_};
+  }
+
+  // `broken`: the connection failed under its transaction. The idle ones then date from before
+  // the same cut (a restarted database, a dropped network) and would fail the next callers one
+  // by one, so they are closed too and every caller after this one gets a fresh connection.
+  void GiveBack(std::unique_ptr<PooledConnection> c, bool broken) {
+    std::vector<std::unique_ptr<PooledConnection>> stale;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      --inUse_;
+      if (broken || !c->connection->is_open()) {
+        --open_;
+        if (c->generation == generation_) {
+          ++generation_;
+          open_ -= static_cast<int>(free_.size());
+          stale.swap(free_);
+        }
+      } else if (c->generation != generation_) {
+        --open_;
+        stale.push_back(std::move(c));
+      } else {
+        free_.push_back(std::move(c));
+      }
     }
-    available_.notify_one();
+    available_.notify_all();
+    // `stale` closes here, outside the lock.
   }
 
  private:
   std::unique_ptr<PooledConnection> Open() {
     auto c = std::make_unique<PooledConnection>();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      c->generation = generation_;
+    }
     try {
       c->connection = std::make_unique<pqxx::connection>(url_);
     } catch (const std::exception& e) {
-      throw DbError(DbError::Kind::Retry, std::string("cannot connect to PostgreSQL: ") + e.what());
+      throw DbError(DbError::Kind::Lost, std::string("cannot connect to PostgreSQL: ") + e.what());
     }
     return c;
   }
 
   std::string url_;
   int poolSize_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable available_;
   std::vector<std::unique_ptr<PooledConnection>> free_;
   int open_ = 1;  // the connection made by the constructor
+  int inUse_ = 0;
+  std::uint64_t waits_ = 0;
+  std::uint64_t generation_ = 0;  // moves on when a connection is found broken
 };
 
 PostgresTransaction::PostgresTransaction(PostgresDatabase& owner,

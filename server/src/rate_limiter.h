@@ -4,6 +4,7 @@
 // Thread-safe; keys that sat idle long enough to be full again are forgotten now and then.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -16,6 +17,8 @@ class RateLimiter {
   RateLimiter(double ratePerSec, double burst);
   // Takes one token for `key`; false when the key has none left (answer 429).
   bool Allow(const std::string& key);
+  // New rates from now on (a reloaded configuration); buckets keep their tokens.
+  void SetRates(double ratePerSec, double burst);
   // Whether `key` has a token left now, taking none (for limits on outcomes known only later).
   bool HasToken(const std::string& key);
 
@@ -29,10 +32,10 @@ class RateLimiter {
     std::mutex mutex;
     std::unordered_map<std::string, Bucket> buckets;
   };
+  std::atomic<double> rate_;
+  std::atomic<double> burst_;
   // The key's bucket brought up to now.
   Bucket& Refill(Shard& shard, const std::string& key);
-  double rate_;
-  double burst_;
   Shard shards_[16];
 };
 

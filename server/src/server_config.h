@@ -1,27 +1,26 @@
-// The server's configuration: a JSON file the operator owns ("server.json" in the data folder
-// unless --config names another). A first start with no file writes one with a fresh random
-// server key and token secret (readable by the owner only); nothing secret is built in.
+// The server's configuration: one JSON file the operator owns ("server.json" in the data folder
+// unless --config or KESTRIX_CONFIG names another) holding every setting, each of which an
+// environment variable overrides, and a command-line flag overrides in turn:
 //
-//   {
-//     "version": 1,
-//     "server_key": "...",            clients send it as HTTP Basic user to log in
-//     "token_secret": "...",          signs the session tokens; share it between instances
-//     "token_expiry_sec": 7200,
-//     "refresh_token_expiry_sec": 2592000,
-//     "leaderboards": [{"id": "player_cash", "sort_order": "desc", "operator": "best"}],
-//     "limits": {"max_body_bytes": 262144, "player_rate_per_sec": 20, "player_burst": 100,
-//                "address_rate_per_sec": 100, "address_burst": 400, ... (see Limits)},
-//     "workers": 0,                   0 = chosen from the machine's cores
-//     "db_pool": 16,                  PostgreSQL connections per instance
-//     "log_requests": true,
-//     "leaderboard_cache_ms": 1000,   how long a first page of a board may be served from memory
-//     "revocation_cache_ms": 1000     how long a checked session is not looked up again
-//   }
+//   file key                 environment variable              flag
+//   db_url                   KESTRIX_DB_URL                    --db-url (or --db)
+//   limits.player_burst      KESTRIX_LIMITS_PLAYER_BURST       --limits-player-burst
+//
+// (Settings() lists them all; server/README.md has the table.) The token secret has no flag, so
+// it never shows in a process list. A key the server does not know stops the start with its
+// name and the nearest known one: a misspelt setting would otherwise be silently the default.
+//
+// A first start with no file writes one with a fresh random server key and token secret
+// (readable by the owner only) atomically and exclusively: the whole file appears at once or
+// not at all, and when several servers start together on no file, one of them writes it and
+// every one reads that same file back, so they share one secret. Nothing secret is built in.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +61,13 @@ struct Limits {
 };
 
 struct ServerConfig {
+  std::string host = "0.0.0.0";  // the API's listening address
+  int port = 7350;               // 0 picks a free one
+  std::string dbUrl;             // "" : sqlite:<data folder>/kestrix.db
+  std::string tlsCert, tlsKey;   // PEM files; both or neither
+  std::string metricsListen;     // "" : /metrics on the API's port; "HOST:PORT": there only
+  std::vector<std::string> trustedProxies;  // addresses or CIDR ranges of the load balancers
+  std::string logFile;                      // "" : stdout
   std::string serverKey;
   std::string tokenSecret;
   std::int64_t tokenExpirySec = 7200;
@@ -77,9 +83,36 @@ struct ServerConfig {
   const LeaderboardConfig* Leaderboard(std::string_view id) const;
 };
 
-// Reads `file`; when it does not exist, writes a new configuration there (fresh random key and
-// secret, the game's leaderboard) and answers it. Nothing, with `error` filled, when the file
-// cannot be read, parsed or written, or holds a value out of range.
+// One setting: its key in the file (dotted inside "limits"), where else it can come from.
+struct SettingInfo {
+  std::string key;
+  std::string env;   // the environment variable
+  std::string flag;  // the command-line flag, "" when it has none
+  std::string help;
+};
+const std::vector<SettingInfo>& Settings();
+
+// Where the configuration comes from, weakest first: the file, then the environment, then the
+// flags (by setting key: "db_url" -> "postgresql://...").
+struct ConfigSources {
+  std::filesystem::path file;
+  // Looks an environment variable up (nothing when unset); empty: no environment.
+  std::function<std::optional<std::string>(const std::string&)> environment;
+  std::map<std::string, std::string> flags;
+};
+
+// The process's own environment, for ConfigSources::environment.
+std::optional<std::string> ProcessEnvironment(const std::string& name);
+
+// Reads the file (writing a new one when there is none), applies the overrides and checks
+// every value. Nothing, with `error` filled, when the file cannot be read, parsed or written,
+// names an unknown key, or a value is out of range.
+std::optional<ServerConfig> LoadServerConfig(const ConfigSources& sources, std::string* error);
+
+// "HOST:PORT" (or "[v6]:PORT") as its parts; nothing when it is not one.
+std::optional<std::pair<std::string, int>> SplitHostPort(std::string_view text);
+
+// The file alone, without overrides (kept for the tools and tests that want just that).
 std::optional<ServerConfig> LoadOrCreateConfig(const std::filesystem::path& file,
                                                std::string* error);
 

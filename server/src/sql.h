@@ -9,7 +9,9 @@
 //
 // Errors are thrown as DbError. `Retry` marks a transaction the database gave up on because
 // of a concurrent one (a deadlock, a serialization failure, a busy file); the whole
-// transaction may then be run again. `Unique` marks a unique-key violation.
+// transaction may then be run again. `Unique` marks a unique-key violation. `Lost` marks a
+// connection that broke or could not be made (a database restarting, a network cut): the back
+// end has dropped its idle connections by then, so a new attempt gets a fresh one.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +43,7 @@ struct SqlResult {
 
 class DbError : public std::runtime_error {
  public:
-  enum class Kind { Other, Retry, Unique };
+  enum class Kind { Other, Retry, Unique, Lost };
   DbError(Kind kind, const std::string& what) : std::runtime_error(what), kind_(kind) {}
   Kind kind() const { return kind_; }
 
@@ -54,6 +56,13 @@ class SqlTransaction {
   virtual ~SqlTransaction() = default;
   virtual SqlResult Exec(std::string_view sql, const std::vector<SqlValue>& params = {}) = 0;
   virtual void Commit() = 0;
+};
+
+// What a back end's connection pool is doing, for the metrics page.
+struct PoolStats {
+  int size = 0;             // connections it may open at most
+  int inUse = 0;            // connections lent to a transaction now
+  std::uint64_t waits = 0;  // times a caller had to wait for a free connection, since start
 };
 
 class Database {
@@ -76,6 +85,7 @@ class Database {
   // are serialised anyway.
   virtual std::string_view LockForUpdate() const = 0;
   virtual std::string Describe() const = 0;  // for the log; never holds a password
+  virtual PoolStats Pool() const { return {}; }
   // SQL for the length in bytes of a text column (not its length in characters).
   virtual std::string ByteLength(std::string_view column) const {
     return "OCTET_LENGTH(" + std::string(column) + ")";

@@ -80,9 +80,9 @@ PgCluster::PgCluster() {
   const std::string options =
       "-p " + std::to_string(port) + " -k " + dir_.string() +
       " -c listen_addresses=127.0.0.1 -c max_connections=300 -c shared_buffers=128MB";
-  if (Shell(asUser_ + (bin_ / "pg_ctl").string() + " -D " + data.string() + " -l " +
-            (dir_ / "server.log").string() + " -w -t 60 -o \"" + options + "\" start" + quiet) !=
-      0) {
+  startCommand_ = asUser_ + (bin_ / "pg_ctl").string() + " -D " + data.string() + " -l " +
+                  (dir_ / "server.log").string() + " -w -t 60 -o \"" + options + "\" start" + quiet;
+  if (Shell(startCommand_) != 0) {
     problem_ = "pg_ctl could not start the cluster (see " + (dir_ / "server.log").string() + ")";
     return;
   }
@@ -105,6 +105,14 @@ PgCluster::~PgCluster() {
     fs::remove_all(dir_, ec);
   }
 }
+
+bool PgCluster::Stop() {
+  if (!started_) return false;
+  return Shell(asUser_ + (bin_ / "pg_ctl").string() + " -D " + (dir_ / "data").string() +
+               " -m fast -w stop >/dev/null 2>&1") == 0;
+}
+
+bool PgCluster::Start() { return started_ && Shell(startCommand_) == 0; }
 
 std::string PgCluster::NewDatabase() {
   if (!Running()) return "";

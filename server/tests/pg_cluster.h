@@ -23,6 +23,10 @@ class PgCluster {
   const std::string& Problem() const { return problem_; }
   bool Running() const { return !baseUrl_.empty(); }
   const std::string& AdminUrl() const { return adminUrl_; }
+  // Stops the cluster as a crash or an operator would (fast shutdown: clients are cut off)
+  // and starts it again on the same port; false when the cluster is not this process's own.
+  bool Stop();
+  bool Start();
 
  private:
   std::filesystem::path dir_;
@@ -31,6 +35,7 @@ class PgCluster {
   std::string baseUrl_;  // without the database name
   std::string adminUrl_;
   std::string problem_;
+  std::string startCommand_;
   int databases_ = 0;
   bool started_ = false;
 };

@@ -65,5 +65,61 @@ TEST_F(TlsTest, TheApiAnswersOverHttpsWithTheGivenCertificate) {
   app.Stop();
 }
 
+// Makes a self-signed certificate for 127.0.0.1; false when the openssl command cannot.
+bool MakeCertificate(const std::filesystem::path& cert, const std::filesystem::path& key) {
+  const std::string make =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+      " -addext subjectAltName=IP:127.0.0.1 -keyout " +
+      key.string() + " -out " + cert.string() + " >/dev/null 2>&1";
+  return std::system(make.c_str()) == 0;
+}
+
+// Whether a handshake with the server succeeds when only `ca` is trusted.
+bool Trusts(int port, const std::filesystem::path& ca) {
+  httplib::SSLClient tls("127.0.0.1", port);
+  tls.set_ca_cert_path(ca.c_str());
+  tls.enable_server_certificate_verification(true);
+  const auto health = tls.Get("/healthcheck");
+  return health && health->status == 200;
+}
+
+TEST_F(TlsTest, AReloadServesARenewedCertificateToNewConnections) {
+  const auto cert = dir_ / "cert.pem", key = dir_ / "key.pem";
+  const auto renewed = dir_ / "renewed.pem", renewedKey = dir_ / "renewed-key.pem";
+  if (!MakeCertificate(cert, key) || !MakeCertificate(renewed, renewedKey))
+    GTEST_SKIP() << "the openssl command cannot make a test certificate";
+  std::ofstream(dir_ / "server.json") << nlohmann::json{
+      {"server_key", kServerKey},
+      {"token_secret", std::string(40, 's')},
+      {"log_requests", false}}.dump();
+  ServerApp app;
+  ServerOptions options;
+  options.host = "127.0.0.1";
+  options.port = 0;
+  options.dataDir = dir_;
+  options.dbUrl = dbUrl_;
+  options.tlsCert = cert;
+  options.tlsKey = key;
+  std::string error;
+  ASSERT_TRUE(app.Start(options, &error)) << error;
+  app.ServeInBackground();
+  EXPECT_TRUE(Trusts(app.Port(), cert));
+  EXPECT_FALSE(Trusts(app.Port(), renewed));
+
+  // The renewal replaces the files under the same names, as a certificate tool does.
+  std::filesystem::rename(renewed, cert);
+  std::filesystem::rename(renewedKey, key);
+  ASSERT_TRUE(app.Reload(&error)) << error;
+  EXPECT_TRUE(Trusts(app.Port(), cert)) << "new connections get the renewed certificate";
+
+  // A key that does not belong to the certificate is refused; the renewed pair stays served.
+  ASSERT_TRUE(MakeCertificate(renewed, renewedKey));
+  std::filesystem::rename(renewedKey, key);
+  EXPECT_FALSE(app.Reload(&error));
+  EXPECT_NE(error.find("does not belong"), std::string::npos) << error;
+  EXPECT_TRUE(Trusts(app.Port(), cert));
+  app.Stop();
+}
+
 }  // namespace
 }  // namespace kxs::test

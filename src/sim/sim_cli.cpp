@@ -259,6 +259,7 @@ int SimMain(int argc, char** argv) {
   CLI::App app{
       "kestrix-sim: many simulated players of the real game, their series, plots and pacing "
       "checks"};
+  app.set_version_flag("--version", KESTRIX_BUILD_VERSION);
   StudyOptions options;
   std::string policies = "diligent";
   std::string pacing, assets, compare;
