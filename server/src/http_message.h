@@ -30,6 +30,7 @@ struct HttpResponse {
   int status = 200;
   std::string body;
   std::string contentType = "application/json";
+  std::vector<std::pair<std::string, std::string>> headers;  // further header lines, as given
 };
 
 // Splits a request target ("/path?a=1&b=%20") into the request's decoded path and query.

@@ -293,6 +293,7 @@ class Session : public Connection, public std::enable_shared_from_this<Session<S
     response_.version(11);
     response_.result(static_cast<unsigned>(answer.status));
     response_.set(http::field::content_type, answer.contentType);
+    for (const auto& [name, value] : answer.headers) response_.set(name, value);
     response_.body() = std::move(answer.body);
     response_.keep_alive(keepAlive);
     response_.prepare_payload();

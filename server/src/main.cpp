@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     if (setting.flag.empty()) continue;
     std::string names = setting.flag;
     if (setting.key == "db_url") names += ",--db";
+    if (setting.key == "web_dir") names += ",--web";
     cli.add_option_function<std::string>(
         names, [&options, key = setting.key](const std::string& v) { options.flags[key] = v; },
         setting.help + " (" + setting.env + ")");

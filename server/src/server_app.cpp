@@ -3,7 +3,10 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <optional>
+
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "access_log.h"
 #include "api.h"
@@ -12,6 +15,7 @@
 #include "http_server.h"
 #include "metrics.h"
 #include "tls_certificate.h"
+#include "web_files.h"
 
 namespace kxs {
 
@@ -149,8 +153,35 @@ bool ServerApp::Start(const ServerOptions& o, std::string* error) {
     if (!metricsServer_->Listen(apart, error)) return false;
     metricsPort_ = metricsServer_->Port();
   }
+  // The game's browser build at / beside the API (kestrix-server --web DIR, or web_dir).
+  const std::filesystem::path webDir = settings.webDir;
+  if (!webDir.empty()) {
+    std::string webError;
+    std::optional<WebFiles> web = WebFiles::Load(webDir, &webError);
+    if (!web) return fail(webError);
+    web_ = std::make_unique<WebFiles>(std::move(*web));
+    // The page logs in as every game client does, with the client key (no secret: each
+    // desktop copy carries it in services.json too).
+    web_->Add("/kestrix-web.json",
+              nlohmann::json{{"serverKey", context_->config.serverKey}}.dump());
+  }
+  const WebFiles* web = web_.get();
   server_ = std::make_unique<HttpServer>(
-      [context](const HttpRequest& request) { return Answer(*context, request); }, refused);
+      [context, web](const HttpRequest& request) {
+        if (web && request.method == "GET" && request.path.rfind("/v2/", 0) != 0 &&
+            request.path != "/healthcheck" && request.path != "/metrics")
+          if (WebAnswer a = web->Answer(request.path, request.Header("Accept-Encoding"),
+                                        request.Header("If-None-Match"));
+              a.status != 404 || request.path == "/") {
+            HttpResponse page{a.status, a.body ? *a.body : std::string(), a.contentType,
+                              std::move(a.headers)};
+            if (!a.contentEncoding.empty())
+              page.headers.emplace_back("Content-Encoding", a.contentEncoding);
+            return page;
+          }
+        return Answer(*context, request);
+      },
+      refused);
   if (!server_->Listen(http, error)) return false;
   if (tls_) tls_->Serve(server_->TlsContext());
   port_ = server_->Port();

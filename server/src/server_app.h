@@ -31,6 +31,7 @@ class GameStore;
 class HttpServer;
 class ServerMetrics;
 class TlsCertificate;
+class WebFiles;
 
 // Where the configuration comes from, and the overrides of the command line. An unset field
 // leaves the configuration's value.
@@ -88,6 +89,7 @@ class ServerApp {
   std::unique_ptr<ServerMetrics> metrics_;
   std::unique_ptr<GameStore> store_;
   std::unique_ptr<ApiContext> context_;
+  std::unique_ptr<WebFiles> web_;
   std::unique_ptr<HttpServer> server_;  // after the context it answers with: stops first
   std::unique_ptr<HttpServer> metricsServer_;
   std::mutex stopMutex_;

@@ -49,6 +49,8 @@ constexpr Setting kSettings[] = {
     {"token_expiry_sec", Kind::Int, true, "seconds a session token lasts"},
     {"refresh_token_expiry_sec", Kind::Int, true, "seconds a refresh token lasts"},
     {"leaderboards", Kind::Json, true, "the boards: [{\"id\", \"sort_order\", \"operator\"}]"},
+    {"web_dir", Kind::Text, true,
+     "the game's browser build, served at / beside the API (make web builds build-web)"},
     // The limits of one request and of each caller.
     {"limits.max_body_bytes", Kind::Int, true, "largest request body (bytes)"},
     {"limits.player_rate_per_sec", Kind::Number, true, "requests per second per player"},
@@ -373,6 +375,7 @@ bool Parse(const json& j, ServerConfig& c, std::string* error) {
     c.logRequests = j.value("log_requests", c.logRequests);
     c.leaderboardCacheMs = j.value("leaderboard_cache_ms", c.leaderboardCacheMs);
     c.revocationCacheMs = j.value("revocation_cache_ms", c.revocationCacheMs);
+    c.webDir = j.value("web_dir", c.webDir);
     if (j.contains("limits")) {
       const json& l = j.at("limits");
       c.limits.maxBodyBytes = l.value("max_body_bytes", c.limits.maxBodyBytes);

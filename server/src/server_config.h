@@ -79,6 +79,7 @@ struct ServerConfig {
   bool logRequests = true;
   int leaderboardCacheMs = 1000;  // milliseconds; 0 reads every page from the database
   int revocationCacheMs = 1000;   // milliseconds; 0 looks every session up
+  std::string webDir;             // the game's browser build to serve at / ("": none)
 
   const LeaderboardConfig* Leaderboard(std::string_view id) const;
 };

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/screen_sounds.h"
 #include "device/audio_content.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer.h"
@@ -31,7 +32,7 @@
 
 namespace Kestrix {
 
-class AudioHandler : public kx::engine::Component {
+class AudioHandler : public kx::engine::Component, public ScreenSounds {
  public:
   using Clip = kx::audio::ClipRef;
   using Group = kx::audio::MixerGroup;
@@ -84,6 +85,10 @@ class AudioHandler : public kx::engine::Component {
     PLayOneShot(entry.clip, entry.volume, entry.output);
   }
   void StopSound(const AudioContent& entry) { StopSound(entry.clip); }
+
+  // The screens' sounds (core/screen_sounds.h): the entries "tap" and "popup".
+  void PlayTapSound() override { Play(audioSettings.tap); }
+  void PlayPopupSound() override { Play(audioSettings.popup); }
 
   // The mixer level for a stored switch value: 0 dB for 1, -80 dB for anything else.
   static float SwitchDecibels(int storedValue);

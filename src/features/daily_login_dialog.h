@@ -92,7 +92,7 @@ class DailyLoginDialog : public Dialog {
   kx::engine::Ref<kx::ui::UIButton> backButton;
 
   void AllowReward(bool flag) { isAllowClaimRewardDaily = flag; }
-  void PressBack();
+  void PressBack() override;
   void PressCollect(const LoginData& data);
   void PressClaimOnline();
   void updateOnlineRewardData();

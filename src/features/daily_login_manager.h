@@ -20,10 +20,11 @@
 
 #include "core/singleton_behavior.h"
 #include "data/game_tables.h"
+#include "floor/daily_login_check.h"
 
 namespace Kestrix {
 
-class DailyLoginManager : public SingletonBehavior<DailyLoginManager> {
+class DailyLoginManager : public SingletonBehavior<DailyLoginManager>, public DailyLoginCheck {
  public:
   static constexpr std::string_view kTypeName = "Kestrix.DailyLoginManager";
 
@@ -41,7 +42,7 @@ class DailyLoginManager : public SingletonBehavior<DailyLoginManager> {
   bool notiDailyLoginRewardReady = false;
   bool notiOnlineRewardReady = false;
 
-  void Init();
+  void Init() override;
   void checkDailyLogin();
   void checkStartTimeOnline();
   float GetStartTimeOnline() const { return startTimeOnline; }

@@ -1,111 +1,90 @@
 #include "floor/floor_screens.h"
 
-#include <string>
-
-#include "ui/gameplay_view.h"
-#include "ui/giftbox_dialog.h"
-#include "ui/noti_dialog.h"
-#include "ui/plus_money.h"
-#include "ui/reward_dialog.h"
-#include "ui/ui_manager.h"
-#include "ui/upgrade_tab.h"
+#include <utility>
 
 namespace Kestrix::floor_screens {
 
+namespace {
+
+// The current scene's screens, or nullptr (no engine, or a scene without a dialog manager).
+FloorScreens* screens() {
+  const kx::engine::Engine* engine = kx::engine::Engine::Current();
+  return engine ? engine->FindObjectOfType<FloorScreens>(true) : nullptr;
+}
+
+}  // namespace
+
 void InitUI(GamePlayView* hud) {
-  if (hud) hud->InitUI();
+  if (FloorScreens* s = screens()) s->InitUI(hud);
 }
 
 void UpdateStatus(GamePlayView* hud, const PlayerData& player) {
-  if (hud) hud->UpdateStatus(player);
+  if (FloorScreens* s = screens()) s->UpdateStatus(hud, player);
 }
 
 void UpdateMoneySlider(GamePlayView* hud, float fraction, float needed) {
-  if (hud) hud->UpdateMoneySlider(fraction, needed);
+  if (FloorScreens* s = screens()) s->UpdateMoneySlider(hud, fraction, needed);
 }
 
 void UpdateRobotSec(GamePlayView* hud, int seconds) {
-  if (hud) hud->UpdateRobotSec(seconds);
+  if (FloorScreens* s = screens()) s->UpdateRobotSec(hud, seconds);
 }
 
 void UpdateGoldTimeSec(GamePlayView* hud, int seconds) {
-  if (hud) hud->UpdateGoldTimeSec(seconds);
+  if (FloorScreens* s = screens()) s->UpdateGoldTimeSec(hud, seconds);
 }
 
 void SetRobotFill(GamePlayView* hud, float fraction) {
-  if (hud && hud->sliderRobot) hud->sliderRobot->SetFillAmount(fraction);
+  if (FloorScreens* s = screens()) s->SetRobotFill(hud, fraction);
 }
 
 void SetGoldTimeFill(GamePlayView* hud, float fraction) {
-  if (hud && hud->sliderGoldTime) hud->sliderGoldTime->SetFillAmount(fraction);
+  if (FloorScreens* s = screens()) s->SetGoldTimeFill(hud, fraction);
 }
 
 void SetRobotAnim(GamePlayView* hud, bool robot) {
-  if (hud && hud->robotAnim) hud->robotAnim->SetBool("Robot", robot);
+  if (FloorScreens* s = screens()) s->SetRobotAnim(hud, robot);
 }
 
 void SetRobotAnimSpeed(GamePlayView* hud, float speed) {
-  if (hud && hud->robotAnim) hud->robotAnim->speed = speed;
+  if (FloorScreens* s = screens()) s->SetRobotAnimSpeed(hud, speed);
 }
 
 void PlayGiftAnim(std::string_view state) {
-  if (GamePlayView* hud = UIManager::Instance().gamePlayView.get())
-    if (hud->giftAnim) hud->giftAnim->Play(state);
+  if (FloorScreens* s = screens()) s->PlayGiftAnim(state);
 }
 
 void ShowPlusMoney(kx::engine::GameObject& popup, float amount, bool isGold) {
-  if (auto* plus = popup.GetComponent<PLusMoney>()) plus->UpdateText(amount, isGold);
+  if (FloorScreens* s = screens()) s->ShowPlusMoney(popup, amount, isGold);
 }
 
-void OpenUpgradeTab(const kx::engine::Engine& engine) { Kestrix::OpenUpgradeTab(engine); }
+void OpenUpgradeTab(const kx::engine::Engine& engine) {
+  if (FloorScreens* s = engine.FindObjectOfType<FloorScreens>(true)) s->OpenUpgradeTab(engine);
+}
 
 bool HasGiftbox() {
-  return UIManager::Instance().GetDialogComponent<GiftBoxDialog>(DialogType::Giftbox) != nullptr;
+  FloorScreens* s = screens();
+  return s && s->HasGiftbox();
 }
 
 bool IsGiftboxShown() {
-  const auto* box = UIManager::Instance().GetDialogComponent<GiftBoxDialog>(DialogType::Giftbox);
-  return box && box->IsShown();
+  FloorScreens* s = screens();
+  return s && s->IsGiftboxShown();
 }
 
 void OpenGiftbox(std::vector<RewardData> rewards, std::function<void()> credited,
                  std::function<void()> collected) {
-  UIManager& ui = UIManager::Instance();
-  if (auto* box = ui.GetDialogComponent<GiftBoxDialog>(DialogType::Giftbox)) {
-    box->Setup(std::move(rewards));
-    box->onCredited = std::move(credited);
-    box->SetMilestone();  // the run report tells milestone boxes from the daily rewards' by it
-    box->callback = [collected = std::move(collected)](const std::vector<RewardData>&) {
-      if (collected) collected();
-    };
-  }
-  ui.ShowDialog(true, DialogType::Giftbox);
+  if (FloorScreens* s = screens())
+    s->OpenGiftbox(std::move(rewards), std::move(credited), std::move(collected));
 }
 
 void ShowNotification(std::string_view title, std::string_view message) {
-  UIManager& ui = UIManager::Instance();
-  if (auto* noti = ui.GetDialogComponent<NotificationDialog>(DialogType::Noti))
-    noti->Setup(std::string(title), std::string(message));
-  ui.ShowDialog(true, DialogType::Noti);
+  if (FloorScreens* s = screens()) s->ShowNotification(title, message);
 }
 
 bool OfferCounterBonus(int amount, std::function<void(int)> claimed) {
-  UIManager& ui = UIManager::Instance();
-  auto* dialog = ui.GetDialogComponent<RewardDialog>(DialogType::Reward);
-  if (!dialog) {
-    ui.ShowDialog(true, DialogType::Reward);
-    return false;
-  }
-  // Waits its turn when the dialog is offering something else (a booster the player is
-  // watching an advert for): the bonus is offered once that answer is out.
-  dialog->OpenOffer([amount, claimed = std::move(claimed)](RewardDialog& d) {
-    d.Setup(RewardDialogType::COUNTER_MACHINE);
-    d.SetCounterMachine(amount);
-    if (d.doubleButton) d.doubleButton->SetActive(true);
-    if (d.claimButton) d.claimButton->SetActive(true);
-    d.callback = claimed;
-  });
-  return true;
+  FloorScreens* s = screens();
+  return s && s->OfferCounterBonus(amount, std::move(claimed));
 }
 
 }  // namespace Kestrix::floor_screens

@@ -3,7 +3,11 @@
 // screen it names (a test fixture): the HUD calls then do nothing, and a dialog that is not
 // there answers nothing, as the dialog manager does for an unregistered dialog.
 //
-// Private to the floor.
+// The screens sit above the floor: they implement FloorScreens (ui/floor_screens_view.h, put
+// beside the dialog manager), and each call below asks the current scene's one (the first,
+// inactive ones included). A scene without screens does nothing and answers false.
+//
+// Private to the floor and its screens. Main thread, like the scene it searches.
 #pragma once
 
 #include <functional>
@@ -17,6 +21,34 @@
 namespace Kestrix {
 class GamePlayView;
 }
+
+namespace Kestrix {
+
+// What the screens do for the floor; each method is the call of the same name below.
+class FloorScreens {
+ public:
+  virtual ~FloorScreens() = default;
+  virtual void InitUI(GamePlayView* hud) = 0;
+  virtual void UpdateStatus(GamePlayView* hud, const PlayerData& player) = 0;
+  virtual void UpdateMoneySlider(GamePlayView* hud, float fraction, float needed) = 0;
+  virtual void UpdateRobotSec(GamePlayView* hud, int seconds) = 0;
+  virtual void UpdateGoldTimeSec(GamePlayView* hud, int seconds) = 0;
+  virtual void SetRobotFill(GamePlayView* hud, float fraction) = 0;
+  virtual void SetGoldTimeFill(GamePlayView* hud, float fraction) = 0;
+  virtual void SetRobotAnim(GamePlayView* hud, bool robot) = 0;
+  virtual void SetRobotAnimSpeed(GamePlayView* hud, float speed) = 0;
+  virtual void PlayGiftAnim(std::string_view state) = 0;
+  virtual void ShowPlusMoney(kx::engine::GameObject& popup, float amount, bool isGold) = 0;
+  virtual void OpenUpgradeTab(const kx::engine::Engine& engine) = 0;
+  virtual bool HasGiftbox() = 0;
+  virtual bool IsGiftboxShown() = 0;
+  virtual void OpenGiftbox(std::vector<RewardData> rewards, std::function<void()> credited,
+                           std::function<void()> collected) = 0;
+  virtual void ShowNotification(std::string_view title, std::string_view message) = 0;
+  virtual bool OfferCounterBonus(int amount, std::function<void(int)> claimed) = 0;
+};
+
+}  // namespace Kestrix
 
 namespace Kestrix::floor_screens {
 

@@ -6,8 +6,8 @@
 #include "core/animation_helper.h"
 #include "data/load_save_data.h"
 #include "device/sounds.h"
-#include "features/daily_login_manager.h"
 #include "floor/counter_machine.h"
+#include "floor/daily_login_check.h"
 #include "floor/floor_screens.h"
 #include "floor/slot.h"
 #include "floor/wallet.h"
@@ -39,10 +39,7 @@ kx::engine::Routine KestrixManager::startSequence() {
   UpgradeWallet();
   CheckMoneySlider();
   CheckSlotUpgradeFirst();
-  if (DailyLoginManager* daily = dailyLoginManager.get())
-    daily->Init();
-  else
-    DailyLoginManager::Instance().Init();
+  if (DailyLoginCheck* daily = engine().FindObjectOfType<DailyLoginCheck>(true)) daily->Init();
   floor_screens::InitUI(gameplayView.get());
   AnimationHelper::playAfterDelay(*this, kStartGameDelay, [this] { StartGame(); });
   sound::Play(&AudioSettings::MusicGame, 0.0f, true);

@@ -70,7 +70,7 @@ class KestrixManager : public SingletonBehavior<KestrixManager> {
   kx::engine::Ref<GamePlayView> gameplayView;
   kx::engine::Ref<CounterMachine> machine;  // its object is hidden except while it runs
   kx::engine::Prefab plusMoneyTemplate;     // the "+$" popup (carries a PLusMoney)
-  kx::engine::Ref<DailyLoginManager> dailyLoginManager;
+  kx::engine::Ref<DailyLoginManager> dailyLoginManager;  // authored; started as a DailyLoginCheck
   kx::engine::Ref<TimerCounter> timerGoldTime, timerSubGoldTime;
   bool IsGoldTime = false;
   kx::engine::Ref<kx::render::ParticleSystem> starRainEffect;

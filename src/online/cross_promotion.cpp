@@ -4,7 +4,7 @@
 #include <cctype>
 #include <utility>
 
-#include "device/sounds.h"
+#include "core/screen_sounds.h"
 #include "online/global_config.h"
 #include "platform/device/random.h"
 #include "platform/device/url_opener.h"
@@ -38,11 +38,11 @@ void CrossPromotion::OnStart() {
     if (table.ListCrossPromoteGameId[i] != currentGameName)
       listGames.emplace_back(table.ListCrossPromoteGameId[i], table.ListCrossPromoteURLs[i]);
   _adsBinding.Bind(adsButton.get(), [this] {
-    Kestrix::sound::Tap();
+    Kestrix::PlayTap(engine());
     TapOnCrossAds();
   });
   _closeBinding.Bind(closeButton.get(), [this] {
-    Kestrix::sound::Tap();
+    Kestrix::PlayTap(engine());
     PressClose();
   });
 }
@@ -58,7 +58,7 @@ void CrossPromotion::ShowCrossInterstitlaAds(std::function<void()> action) {
   if (kx::ui::UIImage* image = adsImage.get())
     image->sprite = CrossPromoteSprite::Instance().GetSprite(selectedItem.game_id_enum);
   if (kx::engine::GameObject* overlay = adsObject.get()) overlay->SetActive(true);
-  Kestrix::sound::Popup();  // as every screen over the floor opens
+  Kestrix::PlayPopup(engine());  // as every screen over the floor opens
   closeAction = std::move(action);
 }
 
@@ -84,7 +84,7 @@ bool CrossPromotion::IsShown() const {
 
 void CrossPromoteButtonn::OnStart() {
   _binding.Bind(button.get(), [this] {
-    Kestrix::sound::Tap();
+    Kestrix::PlayTap(engine());
     PressButton();
   });
 }

@@ -1,9 +1,10 @@
 #include "online/internet_connection.h"
 
+#include <utility>
+
+#include "core/notice_board.h"
 #include "platform/device/reachability.h"
 #include "platform/log/log.h"
-#include "ui/noti_dialog.h"
-#include "ui/ui_manager.h"
 
 namespace VantorGamePackage {
 
@@ -31,17 +32,13 @@ void InternetConnection::Check() {
 }
 
 void InternetConnection::showNotice() {
-  Kestrix::UIManager& ui = Kestrix::UIManager::Instance();
-  if (auto* noti = ui.GetDialogComponent<Kestrix::NotificationDialog>(Kestrix::DialogType::Noti)) {
-    noti->Setup(kTitle, kMessage);
-    // Whatever closes it (either button) checks again.
-    noti->callback = [self = kx::engine::Ref<InternetConnection>(*this)](bool) {
-      if (self) self->Check();
-    };
-  } else {
+  // Whatever closes it (either button) checks again.
+  auto checkAgain = [self = kx::engine::Ref<InternetConnection>(*this)](bool) {
+    if (self) self->Check();
+  };
+  Kestrix::NoticeBoard* board = Kestrix::FindNoticeBoard(engine());
+  if (!board || !board->ShowNotice(kTitle, kMessage, std::move(checkAgain)))
     kx::log::Error("No notification dialog to show the offline notice on");
-  }
-  ui.ShowDialog(true, Kestrix::DialogType::Noti);
 }
 
 }  // namespace VantorGamePackage

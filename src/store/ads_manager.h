@@ -25,15 +25,17 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/singleton_behavior.h"
 #include "platform/engine/ref.h"
 #include "store/ads_network_config.h"
 #include "store/ads_provider.h"
+#include "ui/adverts.h"
 
 namespace VantorGamePackage {
 
-class AdsManager : public CustomUtils::SingletonBehavior<AdsManager> {
+class AdsManager : public CustomUtils::SingletonBehavior<AdsManager>, public Kestrix::Adverts {
  public:
   static constexpr std::string_view kTypeName = "VantorGamePackage.AdsManager";
   static constexpr std::string_view KEY_PREF_REMOVE_ADS = "REMOVE_ADS";
@@ -52,6 +54,15 @@ class AdsManager : public CustomUtils::SingletonBehavior<AdsManager> {
   void ShowBanner(bool isShow);
   void SetNoAds(bool noAds);
   bool IsNoAds() const { return isNoAds; }
+
+  // The dialogs' adverts (ui/adverts.h): the calls above, rewarded adverts without a placement.
+  bool RewardedAdvertLoaded() const override { return IsRewardVideoLoaded(); }
+  void ShowRewardedAdvert(std::function<void(bool)> rewarded) override {
+    ShowRewardVideo(std::move(rewarded), AdsPlacement::NONE);
+  }
+  void ShowInterstitialAdvert(std::function<void()> completed) override {
+    ShowInterstitial(std::move(completed));
+  }
 
  protected:
   void OnCreate() override;

@@ -7,7 +7,7 @@
 #include "data/configuration.h"
 #include "device/sounds.h"
 #include "online/analytics_manager.h"
-#include "store/ads_manager.h"
+#include "ui/adverts.h"
 #include "ui/item_gift_box.h"
 #include "ui/noti_dialog.h"
 
@@ -98,8 +98,13 @@ void RewardDialog::PressClaimButton() {
   sound::Tap();
   onRewardEffect(offerOnScreen(), _rewardNum);
   // The completion comes at once when no interstitial is shown (no-ads, none loaded).
-  VantorGamePackage::AdsManager::Instance().ShowInterstitial(
-      [] { UIManager::Instance().ShowDialog(true, DialogType::StarterPackOffer); });
+  auto offerStarterPack = [] {
+    UIManager::Instance().ShowDialog(true, DialogType::StarterPackOffer);
+  };
+  if (Adverts* ads = FindAdverts(engine()))
+    ads->ShowInterstitialAdvert(offerStarterPack);
+  else
+    offerStarterPack();
 }
 
 void RewardDialog::PressClaimAdsButton() {
@@ -178,11 +183,11 @@ void RewardDialog::trackAdvertEvent(std::string_view prefix, RewardDialogType ty
 }
 
 void RewardDialog::rewardVideo(std::function<void(bool)> callbackNow) {
-  auto& ads = VantorGamePackage::AdsManager::Instance();
-  if (ads.IsRewardVideoLoaded()) {
+  Adverts* ads = FindAdverts(engine());
+  if (ads && ads->RewardedAdvertLoaded()) {
     trackAdvertEvent("Show_RewardAds_", currentRewardType);
     kx::engine::Ref<RewardDialog> self(this);
-    ads.ShowRewardVideo(
+    ads->ShowRewardedAdvert(
         [self, type = currentRewardType, callbackNow = std::move(callbackNow)](bool rewarded) {
           // false comes only from the not-loaded path, already handled above.
           if (!rewarded || !self) return;
@@ -193,8 +198,7 @@ void RewardDialog::rewardVideo(std::function<void(bool)> callbackNow) {
                                             trackAdvertEvent("Show_RewardAds_Success_", type);
                                             callbackNow(true);
                                           });
-        },
-        VantorGamePackage::AdsPlacement::NONE);
+        });
     return;
   }
   trackAdvertEvent("Show_RewardAds_Fail_", currentRewardType);

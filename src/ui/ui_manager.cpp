@@ -1,5 +1,10 @@
 #include "ui/ui_manager.h"
 
+#include <utility>
+
+#include "ui/floor_screens_view.h"
+#include "ui/noti_dialog.h"
+
 namespace Kestrix {
 
 std::string_view DialogTypeName(DialogType type) {
@@ -95,6 +100,21 @@ void UIManager::ShowLoading(bool isShow) {
     if (!isShowingLoading) return;
     if (kx::engine::GameObject* overlay = goLoading.get()) overlay->SetActive(isShow);
   });
+}
+
+void UIManager::OnCreate() {
+  if (!gameObject().GetComponent<FloorScreensView>()) gameObject().AddComponent<FloorScreensView>();
+}
+
+bool UIManager::ShowNotice(const std::string& title, const std::string& message,
+                           std::function<void(bool)> closed) {
+  auto* noti = GetDialogComponent<NotificationDialog>(DialogType::Noti);
+  if (noti) {
+    noti->Setup(title, message);
+    noti->callback = std::move(closed);
+  }
+  ShowDialog(true, DialogType::Noti);
+  return noti != nullptr;
 }
 
 }  // namespace Kestrix

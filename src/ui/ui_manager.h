@@ -18,9 +18,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/notice_board.h"
 #include "core/singleton_behavior.h"
 #include "platform/engine/engine.h"
 
@@ -71,7 +74,7 @@ class DialogManager : public kx::engine::Component {
   void HideAllDialog();
 };
 
-class UIManager : public SingletonBehavior<UIManager> {
+class UIManager : public SingletonBehavior<UIManager>, public NoticeBoard {
  public:
   static constexpr std::string_view kTypeName = "Kestrix.UIManager";
   // How long each ShowLoading call waits before it checks the overlay again.
@@ -94,6 +97,10 @@ class UIManager : public SingletonBehavior<UIManager> {
     ViewBase* root = GetDialog(type);
     return root ? root->gameObject().GetComponent<T>() : nullptr;
   }
+  // The notification dialog with a title, a message and the answer's callback, then shown
+  // (core/notice_board.h).
+  bool ShowNotice(const std::string& title, const std::string& message,
+                  std::function<void(bool)> closed) override;
 
   // --- views --------------------------------------------------------------------------------
   // Hides every dialog, then shows the views of `t` and hides the others.
@@ -109,6 +116,10 @@ class UIManager : public SingletonBehavior<UIManager> {
   // true, the overlay is set again to what that call asked. A show followed by a hide thus
   // leaves the overlay hidden for good.
   void ShowLoading(bool isShow);
+
+ protected:
+  // Puts the floor's screens (floor_screens_view.h) beside the manager.
+  void OnCreate() override;
 
  private:
   void showView(ViewType t);

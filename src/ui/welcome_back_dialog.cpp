@@ -7,7 +7,7 @@
 
 #include "data/configuration.h"
 #include "device/sounds.h"
-#include "store/ads_manager.h"
+#include "ui/adverts.h"
 #include "ui/noti_dialog.h"
 #include "ui/reward_dialog.h"
 
@@ -40,7 +40,8 @@ void WelcomeBackDialog::Offer(const WelcomeBackOffer& offer, Answer answer) {
   setText(amountText, "$" + Configuration::formatMoney(offer.cash));
   setText(doubleCaption, "x2  $" + Configuration::formatMoney(2.0f * offer.cash));
   setShown(collectButton, true);
-  setShown(doubleButton, VantorGamePackage::AdsManager::Instance().IsRewardVideoLoaded());
+  const Adverts* ads = FindAdverts(engine());
+  setShown(doubleButton, ads && ads->RewardedAdvertLoaded());
   sound::Popup();
   UIManager::Instance().ShowDialog(true, dialogType());
 }
@@ -62,8 +63,8 @@ void WelcomeBackDialog::PressCollect() {
 void WelcomeBackDialog::PressDouble() {
   if (advertPending_ || !answer_) return;
   sound::Tap();
-  auto& ads = VantorGamePackage::AdsManager::Instance();
-  if (!ads.IsRewardVideoLoaded()) {
+  Adverts* ads = FindAdverts(engine());
+  if (!ads || !ads->RewardedAdvertLoaded()) {
     // The advert went away since the offer opened: say so, and the plain sum stays on offer.
     setShown(doubleButton, false);
     if (auto* noti = UIManager::Instance().GetDialogComponent<NotificationDialog>(DialogType::Noti))
@@ -74,15 +75,13 @@ void WelcomeBackDialog::PressDouble() {
   }
   advertPending_ = true;
   kx::engine::Ref<WelcomeBackDialog> self(this);
-  ads.ShowRewardVideo(
-      [self](bool rewarded) {
-        if (!self) return;
-        self->advertPending_ = false;
-        if (!rewarded) return;  // closed early: the offer stays as it was
-        sound::Play(&AudioSettings::confetti);
-        self->answer(2.0f * self->offer_.cash, true);
-      },
-      VantorGamePackage::AdsPlacement::NONE);
+  ads->ShowRewardedAdvert([self](bool rewarded) {
+    if (!self) return;
+    self->advertPending_ = false;
+    if (!rewarded) return;  // closed early: the offer stays as it was
+    sound::Play(&AudioSettings::confetti);
+    self->answer(2.0f * self->offer_.cash, true);
+  });
 }
 
 void WelcomeBackDialog::BindButtons() {

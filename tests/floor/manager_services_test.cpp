@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "features/daily_login_manager.h"
 #include "floor_world.h"
 #include "platform/device/clock.h"
 #include "platform/storage/files.h"
@@ -80,9 +81,12 @@ TEST_F(ManagerServices, TheStartSequenceSetsUpTheDailyLoginAndTheHud) {
   BuildFloor();
   indicator = &engine.CreateObject("RobotStock").AddComponent<kx::ui::UIText>();
   hud->robotIndicator = indicator;
+  // The scene's daily login, as the game's scene wires it.
+  auto& daily = engine.CreateObject("DailyLoginManager").AddComponent<DailyLoginManager>();
+  manager->dailyLoginManager = &daily;
   Run(KestrixManager::kStartDelay + 2 * kFrame);
   EXPECT_EQ(indicator->text, "07");
-  EXPECT_EQ(DailyLoginManager::Instance().listTargertOnline.size(), 4u);
+  EXPECT_EQ(daily.listTargertOnline.size(), 4u);
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ std::chrono::system_clock::duration& Shift() {
 // hold (a nanosecond clock spans only the years 1678 to 2262).
 template <typename Unit>
 SystemTime ClampedTimePoint(std::int64_t count) {
-  constexpr auto lowest = std::chrono::floor<Unit>(SystemTime::duration::min()).count() + 1;
-  constexpr auto highest = std::chrono::floor<Unit>(SystemTime::duration::max()).count();
+  const auto lowest = std::chrono::floor<Unit>(SystemTime::duration::min()).count() + 1;
+  const auto highest = std::chrono::floor<Unit>(SystemTime::duration::max()).count();
   const Unit clamped(std::clamp<std::int64_t>(count, lowest, highest));
   return SystemTime(std::chrono::duration_cast<SystemTime::duration>(clamped));
 }

@@ -1,5 +1,9 @@
 #include "platform/device/url_opener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -11,6 +15,11 @@ namespace kx::device {
 namespace {
 
 std::atomic<UrlOpening> g_opening{UrlOpening::LogOnly};
+
+#ifdef __EMSCRIPTEN__
+EM_JS(void, OpenInNewTab, (const char* url),
+      { window.open(UTF8ToString(url), "_blank", "noopener"); });
+#endif
 
 std::vector<std::string>& Opened() {
   static std::vector<std::string> opened;
@@ -71,6 +80,12 @@ bool OpenURL(std::string_view url) {
     return true;
   }
   log::Info("Open URL: " + std::string(url));
+#ifdef __EMSCRIPTEN__
+  // A page opens links in a new tab, so the game stays where it was. The link is handed over
+  // as text, never as script.
+  OpenInNewTab(std::string(url).c_str());
+  return true;
+#endif
   std::string error;
   if (!StartProgram({"xdg-open", std::string(url)}, &error)) {
     log::Error("Cannot open the link: " + error);

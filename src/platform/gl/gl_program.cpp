@@ -1,5 +1,6 @@
 #include "platform/gl/gl_program.h"
 
+#include <string_view>
 #include <vector>
 
 namespace kx::render::gl {
@@ -21,7 +22,15 @@ std::string ProgramLog(GLuint program) {
   return text.data();
 }
 
-GLuint Compile(GLenum stage, const char* source, std::string& error) {
+#ifdef __EMSCRIPTEN__
+constexpr bool kOpenGlEs = true;
+#else
+constexpr bool kOpenGlEs = false;
+#endif
+
+GLuint Compile(GLenum stage, const char* written, std::string& error) {
+  const std::string text = ShaderSourceForContext(written, kOpenGlEs);
+  const char* source = text.c_str();
   const GLuint shader = glCreateShader(stage);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
@@ -37,6 +46,17 @@ GLuint Compile(GLenum stage, const char* source, std::string& error) {
 }
 
 }  // namespace
+
+std::string ShaderSourceForContext(const char* source, bool openGlEs) {
+  std::string text = source;
+  if (!openGlEs) return text;
+  constexpr std::string_view kDesktop = "#version 330 core";
+  if (text.compare(0, kDesktop.size(), kDesktop) == 0)
+    text.replace(0, kDesktop.size(),
+                 "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                 "precision mediump sampler2D;");
+  return text;
+}
 
 GlProgram::~GlProgram() {
   if (id_) glDeleteProgram(id_);

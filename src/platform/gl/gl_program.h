@@ -2,11 +2,16 @@
 // one is built, used or destroyed.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/gl/gl_api.h"
 
 #include <string>
 
 namespace kx::render::gl {
+
+// The shader text the current context compiles: `source` as written (GLSL 3.30 core, starting
+// with its #version line) for desktop GL; for OpenGL ES 3.0 / WebGL 2 the same text under the
+// ES 3.00 header with float and int precision stated, which ES fragment shaders require.
+std::string ShaderSourceForContext(const char* source, bool openGlEs);
 
 class GlProgram {
  public:

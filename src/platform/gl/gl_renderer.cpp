@@ -98,11 +98,14 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(engine::Engine& engine, engine::V
 }
 
 bool GlRenderer::Init(engine::Vec2 drawableSize, std::string& error) {
+#ifndef __EMSCRIPTEN__
+  // (A browser's WebGL 2 context is OpenGL ES 3.0 by definition: nothing to ask.)
   if (epoxy_gl_version() < 33) {
     error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) +
             "." + std::to_string(epoxy_gl_version() % 10);
     return false;
   }
+#endif
   size_ = drawableSize;
   meshProgram_ = GlProgram::Build(kMeshVertex, kMeshFragment, error);
   if (!meshProgram_.valid()) return false;

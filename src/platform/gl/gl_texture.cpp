@@ -1,6 +1,6 @@
 #include "platform/gl/gl_texture.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/gl_api.h"
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif

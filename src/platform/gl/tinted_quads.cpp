@@ -1,6 +1,6 @@
 #include "platform/gl/tinted_quads.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/gl_api.h"
 
 #include <algorithm>
 

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "platform/gl/gl_api.h"
 
 #include "platform/gl/draw_list.h"
 #include "platform/gl/gl_program.h"

@@ -1,6 +1,6 @@
 #include "platform/gl/window_renderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/gl_api.h"
 
 #include "platform/gl/gl_renderer.h"
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string>
 
-#include <epoxy/gl.h>
+#include "platform/gl/gl_api.h"
 
 #include "platform/engine/engine.h"
 #include "platform/gl/gl_program.h"

@@ -2,7 +2,11 @@
 
 #include "platform/codec/base64.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/sdk/page_fetch.h"
+#else
 #include <httplib.h>
+#endif
 
 #include <atomic>
 #include <condition_variable>
@@ -106,6 +110,21 @@ std::optional<std::vector<BackendRank>> RanksOf(const std::string& body) {
 
 BackendError Malformed() { return BackendError{0, "the server's answer could not be read"}; }
 
+// The completion of a ranking download: the rows, or why there are none.
+std::function<void(BackendClient&)> RanksCompletion(
+    const Answer& a, const BackendClient::Callback<std::vector<BackendRank>>& done) {
+  BackendResult<std::vector<BackendRank>> result;
+  if (a.status != 200)
+    result = Failure<std::vector<BackendRank>>(ErrorOf(a));
+  else if (auto rows = RanksOf(a.body))
+    result = Success(std::move(*rows));
+  else
+    result = Failure<std::vector<BackendRank>>(Malformed());
+  return [result, done](BackendClient&) {
+    if (done) done(result);
+  };
+}
+
 }  // namespace
 
 std::string BackendError::Report() const {
@@ -113,9 +132,18 @@ std::string BackendError::Report() const {
          message;
 }
 
+// The client's requests run one after another, in the order they were asked for. A job sends
+// its request(s) and hands its completion to `finish`; completions wait in `finished` until
+// Poll runs them on the game's thread. On the desktop the jobs run on a worker thread and each
+// request blocks that thread; in a browser the page's one thread starts a job, the browser's
+// fetch answers later, and the answer starts the next job: the same code above the transport.
 struct BackendClient::Worker {
   using Completion = std::function<void(BackendClient&)>;
+  using Finish = std::function<void(Completion)>;
+  using Job = std::function<void(Finish)>;
+  using Reply = std::function<void(Answer)>;
 
+#ifndef __EMSCRIPTEN__
   explicit Worker(BackendSettings s) : settings(std::move(s)) {
     thread = std::thread([this] { Run(); });
   }
@@ -133,7 +161,7 @@ struct BackendClient::Worker {
     thread.join();
   }
 
-  void Enqueue(std::function<Completion()> job) {
+  void Enqueue(Job job) {
     ++pending;
     {
       std::lock_guard<std::mutex> lock(mutex);
@@ -142,16 +170,9 @@ struct BackendClient::Worker {
     wake.notify_one();
   }
 
-  std::deque<Completion> TakeFinished() {
-    std::lock_guard<std::mutex> lock(doneMutex);
-    std::deque<Completion> out;
-    out.swap(finished);
-    return out;
-  }
-
   void Run() {
     for (;;) {
-      std::function<Completion()> job;
+      Job job;
       {
         std::unique_lock<std::mutex> lock(mutex);
         wake.wait(lock, [&] { return stopping || !jobs.empty(); });
@@ -159,14 +180,48 @@ struct BackendClient::Worker {
         job = std::move(jobs.front());
         jobs.pop_front();
       }
-      Completion done = job();
-      std::lock_guard<std::mutex> lock(doneMutex);
-      finished.push_back(std::move(done));
+      // The desktop's requests block, so the job has finished when it returns.
+      job([this](Completion done) {
+        std::lock_guard<std::mutex> lock(doneMutex);
+        finished.push_back(std::move(done));
+      });
     }
   }
+#else
+  explicit Worker(BackendSettings s) : settings(std::move(s)) {}
 
-  // ---- worker thread only ----
+  // A fetch still on its way finds the worker gone and drops its answer.
+  ~Worker() { *alive = false; }
 
+  void Enqueue(Job job) {
+    ++pending;
+    jobs.push_back(std::move(job));
+    if (!busy) StartNext();
+  }
+
+  void StartNext() {
+    if (jobs.empty()) return;
+    busy = true;
+    Job job = std::move(jobs.front());
+    jobs.pop_front();
+    job([this](Completion done) {
+      finished.push_back(std::move(done));
+      busy = false;
+      StartNext();
+    });
+  }
+#endif
+
+  std::deque<Completion> TakeFinished() {
+    std::lock_guard<std::mutex> lock(doneMutex);
+    std::deque<Completion> out;
+    out.swap(finished);
+    return out;
+  }
+
+  // ---- the worker's side (its thread on the desktop) ----
+
+#ifndef __EMSCRIPTEN__
   httplib::Client& Http() {
     std::lock_guard<std::mutex> lock(httpMutex);
     if (!http) {
@@ -185,8 +240,8 @@ struct BackendClient::Worker {
     return *http;
   }
 
-  Answer Send(const std::string& method, const std::string& path, const std::string& body,
-              bool serverKey) {
+  void Send(const std::string& method, const std::string& path, const std::string& body,
+            bool serverKey, const Reply& then) {
     httplib::Client& client = Http();
     httplib::Headers headers = {{"Accept", "application/json"}};
     headers.insert(serverKey ? httplib::make_basic_authentication_header(settings.serverKey, "")
@@ -198,55 +253,77 @@ struct BackendClient::Worker {
     Answer a;
     if (!r) {
       a.problem = "no answer from " + settings.url + " (" + httplib::to_string(r.error()) + ")";
-      return a;
+      then(std::move(a));
+      return;
     }
     a.status = r->status;
     a.body = r->body;
-    return a;
+    then(std::move(a));
   }
+#else
+  void Send(const std::string& method, const std::string& path, const std::string& body,
+            bool serverKey, Reply then) {
+    const std::string authorization =
+        serverKey ? "Basic " + codec::Base64Encode(settings.serverKey + ":",
+                                                   codec::Base64Alphabet::Standard)
+                  : "Bearer " + token;
+    FetchFromPage(method, settings.url + path, authorization, body, settings.timeoutSeconds, alive,
+                  [then = std::move(then)](PageFetchAnswer a) {
+                    then(Answer{a.status, std::move(a.body), std::move(a.problem)});
+                  });
+  }
+#endif
 
-  // Logs in with the install id; fills `session` on success.
-  Answer LogIn(BackendSession* session) {
+  // Logs in with the install id; `then` gets the answer and, on success, the session.
+  void LogIn(std::function<void(Answer, BackendSession)> then) {
     const std::string body = json{{"id", installId}}.dump();
-    Answer a = Send("POST", "/v2/account/authenticate/device?create=true", body, true);
-    if (a.status != 200) return a;
-    const json j = json::parse(a.body, nullptr, false);
-    if (!j.is_object() || !j.contains("token") || !j["token"].is_string())
-      return Answer{0, "", "the login answer could not be read"};
-    auto s = SessionOf(j["token"].get<std::string>());
-    if (!s) return Answer{0, "", "the session token could not be read"};
-    token = j["token"];
-    s->created = j.value("created", false);
-    if (session) *session = *s;
-    return a;
+    Send("POST", "/v2/account/authenticate/device?create=true", body, true,
+         [this, then = std::move(then)](Answer a) {
+           if (a.status != 200) return then(std::move(a), BackendSession{});
+           const json j = json::parse(a.body, nullptr, false);
+           if (!j.is_object() || !j.contains("token") || !j["token"].is_string())
+             return then(Answer{0, "", "the login answer could not be read"}, BackendSession{});
+           auto s = SessionOf(j["token"].get<std::string>());
+           if (!s) return then(Answer{0, "", "the session token could not be read"}, {});
+           token = j["token"];
+           s->created = j.value("created", false);
+           then(std::move(a), *s);
+         });
   }
 
   // A call on the player's session, logging in again once when the server refuses it.
-  Answer Authed(const std::string& method, const std::string& path, const std::string& body) {
-    if (token.empty()) return Answer{401, R"({"message":"not logged in"})", ""};
-    Answer a = Send(method, path, body, false);
-    if (a.status == 401 && !installId.empty()) {
-      const Answer again = LogIn(nullptr);
-      if (again.status != 200) return again;
-      a = Send(method, path, body, false);
-    }
-    return a;
+  void Authed(const std::string& method, const std::string& path, const std::string& body,
+              Reply then) {
+    if (token.empty()) return then(Answer{401, R"({"message":"not logged in"})", ""});
+    Send(method, path, body, false,
+         [this, method, path, body, then = std::move(then)](Answer a) mutable {
+           if (a.status != 401 || installId.empty()) return then(std::move(a));
+           LogIn([this, method, path, body, then = std::move(then)](Answer again,
+                                                                    BackendSession) mutable {
+             if (again.status != 200) return then(std::move(again));
+             Send(method, path, body, false, std::move(then));
+           });
+         });
   }
 
   BackendSettings settings;
-  std::thread thread;
-  std::mutex mutex;
-  std::condition_variable wake;
-  std::deque<std::function<Completion()>> jobs;
-  bool stopping = false;
+  std::deque<Job> jobs;
   std::mutex doneMutex;
   std::deque<Completion> finished;
   std::atomic<std::size_t> pending{0};
-
+#ifndef __EMSCRIPTEN__
+  std::thread thread;
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool stopping = false;
   std::mutex httpMutex;  // guards creating `http` against the destructor's stop
   std::unique_ptr<httplib::Client> http;
-  std::string token;      // the session, worker thread only
-  std::string installId;  // worker thread only
+#else
+  bool busy = false;  // a job's request is on its way
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+#endif
+  std::string token;      // the session, the worker's side only
+  std::string installId;  // the worker's side only
 };
 
 BackendClient::BackendClient(BackendSettings settings)
@@ -265,127 +342,115 @@ void BackendClient::Poll() {
 
 void BackendClient::Login(std::string installId, Callback<BackendSession> done) {
   Worker* w = worker_.get();
-  w->Enqueue([w, id = std::move(installId), done = std::move(done)]() -> Worker::Completion {
-    BackendResult<BackendSession> result;
-    if (id.size() < 10 || id.size() > 128) {
-      result = Failure<BackendSession>({400, "the install id must have 10 to 128 bytes"});
-    } else {
-      w->installId = id;
-      BackendSession session;
-      const Answer a = w->LogIn(&session);
-      result = a.status == 200 ? Success(session) : Failure<BackendSession>(ErrorOf(a));
-      if (!result.Ok()) w->installId.clear();
-    }
-    return [result, done](BackendClient& client) {
-      if (result.Ok()) client.playerId_ = result.value->playerId;
-      if (done) done(result);
+  w->Enqueue([w, id = std::move(installId), done = std::move(done)](Worker::Finish finish) {
+    const auto complete = [done, finish](BackendResult<BackendSession> result) {
+      finish([result, done](BackendClient& client) {
+        if (result.Ok()) client.playerId_ = result.value->playerId;
+        if (done) done(result);
+      });
     };
+    if (id.size() < 10 || id.size() > 128)
+      return complete(Failure<BackendSession>({400, "the install id must have 10 to 128 bytes"}));
+    w->installId = id;
+    w->LogIn([w, complete](Answer a, BackendSession session) {
+      BackendResult<BackendSession> result =
+          a.status == 200 ? Success(session) : Failure<BackendSession>(ErrorOf(a));
+      if (!result.Ok()) w->installId.clear();
+      complete(std::move(result));
+    });
   });
 }
 
 void BackendClient::LoadPlayerData(Callback<std::string> done) {
   Worker* w = worker_.get();
-  w->Enqueue([w, done = std::move(done)]() -> Worker::Completion {
-    BackendResult<std::string> result;
+  w->Enqueue([w, done = std::move(done)](Worker::Finish finish) {
     const auto session = SessionOf(w->token);
     const json body = {{"object_ids",
                         {{{"collection", kPlayerDataCollection},
                           {"key", kPlayerDataKey},
                           {"user_id", session ? session->playerId : ""}}}}};
-    const Answer a = w->Authed("POST", "/v2/storage", body.dump());
-    if (a.status != 200) {
-      result = Failure<std::string>(ErrorOf(a));
-    } else {
-      const json j = json::parse(a.body, nullptr, false);
-      if (!j.is_object())
-        result = Failure<std::string>(Malformed());
-      else if (!j.contains("objects") || !j["objects"].is_array() || j["objects"].empty())
-        result = Success(std::string());
-      else
-        result = Success(j["objects"][0].value("value", std::string()));
-    }
-    return [result, done](BackendClient&) {
-      if (done) done(result);
-    };
+    w->Authed("POST", "/v2/storage", body.dump(), [done, finish](const Answer& a) {
+      BackendResult<std::string> result;
+      if (a.status != 200) {
+        result = Failure<std::string>(ErrorOf(a));
+      } else {
+        const json j = json::parse(a.body, nullptr, false);
+        if (!j.is_object())
+          result = Failure<std::string>(Malformed());
+        else if (!j.contains("objects") || !j["objects"].is_array() || j["objects"].empty())
+          result = Success(std::string());
+        else
+          result = Success(j["objects"][0].value("value", std::string()));
+      }
+      finish([result, done](BackendClient&) {
+        if (done) done(result);
+      });
+    });
   });
 }
 
 void BackendClient::SavePlayerData(std::string text, Callback<BackendDone> done) {
   Worker* w = worker_.get();
-  w->Enqueue([w, text = std::move(text), done = std::move(done)]() -> Worker::Completion {
+  w->Enqueue([w, text = std::move(text), done = std::move(done)](Worker::Finish finish) {
     const json body = {{"objects",
                         {{{"collection", kPlayerDataCollection},
                           {"key", kPlayerDataKey},
                           {"value", text},
                           {"permission_read", 1},
                           {"permission_write", 1}}}}};
-    const Answer a = w->Authed("PUT", "/v2/storage", body.dump());
-    const auto result = a.status == 200 ? Success(BackendDone{}) : Failure<BackendDone>(ErrorOf(a));
-    return [result, done](BackendClient&) {
-      if (done) done(result);
-    };
+    w->Authed("PUT", "/v2/storage", body.dump(), [done, finish](const Answer& a) {
+      const auto result =
+          a.status == 200 ? Success(BackendDone{}) : Failure<BackendDone>(ErrorOf(a));
+      finish([result, done](BackendClient&) {
+        if (done) done(result);
+      });
+    });
   });
 }
 
 void BackendClient::PostCash(std::int64_t cash, Callback<BackendRank> done) {
   Worker* w = worker_.get();
-  w->Enqueue([w, cash, done = std::move(done)]() -> Worker::Completion {
+  w->Enqueue([w, cash, done = std::move(done)](Worker::Finish finish) {
     const json body = {{"score", std::to_string(cash)}};
-    const Answer a = w->Authed("POST", std::string("/v2/leaderboard/") + kCashBoard, body.dump());
-    BackendResult<BackendRank> result;
-    if (a.status != 200) {
-      result = Failure<BackendRank>(ErrorOf(a));
-    } else {
-      const json j = json::parse(a.body, nullptr, false);
-      result = j.is_object() ? Success(RankOf(j)) : Failure<BackendRank>(Malformed());
-    }
-    return [result, done](BackendClient&) {
-      if (done) done(result);
-    };
+    w->Authed("POST", std::string("/v2/leaderboard/") + kCashBoard, body.dump(),
+              [done, finish](const Answer& a) {
+                BackendResult<BackendRank> result;
+                if (a.status != 200) {
+                  result = Failure<BackendRank>(ErrorOf(a));
+                } else {
+                  const json j = json::parse(a.body, nullptr, false);
+                  result = j.is_object() ? Success(RankOf(j)) : Failure<BackendRank>(Malformed());
+                }
+                finish([result, done](BackendClient&) {
+                  if (done) done(result);
+                });
+              });
   });
 }
 
 void BackendClient::LoadTop(int count, Callback<std::vector<BackendRank>> done) {
   Worker* w = worker_.get();
-  w->Enqueue([w, count, done = std::move(done)]() -> Worker::Completion {
-    const Answer a = w->Authed(
-        "GET", std::string("/v2/leaderboard/") + kCashBoard + "?limit=" + std::to_string(count),
-        "");
-    BackendResult<std::vector<BackendRank>> result;
-    if (a.status != 200)
-      result = Failure<std::vector<BackendRank>>(ErrorOf(a));
-    else if (auto rows = RanksOf(a.body))
-      result = Success(std::move(*rows));
-    else
-      result = Failure<std::vector<BackendRank>>(Malformed());
-    return [result, done](BackendClient&) {
-      if (done) done(result);
-    };
+  w->Enqueue([w, count, done = std::move(done)](Worker::Finish finish) {
+    w->Authed("GET",
+              std::string("/v2/leaderboard/") + kCashBoard + "?limit=" + std::to_string(count), "",
+              [done, finish](const Answer& a) { finish(RanksCompletion(a, done)); });
   });
 }
 
 void BackendClient::LoadAroundPlayer(int count, Callback<std::vector<BackendRank>> done) {
   Worker* w = worker_.get();
-  w->Enqueue([w, count, done = std::move(done)]() -> Worker::Completion {
+  w->Enqueue([w, count, done = std::move(done)](Worker::Finish finish) {
     const auto session = SessionOf(w->token);
-    BackendResult<std::vector<BackendRank>> result;
     if (!session) {
-      result = Failure<std::vector<BackendRank>>({401, "not logged in"});
-    } else {
-      const Answer a = w->Authed("GET",
-                                 std::string("/v2/leaderboard/") + kCashBoard + "/owner/" +
-                                     session->playerId + "?limit=" + std::to_string(count),
-                                 "");
-      if (a.status != 200)
-        result = Failure<std::vector<BackendRank>>(ErrorOf(a));
-      else if (auto rows = RanksOf(a.body))
-        result = Success(std::move(*rows));
-      else
-        result = Failure<std::vector<BackendRank>>(Malformed());
+      const auto result = Failure<std::vector<BackendRank>>({401, "not logged in"});
+      return finish([result, done](BackendClient&) {
+        if (done) done(result);
+      });
     }
-    return [result, done](BackendClient&) {
-      if (done) done(result);
-    };
+    w->Authed("GET",
+              std::string("/v2/leaderboard/") + kCashBoard + "/owner/" + session->playerId +
+                  "?limit=" + std::to_string(count),
+              "", [done, finish](const Answer& a) { finish(RanksCompletion(a, done)); });
   });
 }
 

@@ -162,6 +162,8 @@ std::optional<std::string> BackgroundWriter::PendingContents(const fs::path& fil
   for (auto it = pending_.rbegin(); it != pending_.rend(); ++it)
     for (const FileContent& f : it->files)
       if (f.file == file) return f.contents;
+  for (const FileContent& f : inFlight_)
+    if (f.file == file) return f.contents;
   return std::nullopt;
 }
 
@@ -226,12 +228,16 @@ void BackgroundWriter::run() {
     Job job = std::move(pending_.front());
     pending_.pop_front();
     writing_ = true;
+    // Still the newest content of its files while it is being written: a reader asking for
+    // what is on its way must not fall back to the older file on the disk meanwhile.
+    inFlight_ = job.files;
     lock.unlock();
 
     const std::vector<bool> ok = write(job);
 
     lock.lock();
     writing_ = false;
+    inFlight_.clear();
     ++writesDone_;
     for (std::size_t i = 0; i < job.files.size(); ++i) {
       Written& record = written_[job.files[i].file];

@@ -104,6 +104,7 @@ class BackgroundWriter {
   std::filesystem::path openJournal_;
   std::vector<FileContent> openContents_;
   bool writing_ = false;
+  std::vector<FileContent> inFlight_;  // the job being written, while it is
   bool stop_ = false;
   Ticket nextTicket_ = 1;
   std::uint64_t writesDone_ = 0;

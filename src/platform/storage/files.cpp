@@ -16,6 +16,7 @@
 
 #include "platform/device/clock.h"
 #include "platform/log/log.h"
+#include "platform/storage/browser_files.h"
 
 namespace kx::storage {
 namespace {
@@ -92,8 +93,10 @@ bool Fail(const std::string& message, std::string* error) {
 // Renames without ever replacing an existing file. False with errno EEXIST when the name is
 // taken.
 bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
   // The file system cannot rename exclusively: a hard link fails just as safely on a taken name.
   if (::link(from.c_str(), to.c_str()) == 0) {
     ::unlink(from.c_str());
@@ -160,6 +163,11 @@ bool WriteAtomically(const fs::path& file, std::string_view contents,
   if (::fsync(fd) != 0) return abandon("Cannot flush");
   if (!guard.Close()) return abandon("Cannot close");
   if (std::rename(temporary.c_str(), file.c_str()) != 0) return abandon("Cannot replace");
+#ifdef __EMSCRIPTEN__
+  // In a browser the folder lives in memory until it is copied to IndexedDB.
+  PersistBrowserFiles();
+  return true;
+#endif
   if (!SyncFolder(folder)) {
     // The new content is in place and readable; only its survival of a power loss is in
     // doubt, so this is not a failure of the write.

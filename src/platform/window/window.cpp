@@ -35,9 +35,16 @@ WindowOpening Window::Open(const WindowOptions& options) {
   // From here the destructor undoes whatever was made, so each failure just returns.
   std::unique_ptr<Window> window(new Window());
 
+#ifdef __EMSCRIPTEN__
+  // WebGL 2, the browser's OpenGL ES 3.0.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
@@ -82,6 +89,10 @@ engine::Vec2 Window::drawableSize() const {
   int h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Window::SetSize(int width, int height) {
+  if (width > 0 && height > 0) SDL_SetWindowSize(window_, width, height);
 }
 
 void Window::Present() { SDL_GL_SwapWindow(window_); }

@@ -47,6 +47,9 @@ class Window {
   engine::Vec2 drawableSize() const;
   // Whether the display paces buffer swaps; when not, the runner sleeps between frames.
   bool vsyncOn() const { return vsync_; }
+  // Resizes the window to `width` x `height` points (in a browser: the canvas, whose pixels
+  // follow the device's pixel ratio); the next PumpEvents reports the resize.
+  void SetSize(int width, int height);
   // Shows the frame just drawn.
   void Present();
   SDL_Window* handle() const { return window_; }
