@@ -90,13 +90,9 @@ std::optional<engine::Vec2> DailyTapper::Choose(engine::Engine& engine, Kestrix:
 }
 
 nlohmann::ordered_json DailyTapper::Report() const {
-  return {{"menuTaps", counts_.menuTaps},
-          {"freeSpins", counts_.freeSpins},
-          {"loginClaims", counts_.loginClaims},
-          {"onlineClaims", counts_.onlineClaims},
-          {"missionsOpened", counts_.missionsOpened},
-          {"withdrawals", counts_.withdrawals},
-          {"closes", counts_.closes}};
+  nlohmann::ordered_json report;
+  to_json(report, counts_);
+  return report;
 }
 
 }  // namespace kx::app

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.h"
+#include "platform/storage/json_record.h"
 #include "platform/ui/hit_test.h"
 
 namespace Kestrix {
@@ -51,5 +52,8 @@ class DailyTapper {
   bool missionsSeen_ = false;  // this session
   double loadedAt_ = -1.0;     // game time the record was first seen loaded
 };
+
+KX_JSON_RECORD(DailyTapper::Counts, menuTaps, freeSpins, loginClaims, onlineClaims, missionsOpened,
+               withdrawals, closes)
 
 }  // namespace kx::app

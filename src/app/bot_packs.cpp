@@ -198,10 +198,9 @@ std::optional<engine::Vec2> BotPacks::Next(engine::Engine& engine, Kestrix::Kest
 }
 
 nlohmann::ordered_json BotPacks::Report() const {
-  return {{"shopVisits", counts_.shopVisits},   {"buyPresses", counts_.buyPresses},
-          {"confirmed", counts_.confirmed},     {"bought", counts_.bought},
-          {"spentMicros", counts_.spentMicros}, {"scrolls", counts_.scrolls},
-          {"givenUp", counts_.givenUp}};
+  nlohmann::ordered_json report;
+  to_json(report, counts_);
+  return report;
 }
 
 }  // namespace kx::app

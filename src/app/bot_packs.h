@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.h"
+#include "platform/storage/json_record.h"
 #include "platform/ui/hit_test.h"
 #include "store/iap.h"
 
@@ -108,5 +109,8 @@ class BotPacks {
   bool starterBought_ = false, cityBoxBought_ = false;
   Counts counts_;
 };
+
+KX_JSON_RECORD(BotPacks::Counts, shopVisits, buyPresses, confirmed, bought, spentMicros, scrolls,
+               givenUp)
 
 }  // namespace kx::app

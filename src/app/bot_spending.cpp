@@ -1,5 +1,6 @@
 #include "app/bot_spending.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -9,6 +10,9 @@
 #include "features/tab_controller.h"
 #include "features/upgrade_panel.h"
 #include "floor/kestrix_manager.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect.h"
+#include "platform/ui/scroll_view.h"
 #include "scene/purchase_sheet.h"
 #include "store/shop_screens.h"
 #include "store/starter_pack_offer.h"
@@ -121,34 +125,75 @@ std::optional<engine::Vec2> BotSpending::onUpgradeTab(engine::Engine& engine,
                                                       Kestrix::KestrixManager& manager,
                                                       ui::HitTester& tester) {
   const Kestrix::PlayerData& player = manager.playerData;
+  // Every row counts, in sight or not: a player knows the list goes on below the page.
   constexpr float kNone = std::numeric_limits<float>::infinity();
   float bestCash = kNone, bestRuby = kNone;
-  engine::Vec2 cashPoint{0.0f}, rubyPoint{0.0f};
+  ui::UIButton* cashButton = nullptr;
+  ui::UIButton* rubyButton = nullptr;
   for (const auto& entry : panel_->listUpgradeObject) {
     Kestrix::UpgradeItem* row = entry.get();
     if (!row || row->IsDestroying()) continue;
     const std::optional<float> price = CashPrice(manager, row->data, *panel_);
     if (!price) continue;
-    if (player.currentMoney >= *price && *price < bestCash && row->btnUpgrade)
-      if (auto point = ButtonTapPoint(engine, *row->btnUpgrade, tester)) {
-        bestCash = *price;
-        cashPoint = *point;
-      }
-    if (player.currentRuby >= row->rubyCost && *price < bestRuby && row->btnUpgradeRuby)
-      if (auto point = ButtonTapPoint(engine, *row->btnUpgradeRuby, tester)) {
-        bestRuby = *price;
-        rubyPoint = *point;
-      }
+    if (player.currentMoney >= *price && *price < bestCash && row->btnUpgrade) {
+      bestCash = *price;
+      cashButton = row->btnUpgrade.get();
+    }
+    if (player.currentRuby >= row->rubyCost && *price < bestRuby && row->btnUpgradeRuby) {
+      bestRuby = *price;
+      rubyButton = row->btnUpgradeRuby.get();
+    }
   }
-  if (bestCash != kNone) {
-    ++counts_.cashPurchases;
-    return cashPoint;
+  ui::UIButton* button = cashButton ? cashButton : rubyButton;
+  if (!button) return goHome(engine, tester);
+  if (std::optional<engine::Vec2> point = ButtonTapPoint(engine, *button, tester)) {
+    ++(button == cashButton ? counts_.cashPurchases : counts_.rubyPurchases);
+    return point;
   }
-  if (bestRuby != kNone) {
-    ++counts_.rubyPurchases;
-    return rubyPoint;
+  if (dragsThisErrand_ < kDragsPerErrand && dragToward(engine, button->gameObject())) {
+    ++dragsThisErrand_;
+    ++counts_.scrolls;
+    return std::nullopt;
   }
+  ++counts_.givenUp;
   return goHome(engine, tester);
+}
+
+bool BotSpending::dragToward(engine::Engine& engine, engine::GameObject& row) {
+  ui::UIScrollView* list = ui::ScrollViewAbove(row);
+  const ui::Canvas* canvas = row.GetComponentInParent<ui::Canvas>();
+  if (!list || !canvas) return false;
+  const ui::Rect view = ui::WorldRectOf(list->gameObject());
+  const ui::Rect target = ui::WorldRectOf(row);
+  // Reference units, y up: a row below the middle needs the finger to move up, and the
+  // content with it. At most most of the page in one drag, as a thumb does.
+  const float limit = 0.8f * view.size.y;
+  const float move = std::clamp(view.center().y - target.center().y, -limit, limit);
+  if (std::fabs(move) < 1.0f) return false;
+  const engine::Vec2 middle = view.center();
+  const render::ScreenFit fit = canvas->FitTo(engine.input().ScreenSize());
+  drag_ = Drag{.from = fit.ReferenceToScreen(middle - engine::Vec2(0.0f, move * 0.5f)),
+               .to = fit.ReferenceToScreen(middle + engine::Vec2(0.0f, move * 0.5f))};
+  return true;
+}
+
+void BotSpending::StepDrag(engine::Engine& engine) {
+  if (!drag_) return;
+  Drag& drag = *drag_;
+  engine::Input& input = engine.input();
+  if (drag.frame == 0) {
+    input.PointerDown(drag.from);
+  } else if (drag.frame <= kDragMoveFrames) {
+    const float along = static_cast<float>(drag.frame) / static_cast<float>(kDragMoveFrames);
+    input.PointerMove(drag.from + (drag.to - drag.from) * along);
+  } else if (drag.frame <= kDragMoveFrames + kDragHoldFrames) {
+    input.PointerMove(drag.to);
+  } else {
+    input.PointerUp(drag.to);  // a lift after a drag: the list swallows it
+    drag_.reset();
+    return;
+  }
+  ++drag.frame;
 }
 
 std::optional<engine::Vec2> BotSpending::onShopTab(engine::Engine& engine, ui::HitTester& tester) {
@@ -171,6 +216,7 @@ std::optional<engine::Vec2> BotSpending::Next(engine::Engine& engine,
   const TabType tab = tabs_->currentTabType;
   if (errand_ == Errand::Upgrade && tab == TabType::UPGRADE)
     return onUpgradeTab(engine, manager, tester);
+  dragsThisErrand_ = 0;
   if (errand_ == Errand::FreeRuby && tab == TabType::SHOP) return onShopTab(engine, tester);
   if (tab != TabType::HOME) return goHome(engine, tester);
   errand_ = Errand::None;
@@ -197,13 +243,9 @@ std::optional<engine::Vec2> BotSpending::Next(engine::Engine& engine,
 }
 
 nlohmann::ordered_json BotSpending::Report() const {
-  return {{"upgradeTabsOpened", counts_.upgradeTabsOpened},
-          {"shopsOpened", counts_.shopsOpened},
-          {"cashPurchases", counts_.cashPurchases},
-          {"rubyPurchases", counts_.rubyPurchases},
-          {"freeClaims", counts_.freeClaims},
-          {"wentHome", counts_.wentHome},
-          {"dialogsClosed", counts_.dialogsClosed}};
+  nlohmann::ordered_json report;
+  to_json(report, counts_);
+  return report;
 }
 
 }  // namespace kx::app

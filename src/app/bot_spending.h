@@ -5,9 +5,13 @@
 //   - a free daily ruby waits: it taps the ruby count in the top bar (the shop opens at its
 //     ruby section), taps the free claim, and goes home;
 //   - some upgrade is affordable (cash, or rubies for its ruby price): it opens the upgrade
-//     tab, buys the cheapest row it can pay in cash (the rows it can see), else the cheapest
-//     it can pay in rubies, one tap at a time until nothing more is affordable, then goes
-//     home.
+//     tab and buys the cheapest row it can pay in cash, else the cheapest it can pay in
+//     rubies, one tap at a time until nothing more is affordable, then goes home. A row out
+//     of sight (the list is longer than the page once a few currencies are owned) is
+//     brought into view the way a finger does it: a slow drag on the list, pressed, moved
+//     over a few frames, held still and lifted, so the list's scroll view follows it and
+//     the lift presses nothing. A row that several drags cannot bring within reach is
+//     given up for this errand.
 // Dialogs of spending it did not ask for are closed: the starter-pack offer (once its close
 // button shows), the not-enough-cash and remove-ads dialogs, the upgrade dialogs and the
 // store's purchase sheet (cancelled: the bot pays for nothing).
@@ -20,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.h"
+#include "platform/storage/json_record.h"
 #include "platform/ui/button.h"
 #include "platform/ui/hit_test.h"
 
@@ -47,7 +52,15 @@ class BotSpending {
     int freeClaims = 0;
     int wentHome = 0;
     int dialogsClosed = 0;
+    int scrolls = 0;  // drags on the upgrade list to bring a row into view
+    int givenUp = 0;  // errands that found the row to buy out of reach
   };
+
+  // Frames of a drag on the list: moving, then held still (so the list keeps no speed).
+  static constexpr int kDragMoveFrames = 8;
+  static constexpr int kDragHoldFrames = 8;
+  // Drags one errand may spend to reach a row.
+  static constexpr int kDragsPerErrand = 6;
 
   // The button of a spending dialog to press, when one is shown (`dialogOpen` is then set);
   // nothing while `mayPress` is false.
@@ -57,11 +70,23 @@ class BotSpending {
   std::optional<engine::Vec2> Next(engine::Engine& engine, Kestrix::KestrixManager& manager,
                                    ui::HitTester& tester, double now);
 
+  // Whether a drag on the list is under way; while it is, StepDrag feeds its pointer each
+  // frame (instead of any tap).
+  bool Dragging() const { return drag_.has_value(); }
+  void StepDrag(engine::Engine& engine);
+
   const Counts& counts() const { return counts_; }
   nlohmann::ordered_json Report() const;
 
  private:
   enum class Errand { None, Upgrade, FreeRuby };
+  struct Drag {
+    engine::Vec2 from{0.0f}, to{0.0f};  // screen points
+    int frame = 0;
+  };
+  // Starts a drag on the list that shows `row`, to bring it toward the list's middle;
+  // answers false when there is no list to drag or nothing to move.
+  bool dragToward(engine::Engine& engine, engine::GameObject& row);
   bool findScene(engine::Engine& engine);
   std::optional<engine::Vec2> onUpgradeTab(engine::Engine& engine, Kestrix::KestrixManager& manager,
                                            ui::HitTester& tester);
@@ -74,8 +99,13 @@ class BotSpending {
   engine::Ref<ui::UIButton> rubyBar_;
   Errand errand_ = Errand::None;
   double nextLook_ = 0.0;
+  std::optional<Drag> drag_;
+  int dragsThisErrand_ = 0;
   Counts counts_;
 };
+
+KX_JSON_RECORD(BotSpending::Counts, upgradeTabsOpened, shopsOpened, cashPurchases, rubyPurchases,
+               freeClaims, wentHome, dialogsClosed, scrolls, givenUp)
 
 // Whether the player can pay some upgrade now: cash for a row's exact price, or rubies for its
 // ruby price.

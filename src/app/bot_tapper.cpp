@@ -28,7 +28,9 @@ using Kestrix::DialogType;
 namespace {
 
 // The bot's own sequence: another stream than the game's for the same run seed.
-constexpr std::uint64_t kBotStream = 0x746170706572ull;  // "tapper"
+constexpr std::uint64_t kBotStream = 0x746170706572ull;     // "tapper"
+constexpr std::uint64_t kAdvertStream = 0x616476657274ull;  // "advert"
+constexpr double kHourSeconds = 3600.0;
 // Notes slower than this (units per second) lie still enough to be hit where they are seen.
 constexpr float kRestingSpeed = 0.05f;
 constexpr int kNoteAttempts = 4;
@@ -68,7 +70,9 @@ bool NoteFlyingNear(const engine::Engine& engine, std::vector<Kestrix::Dollar*>&
 }  // namespace
 
 TapperBot::TapperBot(double tapsPerSecond, std::uint64_t runSeed)
-    : interval_(1.0 / tapsPerSecond), random_(runSeed ^ kBotStream) {
+    : interval_(1.0 / tapsPerSecond),
+      random_(runSeed ^ kBotStream),
+      advertRandom_(runSeed ^ kAdvertStream) {
   resting_.reserve(Kestrix::Wallet::kMaxNotesOnFloor);
   landed_.reserve(Kestrix::Wallet::kMaxNotesOnFloor);
 }
@@ -88,6 +92,11 @@ void TapperBot::BeforeFrame(engine::Engine& engine) {
     dialogsQuietUntil_ = now + kAfterAdvertSeconds;
     return;
   }
+  if (spending_.Dragging()) {
+    spending_.StepDrag(engine);
+    if (!spending_.Dragging()) nextTap_ = now + interval_;
+    return;
+  }
   if (now < nextTap_ || !findScene(engine)) return;
   const std::optional<Choice> choice = choose(engine, now);
   if (!choice) return;
@@ -96,8 +105,24 @@ void TapperBot::BeforeFrame(engine::Engine& engine) {
   else
     engine.input().TapAt(choice->point);
   count(choice->target);
-  if (choice->target == Target::Double) dialogsQuietUntil_ = now + kAfterAdvertSeconds;
+  if (choice->target == Target::Double) {
+    dialogsQuietUntil_ = now + kAfterAdvertSeconds;
+    lastAdvertAt_ = now;
+  }
   nextTap_ = now + interval_;
+}
+
+bool TapperBot::wantsAdvert(double now, std::optional<bool>& decision) {
+  if (decision) return *decision;
+  // A person who allows themselves N an hour spreads them out: one at least an hour / N
+  // after the last, so no hour ever holds more than N and none come in a burst.
+  const bool spaced = advertHabit_.atMostPerHour <= 0 || lastAdvertAt_ < 0.0 ||
+                      now >= lastAdvertAt_ + kHourSeconds / advertHabit_.atMostPerHour;
+  // Drawn even when too soon, so one opening's draw does not shift every later one.
+  const bool accepts = advertRandom_.Value() < advertHabit_.acceptChance;
+  decision = spaced && accepts;
+  if (!*decision) ++counts_.advertsDeclined;
+  return *decision;
 }
 
 std::optional<TapperBot::Choice> TapperBot::choose(engine::Engine& engine, double now) {
@@ -148,19 +173,27 @@ std::optional<TapperBot::Choice> TapperBot::dialogButton(engine::Engine& engine,
     dialogOpen = true;
     return tap(noti->cancelButton.get(), Target::CloseNotification);
   }
-  if (auto* reward = ui.GetDialogComponent<Kestrix::RewardDialog>(DialogType::Reward);
-      reward && reward->IsShown()) {
+  auto* reward = ui.GetDialogComponent<Kestrix::RewardDialog>(DialogType::Reward);
+  if (!reward || !reward->IsShown()) rewardAdvert_.reset();  // the next opening decides anew
+  if (reward && reward->IsShown()) {
     dialogOpen = true;
-    if (watchesAdverts_ && VantorGamePackage::AdsManager::Instance().IsRewardVideoLoaded())
+    if (mayPress && ShownButton(reward->doubleButton) &&
+        VantorGamePackage::AdsManager::Instance().IsRewardVideoLoaded() &&
+        wantsAdvert(engine.time().time, rewardAdvert_))
       if (auto choice = tap(ShownButton(reward->doubleButton), Target::Double)) return choice;
     if (auto choice = tap(ShownButton(reward->claimButton), Target::Claim)) return choice;
-    return tap(ShownButton(reward->noThanksButton), Target::Decline);
+    if (auto choice = tap(ShownButton(reward->noThanksButton), Target::Decline)) return choice;
+    // Out of reach while a spending dialog lies over it (the starter-pack offer that a plain
+    // claim's interstitial brings): that one is closed first, below.
   }
-  // Welcome back: doubled when an advert is ready, as the reward dialog is.
-  if (auto* welcome = ui.GetDialogComponent<Kestrix::WelcomeBackDialog>(DialogType::WelcomeBack);
-      welcome && welcome->IsShown()) {
+  // Welcome back: doubled when an advert is ready and the habit says yes, as the reward dialog.
+  auto* welcome = ui.GetDialogComponent<Kestrix::WelcomeBackDialog>(DialogType::WelcomeBack);
+  if (!welcome || !welcome->IsShown()) welcomeAdvert_.reset();
+  if (welcome && welcome->IsShown()) {
     dialogOpen = true;
-    if (watchesAdverts_ && VantorGamePackage::AdsManager::Instance().IsRewardVideoLoaded())
+    if (mayPress && ShownButton(welcome->doubleButton) &&
+        VantorGamePackage::AdsManager::Instance().IsRewardVideoLoaded() &&
+        wantsAdvert(engine.time().time, welcomeAdvert_))
       if (auto choice = tap(ShownButton(welcome->doubleButton), Target::Double)) return choice;
     return tap(ShownButton(welcome->collectButton), Target::Claim);
   }
@@ -259,7 +292,7 @@ std::optional<TapperBot::Choice> TapperBot::note(engine::Engine& engine) {
 void TapperBot::count(Target target) {
   ++counts_.taps;
   switch (target) {
-    case Target::Note: ++counts_.notes; break;
+    case Target::Note: ++counts_.tapsOnNotes; break;
     case Target::Double: ++counts_.doubles; break;
     case Target::Claim: ++counts_.claims; break;
     case Target::Decline: ++counts_.declines; break;
@@ -276,22 +309,14 @@ void TapperBot::count(Target target) {
 }
 
 nlohmann::ordered_json TapperBot::Report() const {
-  nlohmann::ordered_json report{{"name", "tapper"},
-                                {"tapsPerSecond", 1.0 / interval_},
-                                {"taps", counts_.taps},
-                                {"tapsOnNotes", counts_.notes},
-                                {"doubles", counts_.doubles},
-                                {"claims", counts_.claims},
-                                {"declines", counts_.declines},
-                                {"notificationsClosed", counts_.notificationsClosed},
-                                {"giftBoxesOpened", counts_.giftBoxesOpened},
-                                {"robotHands", counts_.robotHands},
-                                {"goldTimes", counts_.goldTimes},
-                                {"promotionsClosed", counts_.promotionsClosed},
-                                {"rankingsViewed", counts_.rankingsViewed},
-                                {"framesWaitingForAdverts", counts_.framesWaitingForAdverts},
-                                {"daily", daily_.Report()},
-                                {"spending", spending_.Report()}};
+  nlohmann::ordered_json report{{"name", "tapper"}, {"tapsPerSecond", 1.0 / interval_}};
+  nlohmann::ordered_json counts;
+  to_json(counts, counts_);
+  report.update(counts);
+  report["advertAcceptChance"] = advertHabit_.acceptChance;
+  report["advertsAtMostPerHour"] = advertHabit_.atMostPerHour;
+  report["daily"] = daily_.Report();
+  report["spending"] = spending_.Report();
   if (packs_) report["packs"] = packs_->Report();
   return report;
 }

@@ -4,9 +4,12 @@
 //   1. while a full-screen advert plays, nothing: it waits the advert out;
 //      (the other games' overlay, when something opened it: its close button;)
 //   2. the notification dialog: its OK (cancel) button;
-//   3. the reward dialog: double with an advert when one is ready, else claim; an offer it
-//      did not ask for (a booster for an advert) it declines;
-//   3b. welcome back: double the sum with an advert when one is ready, else collect it;
+//   3. the reward dialog: double with an advert when one is ready and its advert habit says
+//      yes (decided once per opening: watched with the habit's chance, and no sooner than
+//      an hour / its number an hour after the last), else claim; an offer it did not ask for (a
+//      booster for an advert) it declines;
+//   3b. welcome back: double the sum with an advert when one is ready and the habit says
+//      yes, else collect it;
 //   4. the gift box: open it once its claim button shows;
 //   4b. the daily round (bot_daily.h): the more menu, the wheel's free spin, the calendar's
 //      claims, the missions' withdrawal;
@@ -18,11 +21,12 @@
 //      (the robot hand first, then gold time);
 //   7. a note lying on the floor (one at rest if any), chosen at random, unless the robot
 //      hand is sorting them.
-// When there is nothing to tap it looks again the next frame; after a tap it waits
-// 1 / rate seconds. After an advert, and after asking for one, it leaves the dialogs alone
-// for a second, so it sees what the advert paid before it presses anything there again. Each tap is
-// a screen point fed to the engine's input before the frame, checked first against the hit test and
-// the router's pick (bot_targets.h).
+// While its spending part drags the upgrade list it does nothing else (the drag owns the
+// pointer for its frames). When there is nothing to tap it looks again the next frame;
+// after a tap it waits 1 / rate seconds. After an advert, and after asking for one, it leaves the
+// dialogs alone for a second, so it sees what the advert paid before it presses anything there
+// again. Each tap is a screen point fed to the engine's input before the frame, checked first
+// against the hit test and the router's pick (bot_targets.h).
 #pragma once
 
 #include <cstdint>
@@ -35,6 +39,7 @@
 #include "app/bot_packs.h"
 #include "app/bot_spending.h"
 #include "platform/device/random.h"
+#include "platform/storage/json_record.h"
 #include "platform/ui/hit_test.h"
 #include "platform/ui/tap_router.h"
 
@@ -57,8 +62,15 @@ class TapperBot : public Bot {
   // window test can send them as mouse clicks through the window's event queue instead.
   using TapSink = std::function<void(engine::Engine& engine, engine::Vec2 screenPoint)>;
   void SetTapSink(TapSink sink) { tapSink_ = std::move(sink); }
-  // A player who never watches an advert claims the reward dialog's plain amount instead.
-  void SetWatchesAdverts(bool watches) { watchesAdverts_ = watches; }
+  // How the player takes the offers to double with an advert (the reward dialog, welcome
+  // back): with `acceptChance` (0..1) at each opening, and at most `atMostPerHour` an hour of
+  // game time, spread out: never sooner than an hour / atMostPerHour after the last (0: no
+  // limit). A player who declines claims the plain amount. By default every offer is taken.
+  struct AdvertHabit {
+    double acceptChance = 1.0;
+    int atMostPerHour = 0;
+  };
+  void SetAdvertHabit(AdvertHabit habit) { advertHabit_ = habit; }
   // A paying player also buys the shop's packs by that plan (bot_packs.h); by default the
   // tapper buys none and cancels every store sheet.
   void SetPackPlan(const PackPlan& plan) { packs_.emplace(plan); }
@@ -69,7 +81,7 @@ class TapperBot : public Bot {
   // What the taps went to, for the report and tests.
   struct Counts {
     int taps = 0;
-    int notes = 0;
+    int tapsOnNotes = 0;
     int doubles = 0;   // reward dialog, double with an advert
     int claims = 0;    // reward dialog, plain claim
     int declines = 0;  // reward dialog, no thanks
@@ -80,6 +92,7 @@ class TapperBot : public Bot {
     int promotionsClosed = 0;
     int rankingsViewed = 0;
     int framesWaitingForAdverts = 0;
+    int advertsDeclined = 0;  // reward dialogs whose advert the habit turned down
   };
   const Counts& counts() const { return counts_; }
 
@@ -114,6 +127,9 @@ class TapperBot : public Bot {
   std::optional<Choice> booster(engine::Engine& engine);
   std::optional<Choice> note(engine::Engine& engine);
   void count(Target target);
+  // Whether to double the dialog now shown with an advert; `decision` keeps the answer for
+  // the dialog's opening (reset by the caller when it closes).
+  bool wantsAdvert(double now, std::optional<bool>& decision);
 
   double interval_;
   double nextTap_ = 0.0;            // game seconds
@@ -133,7 +149,15 @@ class TapperBot : public Bot {
   BotSpending spending_;
   std::optional<BotPacks> packs_;
   TapSink tapSink_;
-  bool watchesAdverts_ = true;
+  AdvertHabit advertHabit_;
+  device::Random advertRandom_;        // the habit's own draws: note choices stay as they were
+  std::optional<bool> rewardAdvert_;   // the decision for the reward dialog's current opening
+  std::optional<bool> welcomeAdvert_;  // ... and the welcome-back dialog's
+  double lastAdvertAt_ = -1.0;         // game seconds of the last advert asked for; below 0: none
 };
+
+KX_JSON_RECORD(TapperBot::Counts, taps, tapsOnNotes, doubles, claims, declines, notificationsClosed,
+               giftBoxesOpened, robotHands, goldTimes, promotionsClosed, rankingsViewed,
+               framesWaitingForAdverts, advertsDeclined)
 
 }  // namespace kx::app

@@ -93,6 +93,89 @@ double LongestGapWithin(const PlayerResult& player, double minutes) {
   return std::max(longest, end - previous);
 }
 
+double MeanGapWithin(const PlayerResult& player, double minutes) {
+  const double end = std::min(minutes, PlayedMinutes(player));
+  int bought = 0;
+  for (double at : PurchaseMinutes(player))
+    if (at <= end) ++bought;
+  if (end <= 0.0) return kNever;
+  return bought > 0 ? end / bought : kNever;
+}
+
+double UnboughtMinutes(const PlayerResult& player, double minutes) {
+  double unbought = 0.0;
+  for (std::size_t i = 0; i + 1 < player.samples.size(); ++i) {
+    const Sample& sample = player.samples[i];
+    const Sample& next = player.samples[i + 1];
+    if (sample.seconds / 60.0 >= minutes) break;
+    // Bought before the next look: the stretch ended with that purchase.
+    if (sample.atGame && sample.affordable && next.purchases == sample.purchases)
+      unbought += (std::min(next.seconds, minutes * 60.0) - sample.seconds) / 60.0;
+  }
+  return unbought;
+}
+
+double LongestUnbought(const PlayerResult& player) {
+  double longest = 0.0, stretch = 0.0;
+  for (std::size_t i = 0; i + 1 < player.samples.size(); ++i) {
+    const Sample& sample = player.samples[i];
+    const Sample& next = player.samples[i + 1];
+    if (sample.atGame && sample.affordable && next.purchases == sample.purchases) {
+      stretch += (next.seconds - sample.seconds) / 60.0;
+      longest = std::max(longest, stretch);
+    } else {
+      stretch = 0.0;
+    }
+  }
+  return longest;
+}
+
+std::vector<IncomeRow> IncomePerMinute(const Group& group, double bucketMinutes) {
+  double longest = 0.0;
+  for (const PlayerResult* player : group.players)
+    longest = std::max(longest, PlayedMinutes(*player));
+  std::vector<IncomeRow> rows;
+  for (double from = 0.0; from + bucketMinutes <= longest + 1e-9; from += bucketMinutes) {
+    std::vector<double> rates;
+    for (const PlayerResult* player : group.players) {
+      const double before = EarnedAt(*player, from),
+                   after = EarnedAt(*player, from + bucketMinutes);
+      if (std::isfinite(before) && std::isfinite(after))
+        rates.push_back((after - before) / bucketMinutes);
+    }
+    if (rates.empty()) continue;
+    rows.push_back({from + bucketMinutes / 2.0, Quantile(rates, 0.1), Quantile(rates, 0.5),
+                    Quantile(rates, 0.9)});
+  }
+  return rows;
+}
+
+std::vector<std::pair<std::string, double>> MedianUnlockMinutes(const Group& group) {
+  static constexpr const char* kOrder[] = {"USD", "JPY", "EUR", "GBP", "PHP", "KRW"};
+  std::vector<std::pair<std::string, double>> unlocks;
+  for (const char* currency : kOrder) {
+    std::vector<double> minutes;
+    for (const PlayerResult* player : group.players)
+      for (const PlayEvent& event : player->events)
+        if (event.kind == "unlock" && event.what == currency) {
+          minutes.push_back(event.seconds / 60.0);
+          break;
+        }
+    if (!minutes.empty()) unlocks.emplace_back(currency, Quantile(minutes, 0.5));
+  }
+  return unlocks;
+}
+
+double EarnedAt(const PlayerResult& player, double minute) {
+  if (player.samples.empty() || minute > PlayedMinutes(player) + 1e-9) return std::nan("");
+  double earned = 0.0;
+  for (const Sample& sample : player.samples) {
+    if (sample.seconds / 60.0 > minute + 1e-9) break;
+    earned = sample.earned;
+  }
+  return earned;
+}
+
 double AdvertsPerHour(const PlayerResult& player, double minutes) {
   const Sample* last = nullptr;
   for (const Sample& sample : player.samples)

@@ -44,10 +44,36 @@ std::vector<double> PurchaseGaps(const PlayerResult& player);
 // start of play and up to the end of the window (play that ended early ends the window).
 double LongestGapWithin(const PlayerResult& player, double minutes);
 
+// Mean minutes between purchases within the first `minutes` of play (the window over the
+// purchases in it; the whole window when there was none, kNever when not even one).
+double MeanGapWithin(const PlayerResult& player, double minutes);
+
 // Rewarded adverts watched per hour of play within the first `minutes` of play.
 double AdvertsPerHour(const PlayerResult& player, double minutes);
 // Minutes with nothing affordable (samples while at the game), within the first `minutes`.
 double DeadMinutes(const PlayerResult& player, double minutes);
+
+// Minutes with an upgrade affordable in cash that was not bought (samples while at the game),
+// within the first `minutes`: a stretch starts at the first sample that finds an upgrade
+// affordable and ends at the next purchase or when nothing is affordable any more.
+double UnboughtMinutes(const PlayerResult& player, double minutes);
+// The longest such stretch of the whole play, in minutes.
+double LongestUnbought(const PlayerResult& player);
+
+// The median player's lifetime cash earned per minute over the `bucketMinutes` after each
+// multiple of it (a row per bucket: its middle minute and the quantiles 0.1, 0.5, 0.9).
+struct IncomeRow {
+  double minute = 0.0;
+  double p10 = 0.0, median = 0.0, p90 = 0.0;
+};
+std::vector<IncomeRow> IncomePerMinute(const Group& group, double bucketMinutes);
+
+// The median minute (over the group's players who got there) of each first unlock of a
+// currency ("JPY" ...), in the order of the currencies; those nobody unlocked are left out.
+std::vector<std::pair<std::string, double>> MedianUnlockMinutes(const Group& group);
+
+// Lifetime cash at a minute of play (the last sample at or before it; NaN past the play).
+double EarnedAt(const PlayerResult& player, double minute);
 
 // Minutes of play a player's file covers.
 double PlayedMinutes(const PlayerResult& player);

@@ -109,13 +109,36 @@ void ReadWindow(Reader& reader, PacingCheck& check) {
   }
 }
 
-std::string QuantileName(double q) {
+std::string QuantileName(double q, bool lowerBound) {
   if (q == 0.5) return "median";
-  if (q == 1.0) return "every player (worst)";
+  if (q == 1.0) return lowerBound ? "every player (the least)" : "every player (worst)";
   return fmt::format("p{:g}", q * 100.0);
 }
 
+// What the check reads of one player.
+double Measure(const PacingCheck& check, const PlayerResult& player) {
+  const double window = check.window > 0.0 ? check.window : PlayedMinutes(player);
+  switch (check.kind) {
+    case PacingCheck::Kind::ReachBefore:
+    case PacingCheck::Kind::ReachNotBefore: return MinutesTo(player, check.level, check.target);
+    case PacingCheck::Kind::NoGapOver: return LongestGapWithin(player, window);
+    case PacingCheck::Kind::MeanGapAtLeast:
+    case PacingCheck::Kind::MeanGapAtMost: return MeanGapWithin(player, window);
+    case PacingCheck::Kind::UnboughtOver: return LongestUnbought(player);
+    case PacingCheck::Kind::AdvertsAtMost:
+    case PacingCheck::Kind::AdvertsAtLeast: return AdvertsPerHour(player, window);
+    case PacingCheck::Kind::DeadAtMost: return DeadMinutes(player, window);
+  }
+  return std::nan("");
+}
+
 }  // namespace
+
+bool IsLowerBound(const PacingCheck& check) {
+  return check.kind == PacingCheck::Kind::ReachNotBefore ||
+         check.kind == PacingCheck::Kind::MeanGapAtLeast ||
+         check.kind == PacingCheck::Kind::AdvertsAtLeast;
+}
 
 std::optional<PacingCheck> ParsePacingLine(const std::string& line, std::string* error) {
   PacingCheck check;
@@ -124,17 +147,34 @@ std::optional<PacingCheck> ParsePacingLine(const std::string& line, std::string*
   try {
     if (reader.Take("wallet")) {
       reader.Expect("level");
-      check.kind = PacingCheck::Kind::ReachBefore;
       check.level = "wallet";
     } else if (reader.Take("milestone")) {
-      check.kind = PacingCheck::Kind::ReachBefore;
       check.level = "milestone";
     } else if (reader.Take("no")) {
+      if (reader.Take("upgrade")) {
+        reader.Expect("left");
+        reader.Expect("affordable");
+        reader.Expect("over");
+        check.kind = PacingCheck::Kind::UnboughtOver;
+        check.limit = reader.Duration();
+      } else {
+        reader.Expect("gap");
+        reader.Take("between");
+        reader.Expect("purchases");
+        reader.Expect("over");
+        check.kind = PacingCheck::Kind::NoGapOver;
+        check.limit = reader.Duration();
+        ReadWindow(reader, check);
+      }
+    } else if (reader.Take("mean")) {
       reader.Expect("gap");
       reader.Take("between");
       reader.Expect("purchases");
-      reader.Expect("over");
-      check.kind = PacingCheck::Kind::NoGapOver;
+      reader.Expect("at");
+      check.kind = reader.Take("least") ? PacingCheck::Kind::MeanGapAtLeast
+                   : reader.Take("most")
+                       ? PacingCheck::Kind::MeanGapAtMost
+                       : throw std::runtime_error("expected 'at least' or 'at most'");
       check.limit = reader.Duration();
       ReadWindow(reader, check);
     } else if (reader.Take("adverts") || reader.Take("ads")) {
@@ -156,14 +196,19 @@ std::optional<PacingCheck> ParsePacingLine(const std::string& line, std::string*
       ReadWindow(reader, check);
     } else {
       throw std::runtime_error(
-          fmt::format("a check starts with 'wallet level', 'milestone', 'no gap', 'adverts per "
-                      "hour' or 'dead time', "
-                      "not '{}'",
+          fmt::format("a check starts with 'wallet level', 'milestone', 'no gap', 'mean gap', "
+                      "'no upgrade left affordable', 'adverts per hour' or 'dead time', not '{}'",
                       reader.Here()));
     }
-    if (check.kind == PacingCheck::Kind::ReachBefore) {
+    if (!check.level.empty()) {
       check.target = static_cast<std::int64_t>(reader.Number());
-      reader.Expect("before");
+      if (reader.Take("not")) {
+        reader.Expect("before");
+        check.kind = PacingCheck::Kind::ReachNotBefore;
+      } else {
+        reader.Expect("before");
+        check.kind = PacingCheck::Kind::ReachBefore;
+      }
       check.limit = reader.Duration();
     }
     ReadWho(reader, check);
@@ -203,45 +248,38 @@ std::vector<PacingOutcome> CheckPacing(const std::vector<PacingCheck>& checks,
       if (group.policy != check.policy) continue;
       any = true;
       std::vector<double> values;
-      for (const PlayerResult* player : group.players) {
-        const double window = check.window > 0.0 ? check.window : PlayedMinutes(*player);
-        switch (check.kind) {
-          case PacingCheck::Kind::ReachBefore:
-            values.push_back(MinutesTo(*player, check.level, check.target));
-            break;
-          case PacingCheck::Kind::NoGapOver:
-            values.push_back(LongestGapWithin(*player, window));
-            break;
-          case PacingCheck::Kind::AdvertsAtMost:
-          case PacingCheck::Kind::AdvertsAtLeast:
-            values.push_back(AdvertsPerHour(*player, window));
-            break;
-          case PacingCheck::Kind::DeadAtMost: values.push_back(DeadMinutes(*player, window)); break;
-        }
-      }
-      // "At least" is met by the q-th player from the bottom: every player means the fewest.
-      const double q =
-          check.kind == PacingCheck::Kind::AdvertsAtLeast ? 1.0 - check.quantile : check.quantile;
+      for (const PlayerResult* player : group.players) values.push_back(Measure(check, *player));
+      // A lower bound is met by the q-th player from the bottom: every player means the least.
+      const double q = IsLowerBound(check) ? 1.0 - check.quantile : check.quantile;
       PacingOutcome outcome;
       outcome.text = check.text;
       outcome.config = group.config;
       outcome.measured = Quantile(values, q);
+      outcome.holds =
+          IsLowerBound(check) ? outcome.measured >= check.limit : outcome.measured <= check.limit;
       const bool perHour = check.kind == PacingCheck::Kind::AdvertsAtMost ||
                            check.kind == PacingCheck::Kind::AdvertsAtLeast;
-      outcome.holds = check.kind == PacingCheck::Kind::AdvertsAtLeast
-                          ? outcome.measured >= check.limit
-                          : outcome.measured <= check.limit;
       const std::string measured = std::isinf(outcome.measured) ? std::string("never")
                                    : perHour ? fmt::format("{:.1f} per hour", outcome.measured)
                                              : fmt::format("{:.1f} min", outcome.measured);
-      outcome.detail = fmt::format("{} of {} {} player(s): {} (limit {:g}{})",
-                                   QuantileName(check.quantile), group.players.size(), group.policy,
-                                   measured, check.limit, perHour ? " per hour" : " min");
+      outcome.who =
+          fmt::format("{} of {} {} player(s)", QuantileName(check.quantile, IsLowerBound(check)),
+                      group.players.size(), group.policy);
+      outcome.measuredText = measured;
+      outcome.limitText = fmt::format("{} {:g}{}", IsLowerBound(check) ? "at least" : "limit",
+                                      check.limit, perHour ? " per hour" : " min");
+      outcome.detail = fmt::format("{}: {} ({})", outcome.who, measured, outcome.limitText);
       outcomes.push_back(outcome);
     }
     if (!any)
-      outcomes.push_back({check.text, "", false, std::nan(""),
-                          fmt::format("no {} players in this study", check.policy)});
+      outcomes.push_back({.text = check.text,
+                          .config = "",
+                          .holds = false,
+                          .measured = std::nan(""),
+                          .detail = fmt::format("no {} players in this study", check.policy),
+                          .who = "",
+                          .measuredText = "",
+                          .limitText = ""});
   }
   return outcomes;
 }

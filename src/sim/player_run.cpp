@@ -330,6 +330,7 @@ nlohmann::json ToJson(const PlayerResult& result) {
           {"seed", spec.seed},
           {"policy", spec.policy.name},
           {"config", spec.config},
+          {"configIndex", spec.configIndex},
           {"assets", spec.assetsDir ? spec.assetsDir->string() : std::string()},
           {"seconds", spec.seconds},
           {"sampleSeconds", spec.sampleSeconds},
@@ -356,6 +357,7 @@ std::optional<PlayerResult> PlayerFromJson(const nlohmann::json& json, std::stri
     if (!policy) throw std::runtime_error(why);
     spec.policy = *policy;
     spec.config = json.at("config").get<std::string>();
+    spec.configIndex = json.value("configIndex", 0);  // files of a study without a comparison
     if (const std::string assets = json.at("assets").get<std::string>(); !assets.empty())
       spec.assetsDir = assets;
     spec.seconds = json.at("seconds").get<double>();

@@ -32,6 +32,7 @@ struct PlayerSpec {
   std::uint64_t seed = 1;
   Policy policy;
   std::string config = "assets";  // the configuration's label in the report
+  int configIndex = 0;            // 0: the study's own assets; 1: the folder compared with them
   std::optional<std::filesystem::path> assetsDir;
   std::filesystem::path dataDir;  // the player's own, emptied first
   // A save to go on from (its files copied into dataDir first); none: a new player. Not in

@@ -10,13 +10,22 @@ namespace kx::sim {
 namespace {
 std::vector<Policy> KnownPolicies() {
   return {
-      {.name = "diligent", .tapsPerSecond = 3.0},
+      {.name = "diligent",
+       .tapsPerSecond = 3.0,
+       .advertAcceptChance = 0.5,
+       .advertsAtMostPerHour = 12},
       {.name = "idle",
        .tapsPerSecond = 1.0,
+       .advertAcceptChance = 1.0 / 3.0,
+       .advertsAtMostPerHour = 24,
        .visitMinutes = 5.0,
        .visitsAt = {8 * 60, 12 * 60 + 30, 18 * 60, 21 * 60 + 30}},
-      {.name = "refuser", .tapsPerSecond = 3.0, .watchesAdverts = false},
-      {.name = "spender", .tapsPerSecond = 3.0, .buysPacks = true},
+      {.name = "refuser", .tapsPerSecond = 3.0, .advertAcceptChance = 0.0},
+      {.name = "spender",
+       .tapsPerSecond = 3.0,
+       .advertAcceptChance = 0.5,
+       .advertsAtMostPerHour = 12,
+       .buysPacks = true},
   };
 }
 }  // namespace
@@ -67,14 +76,15 @@ std::string VisitClockStart(const Visit& visit) {
 
 PolicyBot::PolicyBot(Policy policy, std::uint64_t runSeed)
     : policy_(std::move(policy)), tapper_(policy_.tapsPerSecond, runSeed) {
-  tapper_.SetWatchesAdverts(policy_.watchesAdverts);
+  tapper_.SetAdvertHabit(
+      {.acceptChance = policy_.advertAcceptChance, .atMostPerHour = policy_.advertsAtMostPerHour});
   if (policy_.buysPacks) tapper_.SetPackPlan(app::PackPlan{});
 }
 
 nlohmann::ordered_json PolicyBot::Report() const {
   nlohmann::ordered_json report = tapper_.Report();
   report["policy"] = policy_.name;
-  report["watchesAdverts"] = policy_.watchesAdverts;
+  report["watchesAdverts"] = policy_.advertAcceptChance > 0.0;
   return report;
 }
 

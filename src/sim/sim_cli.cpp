@@ -66,6 +66,41 @@ nlohmann::ordered_json SettingsOf(const std::vector<PlayerResult>& players,
           {"pacingFile", pacing ? pacing->string() : std::string("(none)")}};
 }
 
+// A line per check, every configuration's result on it (a comparison checks each line twice):
+// "holds  <check>: median of 64 diligent player(s): assets 12.3 min, other 14.1 min (limit 15)".
+struct PacingLine {
+  std::string text;
+  bool holds = true;
+};
+std::vector<PacingLine> PacingLines(const std::vector<PacingOutcome>& outcomes) {
+  std::vector<std::string> order;
+  std::map<std::string, std::vector<const PacingOutcome*>> byText;
+  for (const PacingOutcome& outcome : outcomes) {
+    if (!byText.count(outcome.text)) order.push_back(outcome.text);
+    byText[outcome.text].push_back(&outcome);
+  }
+  std::vector<PacingLine> lines;
+  for (const std::string& text : order) {
+    const std::vector<const PacingOutcome*>& each = byText[text];
+    PacingLine line{text + ": ", true};
+    if (each.front()->who.empty()) {  // nothing measured: the reason
+      line.holds = false;
+      line.text += each.front()->detail;
+      lines.push_back(line);
+      continue;
+    }
+    line.text += each.front()->who + ": ";
+    for (std::size_t i = 0; i < each.size(); ++i) {
+      line.holds = line.holds && each[i]->holds;
+      line.text += (i ? ", " : "") + (each.size() > 1 ? each[i]->config + " " : std::string()) +
+                   each[i]->measuredText;
+    }
+    line.text += " (" + each.front()->limitText + ")";
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 std::string LabelOf(const fs::path& assets) {
   std::string label = assets.filename().string();
   if (label.empty()) label = assets.parent_path().filename().string();
@@ -85,8 +120,9 @@ std::optional<std::vector<PlayerSpec>> PlanStudy(const StudyOptions& options, st
     configs.emplace_back(label, options.compare);
   }
   std::vector<PlayerSpec> specs;
-  for (const auto& [label, assets] : configs)
+  for (std::size_t index = 0; index < configs.size(); ++index)
     for (const std::string& name : options.policies) {
+      const auto& [label, assets] = configs[index];
       std::optional<Policy> policy = PolicyByName(name, error);
       if (!policy) return std::nullopt;
       for (int i = 0; i < options.players; ++i) {
@@ -94,6 +130,7 @@ std::optional<std::vector<PlayerSpec>> PlanStudy(const StudyOptions& options, st
         spec.seed = options.firstSeed + static_cast<std::uint64_t>(i);
         spec.policy = *policy;
         spec.config = label;
+        spec.configIndex = static_cast<int>(index);
         spec.assetsDir = assets ? std::optional<fs::path>(fs::absolute(*assets)) : std::nullopt;
         spec.seconds = options.hours * 3600.0;
         spec.sampleSeconds = options.sampleSeconds;
@@ -134,12 +171,10 @@ int ReportFolder(const fs::path& outDir, const std::optional<fs::path>& pacing, 
     errors.push_back(line);
   for (const std::string& line : errors) std::cerr << "kestrix-sim: " << line << "\n";
   bool holds = true;
-  for (const PacingOutcome& outcome : input.pacing) {
-    holds = holds && outcome.holds;
-    if (!quiet || !outcome.holds)
-      std::cout << (outcome.holds ? "holds  " : "FAILS  ") << outcome.text
-                << (outcome.config.empty() ? "" : " [" + outcome.config + "]") << ": "
-                << outcome.detail << "\n";
+  for (const PacingLine& line : PacingLines(input.pacing)) {
+    holds = holds && line.holds;
+    if (!quiet || !line.holds)
+      std::cout << (line.holds ? "holds  " : "FAILS  ") << line.text << "\n";
   }
   if (!quiet) std::cout << "report: " << (outDir / "index.html").string() << "\n";
   if (!failures.empty() || !errors.empty() || players.empty()) return 3;
@@ -176,7 +211,12 @@ int RunStudyCommand(const StudyOptions& options) {
                                  options.physics == physics::Simulation::Full ? "full" : "model"},
                                 {"players", specs->size()},
                                 {"wallSeconds", result.wallSeconds},
+                                {"cpuSeconds", result.cpuSeconds},
                                 {"gameHours", last.gameSecondsTotal / 3600.0},
+                                {"cpuSecondsPerGameHour",
+                                 last.gameSecondsTotal > 0.0
+                                     ? result.cpuSeconds / (last.gameSecondsTotal / 3600.0)
+                                     : 0.0},
                                 {"realTimeFactor", result.wallSeconds > 0.0
                                                        ? last.gameSecondsTotal / result.wallSeconds
                                                        : 0.0}}

@@ -1,6 +1,7 @@
 #include "sim/study.h"
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <sstream>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -53,6 +56,27 @@ struct Child {
   _exit(code);  // no parent's exit handlers in the child
 }
 
+double Seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+// CPU seconds a running process has used so far (user and system), from /proc; 0 where it
+// cannot be read.
+double RunningCpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');  // the name may hold spaces
+  if (close == std::string::npos) return 0.0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  double ticks = 0.0;
+  // Fields 3 on; utime and stime are the 14th and 15th of the line.
+  for (int index = 3; index <= 15 && fields >> field; ++index)
+    if (index >= 14) ticks += std::strtod(field.c_str(), nullptr);
+  const long perSecond = sysconf(_SC_CLK_TCK);
+  return perSecond > 0 ? ticks / static_cast<double>(perSecond) : 0.0;
+}
+
 }  // namespace
 
 StudyResult RunStudy(const std::vector<PlayerSpec>& specs, const std::filesystem::path& outDir,
@@ -65,6 +89,8 @@ StudyResult RunStudy(const std::vector<PlayerSpec>& specs, const std::filesystem
   StudyResult result;
   StudyProgress progress;
   progress.players = static_cast<int>(specs.size());
+  progress.jobs = std::max(1, jobs);
+  double finishedCpu = 0.0;
   for (const PlayerSpec& spec : specs) progress.gameSecondsTotal += spec.seconds;
   double finishedSeconds = 0.0;
 
@@ -103,12 +129,14 @@ StudyResult RunStudy(const std::vector<PlayerSpec>& specs, const std::filesystem
     }
     int status = 0;
     pid_t done;
-    while ((done = waitpid(-1, &status, WNOHANG)) > 0) {
+    rusage usage{};
+    while ((done = wait4(-1, &status, WNOHANG, &usage)) > 0) {
       auto found = running.find(done);
       if (found == running.end()) continue;
       const PlayerSpec& spec = specs[found->second.spec];
       close(found->second.pipe);
       finishedSeconds += spec.seconds;
+      finishedCpu += Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
       ++progress.playersDone;
       const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
                       std::filesystem::exists(playersDir / PlayerFileName(spec));
@@ -126,11 +154,14 @@ StudyResult RunStudy(const std::vector<PlayerSpec>& specs, const std::filesystem
     progress.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (onProgress &&
         (Clock::now() - lastReport > std::chrono::milliseconds(100) || running.empty())) {
+      progress.cpuSeconds = finishedCpu;
+      for (const auto& [pid, child] : running) progress.cpuSeconds += RunningCpuSeconds(pid);
       onProgress(progress);
       lastReport = Clock::now();
     }
   }
   result.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  result.cpuSeconds = finishedCpu;
   return result;
 }
 

@@ -20,12 +20,15 @@ struct StudyProgress {
   double gameSeconds = 0.0;       // played so far over every player
   double gameSecondsTotal = 0.0;  // asked for over every player
   double wallSeconds = 0.0;
+  double cpuSeconds = 0.0;  // the players' processes', the running ones' so far included
+  int jobs = 1;             // players at once
 };
 
 struct StudyResult {
   int playersWritten = 0;
   std::vector<std::string> failures;  // one line per player that wrote nothing
   double wallSeconds = 0.0;
+  double cpuSeconds = 0.0;  // of every player's process
 };
 
 // Plays every spec, `jobs` at once, writing the players' files under `outDir`/players (the

@@ -57,7 +57,7 @@ class TapperTest : public scene::testing_scene::SceneTest {
 TEST_F(TapperTest, SortsTheNotesItSees) {
   StartGame();
   Play(10.0);
-  EXPECT_GT(bot_.counts().notes, 10);
+  EXPECT_GT(bot_.counts().tapsOnNotes, 10);
   EXPECT_GT(manager().playerData.totalMoney, 10.0f);
 }
 
@@ -79,6 +79,40 @@ TEST_F(TapperTest, ClaimsThePlainBonusWithoutAnAdvert) {
   EXPECT_EQ(bot_.counts().claims, 1);
   EXPECT_EQ(bot_.counts().doubles, 0);
 }
+
+// The advert habit, decided once per reward dialog opening, with an advert ready each time:
+// (accept chance, at most an hour, spread out). Three counter machines are run (the tapper's own
+// sorting may bring one more); every opening is either doubled or declined by the habit.
+struct AdvertHabitCase {
+  double chance;  // 0 or 1 here, so the outcome is certain
+  int perHour;
+};
+
+class TapperHabitTest : public TapperTest, public testing::WithParamInterface<AdvertHabitCase> {};
+
+TEST_P(TapperHabitTest, TakesAdvertsByItsHabit) {
+  const AdvertHabitCase c = GetParam();
+  bot_.SetAdvertHabit({.acceptChance = c.chance, .atMostPerHour = c.perHour});
+  const LoadOutcome ok = LoadOutcome::Succeed;
+  network_.ScriptLoads(AdKind::Rewarded, {ok, ok, ok, ok, ok, ok});
+  StartGame();
+  manager().playerData.currentMile = 12;  // no gift box comes between the runs
+  // Room for the tapper's other errands between the runs (its look at the ranking, spending).
+  for (int run = 0; run < 3; ++run) {
+    manager().ShowCounterMachine(Kestrix::DollarNoteData{Kestrix::DollarType::USD, 1});
+    Play(20.0);
+  }
+  const int openings = bot_.counts().doubles + bot_.counts().advertsDeclined;
+  EXPECT_GE(openings, 3);
+  // The openings come within a minute: a limit of a few an hour spaces them further apart.
+  const int expected = c.chance == 0.0 ? 0 : c.perHour > 0 ? 1 : openings;
+  EXPECT_EQ(bot_.counts().doubles, expected);
+  EXPECT_EQ(bot_.counts().claims, openings - expected) << "declined: the plain amount";
+}
+
+INSTANTIATE_TEST_SUITE_P(Habits, TapperHabitTest,
+                         testing::Values(AdvertHabitCase{1.0, 0}, AdvertHabitCase{1.0, 2},
+                                         AdvertHabitCase{0.0, 0}));
 
 TEST_F(TapperTest, ClosesTheNotification) {
   StartGame();

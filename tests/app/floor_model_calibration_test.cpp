@@ -6,7 +6,7 @@
 //     quartile within 0.08 s;
 //   time to rest (throw to asleep, when the tapper prefers a note): median within 0.25 s;
 //   notes on the floor (sampled every second): median within 25% (and 2 notes);
-//   lifetime cash at 10 and 30 minutes: median over eight seeds within 25%; at 60 minutes
+//   lifetime cash at 10 and 30 minutes: median over sixteen seeds within 25%; at 60 minutes
 //     within 10%.
 // The replays differ seed by seed (a note lands a little elsewhere, the tapper picks another
 // one); the distributions must not.
@@ -159,11 +159,14 @@ TEST_F(FloorModelCalibration, NotesLandRestAndPileAsUnderBullet) {
   EXPECT_NEAR(Median(model.onFloor), floorNotes, std::max(2.0, 0.25 * floorNotes));
 }
 
-// An hour of eight seeds each way: the cash a designer reads from the simulator.
+// An hour of sixteen seeds each way: the cash a designer reads from the simulator. A player who
+// buys every slot's notes reaches the fifth and sixth currencies within the hour, where one
+// milestone more or less moves a seed's cash by a fifth: eight seeds were too few to tell the
+// floor apart from that luck (1.13 against 0.99 with sixteen).
 TEST_F(FloorModelCalibration, AnHourEarnsTheSameCash) {
   const std::vector<int> minutes = {10, 30, 60};
   std::map<int, std::vector<double>> full, model;
-  for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+  for (std::uint64_t seed = 1; seed <= 16; ++seed) {
     FloorSamples fullRun, modelRun;
     Play(seed, Simulation::Full, 60, minutes, fullRun);
     Play(seed, Simulation::Model, 60, minutes, modelRun);

@@ -258,8 +258,8 @@ TEST(WindowRunner, ANewPlayerWithTheMouseReachesTheCounterMachineAndTheFirstGift
   EXPECT_GT(tally.giftBoxesOpened, 0) << "the first gift box opened";
   EXPECT_GT(tally.milestonesReached, 0);
   EXPECT_GE(tally.currenciesOwned.size(), 2u) << "the milestone unlocked a second currency";
-  EXPECT_GT(player.counts().notes, 0);
-  EXPECT_GE(tally.notesTapped, player.counts().notes / 2) << "the clicks reached the notes";
+  EXPECT_GT(player.counts().tapsOnNotes, 0);
+  EXPECT_GE(tally.notesTapped, player.counts().tapsOnNotes / 2) << "the clicks reached the notes";
 }
 
 }  // namespace

@@ -47,6 +47,17 @@ TEST(SimPacing, LinesReadAsTheDesignerWritesThem) {
                 K::AdvertsAtLeast, 5, 120, 0.5},
            Case{"dead time at most 20 minutes in the first 2 hours for p75 spender", K::DeadAtMost,
                 20, 120, 0.75},
+           Case{"wallet level 5 not before 3 minutes for the median diligent player",
+                K::ReachNotBefore, 3, 0, 0.5},
+           Case{"milestone 4 not before 1 hour for every idle player", K::ReachNotBefore, 60, 0,
+                1.0},
+           Case{"mean gap between purchases at least 1 minute in the first hour for p90 diligent "
+                "players",
+                K::MeanGapAtLeast, 1, 60, 0.9},
+           Case{"mean gap between purchases at most 5 minutes for the median diligent player",
+                K::MeanGapAtMost, 5, 0, 0.5},
+           Case{"no upgrade left affordable over 10 minutes for every diligent player",
+                K::UnboughtOver, 10, 0, 1.0},
        }) {
     std::string error;
     const std::optional<PacingCheck> check = ParsePacingLine(c.line, &error);
@@ -97,6 +108,20 @@ TEST(SimPacing, ACheckThatShouldFailDoes) {
            Case{"no gap between purchases over 20 minutes in the first 30 minutes for every "
                 "diligent player",
                 false, 29.0},
+           // Not before: the pNN player counts from the fastest up, every player is the fastest.
+           Case{"wallet level 3 not before 15 minutes for the median diligent player", true, 30.0},
+           Case{"wallet level 3 not before 13 minutes for every diligent player", false, 12.0},
+           Case{"wallet level 3 not before 18 minutes for p75 diligent players", true, 18.0},
+           Case{"wallet level 2 not before 60 minutes for p25 diligent players", true, kNever},
+           // Mean gaps in the first 30 minutes: 30/3, 30/3, 30/2, 30/1.
+           Case{"mean gap between purchases at least 10 minutes in the first 30 minutes for every "
+                "diligent player",
+                true, 10.0},
+           Case{"mean gap between purchases at most 12 minutes in the first 30 minutes for the "
+                "median diligent player",
+                false, 12.5},
+           // Something affordable every other minute, never bought: stretches of a minute.
+           Case{"no upgrade left affordable over 1 minute for every diligent player", true, 1.0},
        }) {
     std::string error;
     const std::optional<PacingCheck> check = ParsePacingLine(c.line, &error);

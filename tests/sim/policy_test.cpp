@@ -13,8 +13,8 @@ TEST(SimPolicy, KnownNamesAndAnUnknownOne) {
   std::string error;
   EXPECT_FALSE(PolicyByName("whale", &error));
   EXPECT_NE(error.find("diligent"), std::string::npos) << error;
-  EXPECT_FALSE(PolicyByName("refuser", nullptr)->watchesAdverts);
-  EXPECT_TRUE(PolicyByName("diligent", nullptr)->watchesAdverts);
+  EXPECT_EQ(PolicyByName("refuser", nullptr)->advertAcceptChance, 0.0);
+  EXPECT_GT(PolicyByName("diligent", nullptr)->advertAcceptChance, 0.0);
 }
 
 TEST(SimPolicy, TheIdlePlayerComesByForAFewMinutesAFewTimesADayDayAfterDay) {
