@@ -68,8 +68,11 @@ target_include_directories(kestrix PRIVATE ${KX_SRC})
 target_link_libraries(kestrix PRIVATE kx_web_options)
 target_compile_options(kestrix PRIVATE -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast
                        -Wnon-virtual-dtor -Woverloaded-virtual)
-set_source_files_properties(${KX_SRC}/platform/sdk/device_info.cpp ${KX_SRC}/app/cli.cpp
+set_source_files_properties(${KX_SRC}/platform/sdk/device_info.cpp
   PROPERTIES COMPILE_DEFINITIONS KESTRIX_VERSION="${PROJECT_VERSION}")
+# --version in a page names the project's version (the page has no commit to tell).
+set_source_files_properties(${KX_SRC}/app/cli.cpp
+  PROPERTIES COMPILE_DEFINITIONS "KESTRIX_VERSION=\"${PROJECT_VERSION}\";KESTRIX_BUILD_VERSION=\"${PROJECT_VERSION}\"")
 # In the browser the authored tables sit at /assets of the preloaded file system.
 set_source_files_properties(${KX_SRC}/platform/storage/folders.cpp
   PROPERTIES COMPILE_DEFINITIONS KESTRIX_SOURCE_DIR="/")

@@ -25,6 +25,34 @@ BackgroundWriter::Ticket BackgroundWriter::Submit(
   return ticket;
 }
 
+// Written at once, in order, within one turn of the page: the browser copies the folder to
+// IndexedDB only after the turn, so the files of one step reach it together and no journal is
+// needed (nor left for Settle to find).
+BackgroundWriter::Ticket BackgroundWriter::SubmitTogether(const std::filesystem::path& /*journal*/,
+                                                          std::vector<FileContent> files) {
+  const Ticket ticket = nextTicket_++;
+  for (FileContent& f : files) {
+    std::string error;
+    writing_ = true;
+    const bool ok = f.modified ? WriteFileAtomically(f.file, f.contents, *f.modified, &error)
+                               : WriteFileAtomically(f.file, f.contents, &error);
+    writing_ = false;
+    if (!ok) log::Error("Cannot save " + f.file.string() + ": " + error);
+    ++writesDone_;
+    written_[f.file] = Written{ticket, ok};
+  }
+  return ticket;
+}
+
+std::optional<std::string> BackgroundWriter::PendingContents(
+    const std::filesystem::path& /*file*/) const {
+  return std::nullopt;  // nothing waits: every submission is written when it is made
+}
+
+std::vector<FileContent> BackgroundWriter::Settle(const std::filesystem::path& /*journal*/) {
+  return {};
+}
+
 bool BackgroundWriter::Wait(const std::filesystem::path& file, Ticket ticket) {
   const auto it = written_.find(file);
   return it != written_.end() && it->second.ticket >= ticket && it->second.ok;
