@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/storage/background_writer.h"
 #include "platform/storage/files.h"
 #include "platform/storage/settings_store.h"
 
@@ -68,12 +69,34 @@ void BM_SettingsFlush(benchmark::State& state) {
   store.SetInt("Number", 3);
   store.SetString("SAVED_DAILY_CASH", "46378.5");
   for (auto _ : state) {
-    if (!store.Flush()) {
+    if (!store.FlushAndWait()) {
       state.SkipWithError("flush failed");
       break;
     }
   }
 }
 BENCHMARK(BM_SettingsFlush)->Unit(benchmark::kMicrosecond);
+
+// What a flush costs the frame that asks for it: the values handed to the background writer
+// (the disk's part, timed above, happens on its thread; here it is let finish untimed).
+void BM_SettingsFlushOnTheFrame(benchmark::State& state) {
+  BenchFolder folder;
+  if (folder.Path().empty()) {
+    state.SkipWithError("cannot make a temporary folder");
+    return;
+  }
+  kx::storage::SettingsStore store(folder.Path() / "settings.json");
+  store.SetString("Daily", "46378.857615740741");
+  store.SetString("SAVED_DAILY_CASH", "46378.5");
+  int n = 0;
+  for (auto _ : state) {
+    store.SetInt("Number", ++n);
+    store.Flush();
+    state.PauseTiming();
+    kx::storage::PlayerFilesWriter().Drain();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SettingsFlushOnTheFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace

@@ -38,12 +38,24 @@ std::string CheckSeconds(const std::string& text) {
   return {};
 }
 
-// --pace: times real time, above 0.
+// --pace: times real time, from kMinPace (a frame of 1/60 s then takes 1.7 s of real time) to
+// a million.
 std::string CheckPace(const std::string& text) {
   double value = 0.0;
-  if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value) || value <= 0.0 ||
-      value > 1e6)
-    return fmt::format("must be a number above 0 and at most 1000000 (got \"{}\")", text);
+  if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value) || value < kMinPace ||
+      value > kMaxPace)
+    return fmt::format("must be a number from {} to {:.0f} (got \"{}\")", kMinPace, kMaxPace, text);
+  return {};
+}
+
+// --report: a new file or a regular one to replace (never a device, a FIFO or a symlink).
+std::string CheckReport(const std::string& text) {
+  if (text.empty()) return "must not be empty";
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(text, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    return fmt::format("must name a regular file or a new one (\"{}\" is not a regular file)",
+                       text);
   return {};
 }
 
@@ -95,7 +107,7 @@ int RunFromCommandLine(int argc, char** argv) {
       ->check(CLI::Validator(CheckNotEmpty, "DIR"))
       ->check(CLI::ExistingDirectory);
   app.add_option("--report", report, "Write a JSON report of the run to this file")
-      ->check(CLI::Validator(CheckNotEmpty, "FILE"));
+      ->check(CLI::Validator(CheckReport, "FILE"));
   app.add_option(
          "--bot", options.bot,
          "Let a bot play: tapper[:TAPS_PER_SECOND] (default 3 taps per second of game time)")

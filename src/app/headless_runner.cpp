@@ -63,7 +63,13 @@ std::optional<nlohmann::ordered_json> PlayHeadless(const RunOptions& options, st
       const auto due =
           wallStart + std::chrono::duration_cast<Clock::duration>(
                           std::chrono::duration<double>(engine.time().unscaledTime / options.pace));
-      std::this_thread::sleep_until(due);
+      // In short slices: a quit signal is answered within one, however slow the pace.
+      constexpr auto kSlice = std::chrono::milliseconds(50);
+      while (QuitSignal() == 0) {
+        const auto now = Clock::now();
+        if (now >= due) break;
+        std::this_thread::sleep_for(std::min<Clock::duration>(due - now, kSlice));
+      }
     }
     if (stepped == 0) session.AwaitBackendStartUp();  // the first frame sent the login
     if (stepped % 600 == 0) MemoryNow();  // the report's peak is the highest reading seen

@@ -13,6 +13,9 @@ namespace kx::app {
 
 // The longest run the command line accepts, in game seconds (about 31 years of play).
 inline constexpr double kMaxRunSeconds = 1e9;
+// The headless --pace range, times real time.
+inline constexpr double kMinPace = 0.01;
+inline constexpr double kMaxPace = 1e6;
 
 // The names of --physics (kestrix and kestrix-sim): "model", "full"; nothing for another.
 inline std::optional<physics::Simulation> PhysicsByName(std::string_view name) {

@@ -9,6 +9,7 @@
 #include "online/playfab_service_manager.h"
 #include "platform/device/random.h"
 #include "platform/log/log.h"
+#include "platform/storage/files.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/settings_store.h"
 #include "scene/game_scene.h"
@@ -31,6 +32,9 @@ GameSession::~GameSession() {
 void GameSession::Begin() {
   storage::SetDataFolder(options_.dataDir.value_or(storage::DefaultDataFolder()));
   if (options_.assetsDir) storage::SetAssetsFolder(*options_.assetsDir);
+  // Temporary files of writes a kill cut short (the settings, the reminders, the device
+  // file, ...) go before anything reads the folder.
+  storage::RemoveLeftoverTemporariesIn(storage::DataFolder());
   storage::ReopenSettings();
   log::OpenFile(storage::DataFolder() / "kestrix.log");
   PlayfabService::ConnectRunBackend(options_.serverUrl, options_.serverKey);

@@ -19,6 +19,7 @@
 #include "platform/storage/files.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/json_record.h"
+#include "platform/storage/settings_store.h"
 
 namespace Kestrix {
 namespace {
@@ -77,6 +78,10 @@ std::optional<kx::device::SystemTime>& RecordSavedAtLoad() {
 // later never lands before one asked for earlier, nor after a settings flush asked for later.
 kx::storage::BackgroundWriter& Writer() { return kx::storage::PlayerFilesWriter(); }
 
+fs::path Journal() {
+  return LoadSaveData::filePlayerPath().parent_path() / std::string(kx::storage::kJournalName);
+}
+
 void SaveLocal(const PlayerData& p, bool wait = true) {
   kx::log::Info("=== SavePlayerData - saveLocalData");
   const fs::path path = LoadSaveData::filePlayerPath();
@@ -92,7 +97,16 @@ void SaveLocal(const PlayerData& p, bool wait = true) {
   if (kx::storage::ProbeFile(path) != kx::storage::PathState::File) return;
   // Dated by the device's clock: the file's time is when the player last played, in the clock
   // the game reads (a run started elsewhere in the calendar included).
-  const auto ticket = Writer().Submit(path, kx::json::WriteRecord(p), kx::device::UtcNow());
+  kx::storage::FileContent record{path, kx::json::WriteRecord(p), kx::device::UtcNow()};
+  // What the settings hold beside the record (the marks of a day claimed, a withdrawal, a
+  // purchase granted) is written in one step with it: a crash can keep both or neither, never
+  // a payment without its mark (paid again) nor a mark without its payment (lost).
+  std::optional<kx::storage::FileContent> settings;
+  kx::storage::SettingsStore& store = kx::storage::Settings();
+  if (store.File().parent_path() == path.parent_path()) settings = store.TakeUnflushed();
+  const auto ticket =
+      settings ? Writer().SubmitTogether(Journal(), {std::move(record), std::move(*settings)})
+               : Writer().Submit(path, std::move(record.contents), record.modified);
   if (wait) Writer().Wait(path, ticket);
 }
 
@@ -140,8 +154,15 @@ PlayerData NewRecordSaved() {
   return record;
 }
 
+// A hostile file can hold a million bad entries: the log names the first few and counts the
+// rest in one line.
+constexpr std::size_t kMendLinesShown = 20;
+
 void LogMended(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) kx::log::Error(line);
+  for (std::size_t i = 0; i < lines.size() && i < kMendLinesShown; ++i) kx::log::Error(lines[i]);
+  if (lines.size() > kMendLinesShown)
+    kx::log::Error(fmt::format("=== LoadPlayerData - {} more values mended (not listed)",
+                               lines.size() - kMendLinesShown));
 }
 
 PlayerData LoadLocal() {
@@ -248,7 +269,9 @@ PlayerData LoadSaveData::LoadPlayerData() {
   struct NoteWhenLoaded {
     ~NoteWhenLoaded() { NoteRecordLoaded(); }
   } noteWhenLoaded;
-  Writer().Drain();  // the loads below read and write the file directly
+  // The loads below read and write the file directly: pending writes and a step a stop
+  // interrupted land first.
+  Writer().Settle(Journal());
   RecordSavedAtLoad() = kx::storage::ModificationTime(filePlayerPath());
   BlockLocalSaves({});
   kx::storage::RemoveLeftoverTemporaries(filePlayerPath());

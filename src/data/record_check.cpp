@@ -21,7 +21,8 @@ constexpr double kFloatFitLimit = 3.4028235e38;
 
 // A JSON value in a line, short even when the value is not.
 std::string Shown(const Json& value) {
-  std::string text = value.dump();
+  // ASCII only, so cutting it short never splits a character.
+  std::string text = value.dump(-1, ' ', /*ensure_ascii=*/true);
   if (text.size() > 64) text = text.substr(0, 60) + "...";
   return text;
 }
@@ -126,13 +127,18 @@ void MendOwned(Json& record, const Configuration* config, Mender& mend) {
     Json entry = (*it)[i];
     const std::string at = fmt::format("listOwn[{}]", i);
     if (!entry.is_object()) {
-      kept.push_back(std::move(entry));  // not a record: the reader rejects the file
+      mend.Dropped(at, entry, "is not a currency entry");
       continue;
     }
     // An entry without a currency reads as the default, USD: it is checked as one.
     if (!entry.contains("currency")) entry["currency"] = static_cast<int>(DollarType::USD);
     auto currency = entry.find("currency");
-    if (currency != entry.end() && currency->is_number()) {
+    if (!currency->is_number()) {
+      // Which currency it was cannot be told, and a guess could own one twice.
+      mend.Dropped(at + ".currency", *currency, "is not a currency (1 to 6)");
+      continue;
+    }
+    {
       const double c = currency->get<double>();
       if (!(c >= 1 && c <= 6 && std::trunc(c) == c)) {
         mend.Dropped(at + ".currency", *currency, "is not a currency (1 to 6)");
@@ -154,7 +160,12 @@ void MendOwned(Json& record, const Configuration* config, Mender& mend) {
         auto num = entry.find("num");
         if (num == entry.end()) {
           entry["num"] = table->front().num;
-        } else if (num->is_number()) {
+        } else if (!num->is_number()) {
+          mend.Set(*num, at + ".num",
+                   fmt::format("is not a denomination of {}",
+                               DollarTypeName(static_cast<DollarType>(type))),
+                   Json(table->front().num));
+        } else {
           const double n = num->get<double>();
           const bool listed = std::any_of(table->begin(), table->end(), [&](const NoteData& d) {
             return static_cast<double>(d.num) == n;
@@ -185,12 +196,166 @@ void MendTasks(Json& record, Mender& mend) {
   if (it == record.end() || !it->is_array()) return;
   for (std::size_t i = 0; i < it->size(); ++i) {
     Json& task = (*it)[i];
-    if (!task.is_object()) continue;
     const std::string at = fmt::format("listTasks[{}]", i);
+    if (!task.is_object()) continue;  // dropped with the unreadable fields below
     mend.Whole(task, "type", at + ".type", 0, static_cast<int>(TaskTypeData::STAY_LEADERBOARD));
     for (const char* key : {"day", "targetLevel", "level"})
       mend.Whole(task, key, at + "." + key, 0, kMaxCount);
   }
+}
+
+// Why `value` cannot be read as the field `key` of T, or nothing when it can.
+template <typename T>
+std::optional<std::string> WhyUnreadable(const std::string& key, const Json& value) {
+  Json probe = Json::object();
+  probe[key] = value;
+  try {
+    T scratch{};
+    from_json(probe, scratch);
+    return std::nullopt;
+  } catch (const kx::json::FieldError& e) {
+    return e.reason();
+  } catch (const nlohmann::json::exception& e) {
+    return kx::json::ReasonOf(e);
+  }
+}
+
+// Every field of `object` that cannot be read as T's takes the value of `defaults` (T's JSON).
+template <typename T>
+void MendUnreadableFields(Json& object, const Json& defaults, const std::string& at, Mender& mend) {
+  for (const auto& [key, fallback] : defaults.items()) {
+    auto it = object.find(key);
+    if (it == object.end()) continue;
+    if (const auto why = WhyUnreadable<T>(key, *it))
+      mend.Set(*it, at + key, fmt::format("cannot be read ({})", *why), fallback);
+  }
+}
+
+// A list field: not a list becomes an empty one; an entry that is not an object is dropped;
+// an entry's unreadable fields take the entry's defaults.
+template <typename Entry>
+void MendUnreadableList(Json& record, const char* key, Mender& mend) {
+  auto it = record.find(key);
+  if (it == record.end()) return;
+  if (!it->is_array()) {
+    mend.Set(*it, key, "is not a list", Json::array());
+    return;
+  }
+  Json defaults;
+  to_json(defaults, Entry{});
+  Json kept = Json::array();
+  for (std::size_t i = 0; i < it->size(); ++i) {
+    Json& entry = (*it)[i];
+    const std::string at = fmt::format("{}[{}]", key, i);
+    if (!entry.is_object()) {
+      mend.Dropped(at, entry, "is not an entry");
+      continue;
+    }
+    MendUnreadableFields<Entry>(entry, defaults, at + ".", mend);
+    kept.push_back(std::move(entry));
+  }
+  *it = std::move(kept);
+}
+
+// The last net: what the range checks left unreadable (a value of the wrong kind: a string, a
+// null, a boolean, an object) takes the field's default, so one bad value never costs the rest.
+void MendUnreadable(Json& record, Mender& mend) {
+  MendUnreadableList<DollarNoteData>(record, "listOwn", mend);
+  MendUnreadableList<TaskMetaData>(record, "listTasks", mend);
+  PlayerData fresh;
+  fresh.notePerSecsIdle = 2.0f;
+  Json defaults;
+  to_json(defaults, fresh);
+  MendUnreadableFields<PlayerData>(record, defaults, "", mend);
+}
+
+// Whether text[i..] starts a well-formed UTF-8 sequence; its length in `length`.
+bool Utf8SequenceAt(std::string_view text, std::size_t i, std::size_t& length) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  if (lead < 0x80) {
+    length = 1;
+    return true;
+  }
+  unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) lo = 0xA0;  // no overlong forms
+    if (lead == 0xED) hi = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) lo = 0x90;
+    if (lead == 0xF4) hi = 0x8F;  // nothing past U+10FFFF
+  } else {
+    return false;
+  }
+  if (i + length > text.size()) return false;
+  if (byte(i + 1) < lo || byte(i + 1) > hi) return false;
+  for (std::size_t k = 2; k < length; ++k)
+    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return false;
+  return true;
+}
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// The text with every byte that is not part of well-formed UTF-8 replaced by U+FFFD (the
+// parser refuses such text whole); nothing when the text is well formed already.
+std::optional<std::string> MendedUtf8(std::string_view text) {
+  std::optional<std::string> mended;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t length = 0;
+    const bool good = Utf8SequenceAt(text, i, length);
+    if (!good && !mended) mended.emplace(text.substr(0, i));
+    if (mended) {
+      if (good)
+        mended->append(text.substr(i, length));
+      else
+        mended->append(kReplacement);
+    }
+    i += good ? length : 1;
+  }
+  return mended;
+}
+
+// Names the texts of the record that hold a replaced byte, one line each.
+void ReportReplacedBytes(const Json& value, const std::string& at, Mender& mend, int& found) {
+  if (value.is_string()) {
+    if (value.get_ref<const std::string&>().find(kReplacement) != std::string::npos) {
+      mend.Line(at, value, "held bytes that are not UTF-8 text", value);
+      ++found;
+    }
+  } else if (value.is_object()) {
+    for (const auto& [key, inner] : value.items())
+      ReportReplacedBytes(inner, at.empty() ? key : at + "." + key, mend, found);
+  } else if (value.is_array()) {
+    for (std::size_t i = 0; i < value.size(); ++i)
+      ReportReplacedBytes(value[i], fmt::format("{}[{}]", at, i), mend, found);
+  }
+}
+
+// The lines in the order of the record's keys (then as they were made), whatever check
+// made them.
+void SortByKeyOrder(std::vector<std::string>& lines) {
+  static const std::vector<std::string> keys = [] {
+    Json defaults;
+    to_json(defaults, PlayerData{});
+    std::vector<std::string> names;
+    for (const auto& [key, value] : defaults.items()) names.push_back(key);
+    return names;
+  }();
+  constexpr std::string_view prefix = "=== LoadPlayerData - ";
+  const auto rank = [&](const std::string& line) {
+    std::string_view field =
+        std::string_view(line).substr(line.starts_with(prefix) ? prefix.size() : 0);
+    field = field.substr(0, field.find_first_of(" .["));
+    const auto at = std::find(keys.begin(), keys.end(), field);
+    return static_cast<std::size_t>(at - keys.begin());
+  };
+  std::stable_sort(lines.begin(), lines.end(),
+                   [&](const std::string& a, const std::string& b) { return rank(a) < rank(b); });
 }
 
 }  // namespace
@@ -211,7 +376,9 @@ int HighestReachableMile(const Configuration& config) {
 
 RecordReading ReadPlayerRecord(std::string_view text, const Configuration* config) {
   RecordReading reading;
-  Json json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  const std::optional<std::string> wellFormed = MendedUtf8(text);
+  Json json = Json::parse(wellFormed ? std::string_view(*wellFormed) : text, nullptr,
+                          /*allow_exceptions=*/false);
   if (json.is_discarded()) {
     reading.problem = "not JSON";
     return reading;
@@ -222,6 +389,15 @@ RecordReading ReadPlayerRecord(std::string_view text, const Configuration* confi
   }
 
   Mender mend(reading.mended);
+  if (wellFormed) {
+    int found = 0;
+    ReportReplacedBytes(json, "", mend, found);
+    // The bytes were outside any text of the record (a key, say): the file still changed.
+    if (found == 0)
+      reading.mended.push_back(
+          "=== LoadPlayerData - bytes that are not UTF-8 text "
+          "were replaced by U+FFFD");
+  }
   const bool haveWallets = config && !config->listWallet.empty();
   const bool haveMiles = config && !config->listMileStone.empty();
 
@@ -256,7 +432,7 @@ RecordReading ReadPlayerRecord(std::string_view text, const Configuration* confi
                  fmt::format("is out of range (above 0, at most {})",
                              Shown(Json(kx::json::ShortestFloat(static_cast<float>(fastest))))),
                  Json(kx::json::ShortestFloat(static_cast<float>(levelSpeed))));
-    } else if (speed != json.end() && speed->is_null()) {
+    } else if (speed != json.end()) {
       mend.Set(*speed, "notePerSecsIdle", "is not a number",
                Json(kx::json::ShortestFloat(static_cast<float>(levelSpeed))));
     }
@@ -269,6 +445,8 @@ RecordReading ReadPlayerRecord(std::string_view text, const Configuration* confi
   mend.Whole(json, "timeFirstLogin", "timeFirstLogin", 0, kMaxFileTime);
   mend.Whole(json, "spinFree", "spinFree", 0, kMaxCount);
   MendTasks(json, mend);
+  MendUnreadable(json, mend);
+  SortByKeyOrder(reading.mended);
 
   double speedOfLevel = 2.0;  // a new record's speed
   if (haveWallets) {

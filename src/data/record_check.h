@@ -19,8 +19,18 @@
 // A whole number written with a fraction or an exponent is rounded to the nearest whole
 // number first. Checks that need the tables are skipped when `config` is null.
 //
-// What is not a record at all (not JSON, not an object, a field of the wrong kind) is not
-// mended: the caller keeps such a file aside.
+// A value of the wrong kind (a null count, a number written as text, a list that is not one)
+// takes the field's default, one line each:
+//   "=== LoadPlayerData - robotNum null cannot be read (type must be number, but is null);
+//    mended to 0"
+// a list entry that is not an object is dropped; a listOwn entry whose currency is not a number
+// is dropped (a guess could own a currency twice), a denomination that is not a number becomes
+// the currency's first; a notePerSecsIdle that is not a number the speed of the record's level.
+// Bytes that are not well-formed UTF-8 become U+FFFD, with a line naming each text that held
+// them. So one bad value never costs the rest of the record.
+//
+// Lines come in the order of the record's keys. What is not a record at all (not JSON even
+// after the UTF-8 mending, or not an object) is not mended: the caller keeps such a file aside.
 //
 // Property: a record read here and written with kx::json::WriteRecord reads back to the same
 // record with nothing mended.

@@ -50,9 +50,12 @@ void DailyLoginManager::checkDailyLogin() {
   // A new player's first start shows nothing over the floor: day 1 waits in the more menu.
   if (!daily.empty()) ui.ShowDialog(true, DialogType::Login);
   // Every new day, the first one too, sets one free spin (set, not added: they do not pile up).
-  // The day found ("Daily") and its free spin reach the disk in one save (the settings are
-  // flushed with the record): a start that ends before it finds the same new day again.
-  KestrixManager::Instance().ledger().GiveDailySpin();
+  // The day found ("Daily") and its free spin reach the disk in one save, now (the settings
+  // travel with the record's save): a start that ends before it finds the same new day again,
+  // and no other flush of the settings can make the day found durable without its spin.
+  RecordLedger& ledger = KestrixManager::Instance().ledger();
+  ledger.GiveDailySpin();
+  ledger.SaveNow();
 }
 
 void DailyLoginManager::checkStartTimeOnline() {

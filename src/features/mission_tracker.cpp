@@ -127,6 +127,8 @@ bool MissionTracker::Withdraw(const PlayerData& player) {
   const std::string set = std::to_string(player.timeFirstLogin);
   kx::engine::Ref<MissionTracker> self(this);
   auto markPaid = [set, self] {
+    // The crash test counts these lines against the mark on disk.
+    kx::log::Info("=== Missions - rewards withdrawn for " + set);
     kx::storage::Settings().SetString(kWithdrawnKey, set);
     if (MissionTracker* tracker = self.get()) {
       tracker->withdrawnFor_ = set;

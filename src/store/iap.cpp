@@ -63,9 +63,8 @@ void IAPManager::rememberGranted(const std::string& transactionId) {
     ids.erase(ids.begin(), ids.end() - static_cast<std::ptrdiff_t>(kGrantedKept));
   std::string text;
   for (const std::string& id : ids) text += id + "\n";
-  auto& settings = kx::storage::Settings();
-  settings.SetString(kGrantedKey, text);
-  settings.Flush();
+  // Written with the record's next save, in the same step as the pack it marks.
+  kx::storage::Settings().SetString(kGrantedKey, text);
 }
 
 void IAPManager::Purchase(const ProductItemDefine& product, std::function<void()> grant,
@@ -83,17 +82,16 @@ void IAPManager::Purchase(const ProductItemDefine& product, std::function<void()
           kx::log::Info("Purchase " + result.receipt.transactionId + " was already granted");
         } else {
           {
-            // The pack's benefits are one step of the record: one save holding all of them.
+            // The pack's benefits and the mark that its transaction was granted are one step
+            // of the record: one save holds them all, and the settings travel with the record
+            // in that save (one journal entry), so a crash keeps both or neither and the
+            // receipt the store sends again grants once. Neither write waits on the frame.
             Kestrix::RecordLedger& ledger = Kestrix::KestrixManager::Instance().ledger();
             const Kestrix::RecordLedger::Step step = ledger.OneStep();
             if (grant) grant();
+            rememberGranted(result.receipt.transactionId);
             ledger.SaveNow();  // a pack of nothing the record holds still saves, as it always did
           }
-          // The record reaches the disk before the transaction is marked granted: the settings
-          // are queued on the same writer after the record's save, so a crash in between leaves
-          // a receipt the store sends again and a record that grants it again, never a paid
-          // pack that was marked but not kept. Neither write waits on the frame.
-          rememberGranted(result.receipt.transactionId);
           kx::log::Info("Purchase " + result.receipt.transactionId + " of " + productId +
                         " granted");
           granted = true;

@@ -45,7 +45,11 @@ TEST(CommandLine, EveryOptionOutOfBoundsIsRejectedWithAMessageNamingIt) {
       {{"--headless", "--seconds", "5", "--report", ""}, "--report: must not be empty"},
       {{"--headless", "--seconds", "5", "--seed", "-1"}, "--seed: must be a whole number"},
       {{"--headless", "--seconds", "5", "--seed", "99999999999999999999"}, "--seed"},
-      {{"--headless", "--seconds", "5", "--pace", "0"}, "--pace: must be a number above 0"},
+      {{"--headless", "--seconds", "5", "--pace", "0"}, "--pace: must be a number from 0.01"},
+      // 1/60 s of game time a frame at this pace would be 166 s of sleep.
+      {{"--headless", "--seconds", "5", "--pace", "0.0001"}, "--pace: must be a number from 0.01"},
+      {{"--headless", "--seconds", "5", "--report", "/dev/null"},
+       "--report: must name a regular file or a new one"},
       {{"--headless", "--seconds", "5", "--assets", "/no/such/folder"}, "--assets"},
       {{"--headless", "--seconds", "5", "--bot", "juggler"}, "--bot"},
       {{"--headless", "--seconds", "5", "--physics", "bullet"}, "--physics"},

@@ -109,8 +109,8 @@ TEST_F(LoadSaveDataTest, EmptyFileStartsANewPlayer) {
 }
 
 TEST_F(LoadSaveDataTest, BrokenFileIsKeptAsideBeforeANewRecordIsWritten) {
+  // (A value of the wrong kind is mended, not kept aside whole: record_check_test.cpp.)
   const char* broken[] = {R"({"totalMoney":12.5,"listOwn":[{"curr)",  // torn JSON
-                          R"({"totalMoney":"lots"})",                 // wrong kind of value
                           "[1,2,3]"};                                 // not a record
   for (const char* text : broken) {
     SCOPED_TRACE(text);

@@ -184,11 +184,113 @@ TEST(RecordCheckTest, WithoutTablesOnlyTheFixedRangesApply) {
 }
 
 TEST(RecordCheckTest, WhatIsNotARecordIsNotMended) {
-  for (const char* text : {"[1]", "{\"totalMoney\":\"lots\",\"robotNum\":-1}", "{", ""}) {
+  for (const char* text : {"[1]", "{", "", "\xff{}"}) {
     const RecordReading reading = ReadPlayerRecord(text, nullptr);
     EXPECT_FALSE(reading.record) << text;
     EXPECT_TRUE(reading.mended.empty()) << text;
     EXPECT_FALSE(reading.problem.empty()) << text;
+  }
+}
+
+// A sound record of a player some way in; each case below spoils one value of it.
+constexpr const char* kSoundRecord =
+    R"({"totalMoney":500.0,"currentMoney":120.5,"notePerSecsIdle":4.0,"speedIdx":1,)"
+    R"("listOwn":[{"currency":1,"num":2},{"currency":3,"num":10}],"robotNum":3,"goldNum":2,)"
+    R"("currentMile":1,"currentRuby":40,"loginCount":5,"timeFirstLogin":132000000000000000,)"
+    R"("spinFree":1,"listTasks":[{"type":1,"day":1,"itemName":"wallet","targetLevel":3,)"
+    R"("level":1,"content":"Reach level 3","isCompleted":false,"img":"task_wallet"}]})";
+
+struct WrongKind {
+  const char* at;        // JSON pointer of the spoiled value
+  const char* hostile;   // the JSON text put there, as the file holds it
+  const char* expected;  // the value read back, as JSON; nullptr: the entry is dropped
+  const char* line;      // the one line, after "=== LoadPlayerData - "
+};
+
+const WrongKind kWrongKinds[] = {
+    {"/totalMoney", R"("lots")", "0.0",
+     R"(totalMoney "lots" cannot be read (type must be number, but is string); mended to 0.0)"},
+    {"/currentMoney", "true", "0.0",
+     "currentMoney true cannot be read (type must be number, but is boolean); mended to 0.0"},
+    {"/notePerSecsIdle", R"("4")", "4.0", R"(notePerSecsIdle "4" is not a number; mended to 4.0)"},
+    {"/speedIdx", R"("3")", "0",
+     R"(speedIdx "3" cannot be read (type must be number, but is string); mended to 0)"},
+    {"/listOwn", "{}", "[]", "listOwn {} is not a list; mended to []"},
+    {"/listOwn/1", "null", nullptr,
+     "listOwn[1] null is not a currency entry; the entry is dropped"},
+    {"/listOwn/1/currency", R"("3")", nullptr,
+     R"(listOwn[1].currency "3" is not a currency (1 to 6); the entry is dropped)"},
+    {"/listOwn/1/num", R"("10")", "5",
+     R"(listOwn[1].num "10" is not a denomination of EUR; mended to 5)"},
+    {"/robotNum", "null", "0",
+     "robotNum null cannot be read (type must be number, but is null); mended to 0"},
+    {"/goldNum", "false", "0",
+     "goldNum false cannot be read (type must be number, but is boolean); mended to 0"},
+    {"/currentMile", "{}", "0",
+     "currentMile {} cannot be read (type must be number, but is object); mended to 0"},
+    {"/currentRuby", R"("40")", "0",
+     R"(currentRuby "40" cannot be read (type must be number, but is string); mended to 0)"},
+    {"/loginCount", "[5]", "0",
+     "loginCount [5] cannot be read (type must be number, but is array); mended to 0"},
+    {"/timeFirstLogin", R"("soon")", "0",
+     R"(timeFirstLogin "soon" cannot be read (type must be number, but is string); mended to 0)"},
+    {"/spinFree", "null", "0",
+     "spinFree null cannot be read (type must be number, but is null); mended to 0"},
+    {"/listTasks", R"("none")", "[]", R"(listTasks "none" is not a list; mended to [])"},
+    {"/listTasks/0", "7", nullptr, "listTasks[0] 7 is not an entry; the entry is dropped"},
+    {"/listTasks/0/type", R"("WALLET")", "0",
+     R"(listTasks[0].type "WALLET" cannot be read (type must be number, but is string); mended to 0)"},
+    {"/listTasks/0/day", "null", "0",
+     "listTasks[0].day null cannot be read (type must be number, but is null); mended to 0"},
+    {"/listTasks/0/itemName", "5", R"("")",
+     R"(listTasks[0].itemName 5 cannot be read (type must be string, but is number); mended to "")"},
+    {"/listTasks/0/targetLevel", R"("3")", "0",
+     R"(listTasks[0].targetLevel "3" cannot be read (type must be number, but is string); mended to 0)"},
+    {"/listTasks/0/level", "[]", "0",
+     "listTasks[0].level [] cannot be read (type must be number, but is array); mended to 0"},
+    {"/listTasks/0/content", "{}", R"("")",
+     R"(listTasks[0].content {} cannot be read (type must be string, but is object); mended to "")"},
+    {"/listTasks/0/content", "\"Reach \xff level 3\"", R"("Reach \ufffd level 3")",
+     R"(listTasks[0].content "Reach \ufffd level 3" held bytes that are not UTF-8 text; mended to "Reach \ufffd level 3")"},
+    {"/listTasks/0/isCompleted", "1", "false",
+     "listTasks[0].isCompleted 1 cannot be read (type must be boolean, but is number); mended to "
+     "false"},
+    {"/listTasks/0/img", "null", R"("")",
+     R"(listTasks[0].img null cannot be read (type must be string, but is null); mended to "")"},
+};
+
+// The sound record's text with the value at `at` replaced by raw `hostile` text (which may be
+// anything, bytes that are not UTF-8 too).
+std::string Spoiled(const char* at, const char* hostile) {
+  auto json = nlohmann::ordered_json::parse(kSoundRecord);
+  json[nlohmann::ordered_json::json_pointer(at)] = "@@spoiled@@";
+  std::string text = json.dump();
+  const std::string mark = "\"@@spoiled@@\"";
+  return text.replace(text.find(mark), mark.size(), hostile);
+}
+
+TEST(RecordCheckTest, AValueOfTheWrongKindTakesItsDefaultAndTheRestOfTheRecordLoads) {
+  const Configuration tables = Tables();
+  for (const WrongKind& c : kWrongKinds) {
+    SCOPED_TRACE(std::string(c.at) + " = " + c.hostile);
+    const RecordReading reading = ReadPlayerRecord(Spoiled(c.at, c.hostile), &tables);
+    ASSERT_TRUE(reading.record) << reading.problem;
+    EXPECT_EQ(reading.mended,
+              std::vector<std::string>{std::string("=== LoadPlayerData - ") + c.line});
+
+    // Everything else is the sound record's, keys in the same order.
+    auto expected = nlohmann::ordered_json::parse(kSoundRecord);
+    const nlohmann::ordered_json::json_pointer at(c.at);
+    if (c.expected) {
+      expected[at] = nlohmann::ordered_json::parse(c.expected);
+    } else {
+      // The list entry goes: the one pointed at, or the one holding the field pointed at.
+      auto entry = at;
+      while (entry.back().find_first_not_of("0123456789") != std::string::npos)
+        entry = entry.parent_pointer();
+      expected[entry.parent_pointer()].erase(std::stoul(entry.back()));
+    }
+    EXPECT_EQ(kx::json::WriteRecord(*reading.record), expected.dump());
   }
 }
 
@@ -242,6 +344,33 @@ TEST_F(MendedSaveTest, TheOriginalIsKeptAsideAndTheMendedRecordWritten) {
   LoadSaveData::LoadPlayerData();
   EXPECT_TRUE(next.Texts(kx::log::Level::Error).empty());
   EXPECT_EQ(Kept("PlayerData.txt.mended-").size(), 1u);
+}
+
+TEST_F(MendedSaveTest, AWronglyTypedValueCostsOnlyItselfAndTheFileKeepsItsShape) {
+  std::string hostile = Spoiled("/robotNum", "null");
+  const std::string byte = "\"Reach level 3\"";
+  hostile.replace(hostile.find(byte), byte.size(), "\"Reach \xc0 level 3\"");
+  std::ofstream(SaveFile()) << hostile;
+  kx::log::Capture capture;
+  const PlayerData p = LoadSaveData::LoadPlayerData();
+  EXPECT_EQ(p.robotNum, 0);
+  EXPECT_EQ(p.currentRuby, 40);
+  EXPECT_EQ(p.loginCount, 5);
+  ASSERT_EQ(p.listTasks.size(), 1u);
+  EXPECT_EQ(p.listTasks[0]->content, "Reach \xEF\xBF\xBD level 3");
+  EXPECT_EQ(capture.Texts(kx::log::Level::Error).size(), 2u);
+
+  const auto kept = Kept("PlayerData.txt.mended-");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kx::storage::ReadWholeFile(kept[0]), hostile);
+  // Written back with every key of the save file, in its order.
+  const auto saved = nlohmann::ordered_json::parse(*kx::storage::ReadWholeFile(SaveFile()));
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : saved.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"totalMoney", "currentMoney", "notePerSecsIdle",
+                                            "speedIdx", "listOwn", "robotNum", "goldNum",
+                                            "currentMile", "currentRuby", "loginCount",
+                                            "timeFirstLogin", "spinFree", "listTasks"}));
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 #include "features/tutorial_manager.h"
 #include "platform/device/clock.h"
 #include "platform/sdk/ad_network.h"
+#include "platform/storage/files.h"
 #include "store/ads_manager.h"
+#include "support/settings_stops.h"
 #include "ui/giftbox_dialog.h"
 #include "ui/noti_dialog.h"
 #include "ui/reward_dialog.h"
@@ -415,6 +417,88 @@ TEST_F(DailyScene, MissionsAreGivenAtTheFirstLoginAdvanceByTheirDaysAndPayOnce) 
   EXPECT_FALSE(tracker.Withdraw(player()));
   EXPECT_TRUE(tracker.IsWithdrawn(player()));
 }
+
+// --- payments and their marks --------------------------------------------------------------
+
+// The record is written, the settings that mark its payment are not (their file cannot be
+// replaced, or the game stopped between the two writes): no start after pays again.
+class PaymentMarks : public DailyScene, public testing::WithParamInterface<kx::test::SettingsStop> {
+ protected:
+  // A start from what is on disk alone: the settings are read again, the scene built anew.
+  void RestartFromDisk(device::SystemTime at) {
+    Kestrix::LoadSaveData::WaitForSaves();
+    device::SetTestClock(at, 0);
+    storage::ReopenSettings();
+    engine.ReloadScene();
+    StartGame();
+  }
+};
+
+TEST_F(DailyScene, ANewDayIsOnDiskAtOnceWithItsFreeSpin) {
+  StartGame();
+  player().spinFree = 0;  // as if spent: only the file tells what the start saved
+  EXPECT_NE(SavedFile().find("\"spinFree\":1"), std::string::npos);
+  const auto settings = storage::ReadWholeFile(storage::Settings().File());
+  ASSERT_TRUE(settings);
+  EXPECT_NE(settings->find("\"Daily\""), std::string::npos) << "the day found, with it";
+}
+
+TEST_P(PaymentMarks, ADayClaimedIsPaidOnceHoweverOftenTheGameStartsThatDay) {
+  kx::test::BlockSettingsFile();
+  StartGame();
+  ASSERT_TRUE(daily().IsLoginClaimReady());
+  auto& login = Dialog<Kestrix::DailyLoginDialog>(DialogType::Login);
+  ui().ShowDialog(true, DialogType::Login);
+  login.listItems[0]->PressLoginItem();
+  Play(2.0);
+  Dialog<Kestrix::GiftBoxDialog>(DialogType::Giftbox).PressClaimButton();
+  Play(3.0);
+  ASSERT_EQ(player().loginCount, 1);
+  const int robots = player().robotNum;
+  kx::test::AfterThePayment(GetParam());
+
+  for (int start = 1; start <= 5; ++start) {
+    SCOPED_TRACE(start);
+    RestartFromDisk(kMorning + std::chrono::hours(start));
+    EXPECT_FALSE(daily().IsLoginClaimReady());
+    EXPECT_EQ(player().loginCount, 1);
+    EXPECT_EQ(player().robotNum, robots);
+  }
+  RestartFromDisk(kMorning + kDay);
+  EXPECT_TRUE(daily().IsLoginClaimReady()) << "the next day still comes";
+}
+
+TEST_P(PaymentMarks, MissionRewardsAreWithdrawnOnceAcrossStarts) {
+  kx::test::BlockSettingsFile();
+  StartGame();
+  for (const auto& task : player().listTasks) {
+    task->level = task->targetLevel;
+    task->isCompleted = true;
+  }
+  auto& tracker = *engine.FindObjectOfType<Kestrix::MissionTracker>(true);
+  ASSERT_TRUE(tracker.CanWithdraw(player()));
+  const int rubies = player().currentRuby;
+  ASSERT_TRUE(tracker.Withdraw(player()));
+  Play(2.0);
+  Dialog<Kestrix::GiftBoxDialog>(DialogType::Giftbox).PressClaimButton();
+  Play(3.0);
+  ASSERT_EQ(player().currentRuby, rubies + 100);
+  kx::test::AfterThePayment(GetParam());
+
+  for (int start = 1; start <= 3; ++start) {
+    SCOPED_TRACE(start);
+    RestartFromDisk(kMorning + std::chrono::hours(start));
+    auto& again = *engine.FindObjectOfType<Kestrix::MissionTracker>(true);
+    EXPECT_TRUE(again.IsWithdrawn(player()));
+    EXPECT_FALSE(again.Withdraw(player()));
+    EXPECT_EQ(player().currentRuby, rubies + 100);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, PaymentMarks,
+                         testing::Values(kx::test::SettingsStop::CannotBeReplaced,
+                                         kx::test::SettingsStop::BetweenTheWrites),
+                         [](const auto& info) { return kx::test::StopName(info.param); });
 
 // --- the tutorial ---------------------------------------------------------------------------
 

@@ -26,16 +26,18 @@ class SavePolicy : public FloorWorld {
 
 TEST_F(SavePolicy, AChangedRecordIsSavedWithinTheIntervalOfPlay) {
   StartFloor();
+  // (A new day found at the start is saved at once, with its free spin.)
+  const std::uint64_t atStart = manager->ledger().SaveCount();
   Collect();
   Run(RecordLedger::kSaveIntervalSeconds - 3.0);
   EXPECT_FLOAT_EQ(OnDisk().totalMoney, 0.0f) << "not yet: less than the interval has passed";
   Run(3.0 + 2 * kFrame);
   EXPECT_FLOAT_EQ(OnDisk().totalMoney, 5.0f);
-  EXPECT_EQ(manager->ledger().SaveCount(), 1u);
+  EXPECT_EQ(manager->ledger().SaveCount(), atStart + 1);
 
   // A record that did not change is not written again.
   Run(3 * RecordLedger::kSaveIntervalSeconds);
-  EXPECT_EQ(manager->ledger().SaveCount(), 1u);
+  EXPECT_EQ(manager->ledger().SaveCount(), atStart + 1);
   // Cash earned later is again on disk within the interval.
   Collect();
   Run(RecordLedger::kSaveIntervalSeconds + 2 * kFrame);

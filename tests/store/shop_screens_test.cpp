@@ -4,6 +4,8 @@
 
 #include "data/load_save_data.h"
 #include "platform/sdk/purchases.h"
+#include "platform/storage/settings_store.h"
+#include "support/settings_stops.h"
 #include "ui/noti_dialog.h"
 #include "ui/ui_world.h"
 
@@ -144,6 +146,38 @@ TEST_F(ShopTest, OnlyAConfirmedPurchaseGrantsEveryBenefitInOrderOncePerTransacti
   store.Confirm();
   EXPECT_EQ(player().currentRuby, 114) << "a new purchase grants again";
 }
+
+// The pack is on disk, the mark that its transaction was granted missed the settings file:
+// the receipt the store sends again after a restart still grants nothing.
+class PurchaseMarks : public ShopTest,
+                      public testing::WithParamInterface<kx::test::SettingsStop> {};
+
+TEST_P(PurchaseMarks, ATransactionIsGrantedOnceAcrossStarts) {
+  IAPItemObject& card = Card(ShopItemType::StarterPack);
+  kx::test::BlockSettingsFile();
+  card.PressPurchase();
+  store.Confirm();
+  ASSERT_EQ(player().currentRuby, 57);
+  kx::test::AfterThePayment(GetParam());
+
+  for (int start = 1; start <= 3; ++start) {
+    SCOPED_TRACE(start);
+    // A start from the disk alone: the settings read again, the record loaded again.
+    Kestrix::LoadSaveData::WaitForSaves();
+    kx::storage::ReopenSettings();
+    player() = Kestrix::LoadSaveData::LoadPlayerData();
+    EXPECT_EQ(player().currentRuby, 57);
+    EXPECT_TRUE(IAPManager::WasGranted("T1"));
+    store.RedeliverLast();
+    card.PressPurchase();
+    EXPECT_EQ(player().currentRuby, 57) << "granted once";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, PurchaseMarks,
+                         testing::Values(kx::test::SettingsStop::CannotBeReplaced,
+                                         kx::test::SettingsStop::BetweenTheWrites),
+                         [](const auto& info) { return kx::test::StopName(info.param); });
 
 TEST_F(ShopTest, TheRemoveAdsDialogBuysNoAdsThroughTheStore) {
   auto& dialog = AddDialog<Kestrix::ShopDialog>(DialogType::Shop);

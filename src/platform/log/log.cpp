@@ -1,7 +1,7 @@
 #include "platform/log/log.h"
 
 #include <fmt/format.h>
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -19,6 +19,11 @@ struct LogState {
   std::shared_ptr<spdlog::logger> file;
   std::vector<Capture*> captures;
   bool echo = true;
+  // The run of lines of one shape going on, and how many of it were left out.
+  std::string shape;
+  int repeats = 0;
+  int leftOut = 0;
+  spdlog::level::level_enum leftOutLevel = spdlog::level::info;
   std::atomic<int> errors{0};
 
   LogState() {
@@ -44,6 +49,38 @@ std::string BoundedLine(std::string_view text) {
   return fmt::format("{} ... [cut: {} bytes in all]", text.substr(0, keep), text.size());
 }
 
+namespace {
+
+// The text with every run of digits as one '#': lines that differ only in their numbers.
+std::string ShapeOf(std::string_view text) {
+  std::string shape;
+  shape.reserve(std::min<std::size_t>(text.size(), 256));
+  for (std::size_t i = 0; i < text.size() && shape.size() < 256; ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (!digit)
+      shape.push_back(text[i]);
+    else if (shape.empty() || shape.back() != '#')
+      shape.push_back('#');
+  }
+  return shape;
+}
+
+// Writes a line to the console and the file. Caller holds the mutex.
+void Emit(LogState& state, spdlog::level::level_enum level, std::string_view text) {
+  if (state.echo) state.console->log(level, "{}", text);
+  if (state.file) state.file->log(level, "{}", text);
+}
+
+// Counts the lines left out of the run that ends. Caller holds the mutex.
+void EndRepeats(LogState& state) {
+  if (state.leftOut > 0)
+    Emit(state, state.leftOutLevel,
+         fmt::format("... {} more lines like the one above left out", state.leftOut));
+  state.leftOut = 0;
+}
+
+}  // namespace
+
 void Deliver(Level level, std::string_view whole) {
   const std::string bounded = whole.size() > kMaxLineBytes ? BoundedLine(whole) : std::string();
   const std::string_view text = bounded.empty() ? whole : std::string_view(bounded);
@@ -51,9 +88,21 @@ void Deliver(Level level, std::string_view whole) {
   std::lock_guard lock(state.mutex);
   if (level == Level::Error) ++state.errors;
   const auto spdLevel = level == Level::Error ? spdlog::level::err : spdlog::level::info;
-  if (state.echo) state.console->log(spdLevel, "{}", text);
-  if (state.file) state.file->log(spdLevel, "{}", text);
   for (Capture* capture : state.captures) capture->lines_.push_back(Line{level, std::string(text)});
+  std::string shape = ShapeOf(text);
+  if (shape == state.shape) {
+    if (++state.repeats > kMaxRepeats) {
+      ++state.leftOut;
+      if (spdLevel > state.leftOutLevel) state.leftOutLevel = spdLevel;
+      return;
+    }
+  } else {
+    EndRepeats(state);
+    state.shape = std::move(shape);
+    state.repeats = 1;
+    state.leftOutLevel = spdlog::level::info;
+  }
+  Emit(state, spdLevel, text);
 }
 
 void Info(std::string_view text) { Deliver(Level::Plain, text); }
@@ -62,7 +111,8 @@ void Error(std::string_view text) { Deliver(Level::Error, text); }
 bool OpenFile(const std::filesystem::path& file) {
   std::shared_ptr<spdlog::logger> logger;
   try {
-    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), false);
+    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), kMaxFileBytes,
+                                                                       kKeptFiles);
     logger = std::make_shared<spdlog::logger>("kestrix-file", sink);
     logger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
     logger->set_level(spdlog::level::info);
@@ -73,14 +123,18 @@ bool OpenFile(const std::filesystem::path& file) {
   }
   LogState& state = State();
   std::lock_guard lock(state.mutex);
+  EndRepeats(state);
   if (state.file) state.file->flush();
   state.file = std::move(logger);
+  state.shape.clear();
+  state.repeats = 0;
   return true;
 }
 
 void CloseFile() {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
+  EndRepeats(state);
   if (state.file) state.file->flush();
   state.file.reset();
 }
@@ -88,6 +142,7 @@ void CloseFile() {
 void Flush() {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
+  EndRepeats(state);
   if (state.file) state.file->flush();
 }
 

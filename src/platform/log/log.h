@@ -8,6 +8,15 @@
 // and ends with a note of its full length, so a huge value (a 50 MB save file) cannot flood
 // the console or the log file.
 //
+// Repeats are capped: after kMaxRepeats lines in a row of the same shape (the same text once
+// its numbers are set aside, such as "entry 17 is broken", "entry 18 is broken", ...) the
+// console and the file leave the next ones out, and one line counts them when a line of
+// another shape comes (or the file is flushed or closed). Captures and ErrorCount see every
+// line.
+//
+// The log file rotates by size: past kMaxFileBytes it becomes "<name>.1<ext>" (the older one
+// "<name>.2<ext>"), and a new file starts; kKeptFiles old files are kept.
+//
 // Main thread in practice; the sinks are thread-safe so a worker may log too.
 #pragma once
 
@@ -22,6 +31,9 @@ namespace kx::log {
 enum class Level { Plain, Error };
 
 inline constexpr std::size_t kMaxLineBytes = 4096;
+inline constexpr int kMaxRepeats = 20;
+inline constexpr std::size_t kMaxFileBytes = 8u << 20;  // bytes
+inline constexpr std::size_t kKeptFiles = 2;
 
 // `text` as it is logged: unchanged up to kMaxLineBytes, else its first bytes (never half a
 // UTF-8 character) followed by " ... [cut: N bytes in all]".

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log/log.h"
+#include "platform/storage/background_writer.h"
 #include "platform/storage/files.h"
 #include "platform/storage/folders.h"
 
@@ -34,7 +35,9 @@ Json Line(std::string_view op) {
 // The record's readable lines, in order.
 std::vector<Json> ReadRecord(const fs::path& file) {
   std::vector<Json> lines;
-  const std::optional<std::string> text = storage::ReadWholeFile(file);
+  // A content still on its way to the disk is the newest.
+  std::optional<std::string> text = storage::PlayerFilesWriter().PendingContents(file);
+  if (!text) text = storage::ReadWholeFile(file);
   if (!text) return lines;
   std::size_t start = 0;
   while (start < text->size()) {
@@ -60,9 +63,9 @@ void Append(const std::vector<Json>& added) {
   std::string text;
   for (std::size_t i = from; i < lines.size(); ++i)
     text += lines[i].dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
-  std::string error;
-  if (!storage::WriteFileAtomically(file, text, &error))
-    log::Error("Notifications could not be recorded: " + error);
+  // Written by the writer of the player's files: scheduling at quit never waits for a disk
+  // (its error line names the file when it cannot be written).
+  storage::PlayerFilesWriter().Submit(file, std::move(text));
 }
 
 std::string Text(const Json& line, const char* key) {

@@ -135,6 +135,12 @@ bool WriteAtomically(const fs::path& file, std::string_view contents,
     if (ec) return Fail("Cannot create the folder " + folder.string() + ": " + ec.message(), error);
   }
 
+  // Renaming over a symlink, a FIFO or a device node would put a file where the caller
+  // pointed at something else (as root, over /dev/full): only regular files are replaced.
+  struct stat target {};
+  if (::lstat(file.c_str(), &target) == 0 && !S_ISREG(target.st_mode))
+    return Fail("Cannot replace " + file.string() + ": it is not a regular file", error);
+
   fs::path temporary;
   const int fd = CreateTemporaryBeside(file, temporary);
   if (fd < 0) {
@@ -245,22 +251,51 @@ std::optional<fs::path> KeepCopyAside(const fs::path& file, std::string_view con
   return std::nullopt;
 }
 
-int RemoveLeftoverTemporaries(const fs::path& file) {
-  const std::string prefix = file.filename().string() + ".tmp-";
+namespace {
+
+// Removes the temporaries "<name>.tmp-<pid>-<n>" in `folder` of writers that are gone, for
+// names starting with `prefix` (empty: every file).
+int RemoveTemporariesOfDeadWriters(const fs::path& folder, std::string_view prefix) {
   std::error_code ec;
-  fs::directory_iterator it(file.parent_path().empty() ? fs::path(".") : file.parent_path(), ec);
+  fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
   if (ec) return 0;
   int removed = 0;
   for (const fs::directory_entry& entry : it) {
     const std::string name = entry.path().filename().string();
     if (!name.starts_with(prefix)) continue;
-    const std::string rest = name.substr(prefix.size());
-    const long pid = std::strtol(rest.c_str(), nullptr, 10);
+    const auto mark = name.rfind(".tmp-");
+    // With a prefix, the temporaries of that one file only (not "<file>.x.tmp-...").
+    if (mark == std::string::npos || (!prefix.empty() && mark + 5 != prefix.size())) continue;
+    const std::string rest = name.substr(mark + 5);
+    char* end = nullptr;
+    const long pid = std::strtol(rest.c_str(), &end, 10);
+    // Only our own pattern: "<pid>-<n>" and nothing else.
+    if (end == rest.c_str() || *end != '-' || end[1] == '\0' ||
+        std::string_view(end + 1).find_first_not_of("0123456789") != std::string_view::npos)
+      continue;
     // A writer that is still alive (this process, or another on the same folder) keeps its own.
     if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0) continue;
+    if (!entry.is_regular_file(ec)) continue;
     if (fs::remove(entry.path(), ec)) ++removed;
   }
   return removed;
+}
+
+}  // namespace
+
+int RemoveLeftoverTemporaries(const fs::path& file) {
+  return RemoveTemporariesOfDeadWriters(file.parent_path(), file.filename().string() + ".tmp-");
+}
+
+int RemoveLeftoverTemporariesIn(const fs::path& folder) {
+  return RemoveTemporariesOfDeadWriters(folder, "");
+}
+
+bool RemoveDurably(const fs::path& file) {
+  if (::unlink(file.c_str()) != 0) return errno == ENOENT;
+  if (!SyncFolder(file.parent_path()))
+    log::Error("Cannot flush the folder of " + file.string() + ": " + ErrnoText(errno));
+  return true;
 }
 
 PathState ProbeFile(const fs::path& file, std::string* why) {

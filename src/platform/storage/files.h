@@ -24,6 +24,8 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 // Writes `contents` atomically (temporary file, fsync, rename; the folder is created when
 // missing). On failure returns false, fills `error` when given (a short text naming the file
 // and the cause), and leaves the old file as it was with no temporary file behind.
+// Only a regular file is ever replaced: a symlink, a FIFO, a device node or a folder in the
+// file's place is a failure ("... is not a regular file"), never renamed over.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view contents,
                          std::string* error = nullptr);
 // The same, and the new file's modification time is `modified` (set on the temporary file
@@ -56,6 +58,12 @@ std::optional<std::filesystem::path> KeepCopyAside(const std::filesystem::path& 
 // Removes the temporary files an atomic write of `file` left behind when its process died
 // mid-write ("<file name>.tmp-<pid>-<n>" of a process that is gone); answers how many.
 int RemoveLeftoverTemporaries(const std::filesystem::path& file);
+// The same for every file of `folder` (a start-up sweep after a kill); answers how many.
+int RemoveLeftoverTemporariesIn(const std::filesystem::path& folder);
+
+// Removes `file` and makes the removal durable (the folder is synced); false when it could not
+// be removed (a missing file is no failure).
+bool RemoveDurably(const std::filesystem::path& file);
 
 // What a look at a path finds: nothing there, a regular file, or something that cannot be
 // looked at or read as a file (a permission, an I/O error, a folder in its place).

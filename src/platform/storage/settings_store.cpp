@@ -116,6 +116,18 @@ void SettingsStore::Open(fs::path file) {
   changed_ = false;
 
   RemoveLeftoverTemporaries(file_);
+  // A journal that could not write this file holds its newest content.
+  std::optional<std::string> journaled;
+  BackgroundWriter& writer = writer_ ? *writer_ : PlayerFilesWriter();
+  for (FileContent& unwritten : writer.Settle(file_.parent_path() / std::string(kJournalName)))
+    if (unwritten.file == file_) journaled = std::move(unwritten.contents);
+  if (journaled) {
+    ParseResult parsed = ParseSettings(*journaled);
+    if (parsed.values) {
+      values_ = std::move(*parsed.values);
+      return;
+    }
+  }
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(file_, ec))) return;  // a first run: nothing stored yet
 
@@ -202,6 +214,21 @@ bool SettingsStore::Flush() {
   }
   log::Error("Cannot save the settings: " + error);
   return false;
+}
+
+bool SettingsStore::FlushAndWait() {
+  if (!writer_ || file_.empty()) return Flush();
+  const auto ticket = writer_->Submit(file_, WriteSettings(values_));
+  changed_ = false;
+  if (writer_->Wait(file_, ticket)) return true;
+  changed_ = true;  // still to be written
+  return false;
+}
+
+std::optional<FileContent> SettingsStore::TakeUnflushed() {
+  if (file_.empty() || !changed_) return std::nullopt;
+  changed_ = false;
+  return FileContent{file_, WriteSettings(values_), std::nullopt};
 }
 
 namespace {

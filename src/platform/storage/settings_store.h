@@ -4,6 +4,10 @@
 // change in memory and reach the disk on Flush (atomically). A file that cannot be parsed is
 // kept aside under a new name, logged at error level, and the store starts empty.
 //
+// Open first lets pending writes land and settles the journal beside the file (kJournalName,
+// background_writer.h), so it reads the newest content, the journal's when the file itself
+// could not take it.
+//
 // The file: {"version":1,"values":{"BGM":1,"volume":0.5,"Daily":"46378.5"}}. A value keeps its
 // type: an int is a whole number, a float is written with a point or an exponent, a string is
 // text. Any other shape (another version, a null, an out-of-range number) makes the whole file
@@ -20,13 +24,14 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
-namespace kx::storage {
+#include "platform/storage/background_writer.h"
 
-class BackgroundWriter;
+namespace kx::storage {
 
 class SettingsStore {
  public:
@@ -49,11 +54,17 @@ class SettingsStore {
   void DeleteAll();
   // Writes the values to the file atomically; false (and an error line) on failure. A store
   // that was never opened has no file: Flush does nothing and answers true. A store writing
-  // through a writer queues the file there and answers true (the writer logs a failure).
+  // through a writer queues the file there and answers true at once (the writer logs a
+  // failure). FlushAndWait waits for the disk either way and answers whether the write
+  // succeeded (the quit path, tests).
   bool Flush();
+  bool FlushAndWait();
   // Flushes through `writer` from now on (nullptr: write at once again). The writer must
   // outlive the store's use of it.
   void WriteThrough(BackgroundWriter* writer) { writer_ = writer; }
+  // The file and its text when a value changed since the last flush, counted as flushed:
+  // for a caller that writes the file itself together with another (the record's save).
+  std::optional<FileContent> TakeUnflushed();
 
   const std::filesystem::path& File() const { return file_; }
   // Whether a value changed since the last Open or successful Flush.

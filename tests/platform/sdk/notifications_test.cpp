@@ -10,6 +10,7 @@
 
 #include "platform/log/log.h"
 #include "platform/sdk/desktop_reminders.h"
+#include "platform/storage/background_writer.h"
 #include "platform/storage/files.h"
 #include "platform/storage/folders.h"
 #include "support/scratch_folder.h"
@@ -43,6 +44,7 @@ class NotificationsTest : public testing::Test {
   }
   std::vector<nlohmann::json> Lines() {
     std::vector<nlohmann::json> lines;
+    kx::storage::PlayerFilesWriter().Drain();  // the record is written in the background
     std::ifstream file(folder_.Path() / "notifications.jsonl");
     for (std::string line; std::getline(file, line);) lines.push_back(nlohmann::json::parse(line));
     return lines;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -122,6 +123,58 @@ TEST_F(FilesTest, KeepAsideOfAMissingFileAnswersNothingWithAnError) {
   EXPECT_EQ(KeepAside(folder_ / "absent.txt", ".bad-X"), std::nullopt);
   ASSERT_EQ(log_.Texts(log::Level::Error).size(), 1u);
   EXPECT_TRUE(log_.HasPiece("absent.txt"));
+}
+
+// What stands in the target's place and is not a regular file is never renamed over: the
+// write fails, the thing stays as it was, and no temporary is left.
+TEST_F(FilesTest, AtomicWriteRefusesToReplaceWhatIsNotARegularFile) {
+  WriteFile(folder_ / "elsewhere.txt", "kept");
+  const struct {
+    const char* name;
+    void (*make)(const fs::path& at, const fs::path& folder);
+  } cases[] = {
+      {"symlink", [](const fs::path& at,
+                     const fs::path& folder) { fs::create_symlink(folder / "elsewhere.txt", at); }},
+      {"fifo",
+       [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+      {"dangling", [](const fs::path& at,
+                      const fs::path& folder) { fs::create_symlink(folder / "nothing-here", at); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path target = folder_ / (std::string("report-") + c.name + ".json");
+    c.make(target, folder_.Path());
+    const fs::file_type before = fs::symlink_status(target).type();
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(target, "{}", &error));
+    EXPECT_NE(error.find("is not a regular file"), std::string::npos) << error;
+    EXPECT_EQ(fs::symlink_status(target).type(), before);
+  }
+  EXPECT_EQ(ReadWholeFile(folder_ / "elsewhere.txt"), "kept");
+  for (const std::string& name : folder_.Names())
+    EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+}
+
+// A process that is gone: a child that exited and was reaped.
+pid_t GonePid() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+TEST_F(FilesTest, TheStartUpSweepRemovesTemporariesOfGoneWritersOnly) {
+  const std::string gone = std::to_string(GonePid());
+  const std::string alive = std::to_string(::getpid());
+  for (const std::string& name :
+       {"notifications.jsonl.tmp-" + gone + "-0", "device_id.tmp-" + gone + "-12",
+        "settings.json.tmp-" + alive + "-3", std::string("notes.tmp-backup"),
+        std::string("PlayerData.txt")})
+    WriteFile(folder_ / name, "x");
+  EXPECT_EQ(RemoveLeftoverTemporariesIn(folder_.Path()), 2);
+  EXPECT_THAT(folder_.Names(), UnorderedElementsAre("settings.json.tmp-" + alive + "-3",
+                                                    "notes.tmp-backup", "PlayerData.txt"));
 }
 
 TEST(BadFileSuffixTest, NamesTheUtcSecond) {

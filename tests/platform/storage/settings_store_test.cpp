@@ -39,7 +39,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveAFlushAndKeepTheirTypes) {
     store.SetFloat("tiny", -2.5e-7f);
     store.SetString("Daily", "46378.5");
     store.SetString("quoted", "say \"hi\"\n\xe2\x82\xac");
-    ASSERT_TRUE(store.Flush());
+    ASSERT_TRUE(store.FlushAndWait());
   }
   const SettingsStore store(File());
   EXPECT_EQ(store.GetInt("BGM"), 1);
@@ -58,7 +58,7 @@ TEST_F(SettingsStoreTest, TheFileCarriesItsVersionAndTypedValues) {
   store.SetInt("i", 2);
   store.SetFloat("f", 2.0f);
   store.SetString("s", "2");
-  ASSERT_TRUE(store.Flush());
+  ASSERT_TRUE(store.FlushAndWait());
 
   const auto document = nlohmann::json::parse(*ReadWholeFile(File()));
   EXPECT_EQ(document.at("version"), 1);
@@ -97,18 +97,18 @@ TEST_F(SettingsStoreTest, DeletionsReachTheFileOnFlush) {
     SettingsStore store(File());
     store.SetInt("keep", 1);
     store.SetInt("drop", 2);
-    ASSERT_TRUE(store.Flush());
+    ASSERT_TRUE(store.FlushAndWait());
     store.DeleteKey("drop");
     store.DeleteKey("never-there");
     EXPECT_FALSE(store.HasKey("drop"));
     EXPECT_TRUE(store.HasKey("keep"));
-    ASSERT_TRUE(store.Flush());
+    ASSERT_TRUE(store.FlushAndWait());
   }
   SettingsStore store(File());
   EXPECT_TRUE(store.HasKey("keep"));
   EXPECT_FALSE(store.HasKey("drop"));
   store.DeleteAll();
-  ASSERT_TRUE(store.Flush());
+  ASSERT_TRUE(store.FlushAndWait());
   EXPECT_FALSE(SettingsStore(File()).HasKey("keep"));
 }
 
@@ -126,7 +126,7 @@ TEST_F(SettingsStoreTest, ANonFiniteFloatIsRefusedAndTheFileStaysReadable) {
   EXPECT_EQ(log_.Texts(log::Level::Error).size(), 2u);
   EXPECT_EQ(store.GetFloat("volume"), 0.5f);
   EXPECT_FALSE(store.HasKey("nan"));
-  ASSERT_TRUE(store.Flush());
+  ASSERT_TRUE(store.FlushAndWait());
   log_.Clear();
   EXPECT_EQ(SettingsStore(File()).GetFloat("volume"), 0.5f);
   EXPECT_TRUE(log_.Lines().empty());
@@ -136,7 +136,7 @@ TEST_F(SettingsStoreTest, AFailedFlushAnswersFalseWithOneErrorLine) {
   std::ofstream(folder_ / "blocker") << "a file where the folder should be";
   SettingsStore store(folder_ / "blocker" / "settings.json");
   store.SetInt("k", 1);
-  EXPECT_FALSE(store.Flush());
+  EXPECT_FALSE(store.FlushAndWait());
   ASSERT_EQ(log_.Texts(log::Level::Error).size(), 1u);
   EXPECT_TRUE(log_.HasPiece("blocker"));
   EXPECT_EQ(store.GetInt("k"), 1) << "the values stay in memory for a later flush";
@@ -145,7 +145,7 @@ TEST_F(SettingsStoreTest, AFailedFlushAnswersFalseWithOneErrorLine) {
 TEST_F(SettingsStoreTest, AStoreNeverOpenedFlushesNowhere) {
   SettingsStore store;
   store.SetInt("k", 1);
-  EXPECT_TRUE(store.Flush());
+  EXPECT_TRUE(store.FlushAndWait());
   EXPECT_TRUE(store.File().empty());
 }
 
@@ -171,7 +171,7 @@ TEST_P(UnusableSettingsFileTest, IsKeptAsideAndTheStoreStartsEmpty) {
 
   // The store goes on working, and a flush leaves the kept file alone.
   store.SetInt("BGM", 0);
-  ASSERT_TRUE(store.Flush());
+  ASSERT_TRUE(store.FlushAndWait());
   EXPECT_EQ(ReadWholeFile(folder_ / *names.begin()), bytes);
   EXPECT_EQ(SettingsStore(File()).GetInt("BGM", -1), 0);
 }
@@ -204,7 +204,7 @@ TEST(RunSettingsTest, FollowTheDataFolderWhenReopened) {
     ReopenSettings();
     EXPECT_EQ(Settings().File(), data.Folder() / "settings.json");
     Settings().SetInt("SFX", 0);
-    ASSERT_TRUE(Settings().Flush());
+    ASSERT_TRUE(Settings().FlushAndWait());
 
     test::ScratchFolder other;
     SetDataFolder(other.Path());
