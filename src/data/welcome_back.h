@@ -5,7 +5,7 @@
 // authored share, for the seconds away but at most an authored cap. The rules are authored in
 // "welcome_back.json" (assets/) with the other economy values:
 //
-//   {"minSecondsAway": 300, "share": 0.2, "capSeconds": 7200}
+//   {"minSecondsAway": 300, "share": 0.05, "capSeconds": 7200}
 //
 // features/welcome_back.h offers it to the player once per absence.
 #pragma once
@@ -22,7 +22,7 @@ class Configuration;
 
 struct WelcomeBackRules {
   double minSecondsAway = 300.0;  // seconds; a shorter absence offers nothing
-  double share = 0.2;             // of what the wallet threw while away, 0 to 1
+  double share = 0.05;            // of what the wallet threw while away, 0 to 1
   double capSeconds = 7200.0;     // seconds; a longer absence pays this long
 };
 KX_JSON_RECORD(WelcomeBackRules, minSecondsAway, share, capSeconds)

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "app/daily_report.h"
 #include "app/play_observer.h"
 #include "app/run_clock.h"
 #include "app/session.h"
@@ -240,7 +241,17 @@ void PlayerGame::openVisit() {
 void PlayerGame::closeVisit() {
   State& s = *state_;
   s.session->Quit();
-  AddUpReports(s.botTotals, s.bot->Report());
+  nlohmann::ordered_json visitReport = s.bot->Report();
+  // What coming back paid this visit, in whole cash so the visits add up.
+  const nlohmann::ordered_json welcome = app::WelcomeBackJson(s.session->engine());
+  const auto whole = [](const nlohmann::ordered_json& v) {
+    return static_cast<std::int64_t>(std::llround(v.get<double>()));
+  };
+  visitReport["welcomeBack"] = {{"offers", welcome["cashOffered"].get<double>() > 0.0 ? 1 : 0},
+                                {"cashOffered", whole(welcome["cashOffered"])},
+                                {"cashCollected", whole(welcome["cashCollected"])},
+                                {"doubled", welcome["doubled"].get<bool>() ? 1 : 0}};
+  AddUpReports(s.botTotals, visitReport);
   s.bot.reset();
   s.session.reset();
   app::StopRunClock(s.options);

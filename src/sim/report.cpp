@@ -187,7 +187,7 @@ Json Summarise(const std::vector<PlayerResult>& players, const ReportInput& inpu
   Json groups = Json::array();
   for (const Group& group : GroupPlayers(players)) {
     std::vector<double> earned, wallet, milestone, bought, adverts, deadMinutes, longestGap, packs,
-        spent, days, unbought, longestUnbought;
+        spent, days, unbought, longestUnbought, welcomeShare;
     int waitedTooLong = 0;
     double played = 0.0;
     Json seeds = Json::array();
@@ -209,6 +209,11 @@ Json Summarise(const std::vector<PlayerResult>& players, const ReportInput& inpu
       unbought.push_back(UnboughtMinutes(*player, minutes));
       longestUnbought.push_back(LongestUnbought(*player));
       if (longestUnbought.back() > kWaitTooLongMinutes) ++waitedTooLong;
+      // The share of lifetime cash that coming back paid (per cent).
+      const double welcome = player->bot.contains("welcomeBack")
+                                 ? player->bot["welcomeBack"].value("cashCollected", 0.0)
+                                 : 0.0;
+      welcomeShare.push_back(last.earned > 0.0 ? 100.0 * welcome / last.earned : 0.0);
     }
     Json atHour = Json::object();
     // The last sample comes a little before the end of play: an hour counts from a minute short.
@@ -232,6 +237,7 @@ Json Summarise(const std::vector<PlayerResult>& players, const ReportInput& inpu
                       {"spent", QuantilesJson(spent)},
                       {"calendarDays", QuantilesJson(days)},
                       {"advertsPerHour", QuantilesJson(adverts)},
+                      {"welcomeBackSharePercent", QuantilesJson(welcomeShare)},
                       {"deadMinutes", QuantilesJson(deadMinutes)},
                       {"unboughtMinutes", QuantilesJson(unbought)},
                       {"longestUnboughtMinutes", QuantilesJson(longestUnbought)},

@@ -156,6 +156,7 @@ std::string HtmlPage(const Json& summary, const std::vector<Plot>& plots) {
       {"money spent in the shop ($)", "spent", count},
       {"calendar days", "calendarDays", count},
       {"rewarded adverts per hour", "advertsPerHour", count},
+      {"share of lifetime cash paid on coming back (%)", "welcomeBackSharePercent", count},
       {"dead time: nothing affordable", "deadMinutes", minutes},
       {"waiting: an upgrade affordable, not bought", "unboughtMinutes", minutes},
       {"longest wait with an upgrade affordable", "longestUnboughtMinutes", minutes},
