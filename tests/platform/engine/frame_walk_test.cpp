@@ -86,8 +86,8 @@ TEST(FrameWalks, ALongRunOfSleepingComponentsIsPassedOverAndOneWokenLaterInTheWa
   Ticker& late = engine.CreateObject("late").AddComponent<Ticker>(calls, "late");
   for (int i = 0; i < 13; ++i)
     sleepers.push_back(&engine.CreateObject("s").AddComponent<Ticker>(calls, "s"));
-  Ticker& last = engine.CreateObject("last").AddComponent<Ticker>(calls, "last");
-  engine.Step(0.0f);  // every one started
+  engine.CreateObject("last").AddComponent<Ticker>(calls, "last");  // stays awake, after them all
+  engine.Step(0.0f);                                                // every one started
   for (Ticker* s : sleepers) s->SetEnabled(false);
   late.SetEnabled(false);
   calls.clear();
