@@ -199,6 +199,8 @@ check('on a phone, taps sort notes and cash rises; the tab bar and a dialog work
       await new Promise((r) => setTimeout(r, 400));
     }
     await waitProbe(page, (p) => p.cash > start.cash, 'the cash to rise after taps on notes');
+    // Kept for a look: the floor on a phone's screen, as the README shows it.
+    await page.screenshot({path: path.join(OUT, 'phone.png')});
 
     const tabs = (await probe(page)).tabs;
     for (const tab of ['upgrade', 'ranking', 'home']) {
