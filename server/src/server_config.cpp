@@ -472,8 +472,9 @@ std::optional<ServerConfig> LoadServerConfig(const ConfigSources& sources, std::
   if (!j) return std::nullopt;
   if (!CheckKeys(*j, error)) return std::nullopt;
   for (const auto& [key, value] : sources.flags) {
+    const std::string& name = key;  // a lambda may not capture a structured binding (clang 14)
     const auto known = std::find_if(std::begin(kSettings), std::end(kSettings),
-                                    [&](const Setting& s) { return key == s.key; });
+                                    [&](const Setting& s) { return name == s.key; });
     if (known == std::end(kSettings)) {
       Fail(error, "unknown setting \"" + key + "\" given as a flag");
       return std::nullopt;
