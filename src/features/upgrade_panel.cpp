@@ -66,8 +66,13 @@ void UpgradeItem::updateUI() {
   SetText(txtRuby, std::to_string(rubyCost));
   Fill(fillProgressRuby, static_cast<float>(player.currentRuby) / static_cast<float>(rubyCost));
 
+  // A slot's row shows its own currency's sign; the cash picture only when none is authored.
+  std::string picture = wallet ? walletSprite : moneySprite;
+  if (const Configuration* config = Configuration::instance(); config && !wallet)
+    if (const std::string& sign = config->GetCurrency(data.dollarType).spSymbol; !sign.empty())
+      picture = sign;
   for (const auto& image : {imgBackground, imgBackground2})
-    if (kx::ui::UIImage* i = image.get()) i->sprite = wallet ? walletSprite : moneySprite;
+    if (kx::ui::UIImage* i = image.get()) i->sprite = picture;
   Show(groupWallet, wallet);
   Show(groupMoneySlot, !wallet);
   if (kx::ui::UIText* code = txtCurrentyCode.get()) code->gameObject().SetActive(!wallet);

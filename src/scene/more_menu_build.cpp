@@ -48,7 +48,7 @@ ui::UIToggle& Switch(Engine& engine, GameObject& row) {
   auto& toggle = object.AddComponent<ui::UIToggle>();
   for (const bool on : {true, false}) {
     GameObject& look = UiFill(engine, object, on ? "On" : "Off");
-    AddPlate(look, art::slice::kPill, on ? ui_look::kAdvertButton : ui_look::kQuietButton);
+    AddPlate(look, art::slice::kTintPill, on ? ui_look::kAdvertButton : ui_look::kQuietButton);
     Outline(AddText(UiFill(engine, look, "Caption"), on ? "ON" : "OFF", 46.0f, ui_look::kLight),
             ui_look::kThinOutline);
   }
