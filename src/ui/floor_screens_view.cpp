@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "floor/kestrix_manager.h"
 #include "ui/gameplay_view.h"
 #include "ui/giftbox_dialog.h"
 #include "ui/noti_dialog.h"
@@ -104,14 +105,29 @@ bool FloorScreensView::OfferCounterBonus(int amount, std::function<void(int)> cl
   }
   // Waits its turn when the dialog is offering something else (a booster the player is
   // watching an advert for): the bonus is offered once that answer is out.
-  dialog->OpenOffer([amount, claimed = std::move(claimed)](RewardDialog& d) {
+  RewardDialog::OfferFill fill = [amount, claimed = std::move(claimed)](RewardDialog& d) {
     d.Setup(RewardDialogType::COUNTER_MACHINE);
     d.SetCounterMachine(amount);
     if (d.doubleButton) d.doubleButton->SetActive(true);
     if (d.claimButton) d.claimButton->SetActive(true);
     d.callback = claimed;
-  });
+  };
+  // The machine counts for some seconds, and the player may open a page or a dialog
+  // meanwhile: the offer then waits for the bare floor instead of opening over them.
+  std::function<bool()> floorInView = KestrixManager::Instance().floorInView;
+  if (!floorInView || floorInView()) {
+    dialog->OpenOffer(std::move(fill));
+    return true;
+  }
+  StartRoutine(offerOnceFloorInView(dialog, std::move(floorInView), std::move(fill)));
   return true;
+}
+
+kx::engine::Routine FloorScreensView::offerOnceFloorInView(
+    kx::engine::Ref<RewardDialog> dialog, std::function<bool()> floorInView,
+    std::function<void(RewardDialog&)> fill) {
+  co_await kx::engine::WaitUntil{std::move(floorInView)};
+  if (RewardDialog* d = dialog.get()) d->OpenOffer(std::move(fill));
 }
 
 }  // namespace Kestrix

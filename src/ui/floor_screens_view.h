@@ -5,10 +5,14 @@
 // scene that has the dialogs serves the floor too. Main thread only.
 #pragma once
 
+#include <functional>
+
 #include "floor/floor_screens.h"
 #include "platform/engine/engine.h"
 
 namespace Kestrix {
+
+class RewardDialog;
 
 class FloorScreensView : public kx::engine::Component, public FloorScreens {
  public:
@@ -31,6 +35,11 @@ class FloorScreensView : public kx::engine::Component, public FloorScreens {
                    std::function<void()> collected) override;
   void ShowNotification(std::string_view title, std::string_view message) override;
   bool OfferCounterBonus(int amount, std::function<void(int)> claimed) override;
+
+ private:
+  kx::engine::Routine offerOnceFloorInView(kx::engine::Ref<RewardDialog> dialog,
+                                           std::function<bool()> floorInView,
+                                           std::function<void(RewardDialog&)> fill);
 };
 
 }  // namespace Kestrix
