@@ -203,6 +203,31 @@ void UpgradePanel::loadData() {
   SetText(txtYourCash, Configuration::formatMoney(player.currentMoney));
 }
 
+void UpgradePanel::OnEnable() {
+  loadData();
+  if (cashListener_ != 0) return;
+  KestrixManager& manager = KestrixManager::Instance();
+  listenedTo_ = &manager;
+  cashListener_ = manager.ledger().Listen([this](const RecordChange& change) {
+    if (change.cash) followCash();
+  });
+}
+
+void UpgradePanel::OnDisable() {
+  // The manager may be gone first when the scene ends: then so is its list of listeners.
+  if (KestrixManager* manager = listenedTo_.get(); manager && cashListener_ != 0)
+    manager->ledger().Unlisten(cashListener_);
+  listenedTo_.reset();
+  cashListener_ = 0;
+}
+
+void UpgradePanel::followCash() {
+  SetText(txtYourCash,
+          Configuration::formatMoney(KestrixManager::Instance().playerData.currentMoney));
+  for (const auto& row : listUpgradeObject)
+    if (UpgradeItem* item = row.get()) item->updateUI();
+}
+
 void UpgradePanel::openNotEnoughCash(float cost,
                                      std::function<void(const std::string&, int)> handler) {
   KestrixManager& manager = KestrixManager::Instance();

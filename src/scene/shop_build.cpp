@@ -266,10 +266,11 @@ void BuildStarterPackOffer(Engine& engine, SceneParts& parts) {
   GameObject& root =
       DialogRoot(engine, parts, "StarterPackDialog", Kestrix::DialogType::StarterPackOffer);
   auto& dialog = root.AddComponent<Kestrix::StarterPackDialog>();
-  GameObject& panel = Panel(engine, root, "Panel", {960.0f, 640.0f});
+  // The card is the shop's own size: narrower, its benefit rows ran under the price button.
+  GameObject& panel = Panel(engine, root, "Panel", {1060.0f, 640.0f});
   UiRibbon(engine, panel, {760.0f, 132.0f}, "SPECIAL OFFER");
-  GameObject& holder = UiBox(engine, panel, "Offer", kCentre, {0.0f, 220.0f}, {900.0f, 10.0f});
-  PackCard(engine, holder, ShopItemType::StarterPack, {0.0f, 0.0f}, {900.0f, 420.0f},
+  GameObject& holder = UiBox(engine, panel, "Offer", kCentre, {0.0f, 220.0f}, {1000.0f, 10.0f});
+  PackCard(engine, holder, ShopItemType::StarterPack, {0.0f, 0.0f}, {1000.0f, 420.0f},
            "STARTER PACK", "ONE TIME", "reward_ruby", true);
   dialog.goCloseButton = &CloseButton(engine, panel).gameObject();
   dialog.BindButtons();

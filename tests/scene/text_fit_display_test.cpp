@@ -15,6 +15,7 @@
 #include "platform/ui/toggle.h"
 #include "scene_display.h"
 #include "store/shop_screens.h"
+#include "store/starter_pack_offer.h"
 #include "ui/gameplay_view.h"
 #include "ui/plus_money.h"
 #include "ui/reward_dialog.h"
@@ -254,6 +255,25 @@ TEST_F(TextFitDisplay, TheShopsTagsKeepClearOfThePackTitles) {
         << Describe(titleBox);
   }
   EXPECT_GE(tagsSeen, 2) << "the ruby packs' tags are on screen";
+}
+
+// The starter pack's offer: the rows of what the pack gives keep clear of its price button.
+TEST_F(TextFitDisplay, TheOffersBenefitRowsKeepClearOfItsPriceButton) {
+  if (!Ready()) return;
+  StartGameAndSeeTheFloor();
+  Kestrix::UIManager::Instance().ShowDialog(true, Kestrix::DialogType::StarterPackOffer);
+  Run(1.0);
+  auto* dialog = Dialog<Kestrix::StarterPackDialog>(Kestrix::DialogType::StarterPackOffer);
+  ASSERT_NE(dialog, nullptr);
+  auto* card = dialog->gameObject().GetComponentInChildren<Vantorgames::IAP::IAPItemObject>();
+  ASSERT_TRUE(card && card->pivot && card->buyButton);
+  const render::FrameImage shown = Draw();
+  Keep(shown, "starter_offer");
+  const PixelBox rows = DrawnBoxOf(shown, *card->pivot);
+  const PixelBox price = DrawnBoxOf(shown, card->buyButton->gameObject());
+  ASSERT_GT(rows.area(), 100);
+  ASSERT_GT(price.area(), 100);
+  EXPECT_FALSE(Crowd(rows, price, 1)) << "rows " << Describe(rows) << " price " << Describe(price);
 }
 
 // The settings' switches read differently on and off: another colour and another word.
