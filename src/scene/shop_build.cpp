@@ -267,12 +267,15 @@ void BuildStarterPackOffer(Engine& engine, SceneParts& parts) {
       DialogRoot(engine, parts, "StarterPackDialog", Kestrix::DialogType::StarterPackOffer);
   auto& dialog = root.AddComponent<Kestrix::StarterPackDialog>();
   // The card is the shop's own size: narrower, its benefit rows ran under the price button.
-  GameObject& panel = Panel(engine, root, "Panel", {1060.0f, 640.0f});
+  GameObject& panel = Panel(engine, root, "Panel", {1040.0f, 640.0f});
   UiRibbon(engine, panel, {760.0f, 132.0f}, "SPECIAL OFFER");
   GameObject& holder = UiBox(engine, panel, "Offer", kCentre, {0.0f, 220.0f}, {1000.0f, 10.0f});
   PackCard(engine, holder, ShopItemType::StarterPack, {0.0f, 0.0f}, {1000.0f, 420.0f},
            "STARTER PACK", "ONE TIME", "reward_ruby", true);
-  dialog.goCloseButton = &CloseButton(engine, panel).gameObject();
+  // Inset a little more than on the other panels: this one is nearly as wide as the screen.
+  ui::UIButton& close = CloseButton(engine, panel);
+  close.gameObject().GetComponent<ui::UIRect>()->anchoredPosition = {-52.0f, -30.0f};
+  dialog.goCloseButton = &close.gameObject();
   dialog.BindButtons();
 }
 

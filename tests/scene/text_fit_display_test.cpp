@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "features/more_button.h"
 #include "features/tab_controller.h"
 #include "features/upgrade_panel.h"
 #include "floor/slot.h"
@@ -274,6 +275,36 @@ TEST_F(TextFitDisplay, TheOffersBenefitRowsKeepClearOfItsPriceButton) {
   ASSERT_GT(rows.area(), 100);
   ASSERT_GT(price.area(), 100);
   EXPECT_FALSE(Crowd(rows, price, 1)) << "rows " << Describe(rows) << " price " << Describe(price);
+  // Its close button, near the screen's edge, is drawn whole.
+  const PixelBox close = DrawnBoxOf(shown, *dialog->goCloseButton);
+  ASSERT_GT(close.area(), 20);
+  EXPECT_LE(close.x1, kWidth - 1) << "the close button is cut at the edge " << Describe(close);
+}
+
+// The more menu unfolded: each entry's caption keeps clear of its neighbours'.
+TEST_F(TextFitDisplay, TheMoreMenusCaptionsKeepClearOfEachOther) {
+  if (!Ready()) return;
+  StartGameAndSeeTheFloor();
+  auto& more = *engine.FindObjectOfType<Kestrix::MoreButton>();
+  more.OnPressSettings();
+  Run(1.0);
+  ASSERT_TRUE(more._isShow);
+  const render::FrameImage shown = Draw();
+  Keep(shown, "more_menu");
+  std::vector<PixelBox> captions;
+  for (const ui::UIButton* entry : {more.spinButton.get(), more.dailyLoginButton.get(),
+                                    more.missionButton.get(), more.settingsButton.get()}) {
+    GameObject* label = entry->gameObject().FindChild("Label");
+    ASSERT_NE(label, nullptr);
+    captions.push_back(DrawnBoxOf(shown, *label));
+    ASSERT_GT(captions.back().area(), 10);
+  }
+  // Neighbours read as two words: a gap of a few letters' width between them.
+  const int gap = kWidth / 45;
+  for (std::size_t i = 1; i < captions.size(); ++i) {
+    EXPECT_FALSE(Crowd(captions[i - 1], captions[i], gap))
+        << Describe(captions[i - 1]) << " and " << Describe(captions[i]);
+  }
 }
 
 // The settings' switches read differently on and off: another colour and another word.
