@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "floor/kestrix_manager.h"
 #include "ui/gameplay_view.h"
 #include "ui/giftbox_dialog.h"
 #include "ui/noti_dialog.h"
@@ -112,21 +111,19 @@ bool FloorScreensView::OfferCounterBonus(int amount, std::function<void(int)> cl
     if (d.claimButton) d.claimButton->SetActive(true);
     d.callback = claimed;
   };
-  // The machine counts for some seconds, and the player may open a page or a dialog
-  // meanwhile: the offer then waits for the bare floor instead of opening over them.
-  std::function<bool()> floorInView = KestrixManager::Instance().floorInView;
-  if (!floorInView || floorInView()) {
+  // The machine counts for some seconds, and the player may open a page meanwhile: the offer
+  // then waits for the floor instead of opening over it.
+  if (!floorCovered || !floorCovered()) {
     dialog->OpenOffer(std::move(fill));
     return true;
   }
-  StartRoutine(offerOnceFloorInView(dialog, std::move(floorInView), std::move(fill)));
+  StartRoutine(offerOnceFloorUncovered(dialog, std::move(fill)));
   return true;
 }
 
-kx::engine::Routine FloorScreensView::offerOnceFloorInView(
-    kx::engine::Ref<RewardDialog> dialog, std::function<bool()> floorInView,
-    std::function<void(RewardDialog&)> fill) {
-  co_await kx::engine::WaitUntil{std::move(floorInView)};
+kx::engine::Routine FloorScreensView::offerOnceFloorUncovered(
+    kx::engine::Ref<RewardDialog> dialog, std::function<void(RewardDialog&)> fill) {
+  co_await kx::engine::WaitUntil{[this] { return !floorCovered || !floorCovered(); }};
   if (RewardDialog* d = dialog.get()) d->OpenOffer(std::move(fill));
 }
 

@@ -16,6 +16,10 @@ class RewardDialog;
 
 class FloorScreensView : public kx::engine::Component, public FloorScreens {
  public:
+  // Whether a page or an advert covers the floor (set by the scene; unset: never). The
+  // counter machine's offer waits while it answers true.
+  std::function<bool()> floorCovered;
+
   void InitUI(GamePlayView* hud) override;
   void UpdateStatus(GamePlayView* hud, const PlayerData& player) override;
   void UpdateMoneySlider(GamePlayView* hud, float fraction, float needed) override;
@@ -37,9 +41,8 @@ class FloorScreensView : public kx::engine::Component, public FloorScreens {
   bool OfferCounterBonus(int amount, std::function<void(int)> claimed) override;
 
  private:
-  kx::engine::Routine offerOnceFloorInView(kx::engine::Ref<RewardDialog> dialog,
-                                           std::function<bool()> floorInView,
-                                           std::function<void(RewardDialog&)> fill);
+  kx::engine::Routine offerOnceFloorUncovered(kx::engine::Ref<RewardDialog> dialog,
+                                              std::function<void(RewardDialog&)> fill);
 };
 
 }  // namespace Kestrix
