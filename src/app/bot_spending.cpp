@@ -9,7 +9,6 @@
 #include "features/badges.h"
 #include "features/tab_controller.h"
 #include "features/upgrade_panel.h"
-#include "floor/counter_machine.h"
 #include "floor/kestrix_manager.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect.h"
@@ -211,13 +210,10 @@ std::optional<engine::Vec2> BotSpending::onShopTab(engine::Engine& engine, ui::H
 std::optional<engine::Vec2> BotSpending::Next(engine::Engine& engine,
                                               Kestrix::KestrixManager& manager,
                                               ui::HitTester& tester, double now) {
-  if (!manager.IsRecordLoaded() || !findScene(engine)) return std::nullopt;
+  if (!manager.IsRecordLoaded() || manager.CurrentState != Kestrix::GameState::GAMEPLAY)
+    return std::nullopt;
+  if (!findScene(engine)) return std::nullopt;
   const TabType tab = tabs_->currentTabType;
-  // The counter machine's offer waits for the floor while a page is open: go back to it.
-  if (manager.CurrentState != Kestrix::GameState::GAMEPLAY)
-    return tab != TabType::HOME && manager.machine && manager.machine->gameObject().activeSelf()
-               ? goHome(engine, tester)
-               : std::nullopt;
   if (errand_ == Errand::Upgrade && tab == TabType::UPGRADE)
     return onUpgradeTab(engine, manager, tester);
   dragsThisErrand_ = 0;

@@ -24,7 +24,6 @@
 #include "scene/scene_build.h"
 #include "scene/scene_look.h"
 #include "scene/scene_widgets.h"
-#include "ui/floor_screens_view.h"
 #include "ui/ui_manager.h"
 
 namespace kx::scene {
@@ -232,21 +231,15 @@ void BuildCounterMachine(Engine& engine, SceneParts& parts) {
   object.SetActive(false);
   parts.manager->machine = &machine;
   // The machine takes the screen only over the bare floor: never over a dialog, a page, the
-  // unfolded more menu or an advert. Its offer, once it has counted, waits while a page or an
-  // advert covers the floor (the player may open a tab while it counts). A dialog that opened
-  // by itself meanwhile (the day's calendar) is answered first anyway: the offer queues
-  // behind it as dialogs do.
-  const auto pageOrAdvert = [] {
-    return sdk::Ads().Overlay() ||
-           CustomUtils::TabController::Instance().currentTabType != CustomUtils::TabType::HOME;
-  };
-  parts.manager->floorInView = [&engine, pageOrAdvert] {
-    if (pageOrAdvert() || Kestrix::UIManager::Instance().AnyDialogShown()) return false;
+  // unfolded more menu or an advert.
+  parts.manager->floorInView = [&engine] {
+    if (sdk::Ads().Overlay()) return false;
+    if (Kestrix::UIManager::Instance().AnyDialogShown()) return false;
+    if (CustomUtils::TabController::Instance().currentTabType != CustomUtils::TabType::HOME)
+      return false;
     const auto* more = engine.FindObjectOfType<Kestrix::MoreButton>();
     return !more || !more->_isShow;
   };
-  if (auto* screens = engine.FindObjectOfType<Kestrix::FloorScreensView>(true))
-    screens->floorCovered = pageOrAdvert;
 }
 
 }  // namespace kx::scene

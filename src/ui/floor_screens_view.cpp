@@ -104,27 +104,14 @@ bool FloorScreensView::OfferCounterBonus(int amount, std::function<void(int)> cl
   }
   // Waits its turn when the dialog is offering something else (a booster the player is
   // watching an advert for): the bonus is offered once that answer is out.
-  RewardDialog::OfferFill fill = [amount, claimed = std::move(claimed)](RewardDialog& d) {
+  dialog->OpenOffer([amount, claimed = std::move(claimed)](RewardDialog& d) {
     d.Setup(RewardDialogType::COUNTER_MACHINE);
     d.SetCounterMachine(amount);
     if (d.doubleButton) d.doubleButton->SetActive(true);
     if (d.claimButton) d.claimButton->SetActive(true);
     d.callback = claimed;
-  };
-  // The machine counts for some seconds, and the player may open a page meanwhile: the offer
-  // then waits for the floor instead of opening over it.
-  if (!floorCovered || !floorCovered()) {
-    dialog->OpenOffer(std::move(fill));
-    return true;
-  }
-  StartRoutine(offerOnceFloorUncovered(dialog, std::move(fill)));
+  });
   return true;
-}
-
-kx::engine::Routine FloorScreensView::offerOnceFloorUncovered(
-    kx::engine::Ref<RewardDialog> dialog, std::function<void(RewardDialog&)> fill) {
-  co_await kx::engine::WaitUntil{[this] { return !floorCovered || !floorCovered(); }};
-  if (RewardDialog* d = dialog.get()) d->OpenOffer(std::move(fill));
 }
 
 }  // namespace Kestrix

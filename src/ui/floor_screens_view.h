@@ -5,21 +5,13 @@
 // scene that has the dialogs serves the floor too. Main thread only.
 #pragma once
 
-#include <functional>
-
 #include "floor/floor_screens.h"
 #include "platform/engine/engine.h"
 
 namespace Kestrix {
 
-class RewardDialog;
-
 class FloorScreensView : public kx::engine::Component, public FloorScreens {
  public:
-  // Whether a page or an advert covers the floor (set by the scene; unset: never). The
-  // counter machine's offer waits while it answers true.
-  std::function<bool()> floorCovered;
-
   void InitUI(GamePlayView* hud) override;
   void UpdateStatus(GamePlayView* hud, const PlayerData& player) override;
   void UpdateMoneySlider(GamePlayView* hud, float fraction, float needed) override;
@@ -39,10 +31,6 @@ class FloorScreensView : public kx::engine::Component, public FloorScreens {
                    std::function<void()> collected) override;
   void ShowNotification(std::string_view title, std::string_view message) override;
   bool OfferCounterBonus(int amount, std::function<void(int)> claimed) override;
-
- private:
-  kx::engine::Routine offerOnceFloorUncovered(kx::engine::Ref<RewardDialog> dialog,
-                                              std::function<void(RewardDialog&)> fill);
 };
 
 }  // namespace Kestrix

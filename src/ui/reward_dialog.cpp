@@ -106,11 +106,9 @@ void RewardDialog::PressClaimButton() {
   sound::Tap();
   onRewardEffect(offerOnScreen(), _rewardNum);
   // The completion comes at once when no interstitial is shown (no-ads, none loaded). A player
-  // who paid to remove adverts is not shown the pack offer after a claim, and no one is shown
-  // it after every claim: once a visit.
+  // who paid to remove adverts is not shown the pack offer after every claim either.
   Adverts* ads = FindAdverts(engine());
-  const bool offerPack = (!ads || !ads->AdvertsRemoved()) && !packOfferedThisVisit_;
-  packOfferedThisVisit_ = packOfferedThisVisit_ || offerPack;
+  const bool offerPack = !ads || !ads->AdvertsRemoved();
   auto offerStarterPack = [offerPack] {
     if (offerPack) UIManager::Instance().ShowDialog(true, DialogType::StarterPackOffer);
   };

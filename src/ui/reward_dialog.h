@@ -145,7 +145,6 @@ class RewardDialog : public Dialog {
 
   GameObjectRef rewardItem_;
   std::deque<OfferFill> waitingOffers_;
-  bool packOfferedThisVisit_ = false;  // the starter pack offered after a plain claim
   bool nextOfferScheduled_ = false;
   ButtonBinding doubleBinding_, claimBinding_, claimAdsBinding_, noThanksBinding_;
 };

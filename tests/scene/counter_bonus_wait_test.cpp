@@ -85,23 +85,6 @@ TEST_F(CounterBonusWait, ABatchFilledUnderADialogOrAPageWaitsForTheFloor) {
   }
 }
 
-// A page opened while the machine counts: its offer waits under the page, not over it, and
-// opens once the player is back on the floor.
-TEST_F(CounterBonusWait, APageOpenedWhileTheMachineCountsKeepsTheOfferForTheFloor) {
-  auto& reward = *ui().GetDialogComponent<Kestrix::RewardDialog>(DialogType::Reward);
-  auto& tabs = CustomUtils::TabController::Instance();
-  manager().ShowCounterMachine({DollarType::USD, 1});
-  Run(kFrame);
-  ASSERT_TRUE(Running());
-  tabs.onTabButtonSelected(CustomUtils::TabType::UPGRADE);
-  Run(10.0);
-  EXPECT_FALSE(reward.IsShown()) << "the offer opened over the upgrade page";
-  tabs.onTabButtonSelected(CustomUtils::TabType::HOME);
-  Run(1.0);
-  EXPECT_TRUE(reward.IsShown()) << "back on the floor";
-  ClaimRun();
-}
-
 TEST_F(CounterBonusWait, KindsThatWaitComeOneRunAtATime) {
   ui().ShowDialog(true, DialogType::Settings);
   manager().ShowCounterMachine({DollarType::USD, 1});

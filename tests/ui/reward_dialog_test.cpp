@@ -165,21 +165,6 @@ TEST_F(RewardDialogTest, PlainClaimWaitsForAShownInterstitialBeforeTheStarterPac
   EXPECT_TRUE(starterPack->activeSelf());
 }
 
-// The pack is offered after the first plain claim of a visit, not after every one.
-TEST_F(RewardDialogTest, TheStarterPackIsOfferedAfterOnePlainClaimAVisit) {
-  Offer(RewardDialogType::CASH, 300);
-  ASSERT_TRUE(ClickOn(dialog->claimButton.get()));
-  EXPECT_TRUE(starterPack->activeSelf());
-  Kestrix::UIManager::Instance().ShowDialog(false, DialogType::StarterPackOffer);
-  Run(1.5);
-  ASSERT_FALSE(starterPack->activeSelf());
-  Offer(RewardDialogType::CASH, 200);
-  ASSERT_TRUE(ClickOn(dialog->claimButton.get()));
-  Run(1.5);
-  EXPECT_EQ(answers, (std::vector<int>{300, 200}));
-  EXPECT_FALSE(starterPack->activeSelf());
-}
-
 TEST_F(RewardDialogTest, DoublingWithAWatchedAdvertAnswersTwiceTheAmount) {
   ads->rewardedLoaded = true;
   Offer(RewardDialogType::COUNTER_MACHINE, 300);
