@@ -8,6 +8,7 @@
 
 #include <zlib.h>
 
+#include "platform/context/game_context.h"
 #include "platform/log/log.h"
 #include "platform/render/pixel_index.h"
 
@@ -77,11 +78,12 @@ PictureBook::~PictureBook() {
 void PictureBook::PaintInBackground(std::function<void(PictureBook&)> paint) {
   WaitForPainting();
   painted_ = std::make_unique<PictureBook>();
-  job_ = std::async(std::launch::async,
-                    [paint = std::move(paint), into = painted_.get(), pack = packPainted] {
-                      paint(*into);
-                      if (pack) into->Pack();
-                    });
+  job_ = std::async(std::launch::async, [paint = std::move(paint), into = painted_.get(),
+                                         pack = packPainted, game = context::CurrentOrNull()] {
+    const context::Scope scope(game);  // the painter reads its game's assets
+    paint(*into);
+    if (pack) into->Pack();
+  });
 }
 
 void PictureBook::WaitForPainting() {

@@ -67,7 +67,9 @@ class BackgroundWriter {
   // Blocks until the submission `ticket` of `file` is written or superseded by a newer one
   // that is; answers whether that write succeeded.
   bool Wait(const std::filesystem::path& file, Ticket ticket);
-  // Blocks until nothing is pending.
+  // Blocks until everything submitted before the call is written (or superseded by a newer
+  // content that is). Later submissions (another game's, on another thread) are not waited
+  // for, so a game quitting beside busy ones is not held up by their saves.
   void Drain();
   // The newest content submitted for `file` that is not on disk yet, if any (a reader that
   // must see its own writes asks here before it reads the disk).
@@ -104,7 +106,8 @@ class BackgroundWriter {
   std::filesystem::path openJournal_;
   std::vector<FileContent> openContents_;
   bool writing_ = false;
-  std::vector<FileContent> inFlight_;  // the job being written, while it is
+  Ticket inFlightTicket_ = 0;  // the job being written, while it is
+  std::vector<FileContent> inFlight_;
   bool stop_ = false;
   Ticket nextTicket_ = 1;
   std::uint64_t writesDone_ = 0;
