@@ -15,12 +15,14 @@
 //   making takes a lock), so a worker the game starts may take its context along (Scope,
 //   device/work_aside.h) and the process's own context serves every thread. What is in a slot
 //   is its module's to guard: most of it is touched by the game's own thread only.
-// - What stays process-wide, and why: the log's console, its echo switches and its captures
-//   (one terminal, one test harness); glyph measuring (one font library, which locks itself);
-//   component type ids and query ids (atomic counters, the same for every engine); the
-//   background writer (one thread, safe to call from any thread, shared by every game: the
-//   disk is one); the quit signal flag (signals reach the process, not a game); the routine
-//   frame pool is per thread (routines run on their engine's thread).
+// - What stays process-wide, and why: the log's console, its echo switches, its repeat cap and
+//   its captures (one terminal, one test harness); the text measure a window installs (glyphs
+//   come from one font library, which locks itself); component type ids, query ids and slot ids
+//   (atomic counters, the same for every engine); the player files' background writer (one
+//   thread, safe to call from any thread, shared by every game: the disk is one; a game's Drain
+//   waits for its own earlier saves only); the quit signal flag (signals reach the process, not
+//   a game); the run report's program start and memory high-water mark (facts of the process).
+//   The routine frame pool is per thread (routines run on their engine's thread).
 #pragma once
 
 #include <array>
