@@ -46,7 +46,11 @@ Engine::Engine(std::shared_ptr<context::GameContext> context) : context_(std::mo
 }
 
 Engine::~Engine() {
-  MakeCurrent();  // the components' destruction hooks are this game's code
+  // The components' destruction hooks are this game's code; whatever was current before comes
+  // back after (nothing, if it was this engine).
+  Engine* const before = t_current == this ? nullptr : t_current;
+  context::GameContext* const beforeContext = before ? context::CurrentOrNull() : nullptr;
+  MakeCurrent();
   inFrame_ = false;
   flushing_ = true;
   for (auto& object : objects_)
@@ -56,8 +60,8 @@ Engine::~Engine() {
   SweepRoutineOrder();
   for (RoutineSlot& slot : slots_)
     if (slot.handle) slot.handle.destroy();
-  t_current = nullptr;
-  context::MakeCurrent(nullptr);
+  t_current = before;
+  context::MakeCurrent(beforeContext);
 }
 
 Engine* Engine::Current() { return t_current; }

@@ -22,8 +22,8 @@
 // static accessors (scene singletons) search on this thread. An engine makes itself and its
 // context current when it is made, when MakeCurrent is called, and at the start of each call
 // that runs game code (Step, the application events, a scene load, its destruction); it stays
-// current afterwards. Destroying an engine leaves no engine (and the process's own context)
-// current on its thread. Two engines interleaved on one thread each see their own state as long
+// current afterwards. Destroying the current engine leaves no engine (and the process's own
+// context) current on its thread; destroying another puts back the one that was current. Two engines interleaved on one thread each see their own state as long
 // as whoever calls game code outside these calls (a session, a test) makes its engine current
 // first. An engine is driven by one thread at a time.
 //
