@@ -48,6 +48,8 @@ std::optional<std::string> PlayAndWrite(const PlayerSpec& spec,
     if (!failure) std::filesystem::rename(temporary, file);
   } catch (const std::exception& e) {
     failure = e.what();
+  } catch (...) {
+    failure = "the game threw something that is not an exception";
   }
   std::error_code ignored;
   std::filesystem::remove_all(spec.dataDir, ignored);  // the player's save and log: done with
