@@ -18,10 +18,10 @@
 // - What stays process-wide, and why: the log's console, its echo switches, its repeat cap and
 //   its captures (one terminal, one test harness); the text measure a window installs (glyphs
 //   come from one font library, which locks itself); component type ids, query ids and slot ids
-//   (atomic counters, the same for every engine); the player files' background writer (one
-//   thread, safe to call from any thread, shared by every game: the disk is one; a game's Drain
-//   waits for its own earlier saves only); the quit signal flag (signals reach the process, not
-//   a game); the run report's program start and memory high-water mark (facts of the process).
+//   (atomic counters, the same for every engine); the quit signal flag (signals reach the
+//   process, not a game); the run report's program start and memory high-water mark (facts of
+//   the process). The player files' background writer is the game's (a writer thread per game,
+//   so games side by side never queue behind one another's disk).
 //   The routine frame pool is per thread (routines run on their engine's thread).
 #pragma once
 

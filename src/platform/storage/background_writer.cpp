@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/context/game_context.h"
 #include "platform/log/log.h"
 #include "platform/storage/files.h"
 
@@ -87,8 +88,9 @@ std::optional<std::vector<FileContent>> ReadJournal(std::string_view text, const
 }
 
 BackgroundWriter& PlayerFilesWriter() {
-  static BackgroundWriter writer;
-  return writer;
+  // The game's (game_context.h): games side by side never queue behind each other's disk, and
+  // a game's writer finishes its writes when its context goes.
+  return context::Current().Get<BackgroundWriter>();
 }
 
 BackgroundWriter::~BackgroundWriter() {

@@ -117,8 +117,9 @@ class BackgroundWriter {
 // The journal of the files the player owns, beside them in the data folder.
 inline constexpr std::string_view kJournalName = "saves.journal";
 
-// The writer of the files the player owns (the record, the settings, the reminders): one for
-// the process, so their writes keep one order.
+// The writer of the files the player owns (the record, the settings, the reminders): one per
+// game (its game context's, platform/context/game_context.h), so a game's writes keep one
+// order and games side by side never wait for each other's disk.
 BackgroundWriter& PlayerFilesWriter();
 
 // The journal's text for `files` (named by their file names) and the reverse; nothing when
