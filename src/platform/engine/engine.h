@@ -23,9 +23,10 @@
 // context current when it is made, when MakeCurrent is called, and at the start of each call
 // that runs game code (Step, the application events, a scene load, its destruction); it stays
 // current afterwards. Destroying the current engine leaves no engine (and the process's own
-// context) current on its thread; destroying another puts back the one that was current. Two engines interleaved on one thread each see their own state as long
-// as whoever calls game code outside these calls (a session, a test) makes its engine current
-// first. An engine is driven by one thread at a time.
+// context) current on its thread; destroying another puts back the one that was current. Two
+// engines interleaved on one thread each see their own state as long as whoever calls game code
+// outside these calls (a session, a test) makes its engine current first. An engine is driven by
+// one thread at a time.
 //
 // The game context holds what would otherwise be the game's process-wide state (data folder,
 // settings store, random stream, clocks, the SDK stand-ins' services, the record module's
