@@ -117,102 +117,77 @@ void AddTick(Buffer& b, double start, float amplitude, double pitchHz) {
 
 // --- effects -----------------------------------------------------------------------------
 
-ClipRef Tap(std::string_view name) {
-  Buffer b = OneShot(name, 0.08);
+void Tap(Buffer& b) {
   b.Add(Hiss(0.0, 0.015, 0.35f, {0.0003, 0.0025, 0.005}, {3000.0, 9000.0}));
   b.Add(Pitch(0.0, 0.07, 1760.0, 0.5f, {0.0008, 0.012, 0.01}));
   b.Add(Pitch(0.0, 0.075, 880.0, 0.35f, {0.001, 0.02, 0.01}));
-  return Finish(b, name, kSoftEffectPeak);
 }
 
 // A banknote flicked through the air: two crisp paper snaps, the second a flutter.
-ClipRef FlipBill(std::string_view name) {
-  Buffer b = OneShot(name, 0.2);
+void FlipBill(Buffer& b) {
   b.Add(Hiss(0.0, 0.08, 0.6f, {0.001, 0.022, 0.005}, {1500.0, 7000.0, 0.0, 4000.0}));
   b.Add(Hiss(0.045, 0.1, 0.35f, {0.003, 0.03, 0.005}, {1200.0, 5000.0}));
   b.Add(Pitch(0.0, 0.06, 240.0, 0.2f, {0.001, 0.02, 0.01}, Wave::Sine, {.glideTo = 160.0}));
-  return Finish(b, name, kSoftEffectPeak);
 }
 
-ClipRef FlipBillFast(std::string_view name) {
-  Buffer b = OneShot(name, 0.12);
+void FlipBillFast(Buffer& b) {
   b.Add(Hiss(0.0, 0.05, 0.6f, {0.0008, 0.012, 0.005}, {2000.0, 8000.0}));
   b.Add(Hiss(0.028, 0.07, 0.3f, {0.002, 0.018, 0.005}, {1800.0, 6500.0}));
-  return Finish(b, name, kSoftEffectPeak);
 }
 
 // A note settling on the floor: a soft papery thud.
-ClipRef Land(std::string_view name) {
-  Buffer b = OneShot(name, 0.18);
+void Land(Buffer& b) {
   b.Add(Hiss(0.0, 0.12, 0.5f, {0.002, 0.035, 0.005}, {250.0, 2200.0}));
   b.Add(Pitch(0.0, 0.12, 170.0, 0.4f, {0.002, 0.04, 0.01}, Wave::Sine, {.glideTo = 110.0}));
-  return Finish(b, name, kSoftEffectPeak);
 }
 
-ClipRef Popup(std::string_view name) {
-  Buffer b = OneShot(name, 0.22);
+void Popup(Buffer& b) {
   b.Add(Pitch(0.0, 0.2, 420.0, 0.5f, {0.006, 0.07, 0.04}, Wave::Soft, {.glideTo = 900.0}));
   b.Add(Chime(0.05, 84, 0.2f, 0.06, 0.15));
-  return Finish(b, name, kSoftEffectPeak);
 }
 
-ClipRef Beep(std::string_view name) {
-  Buffer b = OneShot(name, 0.32);
+void Beep(Buffer& b) {
   for (double start : {0.0, 0.15})
     b.Add(Pitch(start, 0.1, 1320.0, 0.4f, {0.004, 0.0, 0.02}, Wave::Square));
-  return Finish(b, name, kSoftEffectPeak);
 }
 
-ClipRef Gift(std::string_view name) {
-  Buffer b = OneShot(name, 1.1);
+void Gift(Buffer& b) {
   AddChimes(b, 0.0, 0.08, {84, 88, 91, 96}, 0.5f, 0.35, 0.85);  // C major, climbing
   b.Add(Chime(0.32, 91, 0.25f, 0.4, 0.75));
-  return Finish(b, name, kEffectPeak);
 }
 
-ClipRef GoldTime(std::string_view name) {
-  Buffer b = OneShot(name, 1.5);
+void GoldTime(Buffer& b) {
   AddChimes(b, 0.0, 0.05, {81, 85, 88, 93, 97, 100}, 0.4f, 0.3, 0.9);  // A major, two octaves
   // A shimmering chord to hold the glow.
   for (int midi : {93, 97, 100})
     b.Add(Pitch(0.3, 1.15, Note(midi), 0.12f, {0.08, 0.45, 0.2}, Wave::Sine,
                 {.vibratoHz = 6.0, .vibratoDepth = 0.004}));
-  return Finish(b, name, kEffectPeak);
 }
 
 // A coin-bright "ting" for every note collected in gold time.
-ClipRef GoldTimeCollect(std::string_view name) {
-  Buffer b = OneShot(name, 0.35);
+void GoldTimeCollect(Buffer& b) {
   b.Add(Chime(0.0, 95, 0.45f, 0.09, 0.3));
   b.Add(Chime(0.06, 100, 0.5f, 0.12, 0.29));
-  return Finish(b, name, kSoftEffectPeak);
 }
 
-ClipRef UpgradeSlot(std::string_view name) {
-  Buffer b = OneShot(name, 0.95);
+void UpgradeSlot(Buffer& b) {
   b.Add(Pitch(0.0, 0.2, 140.0, 0.45f, {0.002, 0.06, 0.01}, Wave::Sine, {.glideTo = 70.0}));
   b.Add(Hiss(0.0, 0.35, 0.12f, {0.08, 0.12, 0.005}, {400.0, 1500.0, 1500.0, 6000.0}));
   AddChimes(b, 0.06, 0.07, {79, 83, 86, 91}, 0.4f, 0.28, 0.7);  // G major, climbing
-  return Finish(b, name, kEffectPeak);
 }
 
-ClipRef UpgradeUI(std::string_view name) {
-  Buffer b = OneShot(name, 0.55);
+void UpgradeUI(Buffer& b) {
   b.Add(Chime(0.0, 79, 0.45f, 0.18, 0.4));
   b.Add(Chime(0.09, 86, 0.5f, 0.25, 0.45));
-  return Finish(b, name, kEffectPeak);
 }
 
-ClipRef EarnBooster(std::string_view name) {
-  Buffer b = OneShot(name, 0.6);
+void EarnBooster(Buffer& b) {
   AddChimes(b, 0.0, 0.04, {88, 92, 95}, 0.4f, 0.18, 0.45);  // E major
   b.Add(Hiss(0.05, 0.45, 0.06f, {0.05, 0.15, 0.005}, {6000.0, 14000.0}));
-  return Finish(b, name, kSoftEffectPeak);
 }
 
 // Party poppers and a sprinkle of sparkles.
-ClipRef Confetti(std::string_view name) {
-  Buffer b = OneShot(name, 1.25);
+void Confetti(Buffer& b) {
   for (double start : {0.0, 0.06, 0.15, 0.22, 0.31})
     b.Add(Hiss(start, 0.06, 0.5f, {0.0008, 0.012, 0.005}, {500.0, 4500.0}));
   const int pentatonic[] = {84, 86, 88, 91, 93, 96, 98, 100};
@@ -221,46 +196,39 @@ ClipRef Confetti(std::string_view name) {
     const int midi = pentatonic[static_cast<int>(b.Random01() * 8.0) % 8];
     b.Add(Chime(start, midi, 0.18f + 0.1f * static_cast<float>(b.Random01()), 0.12, 0.4));
   }
-  return Finish(b, name, kEffectPeak);
 }
 
 // The robot hand waking: a servo whirring up, then two clicks as it grips.
-ClipRef RobotHand(std::string_view name) {
-  Buffer b = OneShot(name, 0.62);
+void RobotHand(Buffer& b) {
   b.Add(Pitch(0.0, 0.38, 220.0, 0.3f, {0.03, 0.0, 0.08}, Wave::Square,
               {.glideTo = 440.0, .vibratoHz = 30.0, .vibratoDepth = 0.02}));
   b.Add(Pitch(0.0, 0.38, 330.0, 0.12f, {0.03, 0.0, 0.08}, Wave::Sine, {.glideTo = 660.0}));
   AddTick(b, 0.42, 0.5f, 1800.0);
   AddTick(b, 0.5, 0.4f, 2200.0);
-  return Finish(b, name, kSoftEffectPeak);
 }
 
 // The gift box sliding in: a rising whoosh.
-ClipRef Slide(std::string_view name) {
-  Buffer b = OneShot(name, 0.45);
+void Slide(Buffer& b) {
   b.Add(Hiss(0.0, 0.44, 0.5f, {0.16, 0.12, 0.1}, {300.0, 1200.0, 1500.0, 5000.0}));
-  return Finish(b, name, kSoftEffectPeak);
 }
 
 // A gentle "not yet": two falling notes, round rather than harsh.
-ClipRef NotUpgrade(std::string_view name) {
-  Buffer b = OneShot(name, 0.42);
+void NotUpgrade(Buffer& b) {
   b.Add(Pitch(0.0, 0.16, Note(64), 0.5f, {0.005, 0.12, 0.03}, Wave::Triangle));
   b.Add(Pitch(0.15, 0.26, Note(60), 0.5f, {0.005, 0.14, 0.05}, Wave::Triangle,
               {.glideTo = Note(59)}));
-  return Finish(b, name, kSoftEffectPeak);
 }
 
 // The wheel's ratchet: ticks that come fast as the wheel spins up and thin out as it slows.
 // It ends a little before the wheel's four-second turn, when the prize chime takes over.
-ClipRef WheelStart(std::string_view name) {
-  constexpr double kLength = 3.6;
-  Buffer b = OneShot(name, kLength);
+constexpr double kWheelStartSeconds = 3.6;
+
+void WheelStart(Buffer& b) {
   b.Add(Hiss(0.0, 0.7, 0.12f, {0.15, 0.25, 0.1}, {300.0, 1800.0, 0.0, 3000.0}));
   double ticks = 0.0;
   double previous = 0.0;
-  for (double t = 0.0; t < kLength - 0.05; t += 0.001) {
-    const double x = t / kLength;
+  for (double t = 0.0; t < kWheelStartSeconds - 0.05; t += 0.001) {
+    const double x = t / kWheelStartSeconds;
     const double rate = 24.0 * std::min(1.0, t / 0.35) * (1.0 - 0.82 * std::pow(x, 0.8));
     ticks += rate * 0.001;
     if (std::floor(ticks) > std::floor(previous)) {
@@ -270,15 +238,12 @@ ClipRef WheelStart(std::string_view name) {
     previous = ticks;
   }
   b.FadeEdges(0.001, 0.3);
-  return Finish(b, name, kSoftEffectPeak);
 }
 
-ClipRef WheelEnd(std::string_view name) {
-  Buffer b = OneShot(name, 1.2);
+void WheelEnd(Buffer& b) {
   AddTick(b, 0.0, 0.5f, 1500.0);
   AddChimes(b, 0.03, 0.0, {84, 88, 91}, 0.35f, 0.45, 1.0);  // a C major chord
   b.Add(Chime(0.15, 96, 0.4f, 0.5, 1.0));
-  return Finish(b, name, kEffectPeak);
 }
 
 // The counter machine riffling through a stack: a motor hum under fast, uneven paper ticks.
@@ -370,34 +335,39 @@ ClipRef MusicBooster(std::string_view name) {
 
 // --- the bank --------------------------------------------------------------------------
 
+// An effect's layers go into a mono buffer of its length; the bank then fades the buffer's
+// edges and brings it to the effect's peak. A loop or a music bed makes its whole clip itself.
 struct Recipe {
   std::string_view name;
   bool loops;
-  ClipRef (*make)(std::string_view);
+  void (*layers)(Buffer&);             // an effect's
+  double seconds;                      // an effect's length
+  float peak;                          // an effect's peak
+  ClipRef (*whole)(std::string_view);  // a loop's or a music bed's
 };
 
 constexpr std::array<Recipe, 21> kRecipes{{
-    {"MusicGame", true, &MusicGame},
-    {"MusicBooster", true, &MusicBooster},
-    {"tap", false, &Tap},
-    {"beep", false, &Beep},
-    {"confetti", false, &Confetti},
-    {"counterMachine", true, &CounterMachine},
-    {"flipBill", false, &FlipBill},
-    {"flipBillFast", false, &FlipBillFast},
-    {"gift", false, &Gift},
-    {"goldTime", false, &GoldTime},
-    {"goldTimeCollect", false, &GoldTimeCollect},
-    {"notUpgrade", false, &NotUpgrade},
-    {"popup", false, &Popup},
-    {"robotHand", false, &RobotHand},
-    {"slide", false, &Slide},
-    {"upgradeSlot", false, &UpgradeSlot},
-    {"upgradeUI", false, &UpgradeUI},
-    {"earnBooster", false, &EarnBooster},
-    {"land", false, &Land},
-    {"wheelStart", false, &WheelStart},
-    {"wheelEnd", false, &WheelEnd},
+    {"MusicGame", true, nullptr, 0.0, 0.0f, &MusicGame},
+    {"MusicBooster", true, nullptr, 0.0, 0.0f, &MusicBooster},
+    {"tap", false, &Tap, 0.08, kSoftEffectPeak, nullptr},
+    {"beep", false, &Beep, 0.32, kSoftEffectPeak, nullptr},
+    {"confetti", false, &Confetti, 1.25, kEffectPeak, nullptr},
+    {"counterMachine", true, nullptr, 0.0, 0.0f, &CounterMachine},
+    {"flipBill", false, &FlipBill, 0.2, kSoftEffectPeak, nullptr},
+    {"flipBillFast", false, &FlipBillFast, 0.12, kSoftEffectPeak, nullptr},
+    {"gift", false, &Gift, 1.1, kEffectPeak, nullptr},
+    {"goldTime", false, &GoldTime, 1.5, kEffectPeak, nullptr},
+    {"goldTimeCollect", false, &GoldTimeCollect, 0.35, kSoftEffectPeak, nullptr},
+    {"notUpgrade", false, &NotUpgrade, 0.42, kSoftEffectPeak, nullptr},
+    {"popup", false, &Popup, 0.22, kSoftEffectPeak, nullptr},
+    {"robotHand", false, &RobotHand, 0.62, kSoftEffectPeak, nullptr},
+    {"slide", false, &Slide, 0.45, kSoftEffectPeak, nullptr},
+    {"upgradeSlot", false, &UpgradeSlot, 0.95, kEffectPeak, nullptr},
+    {"upgradeUI", false, &UpgradeUI, 0.55, kEffectPeak, nullptr},
+    {"earnBooster", false, &EarnBooster, 0.6, kSoftEffectPeak, nullptr},
+    {"land", false, &Land, 0.18, kSoftEffectPeak, nullptr},
+    {"wheelStart", false, &WheelStart, kWheelStartSeconds, kSoftEffectPeak, nullptr},
+    {"wheelEnd", false, &WheelEnd, 1.2, kEffectPeak, nullptr},
 }};
 
 constexpr std::array<std::string_view, kRecipes.size()> kNames = [] {
@@ -405,6 +375,13 @@ constexpr std::array<std::string_view, kRecipes.size()> kNames = [] {
   for (std::size_t i = 0; i < kRecipes.size(); ++i) names[i] = kRecipes[i].name;
   return names;
 }();
+
+ClipRef Make(const Recipe& recipe) {
+  if (!recipe.layers) return recipe.whole(recipe.name);
+  Buffer b = OneShot(recipe.name, recipe.seconds);
+  recipe.layers(b);
+  return Finish(b, recipe.name, recipe.peak);
+}
 
 const Recipe* FindRecipe(std::string_view name) {
   for (const Recipe& recipe : kRecipes)
@@ -423,14 +400,14 @@ bool SoundBankLoops(std::string_view name) {
 
 ClipRef SynthesizeClip(std::string_view name) {
   const Recipe* recipe = FindRecipe(name);
-  return recipe ? recipe->make(recipe->name) : nullptr;
+  return recipe ? Make(*recipe) : nullptr;
 }
 
 ClipRef MeasureClip(std::string_view name) {
   const Recipe* recipe = FindRecipe(name);
   if (!recipe) return nullptr;
   t_measureOnly = true;
-  ClipRef clip = recipe->make(recipe->name);
+  ClipRef clip = Make(*recipe);
   t_measureOnly = false;
   return clip;
 }
@@ -443,7 +420,7 @@ std::vector<std::int16_t> SynthesizePcm16(std::string_view name) {
 std::vector<ClipRef> SynthesizeSoundBank() {
   std::vector<ClipRef> clips;
   clips.reserve(kRecipes.size());
-  for (const Recipe& recipe : kRecipes) clips.push_back(recipe.make(recipe.name));
+  for (const Recipe& recipe : kRecipes) clips.push_back(Make(recipe));
   return clips;
 }
 
