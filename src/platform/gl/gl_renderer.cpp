@@ -86,13 +86,6 @@ UVMapping MappingOf(MeshKind kind) {
   return {{1.0f, 1.0f}, 0};
 }
 
-// A vertex of a mesh of the game's as the buffer holds it.
-struct CustomVertex {
-  engine::Vec3 position;
-  engine::Vec3 normal;
-  engine::Vec2 uv;
-};
-
 }  // namespace
 
 GlRenderer::GlRenderer(engine::Engine& engine, const GlRendererOptions& options)
@@ -119,22 +112,11 @@ bool GlRenderer::Init(engine::Vec2 drawableSize, std::string& error) {
   meshProgram_ = GlProgram::Build(kMeshVertex, kMeshFragment, error);
   if (!meshProgram_.valid()) return false;
 
+  std::vector<GpuVertex> vertices;
   for (const MeshKind kind : kKinds) {
-    const std::vector<MeshVertex> vertices = ShapeVertices(kind);
-    MeshBuffer& buffer = meshes_[static_cast<std::size_t>(kind)];
-    glGenVertexArrays(1, &buffer.vao);
-    glGenBuffers(1, &buffer.vbo);
-    glBindVertexArray(buffer.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
-                 vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    buffer.count = static_cast<GLsizei>(vertices.size());
+    vertices.clear();
+    for (const MeshVertex& v : ShapeVertices(kind)) vertices.push_back({v.position, v.normal});
+    FillMesh(meshes_[static_cast<std::size_t>(kind)], vertices, {});
   }
   glGenBuffers(1, &instanceVbo_);
   glBindVertexArray(0);
@@ -165,43 +147,49 @@ void GlRenderer::ReleaseMesh(MeshBuffer& buffer) {
   buffer = {};
 }
 
+void GlRenderer::FillMesh(MeshBuffer& buffer, const std::vector<GpuVertex>& vertices,
+                          const std::vector<std::uint32_t>& indices) {
+  glGenVertexArrays(1, &buffer.vao);
+  glGenBuffers(1, &buffer.vbo);
+  glBindVertexArray(buffer.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)),
+               vertices.data(), GL_STATIC_DRAW);
+  const auto attribute = [](GLuint location, GLint size, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                          reinterpret_cast<void*>(offset));
+  };
+  attribute(0, 3, offsetof(GpuVertex, position));
+  attribute(1, 3, offsetof(GpuVertex, normal));
+  attribute(10, 2, offsetof(GpuVertex, uv));
+  buffer.count = static_cast<GLsizei>(vertices.size());
+  if (!indices.empty()) {
+    // The index buffer is part of the vertex array's state.
+    glGenBuffers(1, &buffer.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    buffer.count = static_cast<GLsizei>(indices.size());
+    buffer.indexed = true;
+  }
+  glBindVertexArray(0);
+}
+
 void GlRenderer::UploadCustomMeshes(const MeshLibrary& library) {
   if (library.version() == customVersion_ && customMeshes_.size() == library.size()) return;
   customVersion_ = library.version();
   customMeshes_.resize(library.size());
-  std::vector<CustomVertex> vertices;
+  std::vector<GpuVertex> vertices;
   for (std::size_t i = 0; i < library.size(); ++i) {
     const MeshData& data = *library.Get(MeshId{static_cast<std::uint32_t>(i + 1)});
-    MeshBuffer& buffer = customMeshes_[i];
-    ReleaseMesh(buffer);
     vertices.clear();
     for (std::size_t v = 0; v < data.positions.size(); ++v)
       vertices.push_back({data.positions[v], data.normals[v], data.uvs[v]});
-    glGenVertexArrays(1, &buffer.vao);
-    glGenBuffers(1, &buffer.vbo);
-    glGenBuffers(1, &buffer.ebo);
-    glBindVertexArray(buffer.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(CustomVertex)),
-                 vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(CustomVertex),
-                          reinterpret_cast<void*>(offsetof(CustomVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(CustomVertex),
-                          reinterpret_cast<void*>(offsetof(CustomVertex, normal)));
-    glEnableVertexAttribArray(10);
-    glVertexAttribPointer(10, 2, GL_FLOAT, GL_FALSE, sizeof(CustomVertex),
-                          reinterpret_cast<void*>(offsetof(CustomVertex, uv)));
-    // The index buffer is part of the vertex array's state.
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    buffer.count = static_cast<GLsizei>(data.indices.size());
-    buffer.indexed = true;
+    ReleaseMesh(customMeshes_[i]);
+    FillMesh(customMeshes_[i], vertices, data.indices);
   }
-  glBindVertexArray(0);
 }
 
 GlRenderer::~GlRenderer() {

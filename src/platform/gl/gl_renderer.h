@@ -97,6 +97,12 @@ class GlRenderer final : public Renderer {
     GLsizei count = 0;     // vertices, or indices when indexed
     bool indexed = false;  // drawn by index, with its own texture coordinates
   };
+  // A vertex as the mesh buffers hold it (the built-in shapes' texture coordinates unused).
+  struct GpuVertex {
+    engine::Vec3 position;
+    engine::Vec3 normal;
+    engine::Vec2 uv{0.0f};
+  };
   GlRenderer(engine::Engine& engine, const GlRendererOptions& options);
   bool Init(engine::Vec2 drawableSize, std::string& error);
   bool EnsureTarget(int width, int height);
@@ -105,6 +111,9 @@ class GlRenderer final : public Renderer {
   void DrawMeshes();
   void UploadCustomMeshes(const MeshLibrary& library);
   const MeshBuffer& BufferOf(const MeshInstanceRun& run);
+  // Makes `buffer`'s vertex array: drawn by `indices` when there are any, else in threes.
+  static void FillMesh(MeshBuffer& buffer, const std::vector<GpuVertex>& vertices,
+                       const std::vector<std::uint32_t>& indices);
   static void ReleaseMesh(MeshBuffer& buffer);
   void PointInstancesAt(std::size_t first);
 
