@@ -46,6 +46,7 @@ ordered_json ProbeGame(engine::Engine& engine) {
   out["screen"] = ordered_json::array({screen.x, screen.y});
   auto* manager = engine.FindObjectOfType<Kestrix::KestrixManager>(true);
   if (!manager) return out;
+  out["recordLoaded"] = manager->IsRecordLoaded();
   out["cash"] = manager->playerData.currentMoney;
   out["totalCash"] = manager->playerData.totalMoney;
   out["walletLevel"] = manager->playerData.speedIdx;

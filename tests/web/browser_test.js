@@ -242,7 +242,7 @@ check('a reloaded page keeps the cash and the wallet level; so does a page close
     const earned = await waitProbe(page, (p) => p.cash > before, 'cash from the taps');
     await page.reload({waitUntil: 'load'});
     await waitFrames(page, 10);
-    const again = await waitProbe(page, (p) => p.cash !== undefined && p.frames > 200, 'the record to load');
+    const again = await waitProbe(page, (p) => p.recordLoaded, 'the record to load');
     if (again.cash < earned.cash || again.walletLevel !== earned.walletLevel)
       throw new Error('after the reload: cash ' + again.cash + ' (was ' + earned.cash + '), wallet ' +
                       again.walletLevel + ' (was ' + earned.walletLevel + ')');
@@ -257,7 +257,7 @@ check('a reloaded page keeps the cash and the wallet level; so does a page close
   try {
     const {page} = await openPage(browser, ctx.url, PHONE);
     await waitFrames(page, 10);
-    const back = await waitProbe(page, (p) => p.cash !== undefined && p.frames > 200, 'the record to load');
+    const back = await waitProbe(page, (p) => p.recordLoaded, 'the record to load');
     if (back.cash < cash || back.walletLevel !== level)
       throw new Error('after closing: cash ' + back.cash + ' (was ' + cash + '), wallet ' + back.walletLevel);
   } finally {
