@@ -54,7 +54,7 @@ async function startTimeline(page) {
       const name = e.name.split('/').pop();
       if (name.startsWith('kestrix.')) t[name + ' downloaded'] = Math.round(e.responseEnd);
     }
-    for (const key of ['mainAt', 'filesReadyAt', 'serverAnsweredAt', 'canvasOpenAt', 'sceneBuiltAt',
+    for (const key of ['mainAt', 'filesReadyAt', 'serverAnsweredAt', 'sessionBegunAt', 'canvasOpenAt', 'sceneBuiltAt',
                        'firstFrameAt', 'picturesInAt', 'floorShownAt'])
       if (k[key] !== undefined) t[key] = Math.round(k[key]);
     t.longestStartGapMs = Math.round(k.longestStartGapMs || 0);

@@ -136,7 +136,6 @@ void Frame() {
 
 void StartGame() {
   WebGame& game = Game();
-  window::PublishPageFigure("startAt", NowMs());
   game.session = std::make_unique<GameSession>(game.options);
   game.session->Begin();
   window::PublishPageFigure("sessionBegunAt", NowMs());

@@ -6,10 +6,11 @@
 // painting is tested headless.
 //
 // Painting every picture takes a good part of a second, longer than a player should wait for
-// the window to show anything, so the book can have them painted on a worker thread: the
-// window shows its first frames at once (things without their picture draw in their colour)
-// and the pictures join the book at the first frame after the worker is done. The worker only
-// writes into a book of its own; the job it is given must not touch the scene.
+// the window to show anything, so the book can have them painted on a worker thread (in a web
+// page, in turns between its frames): the window shows its first frames at once (things
+// without their picture draw in their colour) and the pictures join the book at the first
+// frame after the worker is done. The worker only writes into a book of its own; the job it
+// is given must not touch the scene.
 //
 // A player's window draws only some of the pictures (one floor of sixteen, the posters of a
 // dialog seldom opened), so it can have the worker keep them packed (deflated) until the
