@@ -13,7 +13,7 @@
 //   process's own: the tools, the server and tests that never make an engine run there.
 // - Threading: finding and making slots is safe from any thread (a lookup is one atomic load;
 //   making takes a lock), so a worker the game starts may take its context along (Scope,
-//   device/work_aside.h) and the process's own context serves every thread. What is in a slot
+//   device/steps_aside.h) and the process's own context serves every thread. What is in a slot
 //   is its module's to guard: most of it is touched by the game's own thread only.
 // - What stays process-wide, and why: the log's console, its echo switches, its repeat cap and
 //   its captures (one terminal, one test harness); the text measure a window installs (glyphs
