@@ -8,6 +8,7 @@
 // parameter. Called inside a transaction the caller owns; nothing here commits.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -16,18 +17,30 @@
 #include <vector>
 
 #include "game_store.h"
+#include "row_columns.h"
 #include "server_config.h"
 #include "sql.h"
 
 namespace kxs::board {
 
-inline constexpr const char* kRecordColumns =
-    "owner_id, username, score, subscore, num_score, metadata, create_ms, update_ms";
+inline constexpr std::array<Column<LeaderboardRecord>, 8> kRecordRow{{
+    {"owner_id", &LeaderboardRecord::ownerId},
+    {"username", &LeaderboardRecord::username},
+    {"score", &LeaderboardRecord::score},
+    {"subscore", &LeaderboardRecord::subscore},
+    {"num_score", &LeaderboardRecord::numScore},
+    {"metadata", &LeaderboardRecord::metadata},
+    {"create_ms", &LeaderboardRecord::createMs},
+    {"update_ms", &LeaderboardRecord::updateMs},
+}};
+
+inline const std::string kRecordColumns = ColumnList(kRecordRow);
 
 // Score posts written in one transaction at most.
 inline constexpr std::size_t kMaxScoreBatch = 256;
 
-LeaderboardRecord RecordFrom(const std::string& board, const SqlRow& row);
+// The record on `board` of a row whose cells from `first` on are kRecordColumns.
+LeaderboardRecord RecordFrom(const std::string& board, const SqlRow& row, std::size_t first = 0);
 bool Desc(const LeaderboardConfig& board);
 
 // 1 + the records strictly above (score, subscore), from the bucket counts.

@@ -93,7 +93,7 @@ void LeaderboardManager::build() {
   built_ = true;
   PlayfabManager& playfab = PlayfabManager::Instance();
   builtSerial_ = playfab.LeaderboardSerial();
-  const std::string& ownId = PlayfabService::PlayfabServiceManager::PlayfabId;
+  const std::string& ownId = PlayfabService::PlayfabServiceManager::Run().PlayfabId;
   kx::log::Info("LeaderboardManager: own id " + ownId);
   bool ownFound = false;
   // A download that failed or is on its way has no rows: those shown stay.

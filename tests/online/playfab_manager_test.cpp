@@ -63,13 +63,13 @@ TEST_F(PlayfabManagerTest, StartUpLogsInAndDownloadsTheCloudCopyTheTopRowsAndThe
   engine.CreateObject("Playfab").AddComponent<PlayfabManager>();
   Settle(engine);
   PlayfabManager& backend = PlayfabManager::Instance();
-  ASSERT_TRUE(PlayfabServiceManager::IsLoggedIn);
+  ASSERT_TRUE(PlayfabServiceManager::Run().IsLoggedIn);
   EXPECT_TRUE(backend.CloudCopySettled());
   EXPECT_EQ(backend.playerData, R"({"totalMoney":777.5})") << "exactly the stored text";
   const auto rows = backend.GetListLeaderboard();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].index, 0);
-  EXPECT_EQ(rows[0].name, PlayfabServiceManager::PlayfabId);
+  EXPECT_EQ(rows[0].name, PlayfabServiceManager::Run().PlayfabId);
   EXPECT_EQ(rows[0].value, 777);
   ASSERT_TRUE(backend.GetOwnLeaderboardRow());
   EXPECT_EQ(backend.GetOwnLeaderboardRow()->index, 0);
@@ -118,7 +118,7 @@ TEST(PlayfabManagerOffline, WithoutAServerTheLoginFailsAtOnceAndNothingIsDownloa
   engine.CreateObject("Playfab").AddComponent<PlayfabManager>();
   engine.Step(1.0f / 60.0f);
   PlayfabManager& backend = PlayfabManager::Instance();
-  EXPECT_FALSE(PlayfabServiceManager::IsLoggedIn);
+  EXPECT_FALSE(PlayfabServiceManager::Run().IsLoggedIn);
   EXPECT_TRUE(backend.CloudCopySettled());
   EXPECT_EQ(backend.playerData, "");
   EXPECT_TRUE(backend.GetListLeaderboard().empty());
