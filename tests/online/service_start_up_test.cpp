@@ -5,6 +5,8 @@
 
 #include <fstream>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "online/firebase_services_helper.h"
 #include "online/vantor_games_package.h"
@@ -19,19 +21,22 @@
 namespace VantorGamePackage {
 namespace {
 
-// Records what the start-up asks of the SDK.
+// Records what the start-up asks of the SDK, and from which thread.
 struct StartUpRecorder : kx::sdk::AnalyticsSdk {
   std::mutex mutex;
   int logins = 0;
   bool enabled = false;
+  std::vector<std::thread::id> callers;
   void LogEvent(std::string_view, std::span<const kx::sdk::AnalyticsParameter>) override {}
   void SetAnalyticsCollectionEnabled(bool on) override {
     std::lock_guard lock(mutex);
     enabled = on;
+    callers.push_back(std::this_thread::get_id());
   }
   void LogLoginEvent() override {
     std::lock_guard lock(mutex);
     ++logins;
+    callers.push_back(std::this_thread::get_id());
   }
 };
 
@@ -65,13 +70,20 @@ TEST_F(AnalyticsStartUp, ACheckThatPassesEnablesCollectionAndLogsTheLoginEvent) 
   auto& helper = engine.CreateObject("Services").AddComponent<FirebaseServicesHelper>();
   const bool inited = helper.isInited;
   kx::log::Capture capture;
+  // The first frame starts the check; a quick check may already be done by the time that
+  // frame's walk reaches the helper, so its completion may come with this frame or the next.
   engine.Step(1.0f / 60.0f);
   helper.WaitForDependencyCheck();
-  EXPECT_EQ(sdk.logins, 0) << "the completion comes on the main thread, with a frame";
   engine.Step(1.0f / 60.0f);
   EXPECT_EQ(sdk.logins, 1);
   EXPECT_TRUE(sdk.enabled);
   EXPECT_TRUE(capture.Has("Firebase analytics initialised"));
+  // The worker never calls the SDK itself: the completion reaches the SDK of the moment, on the
+  // main thread (the only place a frame runs).
+  const std::vector<std::thread::id> expected(2, std::this_thread::get_id());
+  EXPECT_EQ(sdk.callers, expected) << "the completion comes on the main thread, with a frame";
+  engine.Step(1.0f / 60.0f);
+  EXPECT_EQ(sdk.logins, 1) << "taken once";
   EXPECT_EQ(helper.isInited, inited) << "the check touches no game state";
 }
 
