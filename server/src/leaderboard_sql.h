@@ -23,10 +23,19 @@ namespace kxs::board {
 
 inline constexpr const char* kRecordColumns =
     "owner_id, username, score, subscore, num_score, metadata, create_ms, update_ms";
+// What the reads show: the record's columns and its owner's display name, looked up in the
+// accounts at read time (so a new name shows on every board at once, and a record whose
+// account is gone, or never had a name, shows "").
+inline constexpr const char* kShownRecordColumns =
+    "r.owner_id, r.username, r.score, r.subscore, r.num_score, r.metadata, r.create_ms,"
+    " r.update_ms, COALESCE(u.display_name, '')";
+inline constexpr const char* kShownRecordSource =
+    " FROM lb_record r LEFT JOIN users u ON u.id = r.owner_id";
 
 // Score posts written in one transaction at most.
 inline constexpr std::size_t kMaxScoreBatch = 256;
 
+// A row of kRecordColumns, or of kShownRecordColumns (which also fills the display name).
 LeaderboardRecord RecordFrom(const std::string& board, const SqlRow& row);
 bool Desc(const LeaderboardConfig& board);
 

@@ -217,6 +217,10 @@ TEST_F(AuthoredData, EachBreakNamesItsFileAndField) {
        "ads_config.json: androidAdsConfig.appId is empty"},
       {"ads_config.json", "\"enableBanner\": false", "\"enableBanner\": 3",
        "ads_config.json: enableBanner: type must be boolean"},
+      {"player_names.json", "\"Lucky\"", "\"Lucky Duck\"",
+       "player_names.json: adjectives: \"Lucky Duck\" must be one word"},
+      {"player_names.json", "\"Wallet\"", "\"Walletwalletwallet\"",
+       "nouns: \"Walletwalletwallet\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + ": " + c.to);
