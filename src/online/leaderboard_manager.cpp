@@ -27,8 +27,9 @@ void LeaderboardItem::loadUI() {
                                      : rankMoreThan3Sprite;
   }
   // The same player always shows the same face.
-  if (avatar && !listAvatarSprites.empty() && !_name.empty())
-    avatar->sprite = listAvatarSprites[std::hash<std::string>{}(_name) % listAvatarSprites.size()];
+  const std::string& key = avatarKey.empty() ? _name : avatarKey;
+  if (avatar && !listAvatarSprites.empty() && !key.empty())
+    avatar->sprite = listAvatarSprites[std::hash<std::string>{}(key) % listAvatarSprites.size()];
 }
 
 namespace {
@@ -136,7 +137,10 @@ void LeaderboardManager::build() {
       const std::string cash = Kestrix::Configuration::formatCoin(row.value);
       const bool own = !ownId.empty() && row.playfabId == ownId;
       const std::string name = own ? ownName : LeaderboardName::ShownName(row.name, row.playfabId);
-      if (LeaderboardItem* item = rowAt(shown)) item->SetUp(name, index, cash);
+      if (LeaderboardItem* item = rowAt(shown)) {
+        item->avatarKey = row.playfabId;
+        item->SetUp(name, index, cash);
+      }
       ++shown;
       if (own) {
         ownRow_ = shown - 1;
@@ -144,7 +148,10 @@ void LeaderboardManager::build() {
                       std::to_string(row.value));
         myLeaderboardData = row;
         ownFound = true;
-        if (myRanking) myRanking->SetUp(ownName, index, cash);
+        if (myRanking) {
+          myRanking->avatarKey = ownId;
+          myRanking->SetUp(ownName, index, cash);
+        }
       }
     }
     if (pivot) {
@@ -166,6 +173,7 @@ void LeaderboardManager::build() {
   if (!ownFound && !ownId.empty())
     if (const auto own = playfab.GetOwnLeaderboardRow(); own && own->playfabId == ownId) {
       myLeaderboardData = *own;
+      if (myRanking) myRanking->avatarKey = ownId;
       if (myRanking)
         myRanking->SetUp(ownName, std::to_string(own->index + 1),
                          Kestrix::Configuration::formatCoin(own->value));

@@ -21,7 +21,8 @@
 // no scores yet, or the board could not be loaded. Nothing here waits for the network.
 //
 // LeaderboardItem is one row: its texts, its background by rank ("1", "2", "3", other) and an
-// avatar picked from the player id (one of the painted ones; the avatar id stays 0).
+// avatar picked from the player id (one of the painted ones; the avatar id stays 0; the name
+// when no id is set).
 #pragma once
 
 #include <cstddef>
@@ -48,6 +49,7 @@ class LeaderboardItem : public kx::engine::Component {
   std::vector<std::string> listAvatarSprites;  // the painted avatars to pick from
 
   std::string _name, _index, _cash;
+  std::string avatarKey;  // picks the avatar (the player id, so a new name keeps the face)
 
   void SetUp(const std::string& name, const std::string& index, const std::string& cash);
   void loadUI();

@@ -47,14 +47,14 @@ Picture Trophy() {
   return std::move(canvas).Take();
 }
 
-// The name field's plate: a dark inset, and the brighter rim it gets while the player types.
+// The name field's rim, and the brighter one it gets while the player types.
 Picture NameFieldPlate(bool editing) {
   Canvas canvas(512, 64);
   if (editing) {
     canvas.RoundFrame(0.0f, 0.0f, 512.0f, 64.0f, 22.0f, 5.0f, {1.0f, 0.85f, 0.3f, 1.0f});
   } else {
-    canvas.RoundRect(0.0f, 0.0f, 512.0f, 64.0f, 22.0f, {0.12f, 0.3f, 0.2f, 0.9f});
-    canvas.RoundRect(3.0f, 3.0f, 509.0f, 61.0f, 19.0f, {0.08f, 0.22f, 0.14f, 0.85f});
+    // A light rim on the row's own plate: the plate still shows through.
+    canvas.RoundFrame(0.0f, 0.0f, 512.0f, 64.0f, 22.0f, 3.0f, {1.0f, 1.0f, 1.0f, 0.55f});
   }
   return std::move(canvas).Take();
 }
