@@ -19,7 +19,7 @@ EM_JS(void, FocusTextBox, (int on), {
   const k = (window.kestrix = window.kestrix || {});
   if (!k.textBox) {
     const box = document.createElement("input");
-    const kept = "\u00a0\u00a0";
+    const kept = String.fromCharCode(160, 160);
     box.type = "text";
     box.id = "kestrix-text";
     box.setAttribute("autocomplete", "off");
@@ -43,9 +43,9 @@ EM_JS(void, FocusTextBox, (int on), {
       if (v.startsWith(kept)) {
         if (v.length > kept.length) k.typed.push(v.slice(kept.length));
       } else if (kept.startsWith(v)) {
-        for (let i = v.length; i < kept.length; ++i) k.typed.push("\b");
+        for (let i = v.length; i < kept.length; ++i) k.typed.push(String.fromCharCode(8));
       } else {
-        const text = v.split("\u00a0").join("");
+        const text = v.split(String.fromCharCode(160)).join("");
         if (text.length > 0) k.typed.push(text);
       }
       reset();
@@ -66,11 +66,11 @@ EM_JS(void, FocusTextBox, (int on), {
     k.resetTextBox = reset;
   }
   if (on) {
-    if (document.activeElement != = k.textBox) {
+    if (document.activeElement != k.textBox) {
       k.resetTextBox();
       k.textBox.focus({preventScroll : true});
     }
-  } else if (document.activeElement == = k.textBox) {
+  } else if (document.activeElement == k.textBox) {
     k.textBox.blur();
     k.typed.length = 0;
   }
@@ -79,7 +79,7 @@ EM_JS(void, FocusTextBox, (int on), {
 // What was typed since the last call, backspaces as '\b'; null when nothing.
 EM_JS(char*, TakeTyped, (), {
   const k = window.kestrix;
-  if (!k || !k.typed || k.typed.length == = 0) return 0;
+  if (!k || !k.typed || k.typed.length == 0) return 0;
   const v = k.typed.join("");
   k.typed.length = 0;
   const size = lengthBytesUTF8(v) + 1;
