@@ -305,6 +305,45 @@ TEST_F(CloudPlay, ANameTypedOfflineReachesTheRankingOnceTheServerAnswers) {
   EXPECT_NE(nameOf(1), otherId) << "never an id";
 }
 
+// A name changed while the server is down is sent again, in the same run, once it is back.
+TEST_F(CloudPlay, ANameChangedWhileTheServerIsDownReachesItWhenItIsBack) {
+  test::BackendServer server;
+  if (!server.Running()) GTEST_SKIP() << "no backend server: " << server.Problem();
+  ScratchFolder folder("cloud-name-retry");
+  const std::string key = test::BackendServer::kServerKey;
+  {
+    GameSession session(OptionsFor(folder.Path(), server.Url(), key));
+    StartAndLoad(session);
+    ASSERT_TRUE(PlayfabServiceManager::IsLoggedIn);
+    PlayUntilAnswered(session);
+    server.Stop();
+    ASSERT_TRUE(LeaderboardName::ChooseName("Late Riser").Ok());
+    PlayUntilAnswered(session);  // the server does not answer: no dialog, the game goes on
+    ASSERT_TRUE(server.Start());
+    // The next try comes after LeaderboardNameSync::kRetrySeconds of play.
+    for (int i = 0; i < 60 * 16; ++i) session.StepFrame(kFrame);
+    PlayUntilAnswered(session);
+    EarnCash(10);
+    session.Quit();  // the cash score, whose record carries the name
+  }
+  sdk::BackendClient other(sdk::BackendSettings{server.Url(), key, 5, ""});
+  std::vector<sdk::BackendRank> rows;
+  bool done = false;
+  other.Login("another-players-install-id-0003", {});
+  other.LoadTop(20, [&](const sdk::BackendResult<std::vector<sdk::BackendRank>>& r) {
+    ASSERT_TRUE(r.Ok()) << r.error.Report();
+    rows = *r.value;
+    done = true;
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (!done && std::chrono::steady_clock::now() < deadline) {
+    other.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].displayName, "Late Riser");
+}
+
 // Whatever stands in the way of the server, the game plays on its local file.
 TEST_F(CloudPlay, OfflineRefusedOrDeadServersLeaveTheLocalSaveWhole) {
   test::BackendServer server;
