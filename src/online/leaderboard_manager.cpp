@@ -79,7 +79,7 @@ bool LeaderboardManager::submitName(const std::string& draft) {
     txtNameProblem->gameObject().SetActive(!check.Ok());
   }
   if (!check.Ok()) return false;
-  // The field takes the trimmed name; the rows follow at the next frame's rebuild.
+  // The field keeps the trimmed name; the rows follow at the next frame's rebuild.
   if (nameField) nameField->SetText(check.name);
   return true;
 }

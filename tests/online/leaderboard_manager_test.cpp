@@ -156,7 +156,6 @@ TEST_F(LeaderboardPage, ANameTypedInTheOwnSlotIsThePlayersAtOnce) {
     for (int i = 0; i < 30; ++i) field.Backspace();
     field.Type(text);
     field.Submit();
-    engine.Step(1.0f / 60.0f);
   };
   type("   ");
   EXPECT_TRUE(field.IsEditing()) << "an empty name is refused";
@@ -170,6 +169,7 @@ TEST_F(LeaderboardPage, ANameTypedInTheOwnSlotIsThePlayersAtOnce) {
   EXPECT_FALSE(field.IsEditing());
   EXPECT_FALSE(manager->txtNameProblem->gameObject().activeSelf());
   EXPECT_EQ(field.text(), "Vault Queen") << "trimmed, as the server keeps it";
+  engine.Step(1.0f / 60.0f);
   EXPECT_EQ(kx::storage::Settings().GetString(LeaderboardName::kSettingsKey), "Vault Queen");
   EXPECT_GT(LeaderboardName::Revision(), before) << "the sync hears of the change";
   EXPECT_EQ(Row(1).txtName->text, "Vault Queen") << "the own row in the list follows";

@@ -23,6 +23,7 @@ std::string_view FirstCharacters(std::string_view value, std::size_t limit) {
 
 void TextField::SetText(std::string_view value) {
   text_ = std::string(FirstCharacters(value, maxCharacters));
+  setDuringSubmit_ = true;
   if (!editing_) show();
 }
 
@@ -52,8 +53,10 @@ void TextField::stopEditing() {
 
 bool TextField::Submit() {
   if (!editing_) return false;
+  setDuringSubmit_ = false;
   if (onSubmit && !onSubmit(draft_)) return false;
-  text_ = draft_;
+  // A handler that set the text itself (a cleaned-up form of the draft) keeps its own.
+  if (!setDuringSubmit_) text_ = draft_;
   stopEditing();
   return true;
 }

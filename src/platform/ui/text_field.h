@@ -11,8 +11,9 @@
 //   Backspace            removes the last whole character (never half of a UTF-8 sequence)
 //   Enter, or `doneButton` clicked
 //                        Submit: `onSubmit` hears the draft; when it accepts (or is unset)
-//                        the draft becomes `text` and editing ends; when it refuses, editing
-//                        goes on (the caller shows why)
+//                        the draft becomes `text` (or what the handler set with SetText, a
+//                        cleaned-up form) and editing ends; when it refuses, editing goes on
+//                        (the caller shows why)
 //   Escape, a tap outside the field and its DONE button, or the field hidden
 //                        Cancel: the draft is dropped, `text` stays, `onCancel` runs
 // Characters the font lacks are kept and drawn as the font's missing-glyph box.
@@ -71,6 +72,7 @@ class TextField : public UISelectable {
 
   std::string text_, draft_;
   bool editing_ = false;
+  bool setDuringSubmit_ = false;  // SetText ran inside onSubmit
   bool caretShown_ = false;
   double caretSince_ = 0.0;  // unscaled engine time of the caret's last blink
   ListenerId doneListener_ = 0;
