@@ -53,6 +53,10 @@ void TextField::stopEditing() {
 
 bool TextField::Submit() {
   if (!editing_) return false;
+  // DONE tapped in the frame that also brought typing (a soft keyboard hands over a word as
+  // the tap takes its focus): the typing counts, whichever of the two is handled first.
+  applyTyping(false);
+  if (!editing_) return false;
   setDuringSubmit_ = false;
   if (onSubmit && !onSubmit(draft_)) return false;
   // A handler that set the text itself (a cleaned-up form of the draft) keeps its own.
@@ -114,23 +118,34 @@ void TextField::OnFrame() {
       Cancel();
       return;
     }
-  // In the order typed: "ab", Backspace, "c" leaves "ac".
-  for (const engine::TextEdit& edit : input.TextEdits()) {
-    if (!editing_) break;
-    switch (edit.key) {
-      case engine::Key::Unknown: Type(edit.text); break;
-      case engine::Key::Backspace: Backspace(); break;
-      case engine::Key::Enter: Submit(); break;
-      case engine::Key::Escape: Cancel(); break;
-      default: break;
-    }
-  }
+  applyTyping(true);
   if (!editing_) return;
   const double now = engine().time().unscaledTime;
   if (caretBlinkSeconds > 0.0f && now - caretSince_ >= caretBlinkSeconds) {
     caretShown_ = !caretShown_;
     caretSince_ = now;
     show();
+  }
+}
+
+void TextField::applyTyping(bool withKeys) {
+  const std::uint64_t frame = engine().time().frameCount;
+  if (typedFrame_ == frame) return;
+  typedFrame_ = frame;
+  // In the order typed: "ab", Backspace, "c" leaves "ac".
+  for (const engine::TextEdit& edit : engine().input().TextEdits()) {
+    if (!editing_) break;
+    switch (edit.key) {
+      case engine::Key::Unknown: Type(edit.text); break;
+      case engine::Key::Backspace: Backspace(); break;
+      case engine::Key::Enter:
+        if (withKeys) Submit();
+        break;
+      case engine::Key::Escape:
+        if (withKeys) Cancel();
+        break;
+      default: break;
+    }
   }
 }
 

@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -69,10 +70,13 @@ class TextField : public UISelectable {
   void stopEditing();
   void show();
   bool tapOutside(engine::Vec2 screenPoint) const;
+  // This frame's typing, once a frame (`withKeys`: Enter and Escape act too).
+  void applyTyping(bool withKeys);
 
   std::string text_, draft_;
   bool editing_ = false;
-  bool setDuringSubmit_ = false;  // SetText ran inside onSubmit
+  bool setDuringSubmit_ = false;                  // SetText ran inside onSubmit
+  std::uint64_t typedFrame_ = ~std::uint64_t{0};  // the frame whose typing was applied
   bool caretShown_ = false;
   double caretSince_ = 0.0;  // unscaled engine time of the caret's last blink
   ListenerId doneListener_ = 0;

@@ -168,6 +168,14 @@ TEST_F(TextFieldTest, TapsStartSubmitOrCancel) {
   EXPECT_FALSE(field->IsEditing());
   EXPECT_EQ(field->text(), "OldX") << "a tap outside cancels";
 
+  // Typing and DONE in one frame (a soft keyboard hands over its word as the tap takes the
+  // focus away): the word counts.
+  TapAt({540.0f, 960.0f});
+  Send(Typed("Z"));
+  TapAt({540.0f, 860.0f});
+  EXPECT_FALSE(field->IsEditing());
+  EXPECT_EQ(field->text(), "OldXZ");
+
   field->Tap();
   field->gameObject().SetActive(false);
   EXPECT_FALSE(field->IsEditing()) << "hidden, the field lets the keyboard go";
