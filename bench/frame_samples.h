@@ -14,14 +14,15 @@ class FrameSamples {
  public:
   FrameSamples() { samples_.reserve(1 << 16); }
 
-  // Times one call of `step` in microseconds and keeps the figure.
+  // Times one call of `step` in microseconds, keeps the figure and answers it.
   template <typename Step>
-  void Time(Step&& step) {
+  double Time(Step&& step) {
     const auto start = std::chrono::steady_clock::now();
     step();
     samples_.push_back(
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
             .count());
+    return samples_.back();
   }
 
   // Puts "p50_us" and "p99_us" into the benchmark's counters.

@@ -5,7 +5,9 @@
 // the tap router and the observer, as in play (full_floor.h builds the scene).
 //
 // Besides the mean per frame it reports the median and 99th percentile of single frames
-// (p50_us, p99_us). The budget is 100 us a frame.
+// (p50_us, p99_us), and the mean of the frames that ran a fixed step and of those that ran none
+// (step_us, no_step_us): a 1/60 s frame holds one 0.02 s step five times in six, and the step is
+// nearly the whole frame. The budget is 100 us a frame.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -13,11 +15,36 @@
 #include "floor/banknote.h"
 #include "frame_samples.h"
 #include "full_floor.h"
+#include "platform/engine/component.h"
 
 namespace {
 
 using kx::bench::FullFloor;
 using kx::bench::kFrame;
+
+// Counts the fixed steps the engine runs (components step before the physics does).
+class StepCounter : public kx::engine::Component {
+ public:
+  long steps = 0;
+
+ protected:
+  void OnFixedStep() override { ++steps; }
+};
+
+// The mean time of frames with and without a fixed step.
+struct StepSplit {
+  double stepMicros = 0.0, idleMicros = 0.0;
+  long stepFrames = 0, idleFrames = 0;
+
+  void Add(bool stepped, double micros) {
+    (stepped ? stepMicros : idleMicros) += micros;
+    ++(stepped ? stepFrames : idleFrames);
+  }
+  void Report(benchmark::State& state) const {
+    if (stepFrames > 0) state.counters["step_us"] = stepMicros / static_cast<double>(stepFrames);
+    if (idleFrames > 0) state.counters["no_step_us"] = idleMicros / static_cast<double>(idleFrames);
+  }
+};
 
 constexpr float kNotesPerSecond = 6.0f;
 constexpr int kFramesPerNote = 10;  // 60 frames a second / 6 notes a second
@@ -46,13 +73,18 @@ void BM_FrameWhileNotesLand(benchmark::State& state) {
     if (frame % kFramesPerNote == 0) TakeANote(floor, random);
     floor.engine.Step(kFrame);
   }
+  StepCounter& counter = floor.engine.CreateObject("StepCounter").AddComponent<StepCounter>();
   kx::bench::FrameSamples frames;
+  StepSplit split;
   int frame = 0;
   for (auto _ : state) {
     if (frame++ % kFramesPerNote == 0) TakeANote(floor, random);
-    frames.Time([&] { floor.engine.Step(kFrame); });
+    const long stepsBefore = counter.steps;
+    const double micros = frames.Time([&] { floor.engine.Step(kFrame); });
+    split.Add(counter.steps != stepsBefore, micros);
   }
   frames.Report(state);
+  split.Report(state);
   state.counters["notes"] = static_cast<double>(floor.wallet->listDollars.size());
 }
 BENCHMARK(BM_FrameWhileNotesLand)->Unit(benchmark::kMicrosecond);
