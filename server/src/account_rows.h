@@ -1,29 +1,49 @@
 // The users table's columns as the store reads them, shared by the player's own calls and the
-// operator's tools.
+// operator's tools, and the profile fields every answer about an account shows.
 #pragma once
 
+#include <array>
+#include <nlohmann/json.hpp>
+#include <string>
+
 #include "game_store.h"
+#include "row_columns.h"
 #include "sql.h"
 
 namespace kxs {
 
-inline constexpr const char* kAccountColumns =
-    "id, username, display_name, avatar_url, lang_tag, location, timezone, metadata, create_ms, "
-    "update_ms";
+inline constexpr std::array<Column<Account>, 10> kAccountRow{{
+    {"id", &Account::id},
+    {"username", &Account::username},
+    {"display_name", &Account::displayName},
+    {"avatar_url", &Account::avatarUrl},
+    {"lang_tag", &Account::langTag},
+    {"location", &Account::location},
+    {"timezone", &Account::timezone},
+    {"metadata", &Account::metadata},
+    {"create_ms", &Account::createMs},
+    {"update_ms", &Account::updateMs},
+}};
 
+inline const std::string kAccountColumns = ColumnList(kAccountRow);
+
+// The account of a row of kAccountColumns.
 inline Account AccountFrom(const SqlRow& r) {
   Account a;
-  a.id = r.Text(0);
-  a.username = r.Text(1);
-  a.displayName = r.Text(2);
-  a.avatarUrl = r.Text(3);
-  a.langTag = r.Text(4);
-  a.location = r.Text(5);
-  a.timezone = r.Text(6);
-  a.metadata = r.Text(7);
-  a.createMs = r.Int(8);
-  a.updateMs = r.Int(9);
+  ReadColumns(r, kAccountRow, a);
   return a;
+}
+
+// The profile as the player and the operator see it: id, names, language, place, metadata.
+inline nlohmann::json AccountProfileJson(const Account& a) {
+  return {{"id", a.id},
+          {"username", a.username},
+          {"display_name", a.displayName},
+          {"avatar_url", a.avatarUrl},
+          {"lang_tag", a.langTag},
+          {"location", a.location},
+          {"timezone", a.timezone},
+          {"metadata", a.metadata}};
 }
 
 }  // namespace kxs

@@ -1,5 +1,6 @@
 // Accounts and sessions: the silent device login, refreshing and ending a session, the
 // caller's own account.
+#include "account_rows.h"
 #include "api_common.h"
 #include "crypto.h"
 #include "platform/codec/display_name.h"
@@ -32,21 +33,12 @@ std::map<std::string, std::string> VarsField(const json& j) {
 }
 
 json AccountJson(const Account& a) {
-  return {{"user",
-           {{"id", a.id},
-            {"username", a.username},
-            {"display_name", a.displayName},
-            {"avatar_url", a.avatarUrl},
-            {"lang_tag", a.langTag},
-            {"location", a.location},
-            {"timezone", a.timezone},
-            {"metadata", a.metadata},
-            {"online", false},
-            {"edge_count", 0},
-            {"create_time", Rfc3339(a.createMs)},
-            {"update_time", Rfc3339(a.updateMs)}}},
-          {"wallet", "{}"},
-          {"create_time", Rfc3339(a.createMs)}};
+  json user = AccountProfileJson(a);
+  user["online"] = false;
+  user["edge_count"] = 0;
+  user["create_time"] = Rfc3339(a.createMs);
+  user["update_time"] = Rfc3339(a.updateMs);
+  return {{"user", std::move(user)}, {"wallet", "{}"}, {"create_time", Rfc3339(a.createMs)}};
 }
 
 // A fresh session and refresh token; `family` is the chain of refreshes it continues ("" for a

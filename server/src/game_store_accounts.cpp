@@ -29,9 +29,7 @@ GameStore::DeviceLogin GameStore::AuthenticateDevice(const std::string& deviceHa
       [&](SqlTransaction& t) {
         DeviceLogin login;
         const SqlResult found = t.Exec(
-            std::string("SELECT ") +
-                "u.id, u.username, u.display_name, u.avatar_url, u.lang_tag,"
-                " u.location, u.timezone, u.metadata, u.create_ms, u.update_ms"
+            "SELECT " + ColumnList(kAccountRow, "u.") +
                 " FROM user_devices d JOIN users u ON u.id = d.user_id WHERE d.device_hash = $1",
             {deviceHash});
         if (!found.rows.empty()) {

@@ -147,16 +147,10 @@ PlayerExport GameStore::ExportPlayer(const std::string& userId) {
     if (account.rows.empty()) return out;
     out.account = AccountFrom(account.rows[0]);
     const Account& a = *out.account;
-    out.data["account"] = {{"id", a.id},
-                           {"username", a.username},
-                           {"display_name", a.displayName},
-                           {"avatar_url", a.avatarUrl},
-                           {"lang_tag", a.langTag},
-                           {"location", a.location},
-                           {"timezone", a.timezone},
-                           {"metadata", a.metadata},
-                           {"create_ms", a.createMs},
-                           {"update_ms", a.updateMs}};
+    nlohmann::json profile = AccountProfileJson(a);
+    profile["create_ms"] = a.createMs;
+    profile["update_ms"] = a.updateMs;
+    out.data["account"] = std::move(profile);
     // Devices are kept only as a hash of their id: the export tells when each was first seen.
     json devices = json::array();
     for (const SqlRow& row :
@@ -186,9 +180,7 @@ PlayerExport GameStore::ExportPlayer(const std::string& userId) {
                                         " FROM lb_record WHERE owner_id = $1 ORDER BY board",
                                     {userId})
                                  .rows) {
-      SqlRow rest;
-      rest.cells.assign(row.cells.begin() + 1, row.cells.end());
-      const LeaderboardRecord r = RecordFrom(row.Text(0), rest);
+      const LeaderboardRecord r = RecordFrom(row.Text(0), row, /*first=*/1);
       records.push_back({{"leaderboard_id", r.leaderboardId},
                          {"score", r.score},
                          {"subscore", r.subscore},

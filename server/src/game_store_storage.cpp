@@ -8,6 +8,18 @@ namespace {
 
 std::string VersionOf(const std::string& value) { return Sha256Hex(value).substr(0, 32); }
 
+// The stored object's version (cell 0) and whether its owner may write it (cell 1); no row
+// when there is none. `lock` holds the row to the end of the transaction where the back end
+// needs it said.
+SqlResult StoredObject(SqlTransaction& t, const std::string& lock, const std::string& userId,
+                       const std::string& collection, const std::string& key) {
+  return t.Exec(
+      "SELECT version, permission_write FROM storage"
+      " WHERE user_id = $1 AND collection = $2 AND object_key = $3" +
+          lock,
+      {userId, collection, key});
+}
+
 }  // namespace
 
 StoreStatus GameStore::CheckStorageQuota(SqlTransaction& t, const std::string& userId) {
@@ -30,11 +42,7 @@ StoreStatus GameStore::WriteObjects(const std::string& userId,
         std::vector<StorageAck> done;
         const std::int64_t now = NowMs();
         for (const StorageWrite& w : writes) {
-          const SqlResult existing = t.Exec(
-              "SELECT version, permission_write FROM storage"
-              " WHERE user_id = $1 AND collection = $2 AND object_key = $3" +
-                  lock,
-              {userId, w.collection, w.key});
+          const SqlResult existing = StoredObject(t, lock, userId, w.collection, w.key);
           const bool exists = !existing.rows.empty();
           const std::string version = VersionOf(w.value);
           if (w.version && *w.version == "*") {
@@ -103,11 +111,7 @@ StoreStatus GameStore::DeleteObjects(const std::string& userId, const std::vecto
   return RunTransaction(*db_, Access::Write, [&](SqlTransaction& t) {
     const std::string lock(db_->LockForUpdate());
     for (const StorageId& id : ids) {
-      const SqlResult existing = t.Exec(
-          "SELECT version, permission_write FROM storage"
-          " WHERE user_id = $1 AND collection = $2 AND object_key = $3" +
-              lock,
-          {userId, id.collection, id.key});
+      const SqlResult existing = StoredObject(t, lock, userId, id.collection, id.key);
       const bool checked = id.version && !id.version->empty();
       if (existing.rows.empty()) {
         if (checked) return StoreStatus::VersionConflict;

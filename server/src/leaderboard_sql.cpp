@@ -52,18 +52,12 @@ std::string RowsSql(std::size_t rows, std::size_t width) {
 
 }  // namespace
 
-LeaderboardRecord RecordFrom(const std::string& board, const SqlRow& r) {
+LeaderboardRecord RecordFrom(const std::string& board, const SqlRow& r, std::size_t first) {
   LeaderboardRecord rec;
   rec.leaderboardId = board;
-  rec.ownerId = r.Text(0);
-  rec.username = r.Text(1);
-  rec.score = r.Int(2);
-  rec.subscore = r.Int(3);
-  rec.numScore = r.Int(4);
-  rec.metadata = r.Text(5);
-  rec.createMs = r.Int(6);
-  rec.updateMs = r.Int(7);
-  if (r.cells.size() > 8) rec.displayName = r.Text(8);
+  ReadColumns(r, kRecordRow, rec, first);
+  if (r.cells.size() > first + kRecordRow.size())
+    rec.displayName = r.Text(first + kRecordRow.size());
   return rec;
 }
 

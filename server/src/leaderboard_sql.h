@@ -8,6 +8,7 @@
 // parameter. Called inside a transaction the caller owns; nothing here commits.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -16,27 +17,38 @@
 #include <vector>
 
 #include "game_store.h"
+#include "row_columns.h"
 #include "server_config.h"
 #include "sql.h"
 
 namespace kxs::board {
 
-inline constexpr const char* kRecordColumns =
-    "owner_id, username, score, subscore, num_score, metadata, create_ms, update_ms";
+inline constexpr std::array<Column<LeaderboardRecord>, 8> kRecordRow{{
+    {"owner_id", &LeaderboardRecord::ownerId},
+    {"username", &LeaderboardRecord::username},
+    {"score", &LeaderboardRecord::score},
+    {"subscore", &LeaderboardRecord::subscore},
+    {"num_score", &LeaderboardRecord::numScore},
+    {"metadata", &LeaderboardRecord::metadata},
+    {"create_ms", &LeaderboardRecord::createMs},
+    {"update_ms", &LeaderboardRecord::updateMs},
+}};
+
+inline const std::string kRecordColumns = ColumnList(kRecordRow);
 // What the reads show: the record's columns and its owner's display name, looked up in the
 // accounts at read time (so a new name shows on every board at once, and a record whose
 // account is gone, or never had a name, shows "").
-inline constexpr const char* kShownRecordColumns =
-    "r.owner_id, r.username, r.score, r.subscore, r.num_score, r.metadata, r.create_ms,"
-    " r.update_ms, COALESCE(u.display_name, '')";
+inline const std::string kShownRecordColumns =
+    ColumnList(kRecordRow, "r.") + ", COALESCE(u.display_name, '')";
 inline constexpr const char* kShownRecordSource =
     " FROM lb_record r LEFT JOIN users u ON u.id = r.owner_id";
 
 // Score posts written in one transaction at most.
 inline constexpr std::size_t kMaxScoreBatch = 256;
 
-// A row of kRecordColumns, or of kShownRecordColumns (which also fills the display name).
-LeaderboardRecord RecordFrom(const std::string& board, const SqlRow& row);
+// The record on `board` of a row whose cells from `first` on are kRecordColumns, or
+// kShownRecordColumns (which also fill the display name).
+LeaderboardRecord RecordFrom(const std::string& board, const SqlRow& row, std::size_t first = 0);
 bool Desc(const LeaderboardConfig& board);
 
 // 1 + the records strictly above (score, subscore), from the bucket counts.

@@ -280,13 +280,8 @@ TEST_F(LimitsTest, BodiesOverTheLimitAnswer413) {
 TEST_F(LimitsTest, AFirstStartWritesAConfigurationWithFreshSecrets) {
   namespace fs = std::filesystem;
   ServerApp app;
-  ServerOptions options;
-  options.host = "127.0.0.1";
-  options.port = 0;
-  options.dataDir = dir_ / "fresh";
-  options.dbUrl = dbUrl_;
   std::string error;
-  ASSERT_TRUE(app.Start(options, &error)) << error;
+  ASSERT_TRUE(app.Start(OwnServerOptions(dir_ / "fresh"), &error)) << error;
   app.Stop();
   const fs::path file = dir_ / "fresh" / "server.json";
   ASSERT_TRUE(fs::exists(file));

@@ -22,7 +22,6 @@ class ConfigTest : public ServerTest {
     std::ofstream(file) << j.dump();
     return file;
   }
-  json Minimal() { return {{"server_key", kServerKey}, {"token_secret", std::string(40, 's')}}; }
 };
 
 TEST_F(ConfigTest, AnUnknownKeyIsNamedWithTheNearestKnownOne) {
@@ -38,7 +37,7 @@ TEST_F(ConfigTest, AnUnknownKeyIsNamedWithTheNearestKnownOne) {
       {{{"DB_URL", "sqlite:x"}}, "\"DB_URL\"", "\"db_url\""},
   };
   for (const Case& c : cases) {
-    json j = Minimal();
+    json j = MinimalConfig();
     j.update(c.extra);
     std::string error;
     EXPECT_FALSE(LoadOrCreateConfig(Write(j), &error));
@@ -48,22 +47,17 @@ TEST_F(ConfigTest, AnUnknownKeyIsNamedWithTheNearestKnownOne) {
 }
 
 TEST_F(ConfigTest, AnUnknownKeyStopsTheStart) {
-  json j = Minimal();
+  json j = MinimalConfig();
   j["db_pol"] = 4;
-  std::ofstream(dir_ / "server.json") << j.dump();
+  WriteServerJson(j);
   ServerApp app;
-  ServerOptions options;
-  options.host = "127.0.0.1";
-  options.port = 0;
-  options.dataDir = dir_;
-  options.dbUrl = dbUrl_;
   std::string error;
-  EXPECT_FALSE(app.Start(options, &error));
+  EXPECT_FALSE(app.Start(OwnServerOptions(), &error));
   EXPECT_NE(error.find("db_pol"), std::string::npos) << error;
 }
 
 TEST_F(ConfigTest, TheEnvironmentOverridesTheFileAndAFlagOverridesBoth) {
-  json j = Minimal();
+  json j = MinimalConfig();
   j["db_pool"] = 16;
   j["limits"] = {{"player_burst", 5}};
   const auto file = Write(j);
@@ -127,11 +121,7 @@ TEST_F(ConfigTest, TwoInstancesStartedTogetherAcceptEachOthersTokens) {
   if (dbUrl_.rfind("postgres", 0) != 0)
     GTEST_SKIP() << "one SQLite file serves one instance; several share a PostgreSQL database";
   ServerApp a, b;
-  ServerOptions options;
-  options.host = "127.0.0.1";
-  options.port = 0;
-  options.dataDir = dir_ / "shared";
-  options.dbUrl = dbUrl_;
+  const ServerOptions options = OwnServerOptions(dir_ / "shared");
   auto startA = std::async(std::launch::async, [&] {
     std::string error;
     return a.Start(options, &error) ? std::string() : error;
@@ -169,13 +159,8 @@ TEST_F(ConfigTest, ADatabaseNewerThanTheBinaryIsRefused) {
     EXPECT_TRUE(ReadSchemaState(*db).Newer());
   }
   ServerApp app;
-  ServerOptions options;
-  options.host = "127.0.0.1";
-  options.port = 0;
-  options.dataDir = dir_;
-  options.dbUrl = dbUrl_;
   std::string error;
-  EXPECT_FALSE(app.Start(options, &error));
+  EXPECT_FALSE(app.Start(OwnServerOptions(), &error));
   EXPECT_NE(error.find("newer than this server"), std::string::npos) << error;
 }
 

@@ -61,15 +61,27 @@ void ServerTest::StopServer() {
 void ServerTest::RestartServer() {
   StopServer();
   app_ = std::make_unique<ServerApp>();
+  std::string error;
+  ASSERT_TRUE(app_->Start(OwnServerOptions(), &error)) << error;
+  port_ = app_->Port();
+  app_->ServeInBackground();
+}
+
+ServerOptions ServerTest::OwnServerOptions(const std::filesystem::path& dataDir) const {
   ServerOptions options;
   options.host = "127.0.0.1";
   options.port = 0;
-  options.dataDir = dir_;
+  options.dataDir = dataDir.empty() ? dir_ : dataDir;
   options.dbUrl = dbUrl_;
-  std::string error;
-  ASSERT_TRUE(app_->Start(options, &error)) << error;
-  port_ = app_->Port();
-  app_->ServeInBackground();
+  return options;
+}
+
+nlohmann::json ServerTest::MinimalConfig() {
+  return {{"server_key", kServerKey}, {"token_secret", std::string(40, 's')}};
+}
+
+void ServerTest::WriteServerJson(const nlohmann::json& config) const {
+  std::ofstream(dir_ / "server.json") << config.dump();
 }
 
 Reply ServerTest::Call(const std::string& method, const std::string& path, const std::string& body,

@@ -38,6 +38,14 @@ class ServerTest : public ::testing::Test {
   // Stops and starts again on the same data folder and database.
   void RestartServer();
 
+  // For a test that starts a server of its own: a free loopback port, the test's database and
+  // `dataDir` (the test's folder unless named).
+  ServerOptions OwnServerOptions(const std::filesystem::path& dataDir = {}) const;
+  // The least configuration a server starts with: the test's server key and a token secret.
+  static nlohmann::json MinimalConfig();
+  // Writes `config` as server.json in the test's folder, where a server started on it reads it.
+  void WriteServerJson(const nlohmann::json& config) const;
+
   Reply Call(const std::string& method, const std::string& path, const std::string& body = "",
              const std::string& token = "", bool basicKey = false,
              const std::string& key = kServerKey);

@@ -14,32 +14,47 @@
 namespace kxs::test {
 namespace {
 
-class TlsTest : public ServerTest {};
-
-TEST_F(TlsTest, TheApiAnswersOverHttpsWithTheGivenCertificate) {
-  const auto cert = dir_ / "cert.pem", key = dir_ / "key.pem";
+// Makes a self-signed certificate for 127.0.0.1; false when the openssl command cannot.
+bool MakeCertificate(const std::filesystem::path& cert, const std::filesystem::path& key) {
   const std::string make =
       "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
       " -addext subjectAltName=IP:127.0.0.1 -keyout " +
       key.string() + " -out " + cert.string() + " >/dev/null 2>&1";
-  if (std::system(make.c_str()) != 0)
+  return std::system(make.c_str()) == 0;
+}
+
+class TlsTest : public ServerTest {
+ protected:
+  // Starts `app` on HTTPS with `cert` and `key` and the test's minimal configuration plus
+  // `extra`; false (the test failed) when it does not start.
+  bool StartTls(ServerApp& app, const nlohmann::json& extra = nlohmann::json::object()) {
+    nlohmann::json config = MinimalConfig();
+    config["log_requests"] = false;
+    config.update(extra);
+    WriteServerJson(config);
+    ServerOptions options = OwnServerOptions();
+    options.tlsCert = Cert();
+    options.tlsKey = Key();
+    std::string error;
+    if (!app.Start(options, &error)) {
+      ADD_FAILURE() << error;
+      return false;
+    }
+    app.ServeInBackground();
+    return true;
+  }
+
+  // The test's certificate and key (its folder is made in SetUp).
+  std::filesystem::path Cert() const { return dir_ / "cert.pem"; }
+  std::filesystem::path Key() const { return dir_ / "key.pem"; }
+};
+
+TEST_F(TlsTest, TheApiAnswersOverHttpsWithTheGivenCertificate) {
+  const auto cert = Cert();
+  if (!MakeCertificate(cert, Key()))
     GTEST_SKIP() << "the openssl command cannot make a test certificate";
-  std::ofstream(dir_ / "server.json") << nlohmann::json{
-      {"server_key", kServerKey},
-      {"token_secret", std::string(40, 's')},
-      {"leaderboards", {{{"id", "player_cash"}}}},
-      {"log_requests", false}}.dump();
   ServerApp app;
-  ServerOptions options;
-  options.host = "127.0.0.1";
-  options.port = 0;
-  options.dataDir = dir_;
-  options.dbUrl = dbUrl_;
-  options.tlsCert = cert;
-  options.tlsKey = key;
-  std::string error;
-  ASSERT_TRUE(app.Start(options, &error)) << error;
-  app.ServeInBackground();
+  ASSERT_TRUE(StartTls(app, {{"leaderboards", {{{"id", "player_cash"}}}}}));
 
   httplib::SSLClient tls("127.0.0.1", app.Port());
   tls.set_ca_cert_path(cert.c_str());
@@ -65,15 +80,6 @@ TEST_F(TlsTest, TheApiAnswersOverHttpsWithTheGivenCertificate) {
   app.Stop();
 }
 
-// Makes a self-signed certificate for 127.0.0.1; false when the openssl command cannot.
-bool MakeCertificate(const std::filesystem::path& cert, const std::filesystem::path& key) {
-  const std::string make =
-      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
-      " -addext subjectAltName=IP:127.0.0.1 -keyout " +
-      key.string() + " -out " + cert.string() + " >/dev/null 2>&1";
-  return std::system(make.c_str()) == 0;
-}
-
 // Whether a handshake with the server succeeds when only `ca` is trusted.
 bool Trusts(int port, const std::filesystem::path& ca) {
   httplib::SSLClient tls("127.0.0.1", port);
@@ -84,25 +90,13 @@ bool Trusts(int port, const std::filesystem::path& ca) {
 }
 
 TEST_F(TlsTest, AReloadServesARenewedCertificateToNewConnections) {
-  const auto cert = dir_ / "cert.pem", key = dir_ / "key.pem";
+  const auto cert = Cert(), key = Key();
   const auto renewed = dir_ / "renewed.pem", renewedKey = dir_ / "renewed-key.pem";
   if (!MakeCertificate(cert, key) || !MakeCertificate(renewed, renewedKey))
     GTEST_SKIP() << "the openssl command cannot make a test certificate";
-  std::ofstream(dir_ / "server.json") << nlohmann::json{
-      {"server_key", kServerKey},
-      {"token_secret", std::string(40, 's')},
-      {"log_requests", false}}.dump();
   ServerApp app;
-  ServerOptions options;
-  options.host = "127.0.0.1";
-  options.port = 0;
-  options.dataDir = dir_;
-  options.dbUrl = dbUrl_;
-  options.tlsCert = cert;
-  options.tlsKey = key;
+  ASSERT_TRUE(StartTls(app));
   std::string error;
-  ASSERT_TRUE(app.Start(options, &error)) << error;
-  app.ServeInBackground();
   EXPECT_TRUE(Trusts(app.Port(), cert));
   EXPECT_FALSE(Trusts(app.Port(), renewed));
 

@@ -9,6 +9,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/render_assets.h"
 #include "platform/render/sprite_renderer.h"
+#include "scene/note_mesh.h"
 #include "scene/scene_build.h"
 #include "scene/scene_look.h"
 
@@ -70,6 +71,7 @@ GameObject& MakeBanknote(Engine& engine, GameObject* parent) {
   GameObject& meshObject = engine.CreateObject("Mesh", &object);
   meshObject.transform.localScale = kMeshScale;
   auto& mesh = meshObject.AddComponent<render::SkinnedMeshRenderer>();
+  UseNoteMesh(engine, mesh);
   mesh.SetSharedMaterial(Material(engine, "note"));
 
   auto& anim = object.AddComponent<anim::Animator>();

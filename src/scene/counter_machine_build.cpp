@@ -21,6 +21,7 @@
 #include "platform/render/render_assets.h"
 #include "platform/render/text_mesh.h"
 #include "platform/sdk/ad_network.h"
+#include "scene/note_mesh.h"
 #include "scene/scene_build.h"
 #include "scene/scene_look.h"
 #include "scene/scene_widgets.h"
@@ -75,7 +76,9 @@ GameObject& StackNote(Engine& engine, GameObject* parent, std::string name) {
   GameObject& object = engine.CreateObject(std::move(name), parent);
   GameObject& mesh = engine.CreateObject("Mesh", &object);
   mesh.transform.localScale = kStackNoteScale;
-  mesh.AddComponent<render::SkinnedMeshRenderer>().SetSharedMaterial(Material(engine, "note"));
+  auto& renderer = mesh.AddComponent<render::SkinnedMeshRenderer>();
+  UseNoteMesh(engine, renderer);
+  renderer.SetSharedMaterial(Material(engine, "note"));
   return object;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_assets.h"
+#include "scene/note_mesh.h"
 #include "scene/scene_build.h"
 #include "scene/scene_look.h"
 
@@ -93,7 +94,7 @@ void BuildWalletLook(Engine& engine, GameObject& body) {
     note.transform.localEulerAngles = Vec3(0.0f, peek.yaw, 0.0f);
     note.transform.localScale = Vec3(1.3f, 1.0f, 1.3f);
     auto& mesh = note.AddComponent<render::MeshRenderer>();
-    mesh.mesh = render::MeshKind::Note;
+    UseNoteMesh(engine, mesh);
     mesh.SetSharedMaterial(material);
     lift += 0.02f;
   }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -93,6 +95,61 @@ TEST(SoundBank, SameNameMakesTheSameSamples) {
   const auto& first = *std::find_if(Bank().begin(), Bank().end(),
                                     [](const ClipRef& c) { return c->name == "confetti"; });
   EXPECT_EQ(again->samples, first->samples);
+}
+
+// FNV-1a over the bits of every sample: any change to any sample changes it.
+std::uint64_t SampleHash(const AudioClip& clip) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (const float v : clip.samples) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
+    for (int shift = 0; shift < 32; shift += 8) {
+      hash ^= (bits >> shift) & 0xffu;
+      hash *= 0x100000001b3ull;
+    }
+  }
+  return hash;
+}
+
+TEST(SoundBank, EveryClipKeepsItsSamples) {
+  // The bank as it was tuned by ear. A rework of the recipes' code must leave every sample as
+  // it was; a sound retuned on purpose changes its row here, in the same commit.
+  struct Kept {
+    std::string_view name;
+    std::size_t frames;
+    std::uint64_t hash;
+  };
+  const Kept kept[] = {
+      {"MusicGame", 384000, 0xe5ca4811cd1e27bbull},
+      {"MusicBooster", 307200, 0x5db64052ed9e090cull},
+      {"tap", 3840, 0xde6b1581b91d7ea1ull},
+      {"beep", 15360, 0x2f143a745c0a9a1cull},
+      {"confetti", 60000, 0xf06b5f4a5fc7d365ull},
+      {"counterMachine", 48000, 0x78eb883d5960ddd5ull},
+      {"flipBill", 9600, 0x3e5cca646d5ab2f6ull},
+      {"flipBillFast", 5760, 0x9e53aa525b7d9d2aull},
+      {"gift", 52800, 0x7f58065cd0ce40d8ull},
+      {"goldTime", 72000, 0x3db431317cd5cd5bull},
+      {"goldTimeCollect", 16800, 0x2cdff62648cf23ebull},
+      {"notUpgrade", 20160, 0x90dc0475d914c7a1ull},
+      {"popup", 10560, 0x3822b6dfe69db095ull},
+      {"robotHand", 29760, 0xa569ee2c6400c9a3ull},
+      {"slide", 21600, 0x11ccb102045b0fdeull},
+      {"upgradeSlot", 45600, 0xe4ce22a7ecd8378cull},
+      {"upgradeUI", 26400, 0xce7ae4797df82b57ull},
+      {"earnBooster", 28800, 0x2a55ff36df41ee69ull},
+      {"land", 8640, 0x812183c96b291b38ull},
+      {"wheelStart", 172800, 0x43744a8b8ecd4da4ull},
+      {"wheelEnd", 57600, 0x6b138955954c8da9ull},
+  };
+  ASSERT_EQ(std::size(kept), Bank().size());
+  for (std::size_t i = 0; i < Bank().size(); ++i) {
+    const AudioClip& clip = *Bank()[i];
+    SCOPED_TRACE(clip.name);
+    EXPECT_EQ(clip.name, kept[i].name);
+    EXPECT_EQ(clip.frames(), kept[i].frames);
+    EXPECT_EQ(SampleHash(clip), kept[i].hash) << "now {\"" << clip.name << "\", " << clip.frames()
+                                              << ", 0x" << std::hex << SampleHash(clip) << "ull},";
+  }
 }
 
 }  // namespace

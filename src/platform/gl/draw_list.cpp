@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/render/render_assets.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/group.h"
 #include "platform/ui/image.h"
@@ -17,11 +18,25 @@ using engine::Vec2;
 
 void GatherMeshes(const engine::Engine& engine, DrawList& out) {
   engine.FindObjectsOfType(out.foundRenderers);
+  const MeshLibrary* library = nullptr;  // looked up at the first mesh of the game's
+  bool lookedUp = false;
   for (const MeshRenderer* renderer : out.foundRenderers) {
     if (!renderer->IsDrawn()) continue;
     MeshDraw draw;
     draw.model = renderer->transform().localToWorld();
     draw.mesh = renderer->mesh;
+    draw.closed = renderer->mesh != MeshKind::Quad;
+    if (renderer->mesh == MeshKind::Custom) {
+      if (!lookedUp) {
+        const RenderAssets* assets = RenderAssets::Find(engine);
+        library = assets ? &assets->meshes : nullptr;
+        lookedUp = true;
+      }
+      draw.custom = renderer->customMesh;
+      // One the library lacks is drawn as the stand-in box, which is closed.
+      const MeshData* data = library ? library->Get(draw.custom) : nullptr;
+      if (data) draw.closed = data->closed;
+    }
     draw.material = renderer->sharedMaterial().get();
     if (draw.material) draw.color = draw.material->color;
     out.meshes.push_back(draw);

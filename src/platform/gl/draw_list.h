@@ -1,7 +1,8 @@
 // DrawList: what one frame shows, gathered from the scene before any GL call.
 //
 // GatherScene walks the engine once per frame and fills a DrawList the GL renderer then
-// draws: the mesh renderers that are drawn (their world matrix and material), and the UI of
+// draws: the mesh renderers that are drawn (their world matrix, mesh and material; whether a
+// mesh of the game's is closed comes from the scene's mesh library), and the UI of
 // every canvas in drawing order (back to front: canvases by sort order, then scene order;
 // inside a canvas parents before children), laid out in drawable pixels with the origin at
 // the top left. Reading only: nothing in the scene changes. Plain data with no GL, so the
@@ -42,6 +43,8 @@ inline constexpr float kReferenceUnitsPerWorldUnit = 160.0f;
 struct MeshDraw {
   engine::Mat4 model{1.0f};
   MeshKind mesh = MeshKind::Box;
+  MeshId custom;                       // with MeshKind::Custom: the scene's mesh
+  bool closed = true;                  // no face seen from behind (all but the quad)
   Color color;                         // the material's colour, white without one
   const Material* material = nullptr;  // nullptr: none assigned
 };

@@ -10,6 +10,7 @@
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/pixel_index.h"
+#include "platform/render/render_assets.h"
 
 namespace kx::render::gl {
 namespace {
@@ -21,11 +22,14 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;
 layout(location = 6) in mat3 iNormalMatrix;
 layout(location = 9) in vec4 iColor;
+// A mesh of the game's brings its own texture coordinates (uUVMesh 1).
+layout(location = 10) in vec2 aUV;
 uniform mat4 uViewProjection;
 // The built-in shapes carry no texture coordinates: the picture is laid flat over the
 // shape's face, from above (x right, +z up the picture) or, for the quad, from its front.
 uniform vec2 uUVScale;
 uniform int uUVFront;
+uniform int uUVMesh;
 out vec3 vNormal;
 out vec2 vUV;
 flat out vec4 vColor;
@@ -33,10 +37,10 @@ void main() {
   vNormal = iNormalMatrix * aNormal;
   vColor = iColor;
   vec2 across = uUVFront == 1 ? aPosition.xy : aPosition.xz;
-  // The underside gets the picture turned over, so a note landing face down reads upside
-  // down rather than mirrored.
+  // The underside gets the picture turned over, so a box seen from below reads upside down
+  // rather than mirrored.
   if (uUVFront == 0 && aNormal.y < -0.5) across.x = -across.x;
-  vUV = vec2(0.5 + across.x * uUVScale.x, 0.5 - across.y * uUVScale.y);
+  vUV = uUVMesh == 1 ? aUV : vec2(0.5 + across.x * uUVScale.x, 0.5 - across.y * uUVScale.y);
   gl_Position = uViewProjection * iModel * vec4(aPosition, 1.0);
 }
 )";
@@ -62,8 +66,7 @@ void main() {
 }
 )";
 
-constexpr MeshKind kKinds[] = {MeshKind::Box, MeshKind::Quad, MeshKind::Note, MeshKind::Cylinder,
-                               MeshKind::Custom};
+constexpr MeshKind kKinds[] = {MeshKind::Box, MeshKind::Quad, MeshKind::Cylinder, MeshKind::Custom};
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
@@ -76,7 +79,6 @@ struct UVMapping {
 UVMapping MappingOf(MeshKind kind) {
   switch (kind) {
     case MeshKind::Quad: return {{1.0f, 1.0f}, 1};
-    case MeshKind::Note: return {{1.0f, 2.0f}, 0};  // 1 wide, 0.5 deep
     case MeshKind::Box:
     case MeshKind::Cylinder:
     case MeshKind::Custom: return {{1.0f, 1.0f}, 0};
@@ -110,22 +112,11 @@ bool GlRenderer::Init(engine::Vec2 drawableSize, std::string& error) {
   meshProgram_ = GlProgram::Build(kMeshVertex, kMeshFragment, error);
   if (!meshProgram_.valid()) return false;
 
+  std::vector<GpuVertex> vertices;
   for (const MeshKind kind : kKinds) {
-    const std::vector<MeshVertex> vertices = ShapeVertices(kind);
-    MeshBuffer& buffer = meshes_[static_cast<std::size_t>(kind)];
-    glGenVertexArrays(1, &buffer.vao);
-    glGenBuffers(1, &buffer.vbo);
-    glBindVertexArray(buffer.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
-                 vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    buffer.count = static_cast<GLsizei>(vertices.size());
+    vertices.clear();
+    for (const MeshVertex& v : ShapeVertices(kind)) vertices.push_back({v.position, v.normal});
+    FillMesh(meshes_[static_cast<std::size_t>(kind)], vertices, {});
   }
   glGenBuffers(1, &instanceVbo_);
   glBindVertexArray(0);
@@ -149,12 +140,62 @@ bool GlRenderer::Init(engine::Vec2 drawableSize, std::string& error) {
   return true;
 }
 
+void GlRenderer::ReleaseMesh(MeshBuffer& buffer) {
+  if (buffer.vbo) glDeleteBuffers(1, &buffer.vbo);
+  if (buffer.ebo) glDeleteBuffers(1, &buffer.ebo);
+  if (buffer.vao) glDeleteVertexArrays(1, &buffer.vao);
+  buffer = {};
+}
+
+void GlRenderer::FillMesh(MeshBuffer& buffer, const std::vector<GpuVertex>& vertices,
+                          const std::vector<std::uint32_t>& indices) {
+  glGenVertexArrays(1, &buffer.vao);
+  glGenBuffers(1, &buffer.vbo);
+  glBindVertexArray(buffer.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)),
+               vertices.data(), GL_STATIC_DRAW);
+  const auto attribute = [](GLuint location, GLint size, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                          reinterpret_cast<void*>(offset));
+  };
+  attribute(0, 3, offsetof(GpuVertex, position));
+  attribute(1, 3, offsetof(GpuVertex, normal));
+  attribute(10, 2, offsetof(GpuVertex, uv));
+  buffer.count = static_cast<GLsizei>(vertices.size());
+  if (!indices.empty()) {
+    // The index buffer is part of the vertex array's state.
+    glGenBuffers(1, &buffer.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    buffer.count = static_cast<GLsizei>(indices.size());
+    buffer.indexed = true;
+  }
+  glBindVertexArray(0);
+}
+
+void GlRenderer::UploadCustomMeshes(const MeshLibrary& library) {
+  if (library.version() == customVersion_ && customMeshes_.size() == library.size()) return;
+  customVersion_ = library.version();
+  customMeshes_.resize(library.size());
+  std::vector<GpuVertex> vertices;
+  for (std::size_t i = 0; i < library.size(); ++i) {
+    const MeshData& data = *library.Get(MeshId{static_cast<std::uint32_t>(i + 1)});
+    vertices.clear();
+    for (std::size_t v = 0; v < data.positions.size(); ++v)
+      vertices.push_back({data.positions[v], data.normals[v], data.uvs[v]});
+    ReleaseMesh(customMeshes_[i]);
+    FillMesh(customMeshes_[i], vertices, data.indices);
+  }
+}
+
 GlRenderer::~GlRenderer() {
   ReleaseTarget();
-  for (MeshBuffer& buffer : meshes_) {
-    if (buffer.vbo) glDeleteBuffers(1, &buffer.vbo);
-    if (buffer.vao) glDeleteVertexArrays(1, &buffer.vao);
-  }
+  for (MeshBuffer& buffer : meshes_) ReleaseMesh(buffer);
+  for (MeshBuffer& buffer : customMeshes_) ReleaseMesh(buffer);
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
   pictures_.Release();
 }
@@ -299,14 +340,16 @@ void GlRenderer::DrawMeshes() {
   const GLint textured = meshProgram_.Uniform("uTextured");
   const GLint uvScale = meshProgram_.Uniform("uUVScale");
   const GLint uvFront = meshProgram_.Uniform("uUVFront");
+  const GLint uvMesh = meshProgram_.Uniform("uUVMesh");
   glUniform1i(meshProgram_.Uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
 
-  for (const MeshDraw& draw : drawList_.meshes)
-    if (draw.mesh == MeshKind::Custom && !customMeshReported_) {
-      customMeshReported_ = true;
-      log::Error("named meshes are not loaded yet: a box stands in for each");
-    }
+  // The game's meshes are uploaded before the instance buffer is bound for the frame.
+  bool anyCustom = false;
+  for (const MeshDraw& draw : drawList_.meshes) anyCustom |= draw.mesh == MeshKind::Custom;
+  if (anyCustom)
+    if (const RenderAssets* assets = RenderAssets::Find(engine_))
+      UploadCustomMeshes(assets->meshes);
   instances_.Build(drawList_.meshes, [this](const MeshDraw& draw) -> std::uint32_t {
     return draw.material ? pictures_.Lookup(draw.material->mainTexture.name, book_) : 0;
   });
@@ -338,23 +381,40 @@ void GlRenderer::DrawMeshes() {
       glEnable(GL_CULL_FACE);
     else
       glDisable(GL_CULL_FACE);
+    const MeshBuffer& buffer = BufferOf(run);
     glUniform1i(textured, run.texture ? 1 : 0);
     if (run.texture) {
       glBindTexture(GL_TEXTURE_2D, run.texture);
       const UVMapping mapping = MappingOf(run.mesh);
       glUniform2f(uvScale, mapping.scale.x, mapping.scale.y);
       glUniform1i(uvFront, mapping.front);
+      glUniform1i(uvMesh, buffer.indexed ? 1 : 0);
     }
-    const MeshBuffer& buffer = meshes_[static_cast<std::size_t>(run.mesh)];
     glBindVertexArray(buffer.vao);
     PointInstancesAt(run.first);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, buffer.count, static_cast<GLsizei>(run.count));
+    if (buffer.indexed)
+      glDrawElementsInstanced(GL_TRIANGLES, buffer.count, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(run.count));
+    else
+      glDrawArraysInstanced(GL_TRIANGLES, 0, buffer.count, static_cast<GLsizei>(run.count));
   }
   if (blending) glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
   glBindVertexArray(0);
   glDisable(GL_DEPTH_TEST);
+}
+
+const GlRenderer::MeshBuffer& GlRenderer::BufferOf(const MeshInstanceRun& run) {
+  if (run.mesh == MeshKind::Custom) {
+    if (run.custom.valid() && run.custom.value <= customMeshes_.size())
+      return customMeshes_[run.custom.value - 1];
+    if (!customMeshReported_) {
+      customMeshReported_ = true;
+      log::Error("a mesh renderer names a mesh the scene's library lacks: a box stands in");
+    }
+  }
+  return meshes_[static_cast<std::size_t>(run.mesh)];
 }
 
 void GlRenderer::PointInstancesAt(std::size_t first) {

@@ -19,9 +19,12 @@
 // Pictures: a mesh's material main texture and a UI image's picture are sampled from the
 // scene's PictureBook (gl_texture.h), tinted by their colour; a name the book lacks draws as
 // the colour alone. The built-in shapes have no texture coordinates: the picture lies flat
-// over the shape seen from above (the quad: from its front).
+// over the shape seen from above (the quad: from its front). The game's own meshes bring
+// theirs.
 //
-// Not drawn yet: named meshes (a box stands in; the scene names none).
+// The game's meshes: uploaded from the scene's mesh library (RenderAssets::meshes) at the
+// first frame that draws one, and all again whenever the library changed; an id the library
+// lacks draws a box in its place (logged once).
 //
 // Lifetime: create with the window's GL context current and keep it current; destroy the
 // renderer before the context. Create installs the atlas's text measure for every UIText and
@@ -90,7 +93,15 @@ class GlRenderer final : public Renderer {
   struct MeshBuffer {
     GLuint vao = 0;
     GLuint vbo = 0;
-    GLsizei count = 0;
+    GLuint ebo = 0;        // indexed meshes (the game's) only
+    GLsizei count = 0;     // vertices, or indices when indexed
+    bool indexed = false;  // drawn by index, with its own texture coordinates
+  };
+  // A vertex as the mesh buffers hold it (the built-in shapes' texture coordinates unused).
+  struct GpuVertex {
+    engine::Vec3 position;
+    engine::Vec3 normal;
+    engine::Vec2 uv{0.0f};
   };
   GlRenderer(engine::Engine& engine, const GlRendererOptions& options);
   bool Init(engine::Vec2 drawableSize, std::string& error);
@@ -98,6 +109,12 @@ class GlRenderer final : public Renderer {
   bool MakeTarget(int width, int height, int samples);
   void ReleaseTarget();
   void DrawMeshes();
+  void UploadCustomMeshes(const MeshLibrary& library);
+  const MeshBuffer& BufferOf(const MeshInstanceRun& run);
+  // Makes `buffer`'s vertex array: drawn by `indices` when there are any, else in threes.
+  static void FillMesh(MeshBuffer& buffer, const std::vector<GpuVertex>& vertices,
+                       const std::vector<std::uint32_t>& indices);
+  static void ReleaseMesh(MeshBuffer& buffer);
   void PointInstancesAt(std::size_t first);
 
   engine::Engine& engine_;
@@ -112,6 +129,8 @@ class GlRenderer final : public Renderer {
 
   GlProgram meshProgram_;
   MeshBuffer meshes_[static_cast<std::size_t>(MeshKind::Custom) + 1];  // by MeshKind
+  std::vector<MeshBuffer> customMeshes_;                               // by MeshId - 1
+  std::uint64_t customVersion_ = 0;   // of the library last uploaded
   GLuint instanceVbo_ = 0;            // every mesh's instances of the frame
   std::size_t instanceCapacity_ = 0;  // bytes
   MeshInstances instances_;           // reused every frame

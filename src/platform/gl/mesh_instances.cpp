@@ -20,7 +20,9 @@ MeshInstance InstanceOf(const MeshDraw& draw) {
   return instance;
 }
 
-bool Closed(MeshKind mesh) { return mesh != MeshKind::Quad; }
+bool SameMesh(const MeshInstanceRun& run, const MeshDraw& draw) {
+  return run.mesh == draw.mesh && run.custom == draw.custom;
+}
 
 }  // namespace
 
@@ -33,13 +35,13 @@ void MeshInstances::Build(const std::vector<MeshDraw>& draws, const TextureOf& t
   for (const MeshDraw& draw : draws) {
     if (draw.color.a < 1.0f) continue;
     const std::uint32_t texture = textureOf(draw);
-    const bool cull = Closed(draw.mesh) && glm::determinant(glm::mat3(draw.model)) > 0.0f;
+    const bool cull = draw.closed && glm::determinant(glm::mat3(draw.model)) > 0.0f;
     std::size_t run = 0;
-    while (run < runs_.size() && (runs_[run].mesh != draw.mesh || runs_[run].texture != texture ||
+    while (run < runs_.size() && (!SameMesh(runs_[run], draw) || runs_[run].texture != texture ||
                                   runs_[run].cullBackFaces != cull))
       ++run;
     if (run == runs_.size())
-      runs_.push_back(MeshInstanceRun{draw.mesh, texture, false, cull, 0, 0});
+      runs_.push_back(MeshInstanceRun{draw.mesh, draw.custom, texture, false, cull, 0, 0});
     ++runs_[run].count;
     pending_.push_back({&draw, run});
   }
@@ -58,10 +60,11 @@ void MeshInstances::Build(const std::vector<MeshDraw>& draws, const TextureOf& t
   for (const MeshDraw& draw : draws) {
     if (!(draw.color.a < 1.0f) || !(draw.color.a > 0.0f)) continue;
     const std::uint32_t texture = textureOf(draw);
-    const bool extends = !runs_.empty() && runs_.back().blended && runs_.back().mesh == draw.mesh &&
+    const bool extends = !runs_.empty() && runs_.back().blended && SameMesh(runs_.back(), draw) &&
                          runs_.back().texture == texture;
     if (!extends)
-      runs_.push_back(MeshInstanceRun{draw.mesh, texture, true, false, instances_.size(), 0});
+      runs_.push_back(
+          MeshInstanceRun{draw.mesh, draw.custom, texture, true, false, instances_.size(), 0});
     ++runs_.back().count;
     instances_.push_back(InstanceOf(draw));
   }

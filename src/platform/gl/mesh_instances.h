@@ -2,7 +2,8 @@
 //
 // Opaque draws (alpha 1) are grouped by mesh and picture, whatever lies between them: the
 // depth test decides what shows, so their order does not matter. Opaque closed shapes (box,
-// note, cylinder) not mirrored by their transform are drawn with their back faces culled:
+// cylinder, a closed mesh of the game's) not mirrored by their transform are drawn with their
+// back faces culled:
 // those faces lie behind the front ones, and a software rasteriser pays for every triangle
 // it bins; mirrored ones (a negative scale turns their winding) get a run of their own. The groups
 // keep the order in which their first draw came, and a group's instances the order of its draws.
@@ -32,6 +33,7 @@ struct MeshInstance {
 
 struct MeshInstanceRun {
   MeshKind mesh = MeshKind::Box;
+  MeshId custom;              // with MeshKind::Custom
   std::uint32_t texture = 0;  // 0: untextured
   bool blended = false;
   bool cullBackFaces = false;

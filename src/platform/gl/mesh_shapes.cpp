@@ -3,8 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include <glm/glm.hpp>
-
 namespace kx::render::gl {
 namespace {
 
@@ -35,53 +33,6 @@ std::vector<MeshVertex> Quad() {
   std::vector<MeshVertex> v;
   AddQuad(v, {-0.5f, -0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {0.5f, -0.5f, 0.0f},
           {0, 0, -1});
-  return v;
-}
-
-void AddTriangles(std::vector<MeshVertex>& out, const MeshVertex (&corners)[4]) {
-  for (const int i : {0, 1, 2, 0, 2, 3}) out.push_back(corners[i]);
-}
-
-// The banknote: 1 x 0.01 x 0.5, curled along its length like paper, its middle resting on
-// the plane of a flat note's underside and its two ends raised by kNoteCurl.
-std::vector<MeshVertex> Note() {
-  constexpr float kHalfThick = 0.005f, kHalfDeep = 0.25f;
-  auto lift = [](float x) { return kNoteCurl * 4.0f * x * x; };  // 0 mid, curl at the ends
-  auto slope = [](float x) { return kNoteCurl * 8.0f * x; };     // d lift / dx
-  auto upNormal = [&](float x) { return glm::normalize(Vec3(-slope(x), 1.0f, 0.0f)); };
-  std::vector<MeshVertex> v;
-  v.reserve(static_cast<std::size_t>(kNoteSegments) * 24 + 12);
-  for (int i = 0; i < kNoteSegments; ++i) {
-    const float x0 = -0.5f + static_cast<float>(i) / kNoteSegments;
-    const float x1 = -0.5f + static_cast<float>(i + 1) / kNoteSegments;
-    const float y0 = lift(x0), y1 = lift(x1);
-    const Vec3 n0 = upNormal(x0), n1 = upNormal(x1);
-    const float top0 = y0 + kHalfThick, top1 = y1 + kHalfThick;
-    const float bot0 = y0 - kHalfThick, bot1 = y1 - kHalfThick;
-    AddTriangles(v, {{{x0, top0, -kHalfDeep}, n0},
-                     {{x0, top0, kHalfDeep}, n0},
-                     {{x1, top1, kHalfDeep}, n1},
-                     {{x1, top1, -kHalfDeep}, n1}});
-    AddTriangles(v, {{{x0, bot0, kHalfDeep}, -n0},
-                     {{x0, bot0, -kHalfDeep}, -n0},
-                     {{x1, bot1, -kHalfDeep}, -n1},
-                     {{x1, bot1, kHalfDeep}, -n1}});
-    AddQuad(v, {x1, bot1, kHalfDeep}, {x1, top1, kHalfDeep}, {x0, top0, kHalfDeep},
-            {x0, bot0, kHalfDeep}, {0, 0, 1});
-    AddQuad(v, {x0, bot0, -kHalfDeep}, {x0, top0, -kHalfDeep}, {x1, top1, -kHalfDeep},
-            {x1, bot1, -kHalfDeep}, {0, 0, -1});
-  }
-  const float end = lift(0.5f);
-  const Vec3 out = glm::normalize(Vec3(1.0f, slope(0.5f), 0.0f));
-  const Vec3 back = glm::normalize(Vec3(-1.0f, slope(0.5f), 0.0f));
-  AddTriangles(v, {{{0.5f, end - kHalfThick, -kHalfDeep}, out},
-                   {{0.5f, end + kHalfThick, -kHalfDeep}, out},
-                   {{0.5f, end + kHalfThick, kHalfDeep}, out},
-                   {{0.5f, end - kHalfThick, kHalfDeep}, out}});
-  AddTriangles(v, {{{-0.5f, end - kHalfThick, kHalfDeep}, back},
-                   {{-0.5f, end + kHalfThick, kHalfDeep}, back},
-                   {{-0.5f, end + kHalfThick, -kHalfDeep}, back},
-                   {{-0.5f, end - kHalfThick, -kHalfDeep}, back}});
   return v;
 }
 
@@ -116,7 +67,6 @@ std::vector<MeshVertex> Cylinder() {
 std::vector<MeshVertex> ShapeVertices(MeshKind kind) {
   switch (kind) {
     case MeshKind::Quad: return Quad();
-    case MeshKind::Note: return Note();
     case MeshKind::Cylinder: return Cylinder();
     case MeshKind::Box:
     case MeshKind::Custom: return Box({1.0f, 1.0f, 1.0f});

@@ -1,9 +1,9 @@
 // The built-in mesh shapes as triangle lists: positions and outward normals in the object's
 // own units, each shape centred on its origin (see mesh_renderer.h for their sizes).
 //
-// Plain data, no GL: the GL mesh buffers upload these once. A named (custom) mesh has no
-// built-in shape; the renderer draws a box in its place. The note is curled a little along
-// its length (kNoteCurl), so its ends rise off the floor like paper.
+// Plain data, no GL: the GL mesh buffers upload these once. A mesh the game defines (custom)
+// has no built-in shape: its own data comes from the scene's mesh library, and a box stands in
+// where that has none.
 #pragma once
 
 #include <vector>
@@ -23,11 +23,5 @@ std::vector<MeshVertex> ShapeVertices(MeshKind kind);
 
 // Sides of the cylinder's round.
 inline constexpr int kCylinderSegments = 24;
-
-// The note's paper curl: its ends stand this much (object units) above its middle, which
-// lies where a flat note's would, so a resting note never sinks into the floor. Kept under
-// the note's thickness once scaled, so notes piled on each other do not poke through.
-inline constexpr float kNoteCurl = 0.008f;
-inline constexpr int kNoteSegments = 8;  // flat pieces along its length
 
 }  // namespace kx::render::gl

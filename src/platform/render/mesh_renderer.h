@@ -2,31 +2,29 @@
 //
 // Data only: the renderer (renderer.h) reads it when it draws; nothing here touches a GPU.
 // The mesh is one of the built-in shapes, each a unit shape centred on the object (scale the
-// transform to size it), or a named mesh the renderer loads. The material is shared or the
-// renderer's own instance (material.h). A renderer that is not `visible`, disabled, or on an
-// inactive object is not drawn.
+// transform to size it), or one the game defines in the scene's mesh library (mesh_library.h,
+// kept by RenderAssets), drawn by its id; without one the renderer draws a box in its place.
+// The material is shared or the renderer's own instance (material.h). A renderer that is not
+// `visible`, disabled, or on an inactive object is not drawn.
 #pragma once
-
-#include <string>
 
 #include "platform/engine/engine.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_library.h"
 
 namespace kx::render {
 
 enum class MeshKind {
   Box,       // 1 x 1 x 1 cube
   Quad,      // 1 x 1 square in the XY plane, facing -Z
-  Note,      // a banknote: a thin sheet, 1 wide (X), 0.01 thick (Y), 0.5 deep (Z), its
-             // ends curled up a little (the paper's bend, drawn only; colliders stay boxes)
   Cylinder,  // diameter 1 (X, Z), height 1 (Y)
-  Custom,    // the mesh named by `customMesh`
+  Custom,    // the scene's mesh of id `customMesh`
 };
 
 class MeshRenderer : public engine::Component, public MaterialSlot {
  public:
   MeshKind mesh = MeshKind::Box;
-  std::string customMesh;  // with MeshKind::Custom: the mesh's authored name
+  MeshId customMesh;  // with MeshKind::Custom: the mesh's id in the scene's mesh library
   bool visible = true;
 
   // Whether the renderer draws it this frame.
@@ -35,9 +33,6 @@ class MeshRenderer : public engine::Component, public MaterialSlot {
 
 // A mesh that bends with its animation (a banknote). Drawn as a MeshRenderer; a type of its
 // own so the game can look up "the note mesh" on an object that carries other meshes too.
-class SkinnedMeshRenderer : public MeshRenderer {
- public:
-  SkinnedMeshRenderer() { mesh = MeshKind::Note; }
-};
+class SkinnedMeshRenderer : public MeshRenderer {};
 
 }  // namespace kx::render

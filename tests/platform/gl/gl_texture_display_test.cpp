@@ -10,6 +10,7 @@
 #include "platform/gl/gl_texture.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_assets.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect.h"
@@ -86,6 +87,48 @@ TEST_F(GlTextureDisplay, AQuadShowsItsMaterialsPicture) {
   ASSERT_NE(info, nullptr) << "what was uploaded is recorded";
   EXPECT_EQ(info->width, 16);
   EXPECT_NE(info->backendId, 0u);
+}
+
+TEST_F(GlTextureDisplay, AMeshOfTheGamesShowsItsPictureByItsOwnCoordinates) {
+  engine::GameObject& cameraObject = engine.CreateObject("camera");
+  cameraObject.SetTag(Camera::kMainCameraTag);
+  cameraObject.transform.localPosition = {0, 0, -2};
+  cameraObject.AddComponent<Camera>();
+  // The quad's square, but its picture turned a quarter: the picture's top along its left side.
+  MeshData turned;
+  turned.positions = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
+  turned.normals.assign(4, {0, 0, -1});
+  turned.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  turned.indices = {0, 1, 2, 0, 2, 3};
+  turned.closed = false;
+  auto& assets = engine.CreateObject("assets").AddComponent<RenderAssets>();
+  auto& mesh = engine.CreateObject("turned").AddComponent<MeshRenderer>();
+  mesh.mesh = MeshKind::Custom;
+  mesh.customMesh = assets.meshes.Add("turned", turned);
+  ASSERT_TRUE(mesh.customMesh.valid());
+  mesh.SetSharedMaterial(MakeMaterial("halves", Texture{"halves"}, Color::White()));
+  // One the library never gave: a box stands in, in its material's colour.
+  engine::GameObject& lost = engine.CreateObject("lost");
+  lost.transform.localPosition = {0, 0.8f, 0};
+  lost.transform.localScale = engine::Vec3(0.3f);
+  auto& lostMesh = lost.AddComponent<MeshRenderer>();
+  lostMesh.mesh = MeshKind::Custom;
+  lostMesh.customMesh = MeshId{7};
+  lostMesh.SetSharedMaterial(MakeMaterial("green", Texture{}, Color{0, 1, 0, 1}));
+
+  const FrameImage frame = DrawFrame();
+  const Pixel left = At(frame, kWidth / 2 - 30, kHeight / 2);
+  const Pixel right = At(frame, kWidth / 2 + 30, kHeight / 2);
+  EXPECT_GT(left.r, 100);
+  EXPECT_LT(left.b, 20) << "the picture's red top half on the left";
+  EXPECT_GT(right.b, 100);
+  EXPECT_LT(right.r, 20) << "its blue bottom half on the right";
+  bool greenAbove = false;
+  for (int y = 0; y < kHeight / 2 - 110 && !greenAbove; ++y) {
+    const Pixel p = At(frame, kWidth / 2, y);
+    greenAbove = p.g > 60 && p.r < 20 && p.b < 20;
+  }
+  EXPECT_TRUE(greenAbove) << "the stand-in box above the quad";
 }
 
 TEST_F(GlTextureDisplay, UIImagesSampleTheirPictureTintedAndCroppedByTheirFill) {

@@ -13,8 +13,17 @@ namespace {
 MeshDraw Draw(MeshKind mesh, float alpha, float x = 0.0f, float red = 1.0f) {
   MeshDraw draw;
   draw.mesh = mesh;
+  draw.closed = mesh != MeshKind::Quad;
   draw.model = glm::translate(engine::Mat4(1.0f), engine::Vec3(x, 0.0f, 0.0f));
   draw.color = {red, 0.5f, 0.25f, alpha};
+  return draw;
+}
+
+// A draw of the game's mesh `id`, closed or open as its library says.
+MeshDraw Custom(std::uint32_t id, bool closed) {
+  MeshDraw draw = Draw(MeshKind::Custom, 1.0f);
+  draw.custom = MeshId{id};
+  draw.closed = closed;
   return draw;
 }
 
@@ -39,22 +48,23 @@ TEST(MeshInstances, GroupsOpaqueDrawsByMeshAndPictureAndKeepsSeeThroughOnesInOrd
     return d.model[3][0] >= 10.0f ? 1u : 0u;
   };
   const std::vector<MeshDraw> draws = {
-      Draw(MeshKind::Note, 1.0f, 10), Draw(MeshKind::Box, 1.0f, 1),
-      Draw(MeshKind::Note, 0.5f, 11), Draw(MeshKind::Note, 1.0f, 12),
-      Draw(MeshKind::Note, 1.0f, 2),  Draw(MeshKind::Note, 0.5f, 13),
-      Draw(MeshKind::Box, 0.5f, 3),   Draw(MeshKind::Note, 0.0f, 14),
-      Draw(MeshKind::Note, 0.5f, 15), Draw(MeshKind::Box, 1.0f, 4),
+      Draw(MeshKind::Cylinder, 1.0f, 10), Draw(MeshKind::Box, 1.0f, 1),
+      Draw(MeshKind::Cylinder, 0.5f, 11), Draw(MeshKind::Cylinder, 1.0f, 12),
+      Draw(MeshKind::Cylinder, 1.0f, 2),  Draw(MeshKind::Cylinder, 0.5f, 13),
+      Draw(MeshKind::Box, 0.5f, 3),       Draw(MeshKind::Cylinder, 0.0f, 14),
+      Draw(MeshKind::Cylinder, 0.5f, 15), Draw(MeshKind::Box, 1.0f, 4),
   };
   MeshInstances built;
   built.Build(draws, textureOf);
-  EXPECT_EQ(RunsOf(built), (std::vector<Expected>{
-                               {MeshKind::Note, 1, false, 0, 2},  // x 10, 12
-                               {MeshKind::Box, 0, false, 2, 2},   // x 1, 4
-                               {MeshKind::Note, 0, false, 4, 1},  // x 2
-                               {MeshKind::Note, 1, true, 5, 2},   // x 11, 13
-                               {MeshKind::Box, 0, true, 7, 1},    // x 3
-                               {MeshKind::Note, 1, true, 8, 1},   // x 15 (the clear one left out)
-                           }));
+  EXPECT_EQ(RunsOf(built),
+            (std::vector<Expected>{
+                {MeshKind::Cylinder, 1, false, 0, 2},  // x 10, 12
+                {MeshKind::Box, 0, false, 2, 2},       // x 1, 4
+                {MeshKind::Cylinder, 0, false, 4, 1},  // x 2
+                {MeshKind::Cylinder, 1, true, 5, 2},   // x 11, 13
+                {MeshKind::Box, 0, true, 7, 1},        // x 3
+                {MeshKind::Cylinder, 1, true, 8, 1},   // x 15 (the clear one left out)
+            }));
   std::vector<float> xs;
   for (const MeshInstance& instance : built.instances()) xs.push_back(instance.model[12]);
   EXPECT_EQ(xs, (std::vector<float>{10, 12, 1, 4, 2, 11, 13, 3, 15}));
@@ -68,22 +78,27 @@ TEST(MeshInstances, OpaqueClosedShapesCullBackFacesUnlessMirroredOrSeeThrough) {
   MeshDraw mirrored = Draw(MeshKind::Box, 1.0f, 5.0f);
   mirrored.model = glm::scale(mirrored.model, engine::Vec3(-1.0f, 1.0f, 1.0f));
   MeshInstances built;
-  built.Build(
-      {Draw(MeshKind::Box, 1.0f), mirrored, Draw(MeshKind::Quad, 1.0f), Draw(MeshKind::Note, 1.0f),
-       Draw(MeshKind::Box, 0.5f), Draw(MeshKind::Box, 1.0f, 6.0f)},
-      [](const MeshDraw&) { return 0u; });
-  std::vector<std::pair<MeshKind, bool>> culls;
-  std::vector<std::size_t> counts;
-  for (const MeshInstanceRun& run : built.runs()) {
-    culls.emplace_back(run.mesh, run.cullBackFaces);
-    counts.push_back(run.count);
-  }
-  EXPECT_EQ(culls, (std::vector<std::pair<MeshKind, bool>>{{MeshKind::Box, true},
-                                                           {MeshKind::Box, false},
-                                                           {MeshKind::Quad, false},
-                                                           {MeshKind::Note, true},
-                                                           {MeshKind::Box, false}}));
-  EXPECT_EQ(counts, (std::vector<std::size_t>{2, 1, 1, 1, 1}));
+  // The game's meshes: each id a run of its own, culled as its library says it is closed.
+  built.Build({Draw(MeshKind::Box, 1.0f), mirrored, Draw(MeshKind::Quad, 1.0f), Custom(1, true),
+               Custom(2, false), Custom(1, true), Draw(MeshKind::Box, 0.5f),
+               Draw(MeshKind::Box, 1.0f, 6.0f)},
+              [](const MeshDraw&) { return 0u; });
+  struct Run {
+    MeshKind mesh;
+    std::uint32_t custom;
+    bool cull;
+    std::size_t count;
+    bool operator==(const Run&) const = default;
+  };
+  std::vector<Run> runs;
+  for (const MeshInstanceRun& run : built.runs())
+    runs.push_back({run.mesh, run.custom.value, run.cullBackFaces, run.count});
+  EXPECT_EQ(runs, (std::vector<Run>{{MeshKind::Box, 0, true, 2},
+                                    {MeshKind::Box, 0, false, 1},
+                                    {MeshKind::Quad, 0, false, 1},
+                                    {MeshKind::Custom, 1, true, 2},
+                                    {MeshKind::Custom, 2, false, 1},
+                                    {MeshKind::Box, 0, false, 1}}));
 }
 
 TEST(MeshInstances, AnInstanceCarriesItsNormalsAndItsColourWithAlphaClamped) {

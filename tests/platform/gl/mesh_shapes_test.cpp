@@ -20,8 +20,6 @@ TEST(MeshShapes, EveryKindIsWholeOutwardTrianglesOfItsSize) {
   const Case cases[] = {
       {MeshKind::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
       {MeshKind::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
-      // The underside of its middle where a flat note's would be; the ends curl up.
-      {MeshKind::Note, {-0.5f, -0.005f, -0.25f}, {0.5f, 0.005f + kNoteCurl, 0.25f}},
       {MeshKind::Cylinder, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
       {MeshKind::Custom, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},  // the stand-in box
   };
@@ -49,22 +47,6 @@ TEST(MeshShapes, EveryKindIsWholeOutwardTrianglesOfItsSize) {
       EXPECT_NEAR(high[axis], c.high[axis], 1e-5f)
           << "kind " << static_cast<int>(c.kind) << " axis " << axis;
     }
-  }
-}
-
-TEST(MeshShapes, TheNoteStaysAsThickAsAFlatNoteAlongItsCurl) {
-  // A curl that thinned or thickened the sheet would show as a crease or a lump.
-  const std::vector<MeshVertex> v = ShapeVertices(MeshKind::Note);
-  for (const MeshVertex& top : v) {
-    if (top.normal.y < 0.5f) continue;
-    bool paired = false;
-    for (const MeshVertex& bottom : v)
-      if (bottom.normal.y < -0.5f && std::abs(bottom.position.x - top.position.x) < 1e-6f &&
-          std::abs(bottom.position.z - top.position.z) < 1e-6f) {
-        EXPECT_NEAR(top.position.y - bottom.position.y, 0.01f, 1e-6f);
-        paired = true;
-      }
-    EXPECT_TRUE(paired);
   }
 }
 

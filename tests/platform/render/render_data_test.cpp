@@ -87,9 +87,6 @@ TEST(MeshRendererTest, IsDrawnOnlyWhenVisibleEnabledAndActive) {
   mesh.SetEnabled(true);
   floor.SetActive(false);
   EXPECT_FALSE(mesh.IsDrawn());
-
-  auto& note = engine.CreateObject("Note").AddComponent<kx::render::SkinnedMeshRenderer>();
-  EXPECT_EQ(note.mesh, kx::render::MeshKind::Note);
 }
 
 }  // namespace
