@@ -43,10 +43,10 @@ std::optional<nlohmann::ordered_json> PlayHeadless(const RunOptions& options, st
   const int errorsBefore = log::ErrorCount();
   const auto wallStart = Clock::now();
 
-  if (!StartRunClock(options, true, error)) return std::nullopt;
   RunOptions unseen = options;
   unseen.art = RunOptions::Art::Skip;  // nothing is drawn
-  GameSession session(unseen);
+  GameSession session(unseen);         // its game is current from here on: the clock is its own
+  if (!StartRunClock(options, true, error)) return std::nullopt;
   session.Start();
   engine::Engine& engine = session.engine();
   engine.input().SetScreenSize(render::kReferenceResolution);

@@ -4,8 +4,10 @@
 // Start: mount the data folder over IndexedDB and read back what an earlier visit saved; then
 // open the canvas with its WebGL 2 context and the renderer, build the scene, and hand the
 // frame to the browser. The page's address may carry a bot and a seed (?bot=tapper&seed=7),
-// as the desktop's --bot and --seed. Sound opens after the player's first tap, when browsers
-// allow it. A hidden, closed or reloaded page saves at once, inside the browser's event.
+// as the desktop's --bot and --seed. The pictures are painted while the splash shows, in turns
+// between frames. Sound opens after the player's first tap, when browsers allow it. A hidden,
+// closed or reloaded page saves at once, inside the browser's event.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -22,12 +24,14 @@
 #include "platform/engine/input.h"
 #include "platform/gl/window_renderer.h"
 #include "platform/log/log.h"
+#include "platform/render/picture_book.h"
 #include "platform/sdk/page_fetch.h"
 #include "platform/storage/browser_files.h"
 #include "platform/window/event_pump.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/page.h"
 #include "platform/window/window.h"
+#include "scene/splash_view.h"
 
 namespace kx::app {
 namespace {
@@ -56,6 +60,12 @@ struct WebGame {
   // picture a desktop --screenshot run of the same seed and frame count draws). 0: play on.
   std::uint64_t stopAfter = 0;
   double tapsSeen = 0;
+  // The start as the page's figures tell it (bench/web-figures): when the pictures were in and
+  // the splash had gone, and the longest wait between two frames until then.
+  bool picturesIn = false;
+  bool floorShown = false;
+  double lastFrameAt = 0.0;
+  double longestStartGapMs = 0.0;
 };
 
 WebGame& Game() {
@@ -72,6 +82,24 @@ void FitCanvas(WebGame& game) {
   const engine::Vec2 pixels = CanvasPixels();
   game.window->SetSize(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
   window::SetCanvasCssSize(window::PageCanvasSize());
+}
+
+void WatchTheStart(WebGame& game, double frameStart) {
+  engine::Engine& engine = game.session->engine();
+  if (game.lastFrameAt > 0.0)
+    game.longestStartGapMs = std::max(game.longestStartGapMs, frameStart - game.lastFrameAt);
+  game.lastFrameAt = frameStart;
+  if (!game.picturesIn) {
+    const render::PictureBook* book = render::PictureBook::Find(engine);
+    game.picturesIn = !book || !book->painting();
+    if (game.picturesIn) window::PublishPageFigure("picturesInAt", NowMs());
+  }
+  const auto* splash = engine.FindObjectOfType<scene::SplashView>(true);
+  game.floorShown = !splash || !splash->Showing();
+  if (game.floorShown) {
+    window::PublishPageFigure("floorShownAt", NowMs());
+    window::PublishPageFigure("longestStartGapMs", game.longestStartGapMs);
+  }
 }
 
 void Frame() {
@@ -112,6 +140,7 @@ void Frame() {
   game.workMsTotal += work;
   ++game.frames;
   if (game.frames == 1) window::PublishPageFigure("firstFrameAt", NowMs());
+  if (!game.floorShown) WatchTheStart(game, start);
   window::PublishPageFigure("frames", static_cast<double>(game.frames));
   window::PublishPageFigure("lastFrameWorkMs", work);
   window::PublishPageFigure("frameWorkMsTotal", game.workMsTotal);
@@ -121,6 +150,7 @@ void StartGame() {
   WebGame& game = Game();
   game.session = std::make_unique<GameSession>(game.options);
   game.session->Begin();
+  window::PublishPageFigure("sessionBegunAt", NowMs());
 
   window::WindowOptions windowOptions;
   const engine::Vec2 pixels = CanvasPixels();
@@ -150,7 +180,9 @@ void StartGame() {
   engine::Engine& engine = game.session->engine();
   engine.AddSystem(*game.renderer);
   engine.input().SetScreenSize(game.window->drawableSize());
+  window::PublishPageFigure("canvasOpenAt", NowMs());
   game.session->BuildScene();
+  window::PublishPageFigure("sceneBuiltAt", NowMs());
   window::OnPageHidden([] {
     WebGame& g = Game();
     if (g.hidden) return;
@@ -184,8 +216,9 @@ int main() {
   app::RunOptions& options = game.options;
   options.dataDir = std::filesystem::path(app::kBrowserData) / "kestrix";
   options.assetsDir = std::filesystem::path("/assets");
-  // The pictures are painted before the first frame: a page has no thread to paint them on.
-  options.art = app::RunOptions::Art::BeforeFirstFrame;
+  // The pictures are painted between the page's frames while the splash shows (steps_aside.h);
+  // a seeded picture (?frames=N) paints them first, as the desktop's --screenshot does.
+  options.art = app::RunOptions::Art::InBackground;
   options.desktopServices = true;  // links in a new tab, reminders as the browser's notifications
   options.frameSeconds = 1.0f / 60.0f;
   if (const std::string seed = window::PageQueryValue("seed"); !seed.empty()) {
@@ -206,14 +239,18 @@ int main() {
     log::Error("?clock=: " + clockError);
   if (const std::string frames = window::PageQueryValue("frames"); !frames.empty())
     game.stopAfter = std::strtoull(frames.c_str(), nullptr, 10);
+  if (game.stopAfter != 0) options.art = app::RunOptions::Art::BeforeFirstFrame;
   // The saved files first, then what the serving kestrix-server says of itself (its client
   // key, for the cloud save and the ranking on the same origin), then the game. A page served
   // by anything else plays offline.
+  window::PublishPageFigure("mainAt", app::NowMs());
   storage::MountBrowserDataFolder(app::kBrowserData, [] {
+    window::PublishPageFigure("filesReadyAt", app::NowMs());
     const std::string origin = window::PageOrigin();
     sdk::FetchFromPage(
         "GET", origin + "/kestrix-web.json", "", "", 5.0, std::make_shared<bool>(true),
         [origin](sdk::PageFetchAnswer answer) {
+          window::PublishPageFigure("serverAnsweredAt", app::NowMs());
           app::WebGame& g = app::Game();
           const auto about = nlohmann::json::parse(answer.body, nullptr, false);
           if (answer.status == 200 && about.is_object() && about.contains("serverKey") &&

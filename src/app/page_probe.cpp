@@ -1,11 +1,18 @@
 #include "app/page_probe.h"
 
+#include <string>
+#include <vector>
+
 #include "app/bot_targets.h"
+#include "features/badges.h"
 #include "features/tab_controller.h"
 #include "floor/banknote.h"
 #include "floor/kestrix_manager.h"
 #include "floor/wallet.h"
 #include "online/leaderboard_manager.h"
+#include "platform/sdk/purchases.h"
+#include "scene/purchase_sheet.h"
+#include "store/shop_screens.h"
 #include "ui/gameplay_view.h"
 #include "ui/settings_dialog.h"
 #include "ui/ui_manager.h"
@@ -39,9 +46,11 @@ ordered_json ProbeGame(engine::Engine& engine) {
   out["screen"] = ordered_json::array({screen.x, screen.y});
   auto* manager = engine.FindObjectOfType<Kestrix::KestrixManager>(true);
   if (!manager) return out;
+  out["recordLoaded"] = manager->IsRecordLoaded();
   out["cash"] = manager->playerData.currentMoney;
   out["totalCash"] = manager->playerData.totalMoney;
   out["walletLevel"] = manager->playerData.speedIdx;
+  out["rubies"] = manager->playerData.currentRuby;
 
   ui::HitTester tester;
   ordered_json notes = ordered_json::array();
@@ -73,6 +82,24 @@ ordered_json ProbeGame(engine::Engine& engine) {
                                ? Point(ButtonTapPoint(engine, *settings->closeButton, tester))
                                : nullptr;
   }
+
+  // The way to buy rubies: the top bar's ruby count opens the shop at its ruby packs, each
+  // card's buy button opens the store's purchase sheet, whose confirm button buys.
+  if (const auto* bar = engine.FindObjectOfType<CustomUtils::RubyTopBar>(true); bar && bar->button)
+    out["rubyBar"] = Point(ButtonTapPoint(engine, *bar->button, tester));
+  ordered_json packs = ordered_json::object();
+  std::vector<Vantorgames::IAP::IAPItemObject*> cards;
+  engine.FindObjectsOfType(cards);
+  for (Vantorgames::IAP::IAPItemObject* card : cards)
+    if (card->buyButton && card->gameObject().activeInHierarchy())
+      if (std::optional<engine::Vec2> at = ButtonTapPoint(engine, *card->buyButton, tester))
+        packs[std::to_string(static_cast<int>(card->iapPackType))] = Point(at);
+  out["packs"] = std::move(packs);
+  const sdk::PurchaseSheet* sheet = sdk::Purchases().Sheet();
+  out["sheetProduct"] = sheet ? sheet->productId : std::string();
+  if (auto* view = engine.FindObjectOfType<scene::PurchaseSheetView>(true);
+      sheet && view && view->confirmButton)
+    out["sheetConfirm"] = Point(ButtonTapPoint(engine, *view->confirmButton, tester));
 
   // The ranking's rows as listed (the player's own row apart).
   ordered_json names = ordered_json::array();

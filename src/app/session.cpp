@@ -18,20 +18,34 @@
 
 namespace kx::app {
 
-GameSession::GameSession(const RunOptions& options) : options_(options) {}
+GameSession::GameSession(const RunOptions& options, std::shared_ptr<context::GameContext> context)
+    : options_(options), context_(std::move(context)) {
+  MakeCurrent();
+}
+
+void GameSession::MakeCurrent() {
+  if (engine_)
+    engine_->MakeCurrent();
+  else
+    context::MakeCurrent(context_.get());
+}
 
 GameSession::~GameSession() {
+  MakeCurrent();
   if (engine_ && !quit_) Quit();
   // The backend's callbacks reach into the scene: they go before it.
   PlayfabService::PlayfabServiceManager::Disconnect();
   // The engine's physics goes first, then the scene, then the services it ran on.
   if (services_) services_->DetachFromEngine();
   engine_.reset();
+  // The engine's going left no game current: what remains is still this game's.
+  const context::Scope game(context_.get());
   services_.reset();
   log::CloseFile();
 }
 
 void GameSession::Begin() {
+  MakeCurrent();
   storage::SetDataFolder(options_.dataDir.value_or(storage::DefaultDataFolder()));
   if (options_.assetsDir) storage::SetAssetsFolder(*options_.assetsDir);
   // Temporary files of writes a kill cut short (the settings, the reminders, the device
@@ -54,11 +68,12 @@ void GameSession::Begin() {
   device::GameRandom().Seed(seed_);
   StartDeviceServices(options_);
 
-  engine_ = std::make_unique<engine::Engine>();
+  engine_ = std::make_unique<engine::Engine>(context_);
   services_ = std::make_unique<scene::SceneServices>();
 }
 
 void GameSession::BuildScene() {
+  MakeCurrent();
   engine::Engine& engine = *engine_;
   scene::SceneServices& services = *services_;
   services.developmentKeys = options_.dev;
@@ -74,6 +89,7 @@ void GameSession::BuildScene() {
 }
 
 void GameSession::AwaitBackendStartUp() {
+  MakeCurrent();
   if (!PlayfabService::PlayfabServiceManager::Flush(kBackendStartUpSeconds))
     log::Info("The backend is slow to answer; the run goes on without waiting for it");
 }
@@ -88,6 +104,7 @@ void GameSession::SynthesiseSounds() {
 
 void GameSession::Quit() {
   if (quit_ || !engine_) return;
+  MakeCurrent();
   quit_ = true;
   // Closing the game takes the focus from it first, as on a phone: the record is saved then.
   engine_->SendFocus(false);

@@ -1,5 +1,12 @@
 // A play session: the folders, the log file, the random seed, the engine with the game scene,
 // and the quit path. Both runners (window and headless) drive one.
+//
+// Its game context (platform/context/game_context.h) is the one handed in, else the process's
+// own (one game per process: the runners, and tests that set the process's folders and clocks
+// before they start a session). It is made current on this thread when the session is made and
+// by each of its calls, so what a runner sets between making and starting it (the run clock)
+// is this game's; the engine owns the context from Begin on. Sessions with contexts of their
+// own may live side by side in one process, on one thread in turn or on threads of their own.
 #pragma once
 
 #include <memory>
@@ -15,7 +22,8 @@ namespace kx::app {
 
 class GameSession {
  public:
-  explicit GameSession(const RunOptions& options);
+  explicit GameSession(const RunOptions& options,
+                       std::shared_ptr<context::GameContext> context = nullptr);
   ~GameSession();
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
@@ -46,9 +54,12 @@ class GameSession {
 
   engine::Engine& engine() { return *engine_; }
   std::uint64_t seed() const { return seed_; }
+  // Makes this session's engine (or, before Begin, its context) current on this thread.
+  void MakeCurrent();
 
  private:
   RunOptions options_;
+  std::shared_ptr<context::GameContext> context_;
   std::uint64_t seed_ = 0;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<scene::SceneServices> services_;

@@ -44,6 +44,7 @@ int PlayInWindow(RunOptions options) {
   // A screenshot is of the finished picture; a player sees the window at once instead.
   options.art = options.screenshot.empty() ? RunOptions::Art::InBackground
                                            : RunOptions::Art::BeforeFirstFrame;
+  GameSession session(options);  // its game is current from here on: the clock is its own
   std::string clockError;
   if (!StartRunClock(options, false, &clockError)) {
     log::Error("--clock-start: " + clockError);
@@ -54,7 +55,6 @@ int PlayInWindow(RunOptions options) {
   struct FixedAgain {
     ~FixedAgain() { device::UseMachineReachability(false); }
   } fixedAgain;
-  GameSession session(options);
   // The scene is built once the window and its GL renderer are up.
   session.Begin();
 

@@ -9,9 +9,10 @@
 //
 // Instance() answers the component the current engine's scene holds, or makes one on a new
 // object named "(singleton) " + kTypeName when the scene holds none, and caches it. The cache
-// is a Ref, so once the cached component (or its object) is destroyed, for example by a scene
-// load, the next read searches again. Every read takes a per-type lock; reads are meant for the
-// main thread (scene lookups and object creation are main-thread operations).
+// is the engine's (kept in its game context, one per T), and a Ref, so once the cached
+// component (or its object) is destroyed, for example by a scene load, the next read searches
+// again. Reads belong to the thread that drives the engine (Engine::Current() is per thread),
+// so two engines on two threads each find their own managers and share no lock.
 //
 // kTypeName: the class's full name in dotted form with its namespace, which names the object
 // made for it. C++ cannot spell a type's name portably, so each manager states it; a manager
@@ -25,7 +26,6 @@
 
 #include <concepts>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,12 +52,13 @@ class SingletonAccess : public kx::engine::Component {
 
  private:
   static T& Resolve(kx::engine::Engine& engine);
-  // Recursive: a manager's creation hook may read its own Instance while it is being made.
-  static std::recursive_mutex& Lock() {
-    static std::recursive_mutex lock;
-    return lock;
+  // The engine's cache of its T (of this family).
+  struct Cache {
+    kx::engine::Ref<T> instance;
+  };
+  static kx::engine::Ref<T>& Cached(kx::engine::Engine& engine) {
+    return engine.gameContext().template Get<Cache>().instance;
   }
-  static inline kx::engine::Ref<T> instance_;
 };
 
 [[noreturn]] void SingletonWithoutEngine(std::string_view typeName);
@@ -67,11 +68,11 @@ T& SingletonAccess<T, Family>::Instance() {
   static_assert(NamedSingleton<T>,
                 "a scene singleton states its full dotted type name as static constexpr "
                 "std::string_view kTypeName");
-  std::lock_guard guard(Lock());
   kx::engine::Engine* engine = kx::engine::Engine::Current();
   if (!engine) SingletonWithoutEngine(T::kTypeName);
-  // A cached instance of another engine (tests run several in turn) does not count either.
-  if (T* cached = instance_.get(); cached && &cached->engine() == engine) return *cached;
+  // A cached instance of an engine before this one that shared its context (a player's earlier
+  // visit) does not count.
+  if (T* cached = Cached(*engine).get(); cached && &cached->engine() == engine) return *cached;
   return Resolve(*engine);
 }
 
@@ -79,14 +80,14 @@ template <typename T, typename Family>
 T& SingletonAccess<T, Family>::Resolve(kx::engine::Engine& engine) {
   const std::vector<T*> found = engine.template FindObjectsOfType<T>();
   if (found.size() > 1) {
-    instance_ = found.front();
+    Cached(engine) = found.front();
     kx::log::Error(
         "[Singleton] Something went really wrong  - there should never be more than 1 "
         "singleton! Reopening the scene might fix it.");
     return *found.front();
   }
   if (found.size() == 1) {
-    instance_ = found.front();
+    Cached(engine) = found.front();
     kx::log::Trace("[Singleton] Using instance already created: " +
                    found.front()->gameObject().name());
     return *found.front();
@@ -96,7 +97,7 @@ T& SingletonAccess<T, Family>::Resolve(kx::engine::Engine& engine) {
   kx::engine::GameObject& object = engine.CreateObject("(singleton) " + std::string(T::kTypeName));
   object.SetActive(false);
   T& made = object.template AddComponent<T>();
-  instance_ = &made;
+  Cached(engine) = &made;
   object.SetActive(true);
   return made;
 }

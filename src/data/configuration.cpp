@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "data/number_format.h"
+#include "platform/context/game_context.h"
 #include "platform/log/log.h"
 #include "platform/storage/folders.h"
 
@@ -15,9 +16,13 @@ namespace {
 
 constexpr const char* kResourceName = "Configuration";
 
+// The game's (game_context.h): each game reads its own assets' table.
+struct CachedConfiguration {
+  std::unique_ptr<Configuration> table;
+};
+
 std::unique_ptr<Configuration>& Cached() {
-  static std::unique_ptr<Configuration> cached;
-  return cached;
+  return kx::context::Current().Get<CachedConfiguration>().table;
 }
 
 // Text of `num` followed by `suffix`, built in one buffer.

@@ -13,6 +13,7 @@
 #include "data/cloud_copy.h"
 #include "data/configuration.h"
 #include "data/record_check.h"
+#include "platform/context/game_context.h"
 #include "platform/device/clock.h"
 #include "platform/log/log.h"
 #include "platform/storage/background_writer.h"
@@ -26,11 +27,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The cloud copy serving the run, or nullptr (the local file only).
-CloudCopy*& Cloud() {
-  static CloudCopy* cloud = nullptr;
-  return cloud;
-}
+// The record module's state of one game (game_context.h).
+struct RecordFiles {
+  CloudCopy* cloud = nullptr;  // the cloud copy serving the run, or nullptr (the local file only)
+  // Why the local file must not be written this run (it could not be read at load), or empty.
+  std::string saveBlock;
+  bool blockReported = false;
+  std::optional<kx::device::SystemTime> savedAtLoad;
+};
+
+RecordFiles& Files() { return kx::context::Current().Get<RecordFiles>(); }
+
+CloudCopy*& Cloud() { return Files().cloud; }
 
 bool LoggedIn() { return Cloud() && Cloud()->CloudLoggedIn(); }
 
@@ -59,20 +67,9 @@ int ScoreOf(float totalMoney) {
   return static_cast<int>(totalMoney);
 }
 
-// Why the local file must not be written this run (it could not be read at load), or empty.
-std::string& LocalSaveBlock() {
-  static std::string reason;
-  return reason;
-}
-bool& BlockReported() {
-  static bool reported = false;
-  return reported;
-}
-
-std::optional<kx::device::SystemTime>& RecordSavedAtLoad() {
-  static std::optional<kx::device::SystemTime> savedAt;
-  return savedAt;
-}
+std::string& LocalSaveBlock() { return Files().saveBlock; }
+bool& BlockReported() { return Files().blockReported; }
+std::optional<kx::device::SystemTime>& RecordSavedAtLoad() { return Files().savedAtLoad; }
 
 // Every write of the save file goes through the player files' writer, so a save asked for
 // later never lands before one asked for earlier, nor after a settings flush asked for later.

@@ -5,25 +5,38 @@
 #include <memory>
 
 #include "core/animation_helper.h"
+#include "platform/context/game_context.h"
 #include "platform/device/vibration.h"
 #include "platform/log/log.h"
 #include "platform/storage/settings_store.h"
 
 namespace Kestrix {
 
-kx::engine::Ref<AudioHandler> AudioHandler::instance;
+namespace {
+
+struct LiveAudioHandler {
+  kx::engine::Ref<AudioHandler> handler;
+};
+
+kx::engine::Ref<AudioHandler>& Live() {
+  return kx::context::Current().Get<LiveAudioHandler>().handler;
+}
+
+}  // namespace
+
+AudioHandler* AudioHandler::LiveHandler::get() const { return Live().get(); }
 
 AudioHandler::AudioHandler(kx::audio::Mixer& mixer) : mixer_(&mixer) {}
 
 void AudioHandler::OnCreate() {
-  instance = this;
+  Live() = this;
   ClearPlayList();
 }
 
 void AudioHandler::OnStart() { ApplyStoredMixerSettings(); }
 
 void AudioHandler::OnDestroy() {
-  if (instance.get() == this) instance.reset();
+  if (Live().get() == this) Live().reset();
 }
 
 float AudioHandler::SwitchDecibels(int storedValue) {

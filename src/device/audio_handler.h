@@ -48,8 +48,14 @@ class AudioHandler : public kx::engine::Component, public ScreenSounds {
 
   AudioSettings audioSettings;
   kx::engine::Ref<kx::engine::GameObject> audioListPivot;  // authored; the logic does not use it
-  // The live handler (set when it is created); empty when none lives.
-  static kx::engine::Ref<AudioHandler> instance;
+  // The current game's live handler (set when it is created, kept in the game's context), read
+  // like a Ref: empty when none lives.
+  struct LiveHandler {
+    AudioHandler* get() const;
+    AudioHandler* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+  };
+  static constexpr LiveHandler instance{};
   Group defaulChannel;  // used by Play and PlayList when no output is given
   Group sfxChannel;     // the effects; its mixer exposes "SFX"
   Group musicChannel;   // the music; its mixer exposes "BGM"

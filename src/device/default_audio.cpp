@@ -1,13 +1,11 @@
 #include "device/default_audio.h"
 
 #include <array>
-#include <future>
 #include <string>
 #include <utility>
 
 #include "device/audio_handler.h"
 #include "device/sound_recipes.h"
-#include "platform/device/work_aside.h"
 #include "platform/log/log.h"
 
 namespace Kestrix {
@@ -80,8 +78,8 @@ SoundBankFill FillSoundBank(SoundBank& bank, kx::audio::Mixer& mixer) {
   for (std::size_t i = 0; i < job.clips.size(); ++i) {
     kx::audio::AudioClip* clip = bank.clips[i].get();
     if (!clip) continue;
-    job.clips[i] = kx::device::RunAside(
-        [clip, &mixer] { mixer.FillSamples(*clip, sound_recipes::SynthesizePcm16(clip->name)); });
+    job.clips[i] = kx::device::StepsAside(
+        {[clip, &mixer] { mixer.FillSamples(*clip, sound_recipes::SynthesizePcm16(clip->name)); }});
   }
   return job;
 }

@@ -7,11 +7,11 @@
 #pragma once
 
 #include <array>
-#include <future>
 #include <memory>
 
 #include "device/audio_content.h"
 #include "platform/audio/mixer.h"
+#include "platform/device/steps_aside.h"
 
 namespace Kestrix {
 
@@ -36,10 +36,11 @@ struct SoundBank {
 };
 SoundBank MakeSoundBank();
 
-// Synthesises the bank's samples side by side on worker threads and hands each to `mixer` as
-// it is done. The bank and the mixer must outlive the job; destroying it waits for the workers.
+// Synthesises the bank's samples aside (steps_aside.h: side by side on worker threads; in a web
+// page between its frames) and hands each to `mixer` as it is done. The bank and the mixer
+// must outlive the job; destroying it waits for the workers (in a page: drops what is left).
 struct SoundBankFill {
-  std::array<std::future<void>, kAudioSettingsFields.size()> clips;
+  std::array<kx::device::StepsAside, kAudioSettingsFields.size()> clips;
 };
 SoundBankFill FillSoundBank(SoundBank& bank, kx::audio::Mixer& mixer);
 

@@ -2,19 +2,30 @@
 
 #include "device/game_utils.h"
 #include "online/analytics_manager.h"
+#include "platform/context/game_context.h"
 #include "platform/device/clock.h"
 
 namespace Kestrix {
 
 // Each reminder names something on the money floor that is worth coming back for.
-std::vector<std::string> NotificationMono::recommendedMessages = {
-    "The wallet is throwing notes again. Tap them into their slots!",
-    "Your daily reward is ready. Come and claim it!",
-    "A free spin of the lucky wheel is waiting for you!",
-    "Finish today's missions for a big ruby reward!",
-    "Fill a slot and the counter machine pays you a bonus!",
-    "Your next milestone is close: a gift box and a new currency!",
+namespace {
+
+struct Messages {
+  std::vector<std::string> texts = {
+      "The wallet is throwing notes again. Tap them into their slots!",
+      "Your daily reward is ready. Come and claim it!",
+      "A free spin of the lucky wheel is waiting for you!",
+      "Finish today's missions for a big ruby reward!",
+      "Fill a slot and the counter machine pays you a bonus!",
+      "Your next milestone is close: a gift box and a new currency!",
+  };
 };
+
+}  // namespace
+
+std::vector<std::string>& NotificationMono::RecommendedMessages() {
+  return kx::context::Current().Get<Messages>().texts;
+}
 
 kx::sdk::NotificationChannel NotificationMono::Channel() const {
   return {channelId, "Default Channel", kx::sdk::NotificationImportance::Default,
@@ -53,6 +64,7 @@ void NotificationMono::scheduleReminders() {
   kx::sdk::LocalNotifications& center = kx::sdk::Notifications();
   center.RegisterChannel(Channel());
   center.CancelAllNotifications();
+  std::vector<std::string>& recommendedMessages = RecommendedMessages();
   GameUtils::ShuffleList(recommendedMessages);
   const kx::device::SystemTime now = kx::device::LocalNow();
   for (std::size_t i = 0; i < recommendedMessages.size(); ++i) {

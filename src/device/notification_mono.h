@@ -25,8 +25,9 @@ namespace Kestrix {
 
 class NotificationMono : public kx::engine::Component {
  public:
-  // The messages, in this order at first; each scheduling shuffles them in place.
-  static std::vector<std::string> recommendedMessages;
+  // The current game's messages (kept in its context), in this order at first; each scheduling
+  // shuffles them in place.
+  static std::vector<std::string>& RecommendedMessages();
   static constexpr std::chrono::hours kSpacing{12};
 
   std::string channelId = "org.example.kestrix";  // the app's package identifier

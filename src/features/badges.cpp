@@ -7,6 +7,7 @@
 #include "features/daily_queries.h"
 #include "features/tab_controller.h"
 #include "floor/kestrix_manager.h"
+#include "platform/context/game_context.h"
 #include "platform/device/clock.h"
 #include "platform/log/log.h"
 #include "platform/storage/settings_store.h"
@@ -16,9 +17,13 @@ namespace CustomUtils {
 
 namespace {
 
+// The current game's (game_context.h): its counts read its own scene.
+struct CountSources {
+  std::array<BadgeCounting::CountSource, 6> sources;
+};
+
 std::array<BadgeCounting::CountSource, 6>& Sources() {
-  static std::array<BadgeCounting::CountSource, 6> sources;
-  return sources;
+  return kx::context::Current().Get<CountSources>().sources;
 }
 
 void SetCount(const kx::engine::Ref<kx::ui::UIText>& text, const char* value) {

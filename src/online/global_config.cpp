@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/context/game_context.h"
 #include "platform/log/log.h"
 #include "platform/storage/folders.h"
 
@@ -38,14 +39,16 @@ PromotedGamePicture ReadPicture(const Json& game) {
   return picture;
 }
 
-std::mutex& TableLock() {
-  static std::mutex lock;
-  return lock;
-}
+// The game's (game_context.h), read from its assets on first use.
+struct RunTables {
+  std::mutex lock;
+  std::optional<CrossPromoteTable> table;
+};
+
+std::mutex& TableLock() { return kx::context::Current().Get<RunTables>().lock; }
 
 std::optional<CrossPromoteTable>& RunTable() {
-  static std::optional<CrossPromoteTable> table;
-  return table;
+  return kx::context::Current().Get<RunTables>().table;
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ void LeaderboardManager::build() {
   built_ = true;
   PlayfabManager& playfab = PlayfabManager::Instance();
   builtSerial_ = playfab.LeaderboardSerial();
-  const std::string& ownId = PlayfabService::PlayfabServiceManager::PlayfabId;
+  const std::string& ownId = PlayfabService::PlayfabServiceManager::Run().PlayfabId;
   kx::log::Info("LeaderboardManager: own id " + ownId);
   showName();
   const std::string ownName = LeaderboardName::PlayerName();

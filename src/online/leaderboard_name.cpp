@@ -113,7 +113,7 @@ std::string ShownName(const std::string& displayName, const std::string& playerI
 
 void LeaderboardNameSync::OnFrame() {
   using PlayfabService::PlayfabServiceManager;
-  if (!PlayfabServiceManager::IsLoggedIn || inFlight_ || Synced()) return;
+  if (!PlayfabServiceManager::Run().IsLoggedIn || inFlight_ || Synced()) return;
   const double now = engine().time().unscaledTime;
   if (now < retryAt_) return;
   const std::uint64_t revision = Revision();

@@ -20,7 +20,7 @@ void PlayfabManager::OnDestroy() {
     Kestrix::LoadSaveData::UseCloudCopy(nullptr);
 }
 
-bool PlayfabManager::CloudLoggedIn() const { return PlayfabServiceManager::IsLoggedIn; }
+bool PlayfabManager::CloudLoggedIn() const { return PlayfabServiceManager::Run().IsLoggedIn; }
 
 void PlayfabManager::UploadRecord(std::string json, int score, std::function<void()> fallback) {
   SavePlayerData(std::move(json), std::move(fallback));
@@ -28,7 +28,7 @@ void PlayfabManager::UploadRecord(std::string json, int score, std::function<voi
 }
 
 void PlayfabManager::OnStart() {
-  if (PlayfabServiceManager::IsLoggedIn) {
+  if (PlayfabServiceManager::Run().IsLoggedIn) {
     settled_ = true;
     downloaded_ = true;
     return;
@@ -98,12 +98,12 @@ std::vector<LeaderboardData> PlayfabManager::GetListLeaderboard() const {
 }
 
 bool PlayfabManager::HasLeaderboard() const {
-  const auto& boards = PlayfabServiceManager::LeaderboardData;
+  const auto& boards = PlayfabServiceManager::Run().LeaderboardData;
   return boards && boards->contains(leaderboard_name);
 }
 
 std::optional<LeaderboardData> PlayfabManager::GetOwnLeaderboardRow() const {
-  const auto& own = PlayfabServiceManager::OwnLeaderboardEntry;
+  const auto& own = PlayfabServiceManager::Run().OwnLeaderboardEntry;
   if (!own) return std::nullopt;
   return LeaderboardData{own->Position, own->PlayFabId, own->DisplayName, own->StatValue, 0};
 }
@@ -111,7 +111,7 @@ std::optional<LeaderboardData> PlayfabManager::GetOwnLeaderboardRow() const {
 void PlayfabManager::LoadPlayerData() {
   auto failed = std::make_shared<bool>(false);
   PlayfabServiceManager::GetUserData(
-      PlayfabServiceManager::PlayfabId, "player_data",
+      PlayfabServiceManager::Run().PlayfabId, "player_data",
       [this, failed](const std::string& value) {
         playerData = value;
         settled_ = true;
@@ -124,7 +124,7 @@ void PlayfabManager::LoadPlayerData() {
 }
 
 void PlayfabManager::RefreshLeaderboard() {
-  if (!PlayfabServiceManager::IsLoggedIn || boardRequests_ > 0) return;
+  if (!PlayfabServiceManager::Run().IsLoggedIn || boardRequests_ > 0) return;
   downloadLeaderboard();
 }
 
@@ -148,7 +148,7 @@ void PlayfabManager::downloadLeaderboard() {
 }
 
 PlayfabManager::BoardState PlayfabManager::LeaderboardState() const {
-  if (!PlayfabServiceManager::IsLoggedIn)
+  if (!PlayfabServiceManager::Run().IsLoggedIn)
     return loginPending_ ? BoardState::Loading : BoardState::Offline;
   if (boardRequests_ > 0) return BoardState::Loading;
   if (boardFailed_) return BoardState::Failed;

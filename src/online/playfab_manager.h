@@ -7,7 +7,7 @@
 // still on their way (the focus-loss save above all).
 //
 // `playerData` holds the cloud copy of the record (JSON text) as last downloaded, "" until a
-// download delivered one; the loader reads it while PlayfabServiceManager::IsLoggedIn.
+// download delivered one; the loader reads it while PlayfabServiceManager::Run().IsLoggedIn.
 //
 // The leaderboard is downloaded after the login and again whenever the ranking page asks
 // (RefreshLeaderboard, when the player opens it); LeaderboardSerial counts the answers that

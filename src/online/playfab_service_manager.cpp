@@ -7,6 +7,7 @@
 #include <climits>
 #include <thread>
 
+#include "platform/context/game_context.h"
 #include "platform/log/log.h"
 
 namespace PlayfabService {
@@ -18,7 +19,7 @@ using kx::sdk::BackendRank;
 using kx::sdk::BackendResult;
 using kx::sdk::BackendSession;
 
-void Run(const PlayfabServiceManager::Action& action) {
+void Call(const PlayfabServiceManager::Action& action) {
   if (action) action();
 }
 
@@ -28,42 +29,48 @@ int ClampedInt(std::int64_t v) {
 
 }  // namespace
 
+PlayfabServiceManager::RunState& PlayfabServiceManager::Run() {
+  return kx::context::Current().Get<RunState>();
+}
+
 void PlayfabServiceManager::Connect(std::optional<kx::sdk::BackendSettings> settings,
                                     std::string installId) {
   Disconnect();
-  installId_ = std::move(installId);
+  Run().installId_ = std::move(installId);
   if (!settings || settings->url.empty()) {
     kx::log::Info("=== Backend: no server configured; playing offline");
     return;
   }
   kx::log::Info("=== Backend: server " + settings->url);
-  client_ = std::make_unique<BackendClient>(std::move(*settings));
+  Run().client_ = std::make_unique<BackendClient>(std::move(*settings));
 }
 
 void PlayfabServiceManager::Disconnect() {
-  client_.reset();
-  installId_.clear();
-  IsLoggedIn = false;
-  PlayfabId.clear();
-  m_NumLeaderboardSuccess = 0;
-  m_NumLeaderboardError = 0;
-  MaxLeaderboardEntries = 20;
-  AreLeaderboardsLoaded = false;
-  LeaderboardData.reset();
-  OwnLeaderboardEntry.reset();
+  Run().client_.reset();
+  Run().installId_.clear();
+  Run().IsLoggedIn = false;
+  Run().PlayfabId.clear();
+  Run().m_NumLeaderboardSuccess = 0;
+  Run().m_NumLeaderboardError = 0;
+  Run().MaxLeaderboardEntries = 20;
+  Run().AreLeaderboardsLoaded = false;
+  Run().LeaderboardData.reset();
+  Run().OwnLeaderboardEntry.reset();
 }
 
 void PlayfabServiceManager::Poll() {
-  if (client_) client_->Poll();
+  if (Run().client_) Run().client_->Poll();
 }
 
-std::size_t PlayfabServiceManager::Pending() { return client_ ? client_->Pending() : 0; }
+std::size_t PlayfabServiceManager::Pending() {
+  return Run().client_ ? Run().client_->Pending() : 0;
+}
 
 bool PlayfabServiceManager::Flush(double seconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (client_ && client_->Pending() > 0) {
-    client_->Poll();
-    if (client_->Pending() == 0) break;
+  while (Run().client_ && Run().client_->Pending() > 0) {
+    Run().client_->Poll();
+    if (Run().client_->Pending() == 0) break;
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
@@ -71,49 +78,50 @@ bool PlayfabServiceManager::Flush(double seconds) {
 }
 
 void PlayfabServiceManager::Login(Action successCallback, Action failedCallback) {
-  if (!client_) {
+  if (!Run().client_) {
     // Playing offline by choice is no failure worth an error line.
     kx::log::Info("Login skipped: no backend server is configured");
-    Run(failedCallback);
+    Call(failedCallback);
     return;
   }
-  client_->Login(installId_,
-                 [success = std::move(successCallback),
-                  failed = std::move(failedCallback)](const BackendResult<BackendSession>& r) {
-                   if (!r.Ok()) {
-                     kx::log::Error("Login failed. " + r.error.Report());
-                     Run(failed);
-                     return;
-                   }
-                   kx::log::Info("Login completed.");
-                   IsLoggedIn = true;
-                   PlayfabId = r.value->playerId;
-                   Run(success);
-                 });
+  Run().client_->Login(Run().installId_,
+                       [success = std::move(successCallback), failed = std::move(failedCallback)](
+                           const BackendResult<BackendSession>& r) {
+                         if (!r.Ok()) {
+                           kx::log::Error("Login failed. " + r.error.Report());
+                           Call(failed);
+                           return;
+                         }
+                         kx::log::Info("Login completed.");
+                         Run().IsLoggedIn = true;
+                         Run().PlayfabId = r.value->playerId;
+                         Call(success);
+                       });
 }
 
 void PlayfabServiceManager::UpdateUserData(const std::string& key, const std::string& value,
                                            Action succeeded, Action failed) {
   // Without a connection nothing was sent, so nothing failed either.
-  if (!client_) {
+  if (!Run().client_) {
     kx::log::Info("Got error setting titleData: offline");
     return;
   }
   if (key != BackendClient::kPlayerDataKey) {
     kx::log::Info("Got error setting titleData: the game keeps only \"player_data\"");
-    Run(failed);
+    Call(failed);
     return;
   }
-  client_->SavePlayerData(value, [succeeded = std::move(succeeded),
-                                  failed = std::move(failed)](const BackendResult<BackendDone>& r) {
-    if (r.Ok()) {
-      kx::log::Info("Set titleData successful");
-      Run(succeeded);
-    } else {
-      kx::log::Info("Got error setting titleData: " + r.error.Report());
-      Run(failed);
-    }
-  });
+  Run().client_->SavePlayerData(
+      value, [succeeded = std::move(succeeded),
+              failed = std::move(failed)](const BackendResult<BackendDone>& r) {
+        if (r.Ok()) {
+          kx::log::Info("Set titleData successful");
+          Call(succeeded);
+        } else {
+          kx::log::Info("Got error setting titleData: " + r.error.Report());
+          Call(failed);
+        }
+      });
 }
 
 void PlayfabServiceManager::GetUserData(const std::string& playerId, const std::string& key,
@@ -124,17 +132,17 @@ void PlayfabServiceManager::GetUserData(const std::string& playerId, const std::
     if (callback) callback(value);
   };
   // The server hands out the logged-in player's own record only.
-  if (!client_ || key != BackendClient::kPlayerDataKey || playerId != PlayfabId) {
+  if (!Run().client_ || key != BackendClient::kPlayerDataKey || playerId != Run().PlayfabId) {
     kx::log::Info("Got error retrieving user data: not the logged-in player's record");
-    Run(onError);
+    Call(onError);
     answer("");
     return;
   }
-  client_->LoadPlayerData(
+  Run().client_->LoadPlayerData(
       [answer, onError = std::move(onError)](const BackendResult<std::string>& r) {
         if (!r.Ok()) {
           kx::log::Info("Got error retrieving user data: " + r.error.Report());
-          Run(onError);
+          Call(onError);
           answer("");
           return;
         }
@@ -153,11 +161,11 @@ void PlayfabServiceManager::UpdateDisplayName(const std::string& name,
   auto tell = [done = std::move(done)](int status) {
     if (done) done(status);
   };
-  if (!client_) {
+  if (!Run().client_) {
     tell(0);
     return;
   }
-  client_->SetDisplayName(name, [name, tell](const BackendResult<BackendDone>& r) {
+  Run().client_->SetDisplayName(name, [name, tell](const BackendResult<BackendDone>& r) {
     if (r.Ok())
       kx::log::Info("Display name updated: " + name);
     else
@@ -167,12 +175,12 @@ void PlayfabServiceManager::UpdateDisplayName(const std::string& name,
 }
 
 void PlayfabServiceManager::UpdateStatistic(const std::string& stat, int value) {
-  if (!client_ || stat != BackendClient::kCashBoard) {
+  if (!Run().client_ || stat != BackendClient::kCashBoard) {
     kx::log::Error("User statistics not updated: " +
-                   std::string(client_ ? "unknown statistic " + stat : "offline"));
+                   std::string(Run().client_ ? "unknown statistic " + stat : "offline"));
     return;
   }
-  client_->PostCash(value, [](const BackendResult<BackendRank>& r) {
+  Run().client_->PostCash(value, [](const BackendResult<BackendRank>& r) {
     if (r.Ok())
       kx::log::Info("User statistics updated");
     else
@@ -182,56 +190,57 @@ void PlayfabServiceManager::UpdateStatistic(const std::string& stat, int value) 
 
 void PlayfabServiceManager::LoadLeaderboards(const std::string& board, Action onSuccess,
                                              Action onFailed) {
-  m_NumLeaderboardSuccess = 0;
-  m_NumLeaderboardError = 0;
-  LeaderboardData.emplace();
+  Run().m_NumLeaderboardSuccess = 0;
+  Run().m_NumLeaderboardError = 0;
+  Run().LeaderboardData.emplace();
   kx::log::Info("REQUEST LEADERBOARD : " + board);
-  if (!client_ || board != BackendClient::kCashBoard) {
+  if (!Run().client_ || board != BackendClient::kCashBoard) {
     kx::log::Error("GetLeaderboard failed. " +
-                   std::string(client_ ? "unknown leaderboard " + board : "offline"));
+                   std::string(Run().client_ ? "unknown leaderboard " + board : "offline"));
     OnLeaderboardResult(false, onSuccess, onFailed);
     return;
   }
-  client_->LoadTop(MaxLeaderboardEntries,
-                   [board, onSuccess = std::move(onSuccess), onFailed = std::move(onFailed)](
-                       const BackendResult<std::vector<BackendRank>>& r) {
-                     if (!r.Ok()) {
-                       kx::log::Error("GetLeaderboard failed. " + r.error.Report());
-                       OnLeaderboardResult(false, onSuccess, onFailed);
-                       return;
-                     }
-                     std::vector<PlayerLeaderboardEntry> rows;
-                     rows.reserve(r.value->size());
-                     for (const BackendRank& rank : *r.value)
-                       rows.push_back({rank.playerId, rank.displayName, ClampedInt(rank.rank - 1),
-                                       ClampedInt(rank.score)});
-                     if (!LeaderboardData) LeaderboardData.emplace();
-                     (*LeaderboardData)[board] = std::move(rows);
-                     AreLeaderboardsLoaded = true;
-                     kx::log::Info(fmt::format("GetLeaderboard completed: {}", board) +
-                                   " -count=" + std::to_string((*LeaderboardData)[board].size()));
-                     OnLeaderboardResult(true, onSuccess, onFailed);
-                   });
+  Run().client_->LoadTop(
+      Run().MaxLeaderboardEntries,
+      [board, onSuccess = std::move(onSuccess),
+       onFailed = std::move(onFailed)](const BackendResult<std::vector<BackendRank>>& r) {
+        if (!r.Ok()) {
+          kx::log::Error("GetLeaderboard failed. " + r.error.Report());
+          OnLeaderboardResult(false, onSuccess, onFailed);
+          return;
+        }
+        std::vector<PlayerLeaderboardEntry> rows;
+        rows.reserve(r.value->size());
+        for (const BackendRank& rank : *r.value)
+          rows.push_back(
+              {rank.playerId, rank.displayName, ClampedInt(rank.rank - 1), ClampedInt(rank.score)});
+        if (!Run().LeaderboardData) Run().LeaderboardData.emplace();
+        (*Run().LeaderboardData)[board] = std::move(rows);
+        Run().AreLeaderboardsLoaded = true;
+        kx::log::Info(fmt::format("GetLeaderboard completed: {}", board) +
+                      " -count=" + std::to_string((*Run().LeaderboardData)[board].size()));
+        OnLeaderboardResult(true, onSuccess, onFailed);
+      });
 }
 
 const std::vector<PlayerLeaderboardEntry>& PlayfabServiceManager::GetLeaderboard(
     const std::string& board) {
   static const std::vector<PlayerLeaderboardEntry> kNone;
-  if (!LeaderboardData) return kNone;
-  const auto it = LeaderboardData->find(board);
-  return it == LeaderboardData->end() ? kNone : it->second;
+  if (!Run().LeaderboardData) return kNone;
+  const auto it = Run().LeaderboardData->find(board);
+  return it == Run().LeaderboardData->end() ? kNone : it->second;
 }
 
 void PlayfabServiceManager::OnLeaderboardResult(bool bSuccess, const Action& onSuccess,
                                                 const Action& onFailed) {
   if (bSuccess)
-    ++m_NumLeaderboardSuccess;
+    ++Run().m_NumLeaderboardSuccess;
   else
-    ++m_NumLeaderboardError;
-  if (m_NumLeaderboardError > 0)
-    Run(onFailed);
+    ++Run().m_NumLeaderboardError;
+  if (Run().m_NumLeaderboardError > 0)
+    Call(onFailed);
   else
-    Run(onSuccess);
+    Call(onSuccess);
 }
 
 void PlayfabServiceManager::LoadOwnLeaderboardEntry(const std::string& board,
@@ -239,11 +248,11 @@ void PlayfabServiceManager::LoadOwnLeaderboardEntry(const std::string& board,
   auto tell = [done = std::move(done)](bool found) {
     if (done) done(found);
   };
-  if (!client_ || board != BackendClient::kCashBoard) {
+  if (!Run().client_ || board != BackendClient::kCashBoard) {
     tell(false);
     return;
   }
-  client_->LoadAroundPlayer(1, [tell](const BackendResult<std::vector<BackendRank>>& r) {
+  Run().client_->LoadAroundPlayer(1, [tell](const BackendResult<std::vector<BackendRank>>& r) {
     if (!r.Ok()) {
       kx::log::Info("Own leaderboard row not loaded: " + r.error.Report());
       tell(false);
@@ -251,8 +260,8 @@ void PlayfabServiceManager::LoadOwnLeaderboardEntry(const std::string& board,
     }
     bool found = false;
     for (const BackendRank& rank : *r.value)
-      if (rank.playerId == PlayfabId) {
-        OwnLeaderboardEntry = PlayerLeaderboardEntry{
+      if (rank.playerId == Run().PlayfabId) {
+        Run().OwnLeaderboardEntry = PlayerLeaderboardEntry{
             rank.playerId, rank.displayName, ClampedInt(rank.rank - 1), ClampedInt(rank.score)};
         found = true;
       }

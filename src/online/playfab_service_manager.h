@@ -3,7 +3,8 @@
 //
 // Lifecycle: a run connects once (Connect, with the server's address and key and the install
 // id; no address means offline for the run) and disconnects when it ends (Disconnect, which
-// also resets every field below, so the next run in the same process starts logged out).
+// also resets every field below, so the next run in the same process starts logged out). The
+// connection and the fields are the current game's (platform/context/game_context.h).
 // PlayfabManager polls once a frame: every callback below runs inside Poll, on the main
 // thread, never inside the call that asked. A frame never waits for the network.
 //
@@ -47,17 +48,24 @@ class PlayfabServiceManager {
   static std::size_t Pending();
 
   // --- state ---------------------------------------------------------------------------
-  // True once a login succeeded; never goes back to false during a run. While false the
-  // player plays from the local save file alone.
-  static inline bool IsLoggedIn = false;
-  static inline std::string PlayfabId;  // the player's backend id; "" before a login
-  static inline int m_NumLeaderboardSuccess = 0;
-  static inline int m_NumLeaderboardError = 0;
-  static inline int MaxLeaderboardEntries = 20;
-  static inline bool AreLeaderboardsLoaded = false;
-  // Statistic name -> rows; empty until the first LoadLeaderboards, emptied at each.
-  static inline std::optional<std::map<std::string, std::vector<PlayerLeaderboardEntry>>>
-      LeaderboardData;
+  // The current game's (kept in its context, so two games in one process log in apart).
+  struct RunState {
+    // True once a login succeeded; never goes back to false during a run. While false the
+    // player plays from the local save file alone.
+    bool IsLoggedIn = false;
+    std::string PlayfabId;  // the player's backend id; "" before a login
+    int m_NumLeaderboardSuccess = 0;
+    int m_NumLeaderboardError = 0;
+    int MaxLeaderboardEntries = 20;
+    bool AreLeaderboardsLoaded = false;
+    // Statistic name -> rows; empty until the first LoadLeaderboards, emptied at each.
+    std::optional<std::map<std::string, std::vector<PlayerLeaderboardEntry>>> LeaderboardData;
+    // The logged-in player's own row, once LoadOwnLeaderboardEntry brought it.
+    std::optional<PlayerLeaderboardEntry> OwnLeaderboardEntry;
+    std::unique_ptr<kx::sdk::BackendClient> client_;
+    std::string installId_;
+  };
+  static RunState& Run();
 
   // --- calls ---------------------------------------------------------------------------
   using Action = std::function<void()>;
@@ -88,11 +96,6 @@ class PlayfabServiceManager {
   // `done` (optional) hears whether the row came, once the request ended either way.
   static void LoadOwnLeaderboardEntry(const std::string& board,
                                       std::function<void(bool)> done = {});
-  static inline std::optional<PlayerLeaderboardEntry> OwnLeaderboardEntry;
-
- private:
-  static inline std::unique_ptr<kx::sdk::BackendClient> client_;
-  static inline std::string installId_;
 };
 
 }  // namespace PlayfabService

@@ -2,7 +2,9 @@
 // managers of the floor, the camera and the tap router.
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/animation_helper.h"
 #include "core/timer_counter.h"
@@ -106,23 +108,18 @@ void BuildServices(Engine& engine, SceneServices::ArtPainting art) {
   auto& pictures = assetsObject.AddComponent<render::PictureBook>();
   if (art == SceneServices::ArtPainting::Skip) return;
   // The painter works on its own copy of the balance table: the game may change its own.
-  std::function<void(render::PictureBook&)> paint;
-  if (const Kestrix::Configuration* config = Kestrix::Configuration::instance()) {
-    paint = [config = *config](render::PictureBook& book) { art::PaintAll(book, config); };
-  } else {
-    paint = [](render::PictureBook& book) {
-      art::Lettering lettering;
-      art::PaintSceneArt(book, lettering);
-    };
-  }
+  const Kestrix::Configuration* config = Kestrix::Configuration::instance();
+  std::vector<render::PictureBook::PaintStep> paint = art::PaintAllSteps(
+      config ? std::make_shared<const Kestrix::Configuration>(*config) : nullptr);
   if (art == SceneServices::ArtPainting::InBackground) {
     // A player's window: each picture lives on as its texture alone once uploaded.
     // Until then it waits packed: most pictures are never drawn in a run.
     pictures.releaseAfterUpload = true;
     pictures.packPainted = true;
     pictures.PaintInBackground(std::move(paint));
-  } else
-    paint(pictures);
+  } else {
+    for (const render::PictureBook::PaintStep& step : paint) step(pictures);
+  }
 }
 
 void BuildManagers(Engine& engine, SceneServices& services, SceneParts& parts) {

@@ -177,6 +177,8 @@ std::string PlayerFileName(const PlayerSpec& spec) {
 }
 
 struct PlayerGame::State {
+  // The player's game state over every visit; made current by each public call.
+  std::shared_ptr<context::GameContext> game = std::make_shared<context::GameContext>();
   std::vector<Visit> visits;
   std::size_t visit = 0;  // the one under way, or the next to open
   app::RunOptions options;
@@ -191,7 +193,15 @@ struct PlayerGame::State {
   std::chrono::steady_clock::time_point wallStart;
 };
 
+void PlayerGame::makeCurrent() {
+  if (state_->session)
+    state_->session->MakeCurrent();
+  else
+    context::MakeCurrent(state_->game.get());
+}
+
 PlayerGame::PlayerGame(const PlayerSpec& spec) : state_(std::make_unique<State>()) {
+  makeCurrent();
   result_.spec = spec;
   result_.samples.reserve(static_cast<std::size_t>(spec.seconds / spec.sampleSeconds) + 2);
   std::error_code ignored;
@@ -213,13 +223,15 @@ PlayerGame::PlayerGame(const PlayerSpec& spec) : state_(std::make_unique<State>(
   s.options.clockStart = kCalendarStart;
   s.visits = PlanVisits(spec.policy, spec.seconds);
   s.wallStart = std::chrono::steady_clock::now();
-  s.errorsBefore = log::ErrorCount();
+  s.errorsBefore = log::GameErrorCount();
   s.watcher = std::make_unique<Watcher>(result_);
   openVisit();
 }
 
 PlayerGame::~PlayerGame() {
+  makeCurrent();
   if (state_->session) closeVisit();
+  // The context goes with the state, current while it goes (game_context.h), then none is.
 }
 
 void PlayerGame::openVisit() {
@@ -231,7 +243,7 @@ void PlayerGame::openVisit() {
   s.options.daysLater = visit.day;
   std::string error;
   if (!app::StartRunClock(s.options, true, &error)) throw std::runtime_error(error);
-  s.session = std::make_unique<app::GameSession>(s.options);
+  s.session = std::make_unique<app::GameSession>(s.options, s.game);
   s.session->Start();
   s.session->engine().input().SetScreenSize(render::kReferenceResolution);
   s.bot = std::make_unique<PolicyBot>(result_.spec.policy, s.session->seed());
@@ -254,6 +266,7 @@ void PlayerGame::closeVisit() {
   AddUpReports(s.botTotals, visitReport);
   s.bot.reset();
   s.session.reset();
+  context::MakeCurrent(s.game.get());  // the engine's going left no game current
   app::StopRunClock(s.options);
   ++s.visit;
 }
@@ -274,6 +287,7 @@ double PlayerGame::PlayedSeconds() const {
 }
 
 void PlayerGame::PlayUntil(double gameSeconds) {
+  makeCurrent();
   State& s = *state_;
   const PlayerSpec& spec = result_.spec;
   while (!s.quit && PlayedSeconds() < gameSeconds) {
@@ -302,11 +316,12 @@ void PlayerGame::PlayUntil(double gameSeconds) {
 }
 
 PlayerResult PlayerGame::Finish() {
+  makeCurrent();
   State& s = *state_;
   if (s.session) closeVisit();
   result_.bot = s.botTotals;
   result_.bot["visits"] = s.visit;
-  result_.errorLines = log::ErrorCount() - s.errorsBefore;
+  result_.errorLines = log::GameErrorCount() - s.errorsBefore;
   result_.wallSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - s.wallStart).count();
   return std::move(result_);

@@ -6,8 +6,10 @@
 // Every frame it reads the live record for the moments that matter (each wallet level, slot
 // denomination, milestone and currency unlock, with its game time); every `sampleSeconds` of
 // game time it takes a sample of the series a designer plots. Nothing here changes the game.
-// The process-wide state of the game (its configuration, log, data folder) is the run's:
-// run one player per process (study.h forks one per player).
+// A player keeps one game context (platform/context/game_context.h: its configuration, log
+// file, data folder, random stream, clocks, services) across all its visits, as one process
+// would, and makes it current on the calling thread in each call: players run side by side on
+// threads (study.h), each driven by one thread at a time.
 #pragma once
 
 #include <cstdint>
@@ -102,6 +104,7 @@ class PlayerGame {
  private:
   void openVisit();
   void closeVisit();
+  void makeCurrent();
 
   struct State;
   std::unique_ptr<State> state_;

@@ -196,17 +196,20 @@ int RunStudyCommand(const StudyOptions& options) {
                        : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   ProgressBar bar(stderr, options.quiet);
   StudyProgress last;
-  const StudyResult result =
-      RunStudy(*specs, options.out, jobs, [&](const StudyProgress& progress) {
+  const StudyResult result = RunStudy(
+      *specs, options.out, jobs,
+      [&](const StudyProgress& progress) {
         last = progress;
         bar.Show(progress);
-      });
+      },
+      options.processes ? StudyIsolation::Processes : StudyIsolation::Threads);
   bar.Finish(last);
   for (const std::string& line : result.failures) std::cerr << "kestrix-sim: " << line << "\n";
   fs::remove_all(options.out / ".data", ec);
   // The wall-clock side of the run, kept apart so the summary depends on the seeds alone.
   std::ofstream(options.out / "run.json")
       << nlohmann::ordered_json{{"jobs", jobs},
+                                {"isolation", options.processes ? "processes" : "threads"},
                                 {"physics",
                                  options.physics == physics::Simulation::Full ? "full" : "model"},
                                 {"players", specs->size()},
@@ -272,6 +275,8 @@ int SimMain(int argc, char** argv) {
   app.add_option("--policy", policies, "comma-separated: diligent, idle, refuser, spender");
   app.add_option("--jobs", options.jobs, "players at once (default: every core)")
       ->check(CLI::Range(0, 4096));
+  app.add_flag("--processes", options.processes,
+               "a process per player instead of threads (one crashing game costs one player)");
   app.add_flag("--quiet", options.quiet, "no progress bar; only failed checks and errors");
   app.add_flag(
       "--no-plots", [&](std::int64_t) { options.plots = false; }, "skip gnuplot");

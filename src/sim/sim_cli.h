@@ -1,7 +1,8 @@
 // kestrix-sim's commands:
 //
 //   kestrix-sim --players 64 --hours 2 --out D [--policy diligent,idle] [--first-seed S]
-//               [--jobs J] [--quiet] [--pacing FILE] [--assets DIR] [--compare DIR2]
+//               [--jobs J] [--processes] [--quiet] [--pacing FILE] [--assets DIR]
+//               [--compare DIR2]
 //   kestrix-sim merge D1 D2 ... --out D [--pacing FILE]
 //
 // A run plays --players seeds (from --first-seed) for every policy and every configuration
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "sim/player_run.h"
+#include "sim/study.h"
 
 namespace kx::sim {
 
@@ -29,7 +31,8 @@ struct StudyOptions {
   std::uint64_t firstSeed = 1;
   double hours = 2.0;  // of play per player
   std::vector<std::string> policies = {"diligent"};
-  int jobs = 0;  // 0: every core
+  int jobs = 0;            // 0: every core
+  bool processes = false;  // --processes: a child process per player instead of threads
   bool quiet = false;
   bool plots = true;
   std::optional<std::filesystem::path> pacing;

@@ -5,13 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -27,14 +30,12 @@ struct Child {
   double played = 0.0;
 };
 
-// The child's whole life: play, write the file atomically, report through the pipe.
-[[noreturn]] void PlayInChild(const PlayerSpec& spec, const std::filesystem::path& playersDir,
-                              int pipe) {
-  log::SetEcho(false);
-  auto tell = [pipe](double seconds) {
-    [[maybe_unused]] const ssize_t written = write(pipe, &seconds, sizeof seconds);
-  };
-  int code = 0;
+// One player's whole life: play, write the file atomically, leave the data folder. Answers
+// what went wrong, or nothing. `tell` hears the game seconds played now and then.
+std::optional<std::string> PlayAndWrite(const PlayerSpec& spec,
+                                        const std::filesystem::path& playersDir,
+                                        const std::function<void(double)>& tell) {
+  std::optional<std::string> failure;
   try {
     const PlayerResult result = RunPlayer(spec, tell);
     const std::filesystem::path file = playersDir / PlayerFileName(spec);
@@ -42,19 +43,37 @@ struct Child {
     {
       std::ofstream out(temporary);
       out << ToJson(result).dump();
-      if (!out.flush()) code = 3;
+      if (!out.flush()) failure = "cannot write " + temporary.string();
     }
-    if (code == 0) std::filesystem::rename(temporary, file);
-    std::error_code ignored;
-    std::filesystem::remove_all(spec.dataDir, ignored);  // the player's save and log: done with
+    if (!failure) std::filesystem::rename(temporary, file);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "player %llu: %s\n", static_cast<unsigned long long>(spec.seed), e.what());
-    code = 4;
+    failure = e.what();
+  } catch (...) {
+    failure = "the game threw something that is not an exception";
   }
+  std::error_code ignored;
+  std::filesystem::remove_all(spec.dataDir, ignored);  // the player's save and log: done with
+  return failure;
+}
+
+// The child's whole life: play, write the file, report through the pipe.
+[[noreturn]] void PlayInChild(const PlayerSpec& spec, const std::filesystem::path& playersDir,
+                              int pipe) {
+  log::SetEcho(false);
+  auto tell = [pipe](double seconds) {
+    [[maybe_unused]] const ssize_t written = write(pipe, &seconds, sizeof seconds);
+  };
+  const std::optional<std::string> failure = PlayAndWrite(spec, playersDir, tell);
+  if (failure)
+    std::fprintf(stderr, "player %llu: %s\n", static_cast<unsigned long long>(spec.seed),
+                 failure->c_str());
   close(pipe);
   std::fflush(nullptr);
-  _exit(code);  // no parent's exit handlers in the child
+  _exit(failure ? 4 : 0);  // no parent's exit handlers in the child
 }
+
+// CPU seconds the whole process has used so far (user and system, every thread).
+double ProcessCpuSeconds();
 
 double Seconds(const timeval& t) {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
@@ -77,10 +96,81 @@ double RunningCpuSeconds(pid_t pid) {
   return perSecond > 0 ? ticks / static_cast<double>(perSecond) : 0.0;
 }
 
-}  // namespace
+double ProcessCpuSeconds() {
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0.0;
+  return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
 
-StudyResult RunStudy(const std::vector<PlayerSpec>& specs, const std::filesystem::path& outDir,
-                     int jobs, const std::function<void(const StudyProgress&)>& onProgress) {
+StudyResult RunStudyOnThreads(const std::vector<PlayerSpec>& specs,
+                              const std::filesystem::path& outDir, int jobs,
+                              const std::function<void(const StudyProgress&)>& onProgress) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const double cpuAtStart = ProcessCpuSeconds();
+  const std::filesystem::path playersDir = outDir / "players";
+  std::filesystem::create_directories(playersDir);
+
+  StudyProgress progress;
+  progress.players = static_cast<int>(specs.size());
+  progress.jobs = std::max(1, std::min(jobs, static_cast<int>(specs.size())));
+  for (const PlayerSpec& spec : specs) progress.gameSecondsTotal += spec.seconds;
+
+  // Written by the player's thread, read by this one for the progress bar.
+  std::vector<std::atomic<double>> played(specs.size());
+  std::vector<std::optional<std::string>> failures(specs.size());  // each by its player's thread
+  std::atomic<std::size_t> next{0};
+  std::atomic<int> done{0};
+  // The players' lines go to their own log files, as a child process's did; the terminal
+  // keeps the progress bar.
+  const bool echo = log::SetEcho(false);
+  std::vector<std::thread> pool;
+  pool.reserve(static_cast<std::size_t>(progress.jobs));
+  for (int i = 0; i < progress.jobs; ++i)
+    pool.emplace_back([&] {
+      for (std::size_t index; (index = next.fetch_add(1)) < specs.size();) {
+        std::atomic<double>& mine = played[index];
+        failures[index] =
+            PlayAndWrite(specs[index], playersDir, [&mine](double seconds) { mine = seconds; });
+        mine = specs[index].seconds;
+        ++done;
+      }
+    });
+
+  auto report = [&] {
+    progress.playersDone = done.load();
+    progress.gameSeconds = 0.0;
+    for (const std::atomic<double>& seconds : played) progress.gameSeconds += seconds.load();
+    progress.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    progress.cpuSeconds = ProcessCpuSeconds() - cpuAtStart;
+    if (onProgress) onProgress(progress);
+  };
+  while (done.load() < static_cast<int>(specs.size())) {
+    report();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  for (std::thread& thread : pool) thread.join();
+  report();
+  log::SetEcho(echo);
+
+  StudyResult result;
+  for (std::size_t i = 0; i < specs.size(); ++i) {
+    const PlayerSpec& spec = specs[i];
+    if (!failures[i] && std::filesystem::exists(playersDir / PlayerFileName(spec)))
+      ++result.playersWritten;
+    else
+      result.failures.push_back(fmt::format("player {} ({}, {}) failed: {}", spec.seed,
+                                            spec.policy.name, spec.config,
+                                            failures[i].value_or("wrote no file")));
+  }
+  result.wallSeconds = progress.wallSeconds;
+  result.cpuSeconds = progress.cpuSeconds;
+  return result;
+}
+
+StudyResult RunStudyInProcesses(const std::vector<PlayerSpec>& specs,
+                                const std::filesystem::path& outDir, int jobs,
+                                const std::function<void(const StudyProgress&)>& onProgress) {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   const std::filesystem::path playersDir = outDir / "players";
@@ -163,6 +253,16 @@ StudyResult RunStudy(const std::vector<PlayerSpec>& specs, const std::filesystem
   result.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
   result.cpuSeconds = finishedCpu;
   return result;
+}
+
+}  // namespace
+
+StudyResult RunStudy(const std::vector<PlayerSpec>& specs, const std::filesystem::path& outDir,
+                     int jobs, const std::function<void(const StudyProgress&)>& onProgress,
+                     StudyIsolation isolation) {
+  return isolation == StudyIsolation::Processes
+             ? RunStudyInProcesses(specs, outDir, jobs, onProgress)
+             : RunStudyOnThreads(specs, outDir, jobs, onProgress);
 }
 
 }  // namespace kx::sim

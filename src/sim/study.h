@@ -1,9 +1,14 @@
-// A study: many players, each a child process of its own (the game keeps process-wide state:
-// its configuration, log and data folder), run `jobs` at a time on the machine's cores.
+// A study: many players, run `jobs` at a time on the machine's cores.
 //
-// Each child plays one player (player_run.h), writes players/<name>.json into the study's
-// folder, and tells the parent the game seconds it has played through a pipe, so the parent can
-// draw the progress bar. A child that fails or dies leaves no player file and is reported.
+// Each player (player_run.h) is a game of its own, with its own game context (its data folder,
+// settings, random stream, clocks, log file), so players run on a pool of threads in one
+// process; each writes players/<name>.json into the study's folder, and the pool tells the
+// game seconds played for the progress bar. A player whose game throws leaves no file and is
+// reported; the others play on.
+//
+// A game that crashes (a fault, not an exception) takes a threaded study down with it: the
+// Processes isolation forks a child per player instead, so one crash costs one player. It
+// plays the same seeds to the same results, at the price of a process per player.
 #pragma once
 
 #include <filesystem>
@@ -20,7 +25,7 @@ struct StudyProgress {
   double gameSeconds = 0.0;       // played so far over every player
   double gameSecondsTotal = 0.0;  // asked for over every player
   double wallSeconds = 0.0;
-  double cpuSeconds = 0.0;  // the players' processes', the running ones' so far included
+  double cpuSeconds = 0.0;  // the players' (every thread of the study, or the players' processes)
   int jobs = 1;             // players at once
 };
 
@@ -28,12 +33,18 @@ struct StudyResult {
   int playersWritten = 0;
   std::vector<std::string> failures;  // one line per player that wrote nothing
   double wallSeconds = 0.0;
-  double cpuSeconds = 0.0;  // of every player's process
+  double cpuSeconds = 0.0;  // of every player (threads: the whole process's during the study)
+};
+
+enum class StudyIsolation {
+  Threads,    // players on a pool of threads in this process
+  Processes,  // a child process per player
 };
 
 // Plays every spec, `jobs` at once, writing the players' files under `outDir`/players (the
 // specs' data folders are their own); `onProgress` is called about ten times a second.
 StudyResult RunStudy(const std::vector<PlayerSpec>& specs, const std::filesystem::path& outDir,
-                     int jobs, const std::function<void(const StudyProgress&)>& onProgress);
+                     int jobs, const std::function<void(const StudyProgress&)>& onProgress,
+                     StudyIsolation isolation = StudyIsolation::Threads);
 
 }  // namespace kx::sim

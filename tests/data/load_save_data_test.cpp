@@ -44,10 +44,10 @@ class LoadSaveDataTest : public testing::Test {
     previousAssets_ = kx::storage::AssetsFolder();
     kx::storage::SetDataFolder(data_.Path());
     kx::storage::SetAssetsFolder(assets_.Path());
-    PlayfabServiceManager::IsLoggedIn = false;
+    PlayfabServiceManager::Run().IsLoggedIn = false;
   }
   void TearDown() override {
-    PlayfabServiceManager::IsLoggedIn = false;
+    PlayfabServiceManager::Run().IsLoggedIn = false;
     kx::storage::SetDataFolder(previousData_);
     kx::storage::SetAssetsFolder(previousAssets_);
   }
@@ -135,7 +135,7 @@ TEST_F(LoadSaveDataTest, BrokenFileIsKeptAsideBeforeANewRecordIsWritten) {
 TEST_F(LoadSaveDataTest, LoggedInPlayerLoadsTheCloudCopyOverANewerLocalFile) {
   WriteSave(kx::json::WriteRecord(RecordWithCash(999.0f)));
   const std::string cloud = kx::json::WriteRecord(RecordWithCash(50.0f));
-  PlayfabServiceManager::IsLoggedIn = true;
+  PlayfabServiceManager::Run().IsLoggedIn = true;
   PlayfabManager::Instance().playerData = cloud;
 
   kx::log::Capture capture;
@@ -147,7 +147,7 @@ TEST_F(LoadSaveDataTest, LoggedInPlayerLoadsTheCloudCopyOverANewerLocalFile) {
 // Without a local file the local saves after a cloud load would write nothing.
 TEST_F(LoadSaveDataTest, CloudLoadGivesAMissingOrBrokenLocalFileTheCloudRecord) {
   const std::string cloud = kx::json::WriteRecord(RecordWithCash(50.0f));
-  PlayfabServiceManager::IsLoggedIn = true;
+  PlayfabServiceManager::Run().IsLoggedIn = true;
   PlayfabManager::Instance().playerData = cloud;
 
   LoadSaveData::LoadPlayerData();
@@ -166,7 +166,7 @@ TEST_F(LoadSaveDataTest, CloudLoadGivesAMissingOrBrokenLocalFileTheCloudRecord) 
 
 TEST_F(LoadSaveDataTest, CloudCopyThatIsMissingOrBrokenFallsBackToTheLocalFile) {
   WriteSave(kx::json::WriteRecord(RecordWithCash(999.0f)));
-  PlayfabServiceManager::IsLoggedIn = true;
+  PlayfabServiceManager::Run().IsLoggedIn = true;
   {
     PlayfabManager::Instance().playerData = "";
     kx::log::Capture capture;
@@ -182,7 +182,7 @@ TEST_F(LoadSaveDataTest, CloudCopyThatIsMissingOrBrokenFallsBackToTheLocalFile) 
 
 TEST_F(LoadSaveDataTest, CloudSaveWhileLoggedInSendsRecordAndScoreAndLeavesTheFile) {
   WriteSave(kNewRecordJson);
-  PlayfabServiceManager::IsLoggedIn = true;
+  PlayfabServiceManager::Run().IsLoggedIn = true;
   PlayfabManager& backend = PlayfabManager::Instance();
 
   const struct {

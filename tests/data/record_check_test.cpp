@@ -301,7 +301,7 @@ class MendedSaveTest : public testing::Test {
   void SetUp() override {
     previous_ = kx::storage::DataFolder();
     kx::storage::SetDataFolder(folder_.Path());
-    PlayfabService::PlayfabServiceManager::IsLoggedIn = false;
+    PlayfabService::PlayfabServiceManager::Run().IsLoggedIn = false;
     Configuration::Install(Tables());
   }
   void TearDown() override {

@@ -25,7 +25,7 @@ class UnreadableSaveTest : public testing::Test {
   void SetUp() override {
     previous_ = kx::storage::DataFolder();
     kx::storage::SetDataFolder(folder_.Path());
-    PlayfabService::PlayfabServiceManager::IsLoggedIn = false;
+    PlayfabService::PlayfabServiceManager::Run().IsLoggedIn = false;
   }
   void TearDown() override {
     std::error_code ignored;

@@ -89,7 +89,7 @@ class NotificationMonoTest : public testing::Test {
 };
 
 TEST_F(NotificationMonoTest, QuittingLeavesSixRemindersTwelveHoursApartAndTheNextStartCancelsThem) {
-  std::vector<std::string> messages = NotificationMono::recommendedMessages;
+  std::vector<std::string> messages = NotificationMono::RecommendedMessages();
   std::sort(messages.begin(), messages.end());
   const kx::device::SystemTime quitAt = kx::device::LocalNow();
   {
@@ -108,7 +108,7 @@ TEST_F(NotificationMonoTest, QuittingLeavesSixRemindersTwelveHoursApartAndTheNex
       texts.push_back(reminder.notification.text);
     }
     // In the shuffled order of the list, each message once.
-    EXPECT_EQ(texts, NotificationMono::recommendedMessages);
+    EXPECT_EQ(texts, NotificationMono::RecommendedMessages());
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, messages);
   }
@@ -159,7 +159,7 @@ TEST_F(NotificationMonoTest, AReminderReachingTheGameAfterItsQuitIsReportedAsACa
 // A reminder speaks of this game's floor: no other game's props, no stray blank in its title.
 TEST(NotificationTexts, SpeakOfTheMoneyFloor) {
   const std::vector<std::string> strangers = {"tree", "harvest", "island", "pirate", "plant"};
-  for (const std::string& message : NotificationMono::recommendedMessages) {
+  for (const std::string& message : NotificationMono::RecommendedMessages()) {
     std::string lower = message;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -136,8 +136,8 @@ TEST_F(CloudPlay, ACloudRecordComesBackOnAnEmptyFolderAndThePlayerSeesItselfRank
   {
     GameSession session(OptionsFor(first.Path(), server.Url(), test::BackendServer::kServerKey));
     StartAndLoad(session);
-    ASSERT_TRUE(PlayfabServiceManager::IsLoggedIn);
-    playerId = PlayfabServiceManager::PlayfabId;
+    ASSERT_TRUE(PlayfabServiceManager::Run().IsLoggedIn);
+    playerId = PlayfabServiceManager::Run().PlayfabId;
     EXPECT_EQ(PlayfabManager::Instance().playerData, "") << "a new player has no cloud copy yet";
     EarnCash(40);
     cash = Kestrix::KestrixManager::Instance().playerData.totalMoney;
@@ -152,7 +152,7 @@ TEST_F(CloudPlay, ACloudRecordComesBackOnAnEmptyFolderAndThePlayerSeesItselfRank
   std::filesystem::copy_file(first.Path() / "device_id", second.Path() / "device_id");
   GameSession session(OptionsFor(second.Path(), server.Url(), test::BackendServer::kServerKey));
   StartAndLoad(session);
-  EXPECT_EQ(PlayfabServiceManager::PlayfabId, playerId);
+  EXPECT_EQ(PlayfabServiceManager::Run().PlayfabId, playerId);
   EXPECT_FLOAT_EQ(Kestrix::KestrixManager::Instance().playerData.totalMoney, cash);
   EXPECT_FLOAT_EQ(SavedCash(second.Path()), cash) << "the cloud record is kept locally too";
 
@@ -184,7 +184,7 @@ TEST_F(CloudPlay, OpeningTheRankingTabAgainShowsScoresPostedSince) {
   ScratchFolder folder("cloud-ranking");
   GameSession session(OptionsFor(folder.Path(), server.Url(), test::BackendServer::kServerKey));
   StartAndLoad(session);
-  ASSERT_TRUE(PlayfabServiceManager::IsLoggedIn);
+  ASSERT_TRUE(PlayfabServiceManager::Run().IsLoggedIn);
 
   TapTab(session, CustomUtils::TabType::RANKING);
   PlayUntilAnswered(session);
@@ -225,7 +225,7 @@ TEST_F(CloudPlay, OpeningTheRankingTabAgainShowsScoresPostedSince) {
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->_index, "1");
   EXPECT_EQ(row->_cash, "7K");
-  EXPECT_NE(row->_name, PlayfabServiceManager::PlayfabId);
+  EXPECT_NE(row->_name, PlayfabServiceManager::Run().PlayfabId);
   EXPECT_FALSE(board->statusPanel->activeInHierarchy()) << "the message gives way to the rows";
   EXPECT_EQ(board->myRanking->_index, "-") << "the player without a score keeps the slot's text";
 }
@@ -241,7 +241,7 @@ TEST_F(CloudPlay, ANameTypedOfflineReachesTheRankingOnceTheServerAnswers) {
     GameSession session(
         OptionsFor(folder.Path(), "http://127.0.0.1:" + std::to_string(ClosedPort()), "any-key"));
     StartAndLoad(session);
-    ASSERT_FALSE(PlayfabServiceManager::IsLoggedIn);
+    ASSERT_FALSE(PlayfabServiceManager::Run().IsLoggedIn);
     TapTab(session, CustomUtils::TabType::RANKING);
     engine::Engine& engine = session.engine();
     auto* board = engine.FindObjectOfType<LeaderboardManager>();
@@ -265,7 +265,7 @@ TEST_F(CloudPlay, ANameTypedOfflineReachesTheRankingOnceTheServerAnswers) {
   {
     GameSession session(OptionsFor(folder.Path(), server.Url(), key));
     StartAndLoad(session);
-    ASSERT_TRUE(PlayfabServiceManager::IsLoggedIn);
+    ASSERT_TRUE(PlayfabServiceManager::Run().IsLoggedIn);
     EXPECT_EQ(LeaderboardName::PlayerName(), "Vault Queen") << "kept in the data folder";
     EarnCash(30);
     session.Quit();  // the cash score
@@ -314,7 +314,7 @@ TEST_F(CloudPlay, ANameChangedWhileTheServerIsDownReachesItWhenItIsBack) {
   {
     GameSession session(OptionsFor(folder.Path(), server.Url(), key));
     StartAndLoad(session);
-    ASSERT_TRUE(PlayfabServiceManager::IsLoggedIn);
+    ASSERT_TRUE(PlayfabServiceManager::Run().IsLoggedIn);
     PlayUntilAnswered(session);
     server.Stop();
     ASSERT_TRUE(LeaderboardName::ChooseName("Late Riser").Ok());
@@ -365,7 +365,7 @@ TEST_F(CloudPlay, OfflineRefusedOrDeadServersLeaveTheLocalSaveWhole) {
     {
       GameSession session(OptionsFor(folder.Path(), c.url, c.key));
       StartAndLoad(session);
-      EXPECT_FALSE(PlayfabServiceManager::IsLoggedIn);
+      EXPECT_FALSE(PlayfabServiceManager::Run().IsLoggedIn);
       EXPECT_TRUE(PlayfabManager::Instance().GetListLeaderboard().empty());
       EarnCash(25);
       cash = Kestrix::KestrixManager::Instance().playerData.totalMoney;
@@ -388,7 +388,7 @@ TEST_F(CloudPlay, ASaveTheServerNeverTakesGoesToTheLocalFile) {
   {
     GameSession session(OptionsFor(folder.Path(), server.Url(), test::BackendServer::kServerKey));
     StartAndLoad(session);
-    ASSERT_TRUE(PlayfabServiceManager::IsLoggedIn);
+    ASSERT_TRUE(PlayfabServiceManager::Run().IsLoggedIn);
     EarnCash(30);
     cash = Kestrix::KestrixManager::Instance().playerData.totalMoney;
     server.Kill();

@@ -55,9 +55,9 @@ class LeaderboardPage : public testing::Test {
     return item;
   }
   void Download(int players, const std::string& own) {
-    PlayfabServiceManager::IsLoggedIn = !own.empty();
-    PlayfabServiceManager::PlayfabId = own;
-    auto& rows = PlayfabServiceManager::LeaderboardData.emplace()["player_cash"];
+    PlayfabServiceManager::Run().IsLoggedIn = !own.empty();
+    PlayfabServiceManager::Run().PlayfabId = own;
+    auto& rows = PlayfabServiceManager::Run().LeaderboardData.emplace()["player_cash"];
     for (int i = 0; i < players; ++i)
       rows.push_back(
           PlayerLeaderboardEntry{"p" + std::to_string(i), DisplayNameOf(i), i, 90000 - 1000 * i});
@@ -122,7 +122,7 @@ TEST_F(LeaderboardPage, WithoutALoginThePageHasNoRowsAndTheOwnSlotKeepsItsText) 
 
 TEST_F(LeaderboardPage, APlayerPastTheTopRowsGetsItsOwnRankFromItsOwnRow) {
   Download(20, "me");
-  PlayfabServiceManager::OwnLeaderboardEntry = PlayerLeaderboardEntry{"me", "", 24, 1500};
+  PlayfabServiceManager::Run().OwnLeaderboardEntry = PlayerLeaderboardEntry{"me", "", 24, 1500};
   Show();
   EXPECT_EQ(manager->pivot->children().size(), 20u);
   EXPECT_EQ(mine->txtRankIndex->text, "25");

@@ -64,13 +64,13 @@ TEST_F(PlayfabManagerTest, StartUpLogsInAndDownloadsTheCloudCopyTheTopRowsAndThe
   engine.CreateObject("Playfab").AddComponent<PlayfabManager>();
   Settle(engine);
   PlayfabManager& backend = PlayfabManager::Instance();
-  ASSERT_TRUE(PlayfabServiceManager::IsLoggedIn);
+  ASSERT_TRUE(PlayfabServiceManager::Run().IsLoggedIn);
   EXPECT_TRUE(backend.CloudCopySettled());
   EXPECT_EQ(backend.playerData, R"({"totalMoney":777.5})") << "exactly the stored text";
   const auto rows = backend.GetListLeaderboard();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].index, 0);
-  EXPECT_EQ(rows[0].playfabId, PlayfabServiceManager::PlayfabId);
+  EXPECT_EQ(rows[0].playfabId, PlayfabServiceManager::Run().PlayfabId);
   EXPECT_EQ(rows[0].name, "Early Bird") << "the display name the server keeps, trimmed";
   EXPECT_EQ(backend.GetOwnLeaderboardRow()->name, "Early Bird");
   EXPECT_EQ(rows[0].value, 777);
@@ -121,7 +121,7 @@ TEST(PlayfabManagerOffline, WithoutAServerTheLoginFailsAtOnceAndNothingIsDownloa
   engine.CreateObject("Playfab").AddComponent<PlayfabManager>();
   engine.Step(1.0f / 60.0f);
   PlayfabManager& backend = PlayfabManager::Instance();
-  EXPECT_FALSE(PlayfabServiceManager::IsLoggedIn);
+  EXPECT_FALSE(PlayfabServiceManager::Run().IsLoggedIn);
   EXPECT_TRUE(backend.CloudCopySettled());
   EXPECT_EQ(backend.playerData, "");
   EXPECT_TRUE(backend.GetListLeaderboard().empty());

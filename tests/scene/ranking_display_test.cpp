@@ -40,9 +40,9 @@ class RankingDisplay : public GameSceneWindowTest {
   }
   // The leaderboard as a download leaves it: five players, the player fourth.
   static void Download() {
-    PlayfabServiceManager::IsLoggedIn = true;
-    PlayfabServiceManager::PlayfabId = "player-four";
-    auto& rows = PlayfabServiceManager::LeaderboardData.emplace()["player_cash"];
+    PlayfabServiceManager::Run().IsLoggedIn = true;
+    PlayfabServiceManager::Run().PlayfabId = "player-four";
+    auto& rows = PlayfabServiceManager::Run().LeaderboardData.emplace()["player_cash"];
     const char* ids[] = {"player-one", "player-two", "player-three", "player-four", "player-five"};
     const char* names[] = {"Golden Vault 12", "", "Swift Teller 7", "", "Ann"};
     for (int i = 0; i < 5; ++i) rows.push_back({ids[i], names[i], i, 50000 - 9000 * i});

@@ -22,9 +22,9 @@ class RankingPage : public SceneTest {
 
 TEST_F(RankingPage, ATopTwentyScrollsToItsLastRowAndTheOwnRowStaysPut) {
   PlayfabServiceManager::Disconnect();
-  PlayfabServiceManager::IsLoggedIn = true;
-  PlayfabServiceManager::PlayfabId = "p19";
-  auto& rows = PlayfabServiceManager::LeaderboardData.emplace()["player_cash"];
+  PlayfabServiceManager::Run().IsLoggedIn = true;
+  PlayfabServiceManager::Run().PlayfabId = "p19";
+  auto& rows = PlayfabServiceManager::Run().LeaderboardData.emplace()["player_cash"];
   for (int i = 0; i < 20; ++i) rows.push_back({"p" + std::to_string(i), "", i, 100000 - 1000 * i});
   StartGame();
   CustomUtils::TabController::Instance().onTabButtonSelected(CustomUtils::TabType::RANKING);

@@ -242,7 +242,7 @@ check('a reloaded page keeps the cash and the wallet level; so does a page close
     const earned = await waitProbe(page, (p) => p.cash > before, 'cash from the taps');
     await page.reload({waitUntil: 'load'});
     await waitFrames(page, 10);
-    const again = await waitProbe(page, (p) => p.cash !== undefined && p.frames > 200, 'the record to load');
+    const again = await waitProbe(page, (p) => p.recordLoaded, 'the record to load');
     if (again.cash < earned.cash || again.walletLevel !== earned.walletLevel)
       throw new Error('after the reload: cash ' + again.cash + ' (was ' + earned.cash + '), wallet ' +
                       again.walletLevel + ' (was ' + earned.walletLevel + ')');
@@ -257,9 +257,113 @@ check('a reloaded page keeps the cash and the wallet level; so does a page close
   try {
     const {page} = await openPage(browser, ctx.url, PHONE);
     await waitFrames(page, 10);
-    const back = await waitProbe(page, (p) => p.cash !== undefined && p.frames > 200, 'the record to load');
+    const back = await waitProbe(page, (p) => p.recordLoaded, 'the record to load');
     if (back.cash < cash || back.walletLevel !== level)
       throw new Error('after closing: cash ' + back.cash + ' (was ' + cash + '), wallet ' + back.walletLevel);
+  } finally {
+    await browser.close();
+  }
+});
+
+// Rubies bought by touch, as a player buys them: the top bar's ruby count opens the shop at
+// its ruby packs, a pack's buy button opens the store's purchase sheet, its confirm buys.
+// `bought(rubies)` is called once the rubies have come; it may leave the page.
+const RUBY_PACKS = ['3', '4', '5'];  // the small, popular and great-value packs
+async function buyRubies(page, bought) {
+  const before = await waitProbe(page, (p) => p.notes && p.notes.length > 0 && p.rubyBar,
+                                 'the floor and its ruby count');
+  await touch(page, before.rubyBar);
+  const shop = await waitProbe(page, (p) => p.tab === 'shop' && RUBY_PACKS.some((k) => p.packs[k]),
+                               'the shop\'s ruby packs');
+  await touch(page, shop.packs[RUBY_PACKS.find((k) => shop.packs[k])]);
+  const sheet = await waitProbe(page, (p) => p.sheetConfirm, 'the purchase sheet');
+  await bought.watch(page, before.rubies);
+  // The sheet slides in; a tap during that may miss, and a person taps again.
+  for (let i = 0; i < 6 && !bought.seen(); ++i) {
+    await touch(page, sheet.sheetConfirm).catch(() => {});
+    await new Promise((r) => setTimeout(r, 600));
+  }
+  const until = Date.now() + 20000;
+  while (!bought.seen() && Date.now() < until) await new Promise((r) => setTimeout(r, 50));
+  if (!bought.seen()) throw new Error('the rubies did not come');
+  return bought.seen();
+}
+
+// Ways to leave the page at once after a purchase. Each watches for the rubies to arrive and
+// leaves: the tab closed from outside as soon as the test sees them (its unload handlers run),
+// or a navigation away started by the page itself right after the game's frame that bought
+// them, before the copy of that save to IndexedDB can be counted on to have finished (a copy
+// still running when the page goes is lost: the page's own save on the way out, kept in the
+// page's local storage, is what brings the purchase back then).
+const LEAVE = {
+  'the tab closed': () => {
+    let got = 0;
+    return {
+      watch: async (page, before) => {
+        (async () => {
+          while (!got && !page.isClosed()) {
+            const p = await probe(page).catch(() => null);
+            if (p && p.rubies > before) {
+              got = p.rubies;
+              await page.close({runBeforeUnload: true});
+            }
+          }
+        })();
+      },
+      seen: () => got,
+    };
+  },
+  'a navigation away': () => {
+    let got = 0;
+    return {
+      watch: async (page, before) => {
+        await page.exposeFunction('kestrixLeftWith', (rubies) => { got = rubies; });
+        await page.evaluate((before) => {
+          const look = () => {
+            const rubies = window.kestrix.probe().rubies;
+            if (rubies > before) {
+              window.kestrixLeftWith(rubies);
+              location.href = 'about:blank';
+            } else {
+              requestAnimationFrame(look);
+            }
+          };
+          requestAnimationFrame(look);
+        }, before);
+      },
+      seen: () => got,
+    };
+  },
+};
+
+check('a page left right after a purchase keeps it (the tab closed, a navigation away)', async (ctx) => {
+  const profile = ctx.profile();
+  let browser = await launch(profile);
+  let rubies = 0;
+  const reopen = async (after) => {
+    const {page} = await openPage(browser, ctx.url, PHONE);
+    await waitFrames(page, 10);
+    const back = await waitProbe(page, (p) => p.notes && p.notes.length > 0, 'the floor');
+    if (back.rubies !== rubies) throw new Error(after + ': ' + back.rubies + ' rubies, ' + rubies + ' bought');
+    return page;
+  };
+  try {
+    for (const [how, leave] of Object.entries(LEAVE)) {
+      const page = await reopen('before buying with ' + how);
+      rubies = await buyRubies(page, leave());
+      const until = Date.now() + 10000;
+      while (!page.isClosed() && page.url() !== 'about:blank' && Date.now() < until)
+        await new Promise((r) => setTimeout(r, 50));
+      if (!page.isClosed()) await page.close();
+    }
+    await (await reopen('after ' + Object.keys(LEAVE).pop())).close();
+  } finally {
+    await browser.close();
+  }
+  // Again in a browser started anew on the same profile: it was on the disk, too.
+  browser = await launch(profile);
+  try {
+    await reopen('in a browser started anew');
   } finally {
     await browser.close();
   }

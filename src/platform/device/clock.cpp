@@ -7,6 +7,8 @@
 #include <ctime>
 #include <limits>
 
+#include "platform/context/game_context.h"
+
 namespace kx::device {
 namespace {
 
@@ -28,15 +30,14 @@ struct TestClock {
   std::int64_t offsetSeconds = 0;
 };
 
-TestClock& Test() {
-  static TestClock clock;
-  return clock;
-}
+// The game's (game_context.h): each game keeps its own calendar.
+struct ClockShift {
+  std::chrono::system_clock::duration shift{0};
+};
 
-std::chrono::system_clock::duration& Shift() {
-  static std::chrono::system_clock::duration shift{0};
-  return shift;
-}
+TestClock& Test() { return context::Current().Get<TestClock>(); }
+
+std::chrono::system_clock::duration& Shift() { return context::Current().Get<ClockShift>().shift; }
 
 // A count of `Unit` since the Unix epoch as a time point, clamped to what the system clock can
 // hold (a nanosecond clock spans only the years 1678 to 2262).

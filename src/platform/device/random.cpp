@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/context/game_context.h"
+
 namespace kx::device {
 namespace {
 
@@ -62,8 +64,8 @@ float Random::Range(float minInclusive, float maxInclusive) {
 float Random::Value() { return Range(0.0f, 1.0f); }
 
 Random& GameRandom() {
-  static Random random;
-  return random;
+  // The game's stream (game_context.h): two games never draw from one another's.
+  return context::Current().Get<Random>();
 }
 
 }  // namespace kx::device

@@ -4,11 +4,18 @@
 #include <net/if.h>
 #include <sys/socket.h>
 
+#include "platform/context/game_context.h"
+
 namespace kx::device {
 namespace {
 
-ScopedReachability* scripted = nullptr;
-bool machine = false;
+// The game's (game_context.h): a test's scripted answer, or whether to ask the machine.
+struct Reachability {
+  ScopedReachability* scripted = nullptr;
+  bool machine = false;
+};
+
+Reachability& Game() { return context::Current().Get<Reachability>(); }
 
 }  // namespace
 
@@ -30,18 +37,19 @@ NetworkReachability MachineReachability() {
 }
 
 NetworkReachability InternetReachability() {
-  if (scripted) return scripted->answer_;
-  if (machine) return MachineReachability();
+  const Reachability& game = Game();
+  if (game.scripted) return game.scripted->answer_;
+  if (game.machine) return MachineReachability();
   return NetworkReachability::ReachableViaLocalAreaNetwork;
 }
 
-void UseMachineReachability(bool on) { machine = on; }
+void UseMachineReachability(bool on) { Game().machine = on; }
 
 ScopedReachability::ScopedReachability(NetworkReachability answer)
-    : answer_(answer), previous_(scripted) {
-  scripted = this;
+    : answer_(answer), previous_(Game().scripted) {
+  Game().scripted = this;
 }
 
-ScopedReachability::~ScopedReachability() { scripted = previous_; }
+ScopedReachability::~ScopedReachability() { Game().scripted = previous_; }
 
 }  // namespace kx::device

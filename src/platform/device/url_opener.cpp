@@ -5,26 +5,29 @@
 #endif
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 
+#include "platform/context/game_context.h"
 #include "platform/device/program.h"
 #include "platform/log/log.h"
 
 namespace kx::device {
 namespace {
 
-std::atomic<UrlOpening> g_opening{UrlOpening::LogOnly};
+// The game's (game_context.h): how it opens links, and what it opened.
+struct UrlOpener {
+  UrlOpening opening = UrlOpening::LogOnly;
+  std::vector<std::string> opened;
+};
+
+UrlOpener& Game() { return context::Current().Get<UrlOpener>(); }
 
 #ifdef __EMSCRIPTEN__
 EM_JS(void, OpenInNewTab, (const char* url),
       { window.open(UTF8ToString(url), "_blank", "noopener"); });
 #endif
 
-std::vector<std::string>& Opened() {
-  static std::vector<std::string> opened;
-  return opened;
-}
+std::vector<std::string>& Opened() { return Game().opened; }
 
 std::string Lowered(std::string_view text) {
   std::string lowered(text);
@@ -44,8 +47,8 @@ std::string Printable(std::string_view text) {
 
 }  // namespace
 
-void SetUrlOpening(UrlOpening opening) { g_opening.store(opening); }
-UrlOpening CurrentUrlOpening() { return g_opening.load(); }
+void SetUrlOpening(UrlOpening opening) { Game().opening = opening; }
+UrlOpening CurrentUrlOpening() { return Game().opening; }
 
 std::optional<std::string> UrlRefusal(std::string_view url) {
   if (url.empty()) return "the link is empty";
@@ -75,7 +78,7 @@ bool OpenURL(std::string_view url) {
     return false;
   }
   Opened().emplace_back(url);
-  if (g_opening.load() == UrlOpening::LogOnly) {
+  if (Game().opening == UrlOpening::LogOnly) {
     log::Info("Open URL (not opened in this run): " + std::string(url));
     return true;
   }

@@ -8,7 +8,8 @@
 namespace kx::engine {
 namespace {
 
-Engine* g_current = nullptr;
+// Per thread: each thread drives its own engines.
+thread_local Engine* t_current = nullptr;
 
 // Game times are sums of single-precision frame times; a wait that is due "now" may sit a
 // rounding error away.
@@ -33,9 +34,8 @@ class Engine::HookScope {
 std::uint64_t RoutineFrameOf(const Engine& engine) { return engine.time_.frameCount; }
 double RoutineTimeOf(const Engine& engine) { return engine.time_.time; }
 
-Engine::Engine() {
-  previousCurrent_ = g_current;
-  g_current = this;
+Engine::Engine(std::shared_ptr<context::GameContext> context) : context_(std::move(context)) {
+  MakeCurrent();
   components_.Reserve(1024);
   fixedSteppers_.Reserve(1024);
   framers_.Reserve(1024);
@@ -46,6 +46,11 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+  // The components' destruction hooks are this game's code; whatever was current before comes
+  // back after (nothing, if it was this engine).
+  Engine* const before = t_current == this ? nullptr : t_current;
+  context::GameContext* const beforeContext = before ? context::CurrentOrNull() : nullptr;
+  MakeCurrent();
   inFrame_ = false;
   flushing_ = true;
   for (auto& object : objects_)
@@ -55,11 +60,20 @@ Engine::~Engine() {
   SweepRoutineOrder();
   for (RoutineSlot& slot : slots_)
     if (slot.handle) slot.handle.destroy();
-  if (g_current == this) g_current = nullptr;
+  t_current = before;
+  context::MakeCurrent(beforeContext);
 }
 
-Engine* Engine::Current() { return g_current; }
-void Engine::MakeCurrent() { g_current = this; }
+Engine* Engine::Current() { return t_current; }
+
+void Engine::MakeCurrent() {
+  t_current = this;
+  context::MakeCurrent(context_.get());  // none: the process's own
+}
+
+context::GameContext& Engine::gameContext() {
+  return context_ ? *context_ : context::ProcessContext();
+}
 
 // --- objects ---------------------------------------------------------------------------------
 
@@ -287,6 +301,7 @@ void Engine::CompactWalks() {
 // --- the frame -------------------------------------------------------------------------------
 
 void Engine::Step(float frameSeconds) {
+  MakeCurrent();
   if (frameSeconds < 0.0f) frameSeconds = 0.0f;
   inFrame_ = true;
   ++time_.frameCount;
@@ -428,6 +443,7 @@ void Engine::LoadScene(SceneBuilder builder) {
 }
 
 void Engine::ReloadScene() {
+  MakeCurrent();
   // A load asked for from a hook or a destruction hook waits like a destroy: loading at once
   // would free the objects the caller is still walking.
   if (inFrame_ || flushing_ || hookDepth_ > 0)
@@ -459,6 +475,7 @@ void Engine::DoLoadScene() {
 // --- application events ----------------------------------------------------------------------
 
 void Engine::SendFocus(bool hasFocus) {
+  MakeCurrent();
   HookScope scope(*this);
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i)
@@ -466,6 +483,7 @@ void Engine::SendFocus(bool hasFocus) {
 }
 
 void Engine::SendPause(bool paused) {
+  MakeCurrent();
   HookScope scope(*this);
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i)
@@ -473,6 +491,7 @@ void Engine::SendPause(bool paused) {
 }
 
 void Engine::SendQuit() {
+  MakeCurrent();
   quitRequested_ = true;
   HookScope scope(*this);
   const std::size_t count = components_.size();

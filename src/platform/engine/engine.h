@@ -17,8 +17,24 @@
 // SetActive, SetEnabled, the application events, a routine's first stretch, a scene build):
 // then they wait until the engine call that ran the hook returns.
 //
-// Engine::Current() is the engine that game-side static accessors (scene singletons) search;
-// the most recently constructed engine is current until it is destroyed.
+// The current engine and its game context (platform/context/game_context.h) are per thread,
+// so each thread drives engines of its own. Engine::Current() is the engine that game-side
+// static accessors (scene singletons) search on this thread. An engine makes itself and its
+// context current when it is made, when MakeCurrent is called, and at the start of each call
+// that runs game code (Step, the application events, a scene load, its destruction); it stays
+// current afterwards. Destroying the current engine leaves no engine (and the process's own
+// context) current on its thread; destroying another puts back the one that was current. Two
+// engines interleaved on one thread each see their own state as long as whoever calls game code
+// outside these calls (a session, a test) makes its engine current first. An engine is driven by
+// one thread at a time.
+//
+// The game context holds what would otherwise be the game's process-wide state (data folder,
+// settings store, random stream, clocks, the SDK stand-ins' services, the record module's
+// state, caches, the scene singletons' cache): the engine owns the context it is made with,
+// shared with whoever handed it in (a session, or a simulated player that keeps one context
+// across the visits it makes, as one process would), and it outlives the engine's objects. An
+// engine made without one runs on the process's own context: one game per process, as tests
+// and tools that make a bare engine expect.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +44,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/context/game_context.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
@@ -63,13 +80,19 @@ using Prefab = std::function<GameObject&(class Engine&, GameObject* parent)>;
 
 class Engine {
  public:
-  Engine();
+  // A new engine with `context` as its game's context; with none, the engine runs on the
+  // process's own context (a test's engine, or a tool's: one game per process).
+  explicit Engine(std::shared_ptr<context::GameContext> context = nullptr);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // This thread's current engine, or nullptr.
   static Engine* Current();
+  // Makes this engine and its game context current on this thread.
   void MakeCurrent();
+  context::GameContext& gameContext();
+  const std::shared_ptr<context::GameContext>& sharedContext() const { return context_; }
 
   // --- objects -------------------------------------------------------------------------
   GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -207,6 +230,8 @@ class Engine {
   class HookScope;
   void SettleOutsideFrame();
 
+  // First, so it goes last: the objects' destruction hooks still reach the game's state.
+  std::shared_ptr<context::GameContext> context_;
   Time time_;
   int targetFrameRate_ = 0;
   Input input_;
@@ -242,7 +267,6 @@ class Engine {
   SceneBuilder sceneBuilder_;
   bool sceneLoadPending_ = false;
   std::uint32_t sceneLoads_ = 0;
-  Engine* previousCurrent_ = nullptr;
 };
 
 inline bool Engine::Eligible(const Component& c, bool includeInactive) {

@@ -45,8 +45,10 @@ struct FramePool {
   }
 };
 
+// One per thread, so engines on several threads never share a free list. A block freed on
+// another thread than the one that made it simply joins that thread's list.
 FramePool& Pool() {
-  static FramePool pool;
+  thread_local FramePool pool;
   return pool;
 }
 

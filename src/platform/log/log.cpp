@@ -10,6 +10,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/context/game_context.h"
+
 namespace kx::log {
 namespace {
 
@@ -41,6 +43,19 @@ LogState& State() {
   return state;
 }
 
+// The current game's share of the log (game_context.h). Read and written by the game's own
+// thread; the logger itself is thread-safe.
+struct GameLog {
+  std::shared_ptr<spdlog::logger> file;
+  int errors = 0;
+};
+
+// The current game's, or nullptr on a thread that runs no game.
+GameLog* CurrentGameLog() {
+  context::GameContext* game = context::CurrentOrNull();
+  return game ? &game->Get<GameLog>() : nullptr;
+}
+
 }  // namespace
 
 std::string BoundedLine(std::string_view text) {
@@ -67,17 +82,23 @@ std::string ShapeOf(std::string_view text) {
   return shape;
 }
 
+// The file a line of this game goes to: its own, else the one opened last.
+spdlog::logger* FileOf(LogState& state, GameLog* game) {
+  if (game && game->file) return game->file.get();
+  return state.file.get();
+}
+
 // Writes a line to the console and the file. Caller holds the mutex.
-void Emit(LogState& state, spdlog::level::level_enum level, std::string_view text,
-          bool trace = false) {
+void Emit(LogState& state, spdlog::logger* file, spdlog::level::level_enum level,
+          std::string_view text, bool trace = false) {
   if (state.echo && (!trace || state.echoTraces)) state.console->log(level, "{}", text);
-  if (state.file) state.file->log(level, "{}", text);
+  if (file) file->log(level, "{}", text);
 }
 
 // Counts the lines left out of the run that ends. Caller holds the mutex.
-void EndRepeats(LogState& state) {
+void EndRepeats(LogState& state, spdlog::logger* file) {
   if (state.leftOut > 0)
-    Emit(state, state.leftOutLevel,
+    Emit(state, file, state.leftOutLevel,
          fmt::format("... {} more lines like the one above left out", state.leftOut),
          state.traceRun);
   state.leftOut = 0;
@@ -88,9 +109,14 @@ void EndRepeats(LogState& state) {
 void Deliver(Level level, std::string_view whole, bool trace) {
   const std::string bounded = whole.size() > kMaxLineBytes ? BoundedLine(whole) : std::string();
   const std::string_view text = bounded.empty() ? whole : std::string_view(bounded);
+  GameLog* game = CurrentGameLog();  // before the lock: a context's lookup may lock too
   LogState& state = State();
   std::lock_guard lock(state.mutex);
-  if (level == Level::Error) ++state.errors;
+  spdlog::logger* file = FileOf(state, game);
+  if (level == Level::Error) {
+    ++state.errors;
+    if (game) ++game->errors;
+  }
   const auto spdLevel = level == Level::Error ? spdlog::level::err : spdlog::level::info;
   for (Capture* capture : state.captures) capture->lines_.push_back(Line{level, std::string(text)});
   std::string shape = ShapeOf(text);
@@ -101,13 +127,13 @@ void Deliver(Level level, std::string_view whole, bool trace) {
       return;
     }
   } else {
-    EndRepeats(state);
+    EndRepeats(state, file);
     state.shape = std::move(shape);
     state.repeats = 1;
     state.leftOutLevel = spdlog::level::info;
     state.traceRun = trace;
   }
-  Emit(state, spdLevel, text, trace);
+  Emit(state, file, spdLevel, text, trace);
 }
 
 void Info(std::string_view text) { Deliver(Level::Plain, text, false); }
@@ -127,10 +153,13 @@ bool OpenFile(const std::filesystem::path& file) {
     Error(std::string("Cannot open the log file ") + file.string() + ": " + e.what());
     return false;
   }
+  GameLog* game = CurrentGameLog();
   LogState& state = State();
   std::lock_guard lock(state.mutex);
-  EndRepeats(state);
-  if (state.file) state.file->flush();
+  spdlog::logger* before = FileOf(state, game);
+  EndRepeats(state, before);
+  if (before) before->flush();
+  if (game) game->file = logger;
   state.file = std::move(logger);
   state.shape.clear();
   state.repeats = 0;
@@ -138,24 +167,31 @@ bool OpenFile(const std::filesystem::path& file) {
 }
 
 void CloseFile() {
+  GameLog* game = CurrentGameLog();
   LogState& state = State();
   std::lock_guard lock(state.mutex);
-  EndRepeats(state);
-  if (state.file) state.file->flush();
-  state.file.reset();
+  spdlog::logger* file = FileOf(state, game);
+  EndRepeats(state, file);
+  if (file) file->flush();
+  if (state.file.get() == file) state.file.reset();
+  if (game) game->file.reset();
 }
 
 void Flush() {
+  GameLog* game = CurrentGameLog();
   LogState& state = State();
   std::lock_guard lock(state.mutex);
-  EndRepeats(state);
-  if (state.file) state.file->flush();
+  spdlog::logger* file = FileOf(state, game);
+  EndRepeats(state, file);
+  if (file) file->flush();
 }
 
-void SetEcho(bool on) {
+bool SetEcho(bool on) {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
+  const bool was = state.echo;
   state.echo = on;
+  return was;
 }
 
 void SetEchoTraces(bool on) {
@@ -165,6 +201,11 @@ void SetEchoTraces(bool on) {
 }
 
 int ErrorCount() { return State().errors.load(); }
+
+int GameErrorCount() {
+  GameLog* game = CurrentGameLog();
+  return game ? game->errors : ErrorCount();
+}
 
 Capture::Capture() {
   LogState& state = State();

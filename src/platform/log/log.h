@@ -20,7 +20,12 @@
 // The log file rotates by size: past kMaxFileBytes it becomes "<name>.1<ext>" (the older one
 // "<name>.2<ext>"), and a new file starts; kKeptFiles old files are kept.
 //
-// Main thread in practice; the sinks are thread-safe so a worker may log too.
+// Games in one process (platform/context/game_context.h): the log file and an error count are
+// the current game's; a line logged on a thread with no game of its own (a worker, the
+// background writer) goes to the file opened last. The console, the echo switches, the repeat
+// cap and the captures are the process's (one terminal, one test harness).
+//
+// Any thread may log: the sinks are thread-safe.
 #pragma once
 
 #include <cstddef>
@@ -54,19 +59,24 @@ void Error(std::string_view text);
 // Writes one plain line of developer detail (a sound played, a save, an analytics event).
 void Trace(std::string_view text);
 
-// Starts appending to `file` (created with its folder if missing). Returns false and logs an
-// error when the file cannot be opened; logging then goes on without it.
+// Starts appending the current game's lines to `file` (created with its folder if missing).
+// Returns false and logs an error when the file cannot be opened; logging then goes on without
+// it.
 bool OpenFile(const std::filesystem::path& file);
-// Stops writing to the log file, flushing it first.
+// Stops writing the current game's lines to its log file, flushing it first.
 void CloseFile();
-// Flushes the log file, if one is open.
+// Flushes the current game's log file, if one is open.
 void Flush();
 // Turns the stderr echo on or off (tests switch it off; captures still see every line).
-void SetEcho(bool on);
+// Answers whether it was on.
+bool SetEcho(bool on);
 // Whether the stderr echo carries traces too (off at start).
 void SetEchoTraces(bool on);
 // How many error lines were written since start (the headless report counts them).
 int ErrorCount();
+// How many error lines the current game wrote on its own thread (every line when no game is
+// current): what a simulated player counts among several games in one process.
+int GameErrorCount();
 
 // Collects every line written while it lives. Captures nest; each sees every line.
 class Capture {

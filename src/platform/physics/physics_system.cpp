@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/context/game_context.h"
 #include "platform/log/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
@@ -14,10 +15,14 @@ namespace {
 using engine::GameObject;
 
 // The systems of live engines, at most one each. The engine has no lookup of its systems, so
-// components find theirs here.
+// components find theirs here; the list is the current game's (platform/context), so games on
+// other threads never touch it.
+struct LiveSystems {
+  std::vector<std::pair<const engine::Engine*, PhysicsSystem*>> systems;
+};
+
 std::vector<std::pair<const engine::Engine*, PhysicsSystem*>>& Systems() {
-  static std::vector<std::pair<const engine::Engine*, PhysicsSystem*>> systems;
-  return systems;
+  return context::Current().Get<LiveSystems>().systems;
 }
 
 Pose WorldPose(const GameObject& object) {

@@ -1,6 +1,5 @@
 #include "platform/render/picture_book.h"
 
-#include <chrono>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -70,34 +69,41 @@ const Picture* PictureBook::PixelsOf(std::string_view name, Picture& scratch) co
   return &scratch;
 }
 
-PictureBook::~PictureBook() {
-  if (job_.valid()) job_.wait();
+// The job is abandoned with the book: its steps write into painted_.
+PictureBook::~PictureBook() = default;
+
+void PictureBook::PaintInBackground(PaintStep paint) {
+  std::vector<PaintStep> steps;
+  steps.push_back(std::move(paint));
+  PaintInBackground(std::move(steps));
 }
 
-void PictureBook::PaintInBackground(std::function<void(PictureBook&)> paint) {
+void PictureBook::PaintInBackground(std::vector<PaintStep> steps) {
   WaitForPainting();
   painted_ = std::make_unique<PictureBook>();
-  job_ = std::async(std::launch::async,
-                    [paint = std::move(paint), into = painted_.get(), pack = packPainted] {
-                      paint(*into);
-                      if (pack) into->Pack();
-                    });
+  std::vector<device::StepsAside::Step> job;
+  job.reserve(steps.size());
+  // Packed as they come, step by step: in a page one packing of every picture at the end
+  // would be the longest turn of all.
+  for (PaintStep& step : steps)
+    job.push_back([step = std::move(step), into = painted_.get(), pack = packPainted] {
+      step(*into);
+      if (pack) into->Pack();
+    });
+  job_ = device::StepsAside(std::move(job));
 }
 
 void PictureBook::WaitForPainting() {
-  if (!job_.valid()) return;
-  job_.wait();
-  TakePainted();
+  if (job_.valid()) TakePainted();
 }
 
 void PictureBook::OnFrame() {
-  if (job_.valid() && job_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-    TakePainted();
+  if (job_.Ready()) TakePainted();
 }
 
 void PictureBook::TakePainted() {
   try {
-    job_.get();
+    job_.Get();
   } catch (const std::exception& e) {
     // What it painted before failing is still worth showing; the rest draw in their colour.
     log::Error(std::string("Painting the pictures failed: ") + e.what());

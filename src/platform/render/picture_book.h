@@ -6,10 +6,11 @@
 // painting is tested headless.
 //
 // Painting every picture takes a good part of a second, longer than a player should wait for
-// the window to show anything, so the book can have them painted on a worker thread: the
-// window shows its first frames at once (things without their picture draw in their colour)
-// and the pictures join the book at the first frame after the worker is done. The worker only
-// writes into a book of its own; the job it is given must not touch the scene.
+// the window to show anything, so the book can have them painted on a worker thread (in a web
+// page, in turns between its frames): the window shows its first frames at once (things
+// without their picture draw in their colour) and the pictures join the book at the first
+// frame after the worker is done. The worker only writes into a book of its own; the job it
+// is given must not touch the scene.
 //
 // A player's window draws only some of the pictures (one floor of sixteen, the posters of a
 // dialog seldom opened), so it can have the worker keep them packed (deflated) until the
@@ -19,13 +20,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/device/steps_aside.h"
 #include "platform/engine/engine.h"
 #include "platform/render/renderer.h"
 
@@ -55,10 +56,15 @@ class PictureBook : public engine::Component {
     for (const auto& [name, picture] : pictures_) visit(name, picture);
   }
 
-  // Starts `paint` on a worker thread, filling a book of its own; its pictures are added to
-  // this one (replacing any of the same name) at the first frame after it is done. A job
-  // already running is waited for first.
-  void PaintInBackground(std::function<void(PictureBook&)> paint);
+  // Starts `paint` aside (steps_aside.h: a worker thread; in a web page, the page's turns
+  // between frames), filling a book of its own; its pictures are added to this one (replacing
+  // any of the same name) at the first frame after it is done. A job already running is
+  // waited for first.
+  using PaintStep = std::function<void(PictureBook&)>;
+  void PaintInBackground(PaintStep paint);
+  // The same with the job in steps, run in their order: a web page draws its frames between
+  // them, so each should take some milliseconds, not hundreds.
+  void PaintInBackground(std::vector<PaintStep> steps);
   bool painting() const { return job_.valid(); }
   // Blocks until the background job (if any) is done and takes its pictures in.
   void WaitForPainting();
@@ -102,7 +108,7 @@ class PictureBook : public engine::Component {
   std::unordered_map<std::string, std::vector<std::uint8_t>, NameHash, std::equal_to<>> packed_;
   std::uint64_t version_ = 0;
   std::unique_ptr<PictureBook> painted_;  // the worker's book while it paints
-  std::future<void> job_;
+  device::StepsAside job_;
 };
 
 }  // namespace kx::render

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/context/game_context.h"
 #include "platform/device/random.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
@@ -484,10 +485,16 @@ void AdNetwork::Deliver(const Event& e) {
 
 namespace {
 
-AdNetwork*& Override() {
-  static AdNetwork* installed = nullptr;
-  return installed;
-}
+// The game's (game_context.h): a test's network while one is installed, else the run's own,
+// made on first use from the game's assets.
+struct Networks {
+  AdNetwork* installed = nullptr;
+  std::unique_ptr<AdNetwork> run;
+};
+
+Networks& GameNetworks() { return kx::context::Current().Get<Networks>(); }
+
+AdNetwork*& Override() { return GameNetworks().installed; }
 
 AdNetworkBehaviour RunBehaviour() {
   if (std::optional<std::string> text = kx::storage::ReadTextResource("ads_config"))
@@ -499,9 +506,10 @@ AdNetworkBehaviour RunBehaviour() {
 }  // namespace
 
 AdNetwork& Ads() {
-  if (AdNetwork* installed = Override()) return *installed;
-  static AdNetwork run(RunBehaviour());
-  return run;
+  Networks& networks = GameNetworks();
+  if (networks.installed) return *networks.installed;
+  if (!networks.run) networks.run = std::make_unique<AdNetwork>(RunBehaviour());
+  return *networks.run;
 }
 
 ScopedAdNetwork::ScopedAdNetwork(AdNetwork& network) : previous_(Override()) {

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/context/game_context.h"
 #include "platform/device/clock.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
@@ -62,19 +63,24 @@ std::size_t WriteSome(int fd, std::string_view bytes) {
   return done;
 }
 
-std::atomic<AnalyticsSdk*> g_override{nullptr};
-std::atomic<AnalyticsFileSink*> g_runSink{nullptr};
+// The game's (game_context.h): a test's SDK while one is installed, else the run's file sink,
+// made on first use in the game's data folder. It flushes when its game's context goes.
+struct AnalyticsServices {
+  AnalyticsSdk* installed = nullptr;
+  std::unique_ptr<AnalyticsFileSink> run;
+};
+
+AnalyticsServices& Services() { return context::Current().Get<AnalyticsServices>(); }
 
 AnalyticsFileSink& RunFileSink() {
-  static AnalyticsFileSink& sink = []() -> AnalyticsFileSink& {
-    // The sink flushes when it is destroyed at exit and may log then: making sure the log's own
-    // state exists first makes it outlive the sink.
+  AnalyticsServices& services = Services();
+  if (!services.run) {
+    // The sink flushes when it is destroyed and may log then: making sure the log's own state
+    // exists first makes it outlive a sink of the process's own context.
     (void)log::ErrorCount();
-    static AnalyticsFileSink made(storage::DataFolder() / "analytics.jsonl");
-    return made;
-  }();
-  g_runSink.store(&sink);
-  return sink;
+    services.run = std::make_unique<AnalyticsFileSink>(storage::DataFolder() / "analytics.jsonl");
+  }
+  return *services.run;
 }
 
 }  // namespace
@@ -84,7 +90,6 @@ AnalyticsFileSink& RunFileSink() {
 AnalyticsFileSink::AnalyticsFileSink(fs::path file) : file_(std::move(file)) {}
 
 AnalyticsFileSink::~AnalyticsFileSink() {
-  if (this == g_runSink.load()) g_runSink.store(nullptr);
   std::lock_guard lock(mutex_);
   FlushLocked();
 }
@@ -204,15 +209,21 @@ bool AnalyticsFileSink::CollectionEnabled() const {
 // --- the run's SDK -------------------------------------------------------------------------
 
 AnalyticsSdk& Analytics() {
-  if (AnalyticsSdk* installed = g_override.load()) return *installed;
+  if (AnalyticsSdk* installed = Services().installed) return *installed;
   return RunFileSink();
 }
 
-AnalyticsFileSink* RunFileSinkIfMade() { return g_runSink.load(); }
+AnalyticsFileSink* RunFileSinkIfMade() {
+  // Find: a sink on its way out (its context going) is no longer there to be found.
+  const AnalyticsServices* services = context::Current().Find<AnalyticsServices>();
+  return services ? services->run.get() : nullptr;
+}
 
-ScopedAnalyticsSdk::ScopedAnalyticsSdk(AnalyticsSdk& sdk) : previous_(g_override.exchange(&sdk)) {}
+ScopedAnalyticsSdk::ScopedAnalyticsSdk(AnalyticsSdk& sdk) : previous_(Services().installed) {
+  Services().installed = &sdk;
+}
 
-ScopedAnalyticsSdk::~ScopedAnalyticsSdk() { g_override.store(previous_); }
+ScopedAnalyticsSdk::~ScopedAnalyticsSdk() { Services().installed = previous_; }
 
 // --- flushing from the frame ---------------------------------------------------------------
 

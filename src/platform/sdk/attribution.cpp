@@ -1,5 +1,6 @@
 #include "platform/sdk/attribution.h"
 
+#include "platform/context/game_context.h"
 #include "platform/log/log.h"
 
 namespace kx::sdk {
@@ -22,10 +23,7 @@ void AttributionSdk::StartSDK() {
 }
 
 namespace {
-AttributionSdk& Run() {
-  static AttributionSdk sdk;
-  return sdk;
-}
+AttributionSdk& Run() { return context::Current().Get<AttributionSdk>(); }  // the game's
 }  // namespace
 
 AttributionSdk& Attribution() { return Run(); }

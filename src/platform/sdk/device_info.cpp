@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 
+#include "platform/context/game_context.h"
 #include "platform/log/log.h"
 #include "platform/storage/files.h"
 #include "platform/storage/folders.h"
@@ -80,15 +81,19 @@ std::string OrUnknown(const char* text) { return *text ? std::string(text) : "un
 }  // namespace
 
 std::string DeviceUniqueIdentifier() {
-  // Kept per data folder, so a run that moves its data folder asks the new folder.
-  static fs::path cachedFolder;
-  static std::string cachedId;
+  // Kept per data folder, so a run that moves its data folder asks the new folder; the game's
+  // (game_context.h), so two games in one process keep their own.
+  struct Cache {
+    fs::path folder;
+    std::string id;
+  };
+  Cache& cache = context::Current().Get<Cache>();
   const fs::path& folder = storage::DataFolder();
-  if (cachedId.empty() || cachedFolder != folder) {
-    cachedId = ReadOrMakeIdentifier(folder / "device_id");
-    cachedFolder = folder;
+  if (cache.id.empty() || cache.folder != folder) {
+    cache.id = ReadOrMakeIdentifier(folder / "device_id");
+    cache.folder = folder;
   }
-  return cachedId;
+  return cache.id;
 }
 
 std::string DeviceModel() { return OrUnknown(Uname().machine); }

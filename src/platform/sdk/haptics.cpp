@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/context/game_context.h"
 #include "platform/device/vibration.h"
 #include "platform/log/log.h"
 
@@ -43,10 +44,7 @@ struct Device {
   int controllers = 0;
 };
 
-Device& TheDevice() {
-  static Device device;
-  return device;
-}
+Device& TheDevice() { return context::Current().Get<Device>(); }  // the game's
 
 const Feel& FeelOf(HapticType type) {
   const auto index = static_cast<std::size_t>(type);

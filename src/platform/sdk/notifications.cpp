@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/context/game_context.h"
 #include "platform/log/log.h"
 #include "platform/storage/background_writer.h"
 #include "platform/storage/files.h"
@@ -15,10 +16,15 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-LocalNotifications*& Installed() {
-  static LocalNotifications* installed = nullptr;
-  return installed;
-}
+// The game's (game_context.h): a test's center while one is installed, else the run's own.
+struct NotificationCenters {
+  LocalNotifications* installed = nullptr;
+  LocalNotifications run;
+};
+
+NotificationCenters& Centers() { return context::Current().Get<NotificationCenters>(); }
+
+LocalNotifications*& Installed() { return Centers().installed; }
 
 const char* StyleName(NotificationStyle style) {
   return style == NotificationStyle::BigText ? "big_text" : "default";
@@ -272,9 +278,8 @@ std::optional<PendingNotification> LocalNotifications::FindScheduled(const fs::p
 }
 
 LocalNotifications& Notifications() {
-  if (LocalNotifications* installed = Installed()) return *installed;
-  static LocalNotifications run;
-  return run;
+  NotificationCenters& centers = Centers();
+  return centers.installed ? *centers.installed : centers.run;
 }
 
 ScopedNotifications::ScopedNotifications()

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/context/game_context.h"
 #include "platform/log/log.h"
 #include "platform/storage/files.h"
 #include "platform/storage/folders.h"
@@ -187,10 +188,16 @@ void PurchaseService::RedeliverLast() {
 
 namespace {
 
-PurchaseService*& Override() {
-  static PurchaseService* installed = nullptr;
-  return installed;
-}
+// The game's (game_context.h): a test's store while one is installed, else the run's own,
+// made on first use from the game's catalogue.
+struct Stores {
+  PurchaseService* installed = nullptr;
+  std::unique_ptr<PurchaseService> run;
+};
+
+Stores& GameStores() { return context::Current().Get<Stores>(); }
+
+PurchaseService*& Override() { return GameStores().installed; }
 
 }  // namespace
 
@@ -208,9 +215,10 @@ ProductCatalogue LoadRunCatalogue() {
 }
 
 PurchaseService& Purchases() {
-  if (PurchaseService* installed = Override()) return *installed;
-  static PurchaseService run(LoadRunCatalogue());
-  return run;
+  Stores& stores = GameStores();
+  if (stores.installed) return *stores.installed;
+  if (!stores.run) stores.run = std::make_unique<PurchaseService>(LoadRunCatalogue());
+  return *stores.run;
 }
 
 ScopedPurchaseService::ScopedPurchaseService(PurchaseService& service) : previous_(Override()) {

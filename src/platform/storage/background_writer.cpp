@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/context/game_context.h"
 #include "platform/log/log.h"
 #include "platform/storage/files.h"
 
@@ -87,8 +88,9 @@ std::optional<std::vector<FileContent>> ReadJournal(std::string_view text, const
 }
 
 BackgroundWriter& PlayerFilesWriter() {
-  static BackgroundWriter writer;
-  return writer;
+  // The game's (game_context.h): games side by side never queue behind each other's disk, and
+  // a game's writer finishes its writes when its context goes.
+  return context::Current().Get<BackgroundWriter>();
 }
 
 BackgroundWriter::~BackgroundWriter() {
@@ -154,7 +156,13 @@ bool BackgroundWriter::Wait(const fs::path& file, Ticket ticket) {
 
 void BackgroundWriter::Drain() {
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [&] { return pending_.empty() && !writing_; });
+  const Ticket asked = nextTicket_ - 1;  // the newest submission so far
+  done_.wait(lock, [&] {
+    if (writing_ && inFlightTicket_ <= asked) return false;
+    for (const Job& job : pending_)
+      if (job.ticket <= asked) return false;
+    return true;
+  });
 }
 
 std::optional<std::string> BackgroundWriter::PendingContents(const fs::path& file) const {
@@ -228,6 +236,7 @@ void BackgroundWriter::run() {
     Job job = std::move(pending_.front());
     pending_.pop_front();
     writing_ = true;
+    inFlightTicket_ = job.ticket;
     // Still the newest content of its files while it is being written: a reader asking for
     // what is on its way must not fall back to the older file on the disk meanwhile.
     inFlight_ = job.files;

@@ -67,7 +67,9 @@ class BackgroundWriter {
   // Blocks until the submission `ticket` of `file` is written or superseded by a newer one
   // that is; answers whether that write succeeded.
   bool Wait(const std::filesystem::path& file, Ticket ticket);
-  // Blocks until nothing is pending.
+  // Blocks until everything submitted before the call is written (or superseded by a newer
+  // content that is). Later submissions (another game's, on another thread) are not waited
+  // for, so a game quitting beside busy ones is not held up by their saves.
   void Drain();
   // The newest content submitted for `file` that is not on disk yet, if any (a reader that
   // must see its own writes asks here before it reads the disk).
@@ -104,7 +106,8 @@ class BackgroundWriter {
   std::filesystem::path openJournal_;
   std::vector<FileContent> openContents_;
   bool writing_ = false;
-  std::vector<FileContent> inFlight_;  // the job being written, while it is
+  Ticket inFlightTicket_ = 0;  // the job being written, while it is
+  std::vector<FileContent> inFlight_;
   bool stop_ = false;
   Ticket nextTicket_ = 1;
   std::uint64_t writesDone_ = 0;
@@ -114,8 +117,9 @@ class BackgroundWriter {
 // The journal of the files the player owns, beside them in the data folder.
 inline constexpr std::string_view kJournalName = "saves.journal";
 
-// The writer of the files the player owns (the record, the settings, the reminders): one for
-// the process, so their writes keep one order.
+// The writer of the files the player owns (the record, the settings, the reminders): one per
+// game (its game context's, platform/context/game_context.h), so a game's writes keep one
+// order and games side by side never wait for each other's disk.
 BackgroundWriter& PlayerFilesWriter();
 
 // The journal's text for `files` (named by their file names) and the reverse; nothing when

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/context/game_context.h"
 #include "platform/log/log.h"
 #include "platform/storage/files.h"
 
@@ -24,10 +25,8 @@ struct Folders {
   fs::path assets = fs::path(KESTRIX_SOURCE_DIR) / "assets";
 };
 
-Folders& State() {
-  static Folders folders;
-  return folders;
-}
+// The game's (game_context.h).
+Folders& State() { return context::Current().Get<Folders>(); }
 
 std::optional<fs::path> EnvironmentPath(const char* name) {
   const char* value = std::getenv(name);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/context/game_context.h"
 #include "platform/log/log.h"
 #include "platform/storage/background_writer.h"
 #include "platform/storage/files.h"
@@ -88,10 +89,12 @@ std::string WriteSettings(const Values& values) {
   return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-std::unique_ptr<SettingsStore>& RunStore() {
-  static std::unique_ptr<SettingsStore> store;
-  return store;
-}
+// The game's store (game_context.h), opened by ReopenSettings.
+struct RunSettings {
+  std::unique_ptr<SettingsStore> store;
+};
+
+std::unique_ptr<SettingsStore>& RunStore() { return context::Current().Get<RunSettings>().store; }
 
 }  // namespace
 

@@ -8,8 +8,10 @@
 // Painting is deterministic: the same configuration paints the same bytes.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/configuration.h"
 #include "platform/render/paint/canvas.h"
@@ -31,6 +33,13 @@ using render::paint::Scaled;
 void PaintAll(render::PictureBook& book, const Kestrix::Configuration& config);
 // The scene's own pictures alone (no configuration at hand).
 void PaintSceneArt(render::PictureBook& book, Lettering& lettering);
+
+// The work of PaintAll (of PaintSceneArt when `config` is null) in steps, for
+// PictureBook::PaintInBackground: a picture or a few each, so a web page painting between its
+// frames never holds a frame up for long. The steps share one lettering, opened by the first,
+// and must run in their order, each once.
+std::vector<render::PictureBook::PaintStep> PaintAllSteps(
+    std::shared_ptr<const Kestrix::Configuration> config);
 
 // --- the painters (one picture each; sizes in pixels) --------------------------------------
 struct NoteLook {

@@ -2,6 +2,9 @@
 // floor and the shapes of the UI.
 #include <cctype>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "platform/log/log.h"
 #include "scene/art/art.h"
@@ -80,71 +83,120 @@ void Put(PictureBook& book, const std::string& name, Picture picture) {
   if (!book.Add(name, std::move(picture))) log::Error("picture " + name + " could not be kept");
 }
 
+// A step of the painting with the lettering its steps share.
+using LetteredStep = std::function<void(PictureBook&, Lettering&)>;
+
+std::vector<LetteredStep> SceneArtSteps() {
+  std::vector<LetteredStep> steps;
+  // UI shapes, stretched and tinted by the widgets.
+  steps.push_back([](PictureBook& book, Lettering&) {
+    Put(book, "backdrop", Flat(8, 8));
+    Put(book, "icon_settings", Gear());
+    Put(book, "icon_shop", Cart());
+  });
+  steps.push_back(PaintInterfaceArt);
+  steps.push_back(PaintCrossPromotionArt);
+  steps.push_back(PaintDailyArt);
+  steps.push_back([](PictureBook& book, Lettering&) { PaintSpendingArt(book); });
+  steps.push_back([](PictureBook& book, Lettering&) { PaintLeaderboardArt(book); });
+
+  // Icons in their own colours; each painted once, kept under every name that shows it.
+  steps.push_back([](PictureBook& book, Lettering&) {
+    const Picture star = PaintGoldStar();
+    const Picture hand = PaintRobotHand();
+    const Picture gift = PaintGift();
+    for (const char* name : {"icon_robot", "reward_robot"}) Put(book, name, hand);
+    for (const char* name : {"icon_gold_time", "reward_gold_time", "star"}) Put(book, name, star);
+    for (const char* name : {"icon_gift", "gift_box"}) Put(book, name, gift);
+  });
+  steps.push_back([](PictureBook& book, Lettering& lettering) {
+    Put(book, "gift_box_base", PaintGiftBase());
+    Put(book, "gift_box_lid", PaintGiftLid());
+    Put(book, "gift_box_lid_open", PaintGiftLidOpen());
+    Put(book, "reward_cash", PaintCash(lettering));
+    Put(book, "reward_ruby", PaintRuby());
+  });
+
+  // Surfaces of the scene's materials, tinted by them.
+  steps.push_back([](PictureBook& book, Lettering&) {
+    Put(book, "lock", PaintLock());
+    Put(book, "pin_upgrade", UpgradePin());
+  });
+  // The wallet, the slot trays, the counter machine and the effects (floor_things_art.cpp).
+  steps.push_back([](PictureBook& book, Lettering&) { PaintFloorThings(book); });
+  return steps;
+}
+
+std::vector<LetteredStep> AllArtSteps(std::shared_ptr<const Kestrix::Configuration> config) {
+  std::vector<LetteredStep> steps = SceneArtSteps();
+
+  // The balance data's own names (they may differ from the scene's defaults).
+  steps.push_back([config](PictureBook& book, Lettering&) {
+    // The painted picture may be packed by now (a player's window packs step by step).
+    auto alias = [&book](const std::string& name, const char* painted) {
+      if (name.empty() || name == painted) return;
+      Picture scratch;
+      if (const Picture* picture = book.PixelsOf(painted, scratch)) Put(book, name, *picture);
+    };
+    alias(config->slotMat, "slot_open");
+    alias(config->slotEmptyMat, "slot_closed");
+    alias(config->goldTimeSprite, "reward_gold_time");
+    alias(config->robotSprite, "reward_robot");
+    alias(config->rubySprite, "reward_ruby");
+    alias(config->moneySprite, "reward_cash");
+  });
+  for (std::size_t i = 0; i < config->listTiles.size(); ++i)
+    steps.push_back([config, i](PictureBook& book, Lettering&) {
+      Put(book, config->listTiles[i], PaintFloorLook(static_cast<int>(i)));
+    });
+
+  for (std::size_t c = 0; c < config->listCurrency.size(); ++c) {
+    steps.push_back([config, c](PictureBook& book, Lettering& lettering) {
+      const Kestrix::DollarData& currency = config->listCurrency[c];
+      const Color light = FromData(currency.light);
+      const Color dark = FromData(currency.dark);
+      Put(book, currency.mat, PaintCurrencyPlate(currency.symbol, lettering));
+      Put(book, currency.spSymbol, PaintSign(currency.symbol, light, dark, lettering));
+      Put(book, RainNoteName(currency.currency),
+          PaintRainNote(currency.symbol, light, dark, lettering));
+    });
+    for (std::size_t i = 0; i < config->listCurrency[c].sp.size(); ++i)
+      steps.push_back([config, c, i](PictureBook& book, Lettering& lettering) {
+        const Kestrix::DollarData& currency = config->listCurrency[c];
+        NoteLook look{currency.symbol, FigureOf(*config, currency, i, currency.sp[i]),
+                      FromData(currency.light), FromData(currency.dark), static_cast<int>(i)};
+        Put(book, currency.sp[i], PaintBanknote(look, lettering));
+      });
+  }
+  return steps;
+}
+
 }  // namespace
 
 void PaintSceneArt(PictureBook& book, Lettering& lettering) {
-  // UI shapes, stretched and tinted by the widgets.
-  Put(book, "backdrop", Flat(8, 8));
-  Put(book, "icon_settings", Gear());
-  Put(book, "icon_shop", Cart());
-  PaintInterfaceArt(book, lettering);
-  PaintCrossPromotionArt(book, lettering);
-  PaintDailyArt(book, lettering);
-  PaintSpendingArt(book);
-  PaintLeaderboardArt(book);
-
-  // Icons in their own colours; each painted once, kept under every name that shows it.
-  const Picture star = PaintGoldStar();
-  const Picture hand = PaintRobotHand();
-  const Picture gift = PaintGift();
-  for (const char* name : {"icon_robot", "reward_robot"}) Put(book, name, hand);
-  for (const char* name : {"icon_gold_time", "reward_gold_time", "star"}) Put(book, name, star);
-  for (const char* name : {"icon_gift", "gift_box"}) Put(book, name, gift);
-  Put(book, "gift_box_base", PaintGiftBase());
-  Put(book, "gift_box_lid", PaintGiftLid());
-  Put(book, "gift_box_lid_open", PaintGiftLidOpen());
-  Put(book, "reward_cash", PaintCash(lettering));
-  Put(book, "reward_ruby", PaintRuby());
-
-  // Surfaces of the scene's materials, tinted by them.
-  const Picture lock = PaintLock();
-  Put(book, "lock", lock);
-  Put(book, "pin_upgrade", UpgradePin());
-  // The wallet, the slot trays, the counter machine and the effects (floor_things_art.cpp).
-  PaintFloorThings(book);
+  for (const LetteredStep& step : SceneArtSteps()) step(book, lettering);
 }
 
 void PaintAll(PictureBook& book, const Kestrix::Configuration& config) {
   Lettering lettering;
-  PaintSceneArt(book, lettering);
+  // The steps only borrow the table: they run before this returns.
+  const std::shared_ptr<const Kestrix::Configuration> borrowed(
+      std::shared_ptr<const Kestrix::Configuration>(), &config);
+  for (const LetteredStep& step : AllArtSteps(borrowed)) step(book, lettering);
+}
 
-  // The balance data's own names (they may differ from the scene's defaults).
-  auto alias = [&book](const std::string& name, const char* painted) {
-    if (name.empty() || name == painted) return;
-    if (const Picture* picture = book.Find(painted)) Put(book, name, *picture);
-  };
-  alias(config.slotMat, "slot_open");
-  alias(config.slotEmptyMat, "slot_closed");
-  alias(config.goldTimeSprite, "reward_gold_time");
-  alias(config.robotSprite, "reward_robot");
-  alias(config.rubySprite, "reward_ruby");
-  alias(config.moneySprite, "reward_cash");
-  for (std::size_t i = 0; i < config.listTiles.size(); ++i)
-    Put(book, config.listTiles[i], PaintFloorLook(static_cast<int>(i)));
-
-  for (const Kestrix::DollarData& currency : config.listCurrency) {
-    const Color light = FromData(currency.light);
-    const Color dark = FromData(currency.dark);
-    Put(book, currency.mat, PaintCurrencyPlate(currency.symbol, lettering));
-    Put(book, currency.spSymbol, PaintSign(currency.symbol, light, dark, lettering));
-    Put(book, RainNoteName(currency.currency),
-        PaintRainNote(currency.symbol, light, dark, lettering));
-    for (std::size_t i = 0; i < currency.sp.size(); ++i) {
-      NoteLook look{currency.symbol, FigureOf(config, currency, i, currency.sp[i]), light, dark,
-                    static_cast<int>(i)};
-      Put(book, currency.sp[i], PaintBanknote(look, lettering));
-    }
-  }
+std::vector<PictureBook::PaintStep> PaintAllSteps(
+    std::shared_ptr<const Kestrix::Configuration> config) {
+  std::vector<LetteredStep> steps = config ? AllArtSteps(std::move(config)) : SceneArtSteps();
+  auto lettering = std::make_shared<std::unique_ptr<Lettering>>();
+  std::vector<PictureBook::PaintStep> out;
+  out.reserve(steps.size());
+  for (LetteredStep& step : steps)
+    out.push_back([step = std::move(step), lettering](PictureBook& book) {
+      if (!*lettering) *lettering = std::make_unique<Lettering>();
+      step(book, **lettering);
+    });
+  return out;
 }
 
 }  // namespace kx::scene::art

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
@@ -131,6 +132,35 @@ TEST(PictureBook, ABackgroundJobPacksWhatItPaintedWhenTheBookAsks) {
   const Picture* pixels = book.PixelsOf("stripes", scratch);
   ASSERT_NE(pixels, nullptr);
   EXPECT_EQ(pixels->rgba, Stripes(16, 16).rgba);
+}
+
+// In steps, each step's pictures are packed before the next step runs, and a later step can
+// still read them (the balance data's names copy pictures painted before).
+TEST(PictureBook, ABackgroundJobInStepsPacksAsItGoesAndALaterStepReadsWhatCameBefore) {
+  engine::Engine engine;
+  auto& book = engine.CreateObject("pictures").AddComponent<PictureBook>();
+  book.packPainted = true;
+  std::vector<PictureBook::PaintStep> steps;
+  steps.push_back([](PictureBook& into) { into.Add("stripes", Stripes(16, 16)); });
+  steps.push_back([](PictureBook& into) {
+    EXPECT_TRUE(into.Find("stripes")->rgba.empty()) << "packed after its step";
+    Picture scratch;
+    if (const Picture* earlier = into.PixelsOf("stripes", scratch)) {
+      EXPECT_TRUE(into.Add("stripes_again", *earlier));
+    }
+  });
+  book.PaintInBackground(std::move(steps));
+  for (int frame = 0; frame < 100000 && book.painting(); ++frame) {
+    std::this_thread::yield();
+    engine.Step(1.0f / 60.0f);
+  }
+  ASSERT_FALSE(book.painting());
+  Picture scratch;
+  for (const char* name : {"stripes", "stripes_again"}) {
+    ASSERT_TRUE(book.HasPixels(name)) << name;
+    EXPECT_TRUE(book.Find(name)->rgba.empty()) << name << " kept packed";
+    EXPECT_EQ(book.PixelsOf(name, scratch)->rgba, Stripes(16, 16).rgba) << name;
+  }
 }
 
 TEST(PictureBook, GoingAwayWhilePaintingWaitsForTheWorker) {

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/configuration.h"
@@ -89,6 +91,32 @@ TEST_F(Art, PaintsTheSamePixelsEveryTime) {
     EXPECT_EQ(other->width, picture.width) << name;
     EXPECT_TRUE(other->rgba == picture.rgba) << name << " differs between two runs";
   });
+}
+
+// As a player's window paints: aside, in steps, each step's pictures packed as they come. The
+// book then holds the same pixels, under the balance data's own names too (here differing from
+// the painted ones, so they are copies of pictures already packed).
+TEST_F(Art, PaintedAsideInStepsAndPackedTheBookHoldsTheSamePixels) {
+  auto config = std::make_shared<Kestrix::Configuration>(*config_);
+  config->slotMat = "slot_open_renamed";
+  config->moneySprite = "reward_cash_renamed";
+  PictureBook aside;
+  aside.packPainted = true;
+  aside.PaintInBackground(PaintAllSteps(config));
+  aside.WaitForPainting();
+  EXPECT_EQ(aside.size(), book_->size() + 2);
+  Picture scratch;
+  book_->ForEach([&](const std::string& name, const Picture& picture) {
+    const Picture* pixels = aside.PixelsOf(name, scratch);
+    ASSERT_NE(pixels, nullptr) << name;
+    EXPECT_TRUE(pixels->rgba == picture.rgba) << name;
+  });
+  for (const auto& [renamed, painted] :
+       {std::pair{config->slotMat, "slot_open"}, std::pair{config->moneySprite, "reward_cash"}}) {
+    const Picture* pixels = aside.PixelsOf(renamed, scratch);
+    ASSERT_NE(pixels, nullptr) << renamed;
+    EXPECT_TRUE(pixels->rgba == book_->Find(painted)->rgba) << renamed;
+  }
 }
 
 TEST_F(Art, NotesWearTheirCurrencysColoursAndTheirOwnFigure) {
