@@ -66,8 +66,13 @@ void UpgradeItem::updateUI() {
   SetText(txtRuby, std::to_string(rubyCost));
   Fill(fillProgressRuby, static_cast<float>(player.currentRuby) / static_cast<float>(rubyCost));
 
+  // A slot's row shows its own currency's sign; the cash picture only when none is authored.
+  std::string picture = wallet ? walletSprite : moneySprite;
+  if (const Configuration* config = Configuration::instance(); config && !wallet)
+    if (const std::string& sign = config->GetCurrency(data.dollarType).spSymbol; !sign.empty())
+      picture = sign;
   for (const auto& image : {imgBackground, imgBackground2})
-    if (kx::ui::UIImage* i = image.get()) i->sprite = wallet ? walletSprite : moneySprite;
+    if (kx::ui::UIImage* i = image.get()) i->sprite = picture;
   Show(groupWallet, wallet);
   Show(groupMoneySlot, !wallet);
   if (kx::ui::UIText* code = txtCurrentyCode.get()) code->gameObject().SetActive(!wallet);
@@ -196,6 +201,31 @@ void UpgradePanel::loadData() {
       rect->SetSize({rect->size().x,
                      rowTopMargin + rowSpacing * static_cast<float>(listUpgradeObject.size())});
   SetText(txtYourCash, Configuration::formatMoney(player.currentMoney));
+}
+
+void UpgradePanel::OnEnable() {
+  loadData();
+  if (cashListener_ != 0) return;
+  KestrixManager& manager = KestrixManager::Instance();
+  listenedTo_ = &manager;
+  cashListener_ = manager.ledger().Listen([this](const RecordChange& change) {
+    if (change.cash) followCash();
+  });
+}
+
+void UpgradePanel::OnDisable() {
+  // The manager may be gone first when the scene ends: then so is its list of listeners.
+  if (KestrixManager* manager = listenedTo_.get(); manager && cashListener_ != 0)
+    manager->ledger().Unlisten(cashListener_);
+  listenedTo_.reset();
+  cashListener_ = 0;
+}
+
+void UpgradePanel::followCash() {
+  SetText(txtYourCash,
+          Configuration::formatMoney(KestrixManager::Instance().playerData.currentMoney));
+  for (const auto& row : listUpgradeObject)
+    if (UpgradeItem* item = row.get()) item->updateUI();
 }
 
 void UpgradePanel::openNotEnoughCash(float cost,

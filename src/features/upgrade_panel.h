@@ -28,6 +28,7 @@
 #include "data/configuration.h"
 #include "data/economy_rules.h"
 #include "data/game_records.h"
+#include "data/record_ledger.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
@@ -36,6 +37,8 @@
 #include "ui/upgrade_dialogs.h"
 
 namespace Kestrix {
+
+class KestrixManager;
 
 enum class UpgradeEnum : std::int32_t { Wallet = 0, MoneySlot = 1 };
 
@@ -118,9 +121,15 @@ class UpgradePanel : public kx::engine::Component {
   void openRowDialog(const UpgradeItemData& row);
 
  protected:
-  void OnEnable() override { loadData(); }
+  // While shown, the page follows the record: the cash in hand and the rows' price buttons
+  // (greyed or glowing) change as cash comes in, not only when the page opens.
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
+  void followCash();
+  kx::engine::Ref<KestrixManager> listenedTo_;  // whose ledger the page listens to
+  RecordLedger::ListenerId cashListener_ = 0;
   void walletShortfall(const std::string& choice, int rewardCash);
   void slotShortfall(const std::string& choice, DollarType currency, int rewardCash);
   void openNotEnoughCash(float cost, std::function<void(const std::string&, int)> handler);

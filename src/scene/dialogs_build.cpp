@@ -60,6 +60,7 @@ constexpr Vec2 kPlainButtonPlace{0.0f, 104.0f};
 constexpr Vec2 kPlainButtonSize{420.0f, 112.0f};
 constexpr Vec2 kItemSize{200.0f, 220.0f};
 constexpr Vec2 kRibbonSize{700.0f, 132.0f};
+constexpr Color kCashOnWell{0.1f, 0.44f, 0.14f, 1.0f};  // a cash figure on the pale well
 
 // Light rays that turn slowly behind a reward (a gentle breathing, as UI objects do not turn).
 GameObject& Rays(Engine& engine, GameObject& parent, Vec2 position, float size) {
@@ -141,16 +142,18 @@ GameObject& IconRow(Engine& engine, GameObject& parent, std::string name, Vec2 p
   return row;
 }
 
-// A big picture with a figure under it: the cash, ruby and booster pages of the offer.
+// A big picture with a figure under it: the cash, ruby and booster pages of the offer. The
+// figure stands on the pale well in dark letters (light ones with an outline read as a smudge
+// there).
 ui::UIText& PictureWithAmount(Engine& engine, GameObject& panel, GameObject*& picture,
                               std::string sprite, Color amountColour) {
   picture = &UiBox(engine, panel, "Picture", kTopCentre, {0.0f, -150.0f}, {250.0f, 250.0f});
   AddImage(*picture, std::move(sprite), Color::White(), false);
   ui::UIText& amount = UiLabel(engine, panel, "Amount", kBottomCentre, {0.0f, 70.0f},
-                               {640.0f, 110.0f}, "", 88.0f, amountColour);
+                               {660.0f, 110.0f}, "", 88.0f, amountColour);
   amount.bestFit = true;
   amount.minFontSize = 40.0f;
-  return Outline(amount);
+  return amount;
 }
 
 void BuildNotification(Engine& engine, SceneParts& parts) {
@@ -196,18 +199,18 @@ void BuildReward(Engine& engine, SceneParts& parts) {
 
   GameObject* picture = nullptr;
   GameObject& cash = UiBox(engine, well, "CashPanel", kCentre, {0.0f, 0.0f}, {760.0f, 500.0f});
-  reward.bonusText = &PictureWithAmount(engine, cash, picture, "reward_cash", ui_look::kCashText);
+  reward.bonusText = &PictureWithAmount(engine, cash, picture, "reward_cash", kCashOnWell);
   reward.counterMachine = &cash;
 
   GameObject& ruby = UiBox(engine, well, "RubyPanel", kCentre, {0.0f, 0.0f}, {760.0f, 500.0f});
-  reward.rubyText = &PictureWithAmount(engine, ruby, picture, "reward_ruby", ui_look::kLight);
+  reward.rubyText = &PictureWithAmount(engine, ruby, picture, "reward_ruby", ui_look::kInk);
   reward.rubyPanel = &ruby;
 
   GameObject& booster =
       UiBox(engine, well, "BoosterPanel", kCentre, {0.0f, 0.0f}, {760.0f, 500.0f});
   GameObject* robotPicture = nullptr;
   reward.valueText =
-      &PictureWithAmount(engine, booster, robotPicture, "reward_robot", ui_look::kLight);
+      &PictureWithAmount(engine, booster, robotPicture, "reward_robot", ui_look::kInk);
   robotPicture->SetName("RobotPicture");
   GameObject& goldPicture =
       UiBox(engine, booster, "GoldTimePicture", kTopCentre, {0.0f, -150.0f}, {250.0f, 250.0f});

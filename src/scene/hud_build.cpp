@@ -166,7 +166,7 @@ void BuildBoosters(Engine& engine, GameObject& root, Kestrix::GamePlayView& hud)
 void BuildFloorFullCue(Engine& engine, GameObject& root, Kestrix::GamePlayView& hud) {
   GameObject& cue = UiBox(engine, root, "FloorFull", kTopCentre, {0.0f, -kTopStripHeight - 70.0f},
                           {760.0f, 96.0f});
-  AddPlate(cue, art::slice::kPill, Color{0.86f, 0.2f, 0.24f, 0.92f}, false);
+  AddPlate(cue, art::slice::kTintPill, Color{0.86f, 0.2f, 0.24f, 0.95f}, false);
   ui::UIText& text = AddText(cue, "FLOOR FULL - SORT SOME NOTES!", 44.0f, ui_look::kLight);
   text.bestFit = true;
   text.minFontSize = 24.0f;
@@ -179,8 +179,9 @@ void BuildFloorFullCue(Engine& engine, GameObject& root, Kestrix::GamePlayView& 
 }
 
 void BuildBanner(Engine& engine, GameObject& root) {
-  // Just over the tab bar (tabs_build.cpp), under the slots.
-  GameObject& strip = UiBox(engine, root, "Tips", kBottomCentre, {0.0f, 152.0f}, {1080.0f, 48.0f});
+  // On the tab bar's top edge (tabs_build.cpp, 128 units tall), low and slim enough to leave
+  // the slots' denomination labels, at the trays' near ends just above it, in view.
+  GameObject& strip = UiBox(engine, root, "Tips", kBottomCentre, {0.0f, 146.0f}, {1080.0f, 36.0f});
   AddImage(strip, "", ui_look::kTopShade.WithAlpha(0.6f), false);
   // The scrolling text shows only in a window inside the strip, a margin short of the
   // screen's edges, so its cut ends never touch the edge of the screen.

@@ -29,10 +29,12 @@ ui::UIButton& Entry(Engine& engine, GameObject& list, std::string name, int inde
                     {-kEntryDiameter * 0.5f - kEntryStep * static_cast<float>(index), 0.0f},
                     kEntryDiameter, colour, std::move(icon));
   GameObject& object = button.gameObject();
-  ui::UIText& label = UiLabel(engine, object, "Label", kBottomCentre, {0.0f, -10.0f},
-                              {200.0f, 44.0f}, std::move(caption), 32.0f, ui_look::kLight);
+  // Narrower than the step between entries, so neighbouring captions never touch.
+  ui::UIText& label =
+      UiLabel(engine, object, "Label", kBottomCentre, {0.0f, -10.0f}, {kEntryStep - 22.0f, 44.0f},
+              std::move(caption), 32.0f, ui_look::kLight);
   label.bestFit = true;
-  label.minFontSize = 22.0f;
+  label.minFontSize = 20.0f;
   Outline(label, ui_look::kThinOutline);
   auto& animator = object.AddComponent<anim::Animator>();
   animator.AddState("ShowButton", ScaleClip("ShowButton", 0.0f, 1.0f, 0.18f));
@@ -48,7 +50,7 @@ ui::UIToggle& Switch(Engine& engine, GameObject& row) {
   auto& toggle = object.AddComponent<ui::UIToggle>();
   for (const bool on : {true, false}) {
     GameObject& look = UiFill(engine, object, on ? "On" : "Off");
-    AddPlate(look, art::slice::kPill, on ? ui_look::kAdvertButton : ui_look::kQuietButton);
+    AddPlate(look, art::slice::kTintPill, on ? ui_look::kAdvertButton : ui_look::kQuietButton);
     Outline(AddText(UiFill(engine, look, "Caption"), on ? "ON" : "OFF", 46.0f, ui_look::kLight),
             ui_look::kThinOutline);
   }

@@ -38,7 +38,11 @@ constexpr Color kPopupCash{0.93f, 1.0f, 0.86f, 1.0f};
 constexpr Color kPopupCashEdge{0.03f, 0.3f, 0.09f, 1.0f};
 constexpr Color kPopupGold{1.0f, 0.84f, 0.2f, 1.0f};
 constexpr Color kPopupGoldEdge{0.42f, 0.2f, 0.0f, 1.0f};
-constexpr float kEdge = 0.028f;  // the outline's width, world units
+constexpr float kEdge = 0.028f;    // the outline's width, world units
+constexpr float kCashLine = 0.4f;  // the cash's line height, world units
+constexpr float kGoldLine = 0.26f;
+// The "x10" tag's middle over the cash's: half of each line and a gap between them.
+constexpr float kGoldTagRise = 0.5f * (kCashLine + kGoldLine) + 0.06f;
 
 // Starts the popup over its slot as the camera sees it. The popup is made at a point above
 // and beyond its slot's tray (where the slot says its cash shows); standing up from there,
@@ -174,11 +178,12 @@ engine::Prefab PlusMoneyTemplate() {
     object.transform.localEulerAngles = look::kFacingCamera;
     GameObject& spot = engine.CreateObject("Spot", &object);
     object.AddComponent<PopupOverItsSlot>().spot = &spot;
-    render::TextMesh& text = OutlinedText(engine, spot, "Text", 0.4f, kPopupCash, kPopupCashEdge);
+    render::TextMesh& text =
+        OutlinedText(engine, spot, "Text", kCashLine, kPopupCash, kPopupCashEdge);
     render::TextMesh& gold =
-        OutlinedText(engine, text.gameObject(), "Gold", 0.26f, kPopupGold, kPopupGoldEdge);
-    gold.gameObject().transform.localPosition = Vec3(0.45f, 0.0f, 0.0f);
-    gold.alignment = render::TextAlignment::Left;
+        OutlinedText(engine, text.gameObject(), "Gold", kGoldLine, kPopupGold, kPopupGoldEdge);
+    // Over the cash, centred: beside it, a long amount would run under the tag.
+    gold.gameObject().transform.localPosition = Vec3(0.0f, kGoldTagRise, 0.0f);
     auto& outlines = object.AddComponent<OutlineFollowsText>();
     outlines.Follow(text);
     outlines.Follow(gold);

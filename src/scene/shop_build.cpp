@@ -30,7 +30,9 @@ namespace {
 
 constexpr float kHeaderHeight = 150.0f;
 constexpr float kRubySectionTop = 1230.0f;  // from the list's top
-constexpr float kContentHeight = 2010.0f;
+constexpr float kContentHeight = 2060.0f;
+// A narrow card's tag stands this far above the card's top edge (its middle), half out.
+constexpr float kNarrowTagRise = 8.0f;
 constexpr Color kPageBackground{0.13f, 0.11f, 0.27f, 0.97f};
 constexpr Color kBuyButton{0.3f, 0.72f, 0.26f, 1.0f};
 constexpr Color kTagColour{0.9f, 0.2f, 0.36f, 1.0f};
@@ -107,13 +109,17 @@ Vantorgames::IAP::IAPItemObject& PackCard(Engine& engine, GameObject& parent, Sh
   item.iapPackType = type;
   item.tagName = tag;
   const bool narrow = size.x < 500.0f;
-  ui::UIText& name = UiLabel(engine, card, "Title", kTopCentre, {0.0f, -52.0f},
+  ui::UIText& name = UiLabel(engine, card, "Title", kTopCentre, {0.0f, narrow ? -62.0f : -52.0f},
                              {size.x - 60.0f, 64.0f}, title, narrow ? 38.0f : 52.0f, ui_look::kInk);
   name.bestFit = true;
   name.minFontSize = 24.0f;
 
-  GameObject& ribbon = UiBox(engine, card, "Tag", kTopRight, {-110.0f, -22.0f}, {190.0f, 52.0f});
-  AddPlate(ribbon, art::slice::kPill, kTagColour, false).borderScale = 0.6f;
+  // A wide card's tag sits in its top right corner, beside the centred title; a narrow card
+  // has no room beside it, so the tag rides on the card's top edge, above the title.
+  GameObject& ribbon =
+      narrow ? UiBox(engine, card, "Tag", kTopCentre, {0.0f, kNarrowTagRise}, {230.0f, 54.0f})
+             : UiBox(engine, card, "Tag", kTopRight, {-110.0f, -22.0f}, {190.0f, 52.0f});
+  AddPlate(ribbon, art::slice::kTintPill, kTagColour, false).borderScale = 0.6f;
   item.groupTag = &ribbon;
   ui::UIText& tagText = Outline(AddText(ribbon, "", 28.0f, ui_look::kLight), ui_look::kThinOutline);
   tagText.bestFit = true;
@@ -211,7 +217,7 @@ GameObject& BuildShopPage(Engine& engine, GameObject& page,
                {ShopItemType::RubyPack_popular, "POUCH", "POPULAR", 0.0f},
                {ShopItemType::RubyPack_greatvalue, "CHEST", "", 340.0f}};
   for (const auto& pack : packs)
-    PackCard(engine, content, pack.type, {pack.x, -kRubySectionTop - 310.0f}, {320.0f, 460.0f},
+    PackCard(engine, content, pack.type, {pack.x, -kRubySectionTop - 340.0f}, {320.0f, 460.0f},
              pack.title, pack.tag, "reward_ruby", false);
 
   auto& jump = page.AddComponent<CustomUtils::ShopScrollHelper>();
@@ -260,12 +266,16 @@ void BuildStarterPackOffer(Engine& engine, SceneParts& parts) {
   GameObject& root =
       DialogRoot(engine, parts, "StarterPackDialog", Kestrix::DialogType::StarterPackOffer);
   auto& dialog = root.AddComponent<Kestrix::StarterPackDialog>();
-  GameObject& panel = Panel(engine, root, "Panel", {960.0f, 640.0f});
+  // The card is the shop's own size: narrower, its benefit rows ran under the price button.
+  GameObject& panel = Panel(engine, root, "Panel", {1040.0f, 640.0f});
   UiRibbon(engine, panel, {760.0f, 132.0f}, "SPECIAL OFFER");
-  GameObject& holder = UiBox(engine, panel, "Offer", kCentre, {0.0f, 220.0f}, {900.0f, 10.0f});
-  PackCard(engine, holder, ShopItemType::StarterPack, {0.0f, 0.0f}, {900.0f, 420.0f},
+  GameObject& holder = UiBox(engine, panel, "Offer", kCentre, {0.0f, 220.0f}, {1000.0f, 10.0f});
+  PackCard(engine, holder, ShopItemType::StarterPack, {0.0f, 0.0f}, {1000.0f, 420.0f},
            "STARTER PACK", "ONE TIME", "reward_ruby", true);
-  dialog.goCloseButton = &CloseButton(engine, panel).gameObject();
+  // Inset a little more than on the other panels: this one is nearly as wide as the screen.
+  ui::UIButton& close = CloseButton(engine, panel);
+  close.gameObject().GetComponent<ui::UIRect>()->anchoredPosition = {-52.0f, -30.0f};
+  dialog.goCloseButton = &close.gameObject();
   dialog.BindButtons();
 }
 
@@ -273,7 +283,8 @@ void BuildNotEnoughCash(Engine& engine, SceneParts& parts) {
   GameObject& root =
       DialogRoot(engine, parts, "NotEnoughCashDialog", Kestrix::DialogType::NotEnoughCash);
   auto& dialog = root.AddComponent<Kestrix::NotEnoughCashDialog>();
-  GameObject& panel = Panel(engine, root, "Panel", {880.0f, 1000.0f});
+  // Tall enough that the line of cash still needed keeps clear of the buttons under it.
+  GameObject& panel = Panel(engine, root, "Panel", {880.0f, 1070.0f});
   UiRibbon(engine, panel, {700.0f, 132.0f}, "NOT ENOUGH CASH");
   AddImage(UiBox(engine, panel, "Picture", kTopCentre, {0.0f, -250.0f}, {180.0f, 180.0f}),
            "reward_cash", Color::White(), false);

@@ -87,7 +87,7 @@ engine::Prefab RowTemplate() {
     item.txtLevel = &Left(UiLabel(engine, body, "Level", kTopLeft, {440.0f, -100.0f},
                                   {400.0f, 44.0f}, "", 36.0f, ui_look::kInk.WithAlpha(0.75f)));
     GameObject& code = UiBox(engine, body, "Code", kTopLeft, {620.0f, -100.0f}, {120.0f, 48.0f});
-    AddPlate(code, art::slice::kPill, ui_look::kSettingsButton, false).borderScale = 0.5f;
+    AddPlate(code, art::slice::kTintPill, ui_look::kSettingsButton, false).borderScale = 0.5f;
     item.txtCurrentyCode =
         &Outline(AddText(code, "", 30.0f, ui_look::kLight), ui_look::kThinOutline);
 

@@ -136,7 +136,7 @@ void GamePlayView::offerBooster(bool robot) {
     offer.SetBooster(robot, 1);
     offer.Setup(RewardDialogType::BOOSTER);
     // Nothing is got yet: the offer says what the advert gives.
-    if (kx::ui::UIText* value = offer.valueText.get()) value->text = BoosterOfferText(1);
+    if (kx::ui::UIText* value = offer.valueText.get()) value->text = BoosterOfferText(robot, 1);
     if (kx::engine::GameObject* b = offer.claimAdsButton.get()) b->SetActive(true);
     if (kx::engine::GameObject* b = offer.noThanksButton.get()) b->SetActive(true);
     offer.callback = [robot](int n) {

@@ -44,7 +44,15 @@ std::string RewardDialogTypeName(RewardDialogType type) {
   return std::to_string(static_cast<std::int32_t>(type));
 }
 
-std::string BoosterOfferText(int num) { return "Watch a video to get " + std::to_string(num); }
+std::string BoosterCount(bool robot, int num) {
+  std::string text = std::to_string(num) + (robot ? " Robot Hand" : " Gold Time");
+  if (num != 1) text += 's';
+  return text;
+}
+
+std::string BoosterOfferText(bool robot, int num) {
+  return "Watch a video to get " + BoosterCount(robot, num);
+}
 
 // --- set-up ---------------------------------------------------------------------------
 
@@ -71,14 +79,14 @@ void RewardDialog::SetCounterMachine(int cash) {
 }
 
 void RewardDialog::SetRuby(int ruby) {
-  setText(rubyText, std::to_string(ruby));
+  setText(rubyText, "You got " + std::to_string(ruby) + (ruby == 1 ? " Ruby" : " Rubies"));
   _rewardNum = ruby;
 }
 
 void RewardDialog::SetBooster(bool robot, int num) {
   setShown(robotImg, robot);
   setShown(goldTimeImg, !robot);
-  setText(valueText, "You got " + std::to_string(num));
+  setText(valueText, "You got " + BoosterCount(robot, num));
   _isRobot = robot;
   _rewardNum = num;
 }

@@ -52,8 +52,10 @@ enum class RewardDialogType : std::int32_t {
 // "GIFT_BOX", "COUNTER_MACHINE", "BOOSTER", "RUBY", "CASH"; any other value as its number.
 std::string RewardDialogTypeName(RewardDialogType type);
 
+// "3 Robot Hands", "1 Gold Time": a count of boosters with the booster's name.
+std::string BoosterCount(bool robot, int num);
 // The booster offer's line before the advert: what watching it gives (nothing is got yet).
-std::string BoosterOfferText(int num);
+std::string BoosterOfferText(bool robot, int num);
 
 class RewardDialog : public Dialog {
  public:

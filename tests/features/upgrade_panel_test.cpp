@@ -279,6 +279,23 @@ TEST_F(UpgradePanelTest, AffordabilityShowsTheOverlayOrTheReadyEffectAndTheFills
   EXPECT_TRUE(Row(0).readyEff->activeSelf());
 }
 
+// While the page is shown, cash earned meanwhile (a note sorted, a bonus claimed) shows at
+// once: the cash in hand and the price buttons turning ready.
+TEST_F(UpgradePanelTest, AShownPageFollowsTheCashAsItComesIn) {
+  auto& cash = engine.CreateObject("cash", &panel->gameObject()).AddComponent<kx::ui::UIText>();
+  panel->txtYourCash = &cash;
+  player().currentMoney = 40.0f;
+  Open();
+  EXPECT_TRUE(Row(0).overlay->activeSelf());
+  manager->ledger().Earn(40.0f);
+  EXPECT_EQ(cash.text, Configuration::formatMoney(80.0f));
+  EXPECT_FALSE(Row(0).overlay->activeSelf());
+  EXPECT_TRUE(Row(0).readyEff->activeSelf());
+  panel->gameObject().SetActive(false);
+  manager->ledger().Earn(40.0f);
+  EXPECT_EQ(cash.text, Configuration::formatMoney(80.0f)) << "a hidden page listens to nothing";
+}
+
 TEST_F(UpgradePanelTest, TheUpgradeBadgeChangesAtMostOncePerSecond) {
   auto& badge = engine.CreateObject("badge").AddComponent<CustomUtils::UpgradeCounting>();
   auto& content = engine.CreateObject("content");

@@ -142,7 +142,7 @@ TEST_F(GamePlayViewTest, AnEmptyStockOffersOneBoosterForAnAdvert) {
   ASSERT_TRUE(offer->IsShown());
   EXPECT_EQ(offer->currentRewardType, RewardDialogType::BOOSTER);
   // Nothing is got before the advert: the line says what it gives.
-  EXPECT_EQ(offer->valueText->text, "Watch a video to get 1");
+  EXPECT_EQ(offer->valueText->text, "Watch a video to get 1 Robot Hand");
   EXPECT_TRUE(offer->robotImg->activeSelf());
   EXPECT_FALSE(offer->goldTimeImg->activeSelf());
   EXPECT_TRUE(offer->claimAdsButton->activeSelf());

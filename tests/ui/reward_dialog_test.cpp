@@ -117,9 +117,9 @@ TEST_F(RewardDialogTest, AmountTexts) {
   EXPECT_EQ(dialog->bonusText->text, "$300");
   EXPECT_EQ(dialog->_rewardNum, 300);
   dialog->SetRuby(25);
-  EXPECT_EQ(dialog->rubyText->text, "25");
+  EXPECT_EQ(dialog->rubyText->text, "You got 25 Rubies");
   dialog->SetBooster(false, 2);
-  EXPECT_EQ(dialog->valueText->text, "You got 2");
+  EXPECT_EQ(dialog->valueText->text, "You got 2 Gold Times");
   EXPECT_FALSE(dialog->robotImg->activeSelf());
   EXPECT_TRUE(dialog->goldTimeImg->activeSelf());
   EXPECT_EQ(dialog->_rewardNum, 2);

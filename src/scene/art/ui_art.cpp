@@ -113,6 +113,20 @@ Picture Pill() {
   return std::move(canvas).Take();
 }
 
+// A light pill for a tint: white with a darker rim and a gloss on its upper half, so the
+// widget's colour shows as it is.
+Picture TintPill() {
+  const float w = static_cast<float>(slice::kTintPill.picture);
+  Canvas canvas(slice::kTintPill.picture, slice::kTintPill.picture);
+  canvas.RoundRect(2.0f, 2.0f, w - 2.0f, w - 2.0f, w * 0.5f - 2.0f,
+                   Color{0.62f, 0.62f, 0.66f, 1.0f});
+  RoundGradient(canvas, 6.0f, 6.0f, w - 6.0f, w - 6.0f, w * 0.5f - 6.0f, Color::White(),
+                Color{0.84f, 0.84f, 0.86f, 1.0f});
+  RoundGradient(canvas, 14.0f, 9.0f, w - 14.0f, w * 0.45f, w * 0.2f, Color{1.0f, 1.0f, 1.0f, 0.6f},
+                Color{1.0f, 1.0f, 1.0f, 0.05f});
+  return std::move(canvas).Take();
+}
+
 // The track of a bar: dark, with its inner shadow at the top.
 Picture BarBack() {
   const float w = static_cast<float>(slice::kBar.picture);
@@ -358,6 +372,7 @@ void PaintInterfaceArt(PictureBook& book, Lettering& lettering) {
   put(slice::kCard.name, Card());
   put(slice::kButton.name, Button());
   put(slice::kPill.name, Pill());
+  put(slice::kTintPill.name, TintPill());
   put(slice::kBarBack.name, BarBack());
   put(slice::kBar.name, BarFill());
   put(slice::kRibbon.name, Ribbon());

@@ -20,6 +20,9 @@ inline constexpr Slice kWell{"ui_well", 96, ui::SliceBorder::All(36.0f), 1.0f};
 inline constexpr Slice kCard{"ui_card", 96, ui::SliceBorder::All(40.0f), 1.0f};
 inline constexpr Slice kButton{"ui_button", 160, ui::SliceBorder::All(46.0f), 1.0f};
 inline constexpr Slice kPill{"ui_pill", 96, ui::SliceBorder::All(47.0f), 1.0f};
+// A light pill that takes its widget's tint (tags, switches, cues); kPill stays dark whatever
+// the tint.
+inline constexpr Slice kTintPill{"ui_tint_pill", 96, ui::SliceBorder::All(47.0f), 1.0f};
 inline constexpr Slice kBar{"ui_bar_fill", 128, ui::SliceBorder::All(31.0f), 0.9f};
 inline constexpr Slice kBarBack{"ui_bar_back", 128, ui::SliceBorder::All(31.0f), 0.9f};
 // The tails keep their shape; the band stretches between them (top and bottom stretch too,
