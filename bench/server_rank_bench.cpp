@@ -1,6 +1,7 @@
 // The rank of one player among 1,000,000 on the cash leaderboard, from the per-bucket counts
 // (no walk over the records above). SQLite always; PostgreSQL when KESTRIX_BENCH_PG_URL names
-// an empty database (server/load/pg-cluster.sh starts one).
+// an empty database (server/load/pg-cluster.sh starts one). And the ranking's reads, whose rows
+// carry their owners' display names.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -45,14 +46,19 @@ void RankAmongAMillion(benchmark::State& state, const std::string& url) {
   }
 }
 
-void BM_RankAmongMillionSqlite(benchmark::State& state) {
-  static const std::string path = [] {
+// The million-player SQLite board's address, its file made afresh once per run.
+const std::string& MillionSqliteUrl() {
+  static const std::string url = [] {
     const auto file = std::filesystem::temp_directory_path() / "kestrix-rank-bench.db";
     for (const char* suffix : {"", "-wal", "-shm", ".lock"})
       std::filesystem::remove(file.string() + suffix);
-    return file.string();
+    return "sqlite:" + file.string();
   }();
-  RankAmongAMillion(state, "sqlite:" + path);
+  return url;
+}
+
+void BM_RankAmongMillionSqlite(benchmark::State& state) {
+  RankAmongAMillion(state, MillionSqliteUrl());
 }
 BENCHMARK(BM_RankAmongMillionSqlite)->Unit(benchmark::kMicrosecond);
 
@@ -65,6 +71,29 @@ void BM_RankAmongMillionPostgres(benchmark::State& state) {
   RankAmongAMillion(state, url);
 }
 BENCHMARK(BM_RankAmongMillionPostgres)->Unit(benchmark::kMicrosecond);
+
+// The ranking tab's read: the top 20 records among a million, each with its owner's display
+// name looked up in the accounts, and the 20 around a player further down.
+void BM_TopTwentyWithNamesAmongMillionSqlite(benchmark::State& state) {
+  kxs::GameStore& store = FilledStore(MillionSqliteUrl());
+  for (auto _ : state) {
+    kxs::RecordPage page;
+    store.ListRecords(kBoard, 20, std::nullopt, {}, &page);
+    benchmark::DoNotOptimize(page);
+  }
+}
+BENCHMARK(BM_TopTwentyWithNamesAmongMillionSqlite)->Unit(benchmark::kMicrosecond);
+
+void BM_TwentyAroundAPlayerWithNamesAmongMillionSqlite(benchmark::State& state) {
+  kxs::GameStore& store = FilledStore(MillionSqliteUrl());
+  std::mt19937 random(11);
+  for (auto _ : state) {
+    kxs::RecordPage page;
+    store.RecordsAroundOwner(kBoard, "bench-" + std::to_string(random() % kPlayers), 20, &page);
+    benchmark::DoNotOptimize(page);
+  }
+}
+BENCHMARK(BM_TwentyAroundAPlayerWithNamesAmongMillionSqlite)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

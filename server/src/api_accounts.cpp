@@ -3,6 +3,7 @@
 #include "account_rows.h"
 #include "api_common.h"
 #include "crypto.h"
+#include "platform/codec/display_name.h"
 
 namespace kxs::api {
 namespace {
@@ -158,7 +159,12 @@ void UpdateAccount(Call& call) {
   update.username = OptionalString(body, "username", 128);
   if (update.username && !IsGoodUsername(*update.username))
     BadRequest("Username invalid, no spaces or control characters allowed.");
-  update.displayName = OptionalString(body, "display_name", 255);
+  // The name other players see on the boards: the game's rule, trimmed as stored.
+  if (auto name = OptionalString(body, "display_name", 255)) {
+    const kx::codec::DisplayNameCheck check = kx::codec::CheckDisplayName(*name);
+    if (!check.Ok()) BadRequest("Display name invalid: " + check.problem);
+    update.displayName = check.name;
+  }
   update.avatarUrl = OptionalString(body, "avatar_url", 512);
   update.langTag = OptionalString(body, "lang_tag", 18);
   update.location = OptionalString(body, "location", 255);

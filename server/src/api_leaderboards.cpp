@@ -12,6 +12,7 @@ json RecordJson(const LeaderboardRecord& r) {
   return {{"leaderboard_id", r.leaderboardId},
           {"owner_id", r.ownerId},
           {"username", r.username},
+          {"display_name", r.displayName},
           {"score", std::to_string(r.score)},
           {"subscore", std::to_string(r.subscore)},
           {"num_score", r.numScore},

@@ -71,6 +71,7 @@ struct StorageId {
 
 struct LeaderboardRecord {
   std::string leaderboardId, ownerId, username, metadata = "{}";
+  std::string displayName;  // the owner's display name as the reads find it ("" for none)
   std::int64_t score = 0, subscore = 0, numScore = 0;
   std::int64_t createMs = 0, updateMs = 0;
   std::int64_t rank = 0;  // 1 for the best; records with equal score and subscore share it

@@ -113,8 +113,11 @@ StoreStatus GameStore::WriteRecord(const LeaderboardConfig& board, const std::st
   // the write itself, and the rank counts every write committed by then.
   if (out) {
     *out = std::move(post.result);
-    out->rank = RunTransaction(*db_, Access::Read, [&](SqlTransaction& t) {
-      return RankFor(t, board, out->score, out->subscore);
+    RunTransaction(*db_, Access::Read, [&](SqlTransaction& t) {
+      out->rank = RankFor(t, board, out->score, out->subscore);
+      const SqlResult name = t.Exec("SELECT display_name FROM users WHERE id = $1", {ownerId});
+      out->displayName = name.rows.empty() ? std::string() : name.rows[0].Text(0);
+      return 0;
     });
   }
   return StoreStatus::Ok;

@@ -56,6 +56,8 @@ LeaderboardRecord RecordFrom(const std::string& board, const SqlRow& r, std::siz
   LeaderboardRecord rec;
   rec.leaderboardId = board;
   ReadColumns(r, kRecordRow, rec, first);
+  if (r.cells.size() > first + kRecordRow.size())
+    rec.displayName = r.Text(first + kRecordRow.size());
   return rec;
 }
 
@@ -153,15 +155,16 @@ std::optional<Cursor> DecodeCursor(const std::string& text) {
 // otherwise those that come before (nearest first). All texts are constants.
 const std::string& WalkSql(bool desc, bool fromStart, bool after) {
   static const std::string base =
-      std::string("SELECT ") + kRecordColumns + " FROM lb_record WHERE board = $1";
-  static const std::string down = " ORDER BY score DESC, subscore DESC, owner_id DESC LIMIT $5";
-  static const std::string up = " ORDER BY score ASC, subscore ASC, owner_id ASC LIMIT $5";
+      std::string("SELECT ") + kShownRecordColumns + kShownRecordSource + " WHERE r.board = $1";
+  static const std::string down =
+      " ORDER BY r.score DESC, r.subscore DESC, r.owner_id DESC LIMIT $5";
+  static const std::string up = " ORDER BY r.score ASC, r.subscore ASC, r.owner_id ASC LIMIT $5";
   static const std::string topDesc =
-      base + " ORDER BY score DESC, subscore DESC, owner_id DESC LIMIT $2";
+      base + " ORDER BY r.score DESC, r.subscore DESC, r.owner_id DESC LIMIT $2";
   static const std::string topAsc =
-      base + " ORDER BY score ASC, subscore ASC, owner_id ASC LIMIT $2";
-  static const std::string less = base + " AND (score, subscore, owner_id) < ($2, $3, $4)";
-  static const std::string more = base + " AND (score, subscore, owner_id) > ($2, $3, $4)";
+      base + " ORDER BY r.score ASC, r.subscore ASC, r.owner_id ASC LIMIT $2";
+  static const std::string less = base + " AND (r.score, r.subscore, r.owner_id) < ($2, $3, $4)";
+  static const std::string more = base + " AND (r.score, r.subscore, r.owner_id) > ($2, $3, $4)";
   static const std::string descAfter = less + down, descBefore = more + up;
   static const std::string ascAfter = more + up, ascBefore = less + down;
   if (fromStart) return desc ? topDesc : topAsc;
@@ -181,8 +184,8 @@ std::vector<LeaderboardRecord> Walk(SqlTransaction& t, const LeaderboardConfig& 
 
 std::optional<LeaderboardRecord> RecordOf(SqlTransaction& t, const LeaderboardConfig& board,
                                           const std::string& owner) {
-  static const std::string sql = std::string("SELECT ") + kRecordColumns +
-                                 " FROM lb_record WHERE board = $1 AND owner_id = $2";
+  static const std::string sql = std::string("SELECT ") + kShownRecordColumns + kShownRecordSource +
+                                 " WHERE r.board = $1 AND r.owner_id = $2";
   const SqlResult r = t.Exec(sql, {board.id, owner});
   if (r.rows.empty()) return std::nullopt;
   return RecordFrom(board.id, r.rows[0]);

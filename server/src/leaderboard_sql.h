@@ -35,11 +35,19 @@ inline constexpr std::array<Column<LeaderboardRecord>, 8> kRecordRow{{
 }};
 
 inline const std::string kRecordColumns = ColumnList(kRecordRow);
+// What the reads show: the record's columns and its owner's display name, looked up in the
+// accounts at read time (so a new name shows on every board at once, and a record whose
+// account is gone, or never had a name, shows "").
+inline const std::string kShownRecordColumns =
+    ColumnList(kRecordRow, "r.") + ", COALESCE(u.display_name, '')";
+inline constexpr const char* kShownRecordSource =
+    " FROM lb_record r LEFT JOIN users u ON u.id = r.owner_id";
 
 // Score posts written in one transaction at most.
 inline constexpr std::size_t kMaxScoreBatch = 256;
 
-// The record on `board` of a row whose cells from `first` on are kRecordColumns.
+// The record on `board` of a row whose cells from `first` on are kRecordColumns, or
+// kShownRecordColumns (which also fill the display name).
 LeaderboardRecord RecordFrom(const std::string& board, const SqlRow& row, std::size_t first = 0);
 bool Desc(const LeaderboardConfig& board);
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "crypto.h"
+#include "platform/codec/utf8.h"
 #include "server_fixture.h"
 #include "session_token.h"
 
@@ -187,6 +188,57 @@ TEST_F(AuthTest, AccountUpdateChangesNamesAndRefusesATakenOne) {
   EXPECT_EQ(account.body["user"]["username"], "renamed");
   EXPECT_EQ(CallJson("PUT", "/v2/account", {{"username", "second"}}, a.token).status, 409);
   EXPECT_EQ(CallJson("PUT", "/v2/account", {{"display_name", 5}}, a.token).status, 400);
+}
+
+// The name other players see: trimmed, 1 to 24 characters of UTF-8, no control characters.
+TEST_F(AuthTest, DisplayNamesAreCheckedAndStoredTrimmed) {
+  const Session s = Login(kDevice);
+  const struct {
+    std::string sent;
+    int status;
+    std::string stored;  // what the account holds after a 200
+  } cases[] = {
+      {"Lucky Wallet 42", 200, "Lucky Wallet 42"},
+      {"  Ann  ", 200, "Ann"},
+      {"\xc3\x89lodie \xe2\x82\xac", 200, "\xc3\x89lodie \xe2\x82\xac"},  // accents, the euro sign
+      {std::string(24, 'x'), 200, std::string(24, 'x')},
+      {std::string(24, 'x') + "   ", 200, std::string(24, 'x')},
+      {"\xe2\x82\xa9" + std::string(23, 'w'), 200, "\xe2\x82\xa9" + std::string(23, 'w')},
+      {std::string(25, 'x'), 400, ""},
+      {"", 400, ""},
+      {"    ", 400, ""},
+      {"tab\there", 400, ""},
+      {"line\nbreak", 400, ""},
+      {"bell\x07", 400, ""},
+      {"c1 \xc2\x85", 400, ""},        // NEXT LINE, a control character of the upper range
+      {"cut \xe2\x82", 400, ""},       // a sequence cut short
+      {"over \xc0\xaf", 400, ""},      // an overlong '/'
+      {"half \xed\xa0\x80", 400, ""},  // a lone surrogate
+  };
+  for (const auto& c : cases) {
+    // Written by hand: the JSON library refuses to write text that is not UTF-8.
+    std::string body = "{\"display_name\":\"";
+    for (const char ch : c.sent) {
+      const auto byte = static_cast<unsigned char>(ch);
+      if (byte < 0x20)
+        body +=
+            "\\u00" + std::string(1, "0123456789abcdef"[byte >> 4]) + "0123456789abcdef"[byte & 15];
+      else
+        body += ch;
+    }
+    body += "\"}";
+    const Reply put = Call("PUT", "/v2/account", body, s.token);
+    EXPECT_EQ(put.status, c.status) << body;
+    if (c.status == 400) {
+      // Text that is not UTF-8 is refused with the body; the rest by the name's own rule.
+      if (kx::codec::IsValidUtf8(c.sent)) {
+        EXPECT_NE(put.body.value("message", "").find("Display name"), std::string::npos) << body;
+      }
+      continue;
+    }
+    EXPECT_EQ(Call("GET", "/v2/account", "", s.token).body["user"]["display_name"], c.stored)
+        << body;
+  }
 }
 
 class LimitsTest : public ServerTest {};

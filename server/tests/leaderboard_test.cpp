@@ -94,6 +94,28 @@ TEST_F(LeaderboardTest, RowsAroundAPlayerAndOwnerRecords) {
   EXPECT_TRUE(Get(p[0], "/owner/" + newcomer.userId).body["records"].empty());
 }
 
+// Every read carries the owner's display name as the account holds it now; a player who never
+// set one shows "".
+TEST_F(LeaderboardTest, RecordsCarryTheOwnersDisplayName) {
+  const auto p = Players(2);
+  ASSERT_EQ(CallJson("PUT", "/v2/account", {{"display_name", "Lucky Wallet 7"}}, p[0].token).status,
+            200);
+  EXPECT_EQ(WriteScore(p[0], 300).body["display_name"], "Lucky Wallet 7") << "the post's answer";
+  WriteScore(p[1], 200);
+  const auto names = [&](const Reply& r) {
+    std::vector<std::string> out;
+    for (const json& rec : r.body["records"]) out.push_back(rec["display_name"]);
+    return out;
+  };
+  EXPECT_EQ(names(Get(p[1], "?limit=20")), (std::vector<std::string>{"Lucky Wallet 7", ""}));
+  ASSERT_EQ(CallJson("PUT", "/v2/account", {{"display_name", "Ann"}}, p[1].token).status, 200);
+  // Renamed after the score: the records follow without another post.
+  EXPECT_EQ(names(Get(p[0], "/owner/" + p[1].userId + "?limit=2")),
+            (std::vector<std::string>{"Lucky Wallet 7", "Ann"}));
+  const Reply owners = Get(p[0], "?limit=1&owner_ids=" + p[1].userId);
+  EXPECT_EQ(owners.body["owner_records"][0]["display_name"], "Ann");
+}
+
 TEST_F(LeaderboardTest, BadRequestsGetTheirStatus) {
   const Session s = Players(1)[0];
   EXPECT_EQ(Call("POST", "/v2/leaderboard/nope", R"({"score":"1"})", s.token).status, 404);

@@ -10,6 +10,7 @@
 #include "data/configuration.h"
 #include "data/game_tables.h"
 #include "data/load_save_data.h"
+#include "online/leaderboard_name.h"
 #include "platform/storage/folders.h"
 #include "platform/storage/json_record.h"
 #include "store/ads_network_config.h"
@@ -77,6 +78,12 @@ std::string CheckAuthoredData() {
     problem = CheckResource<Kestrix::SliceDatabase>("spin", true, Kestrix::ValidateSpinTable);
   if (problem.empty())
     problem = CheckResource<VantorGamePackage::AdsNetworkConfig>("ads_config", false, CheckAds);
+  if (problem.empty())
+    problem = CheckResource<LeaderboardName::NameWords>(
+        "player_names", false, [](const LeaderboardName::NameWords& words) {
+          const std::string wrong = LeaderboardName::CheckNameWords(words);
+          return wrong.empty() ? std::vector<std::string>{} : std::vector<std::string>{wrong};
+        });
   if (problem.empty() && configuration) Kestrix::Configuration::Install(std::move(*configuration));
   return problem;
 }

@@ -1,5 +1,6 @@
-// The start gate for the game's own data: Configuration.json, login.json, spin.json and
-// ads_config.json must load and keep their rules before anything runs on them.
+// The start gate for the game's own data: Configuration.json, login.json, spin.json,
+// ads_config.json and player_names.json must load and keep their rules before anything runs on
+// them.
 //
 // They ship with the game, so a broken one is a broken build, not a player's mistake: rather
 // than a game that runs with zero cash a note (and logs the same error every frame), the run

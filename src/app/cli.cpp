@@ -19,6 +19,7 @@
 #include "app/run_clock.h"
 #include "app/run_report.h"
 #include "app/window_play.h"
+#include "platform/codec/display_name.h"
 #include "platform/log/log.h"
 #include "platform/storage/folders.h"
 
@@ -143,6 +144,9 @@ int RunFromCommandLine(int argc, char** argv) {
       "(default: services.json's serverUrl; none: play offline)");
   app.add_option("--server-key", options.serverKey,
                  "The server's client key (default: services.json's serverKey)");
+  app.add_option("--name", options.playerName,
+                 "The player's name on the ranking, as if typed in its name field (1 to 24 "
+                 "characters; kept in the data folder and sent to the server)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -176,6 +180,12 @@ int RunFromCommandLine(int argc, char** argv) {
     std::string error;
     if (!ParseBotSpec(options.bot, &error)) {
       log::Error("--bot: " + error);
+      return kBadOptions;
+    }
+  }
+  if (!options.playerName.empty()) {
+    if (const auto check = codec::CheckDisplayName(options.playerName); !check.Ok()) {
+      log::Error("--name: " + check.problem);
       return kBadOptions;
     }
   }

@@ -54,6 +54,7 @@ struct WebGame {
   std::uint64_t frames = 0;
   bool soundOpen = false;
   bool hidden = false;
+  bool typing = false;  // the page's hidden text box has the focus (a field has the keyboard)
   double workMsTotal = 0.0;
   // ?frames=N: step exactly N frames of 1/60 s each, then keep the last picture (the seeded
   // picture a desktop --screenshot run of the same seed and frame count draws). 0: play on.
@@ -110,7 +111,18 @@ void Frame() {
     game.hidden = false;
     engine.SendFocus(true);
   }
-  if (page.back) engine.input().PressKey(engine::Key::Escape);
+  // While a field has the keyboard the back gesture cancels the typing, as Escape does.
+  if (page.back) {
+    if (engine.input().TextInputWanted())
+      engine.input().PressEditKey(engine::Key::Escape);
+    else
+      engine.input().PressKey(engine::Key::Escape);
+  }
+  if (engine.input().TextInputWanted() || game.typing) {
+    game.typing = engine.input().TextInputWanted();
+    window::FocusPageTextInput(game.typing);
+    window::TakePageTyping(engine.input());
+  }
   const window::PumpResult events = window::PumpEvents(*game.window, engine);
   if (!engine.input().Taps().empty()) window::PublishPageFigure("tapsSeen", ++game.tapsSeen);
   if (events.resized) game.renderer->SetDrawableSize(game.window->drawableSize());

@@ -36,13 +36,14 @@ struct RunOptions {
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> assetsDir;
   std::optional<std::filesystem::path> report;
-  std::string bot;                    // "" = no bot; else "tapper[:TAPS_PER_SECOND]" (bot.h)
-  bool dev = false;                   // development keys
-  bool verbose = false;               // the console shows the developer traces too
-  std::string screenshot;             // window: write the last frame here as a PNG
-  bool plainEdges = false;            // window: no multisampling (lighter without a graphics card)
-  std::string serverUrl;              // the backend server; "" = as services.json says
-  std::string serverKey;              // its client key; "" = as services.json says
+  std::string bot;          // "" = no bot; else "tapper[:TAPS_PER_SECOND]" (bot.h)
+  bool dev = false;         // development keys
+  bool verbose = false;     // the console shows the developer traces too
+  std::string screenshot;   // window: write the last frame here as a PNG
+  bool plainEdges = false;  // window: no multisampling (lighter without a graphics card)
+  std::string serverUrl;    // the backend server; "" = as services.json says
+  std::string serverKey;    // its client key; "" = as services.json says
+  std::string playerName;   // --name: the name on the ranking, as typed there; "" keeps it
   float frameSeconds = 1.0f / 60.0f;  // the headless runner's fixed frame time
   // Headless: how the floor's notes move (--physics: "model" by default, "full" for Bullet's
   // simulation, as a window always runs it).

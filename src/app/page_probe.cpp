@@ -111,6 +111,17 @@ ordered_json ProbeGame(engine::Engine& engine) {
     if (row != own && row->isActiveAndEnabled() && !row->_name.empty()) names.push_back(row->_name);
   out["rankingNames"] = std::move(names);
   out["rankingOwnName"] = own ? own->_name : std::string();
+  // The player's name field on the ranking's own row.
+  if (ui::TextField* field = board ? board->nameField.get() : nullptr) {
+    out["nameField"] =
+        field->isActiveAndEnabled() ? Point(ButtonTapPoint(engine, *field, tester)) : nullptr;
+    out["nameEditing"] = field->IsEditing();
+    out["nameDraft"] = field->Draft();
+    out["nameText"] = field->text();
+    out["nameDone"] = field->IsEditing() && field->doneButton
+                          ? Point(ButtonTapPoint(engine, *field->doneButton, tester))
+                          : nullptr;
+  }
   return out;
 }
 

@@ -6,7 +6,9 @@
 #include "app/observed_scene.h"
 #include "data/load_save_data.h"
 #include "online/backend_settings.h"
+#include "online/leaderboard_name.h"
 #include "online/playfab_service_manager.h"
+#include "platform/codec/display_name.h"
 #include "platform/device/random.h"
 #include "platform/log/log.h"
 #include "platform/storage/files.h"
@@ -52,6 +54,11 @@ void GameSession::Begin() {
   storage::ReopenSettings();
   log::SetEchoTraces(options_.verbose);
   log::OpenFile(storage::DataFolder() / "kestrix.log");
+  // A name given on the command line is the player's, as if typed on the ranking.
+  if (!options_.playerName.empty()) {
+    const codec::DisplayNameCheck check = LeaderboardName::ChooseName(options_.playerName);
+    if (!check.Ok()) log::Error("--name: " + check.problem);
+  }
   PlayfabService::ConnectRunBackend(options_.serverUrl, options_.serverKey);
 
   seed_ =

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "data/configuration.h"
+#include "online/leaderboard_name.h"
 #include "online/playfab_service_manager.h"
 #include "platform/log/log.h"
 #include "platform/ui/rect.h"
@@ -26,8 +27,9 @@ void LeaderboardItem::loadUI() {
                                      : rankMoreThan3Sprite;
   }
   // The same player always shows the same face.
-  if (avatar && !listAvatarSprites.empty() && !_name.empty())
-    avatar->sprite = listAvatarSprites[std::hash<std::string>{}(_name) % listAvatarSprites.size()];
+  const std::string& key = avatarKey.empty() ? _name : avatarKey;
+  if (avatar && !listAvatarSprites.empty() && !key.empty())
+    avatar->sprite = listAvatarSprites[std::hash<std::string>{}(key) % listAvatarSprites.size()];
 }
 
 namespace {
@@ -64,9 +66,36 @@ void LeaderboardManager::OnEnable() {
 void LeaderboardManager::OnFrame() {
   if (!opened_)
     open();
-  else if (PlayfabManager::Instance().LeaderboardSerial() != builtSerial_)
+  else if (PlayfabManager::Instance().LeaderboardSerial() != builtSerial_ ||
+           LeaderboardName::Revision() != nameRevision_)
     build();
   showStatus();
+}
+
+bool LeaderboardManager::submitName(const std::string& draft) {
+  const kx::codec::DisplayNameCheck check = LeaderboardName::ChooseName(draft);
+  if (txtNameProblem) {
+    txtNameProblem->text = check.problem;
+    txtNameProblem->gameObject().SetActive(!check.Ok());
+  }
+  if (!check.Ok()) return false;
+  // The field keeps the trimmed name; the rows follow at the next frame's rebuild.
+  if (nameField) nameField->SetText(check.name);
+  return true;
+}
+
+void LeaderboardManager::showName() {
+  nameRevision_ = LeaderboardName::Revision();
+  kx::ui::TextField* field = nameField.get();
+  if (!field) return;
+  if (!nameWired_) {
+    nameWired_ = true;
+    field->onSubmit = [this](const std::string& draft) { return submitName(draft); };
+    field->onCancel = [this] {
+      if (txtNameProblem) txtNameProblem->gameObject().SetActive(false);
+    };
+  }
+  field->SetText(LeaderboardName::PlayerName());
 }
 
 void LeaderboardManager::open() {
@@ -95,22 +124,34 @@ void LeaderboardManager::build() {
   builtSerial_ = playfab.LeaderboardSerial();
   const std::string& ownId = PlayfabService::PlayfabServiceManager::Run().PlayfabId;
   kx::log::Info("LeaderboardManager: own id " + ownId);
+  showName();
+  const std::string ownName = LeaderboardName::PlayerName();
   bool ownFound = false;
   // A download that failed or is on its way has no rows: those shown stay.
   if (playfab.HasLeaderboard() || rowsShown_ == 0) {
     const std::vector<LeaderboardData> rows = playfab.GetListLeaderboard();
     std::size_t shown = 0;
+    ownRow_ = static_cast<std::size_t>(-1);
     for (const LeaderboardData& row : rows) {
       const std::string index = std::to_string(row.index + 1);
       const std::string cash = Kestrix::Configuration::formatCoin(row.value);
-      if (LeaderboardItem* item = rowAt(shown)) item->SetUp(row.name, index, cash);
+      const bool own = !ownId.empty() && row.playfabId == ownId;
+      const std::string name = own ? ownName : LeaderboardName::ShownName(row.name, row.playfabId);
+      if (LeaderboardItem* item = rowAt(shown)) {
+        item->avatarKey = row.playfabId;
+        item->SetUp(name, index, cash);
+      }
       ++shown;
-      if (!ownId.empty() && row.playfabId == ownId) {
+      if (own) {
+        ownRow_ = shown - 1;
         kx::log::Info("LeaderboardManager: own row " + ownId + " cash " +
                       std::to_string(row.value));
         myLeaderboardData = row;
         ownFound = true;
-        if (myRanking) myRanking->SetUp(row.name, index, cash);
+        if (myRanking) {
+          myRanking->avatarKey = ownId;
+          myRanking->SetUp(ownName, index, cash);
+        }
       }
     }
     if (pivot) {
@@ -121,13 +162,20 @@ void LeaderboardManager::build() {
           rect->sizeDelta.y = rowPitch * static_cast<float>(shown);
     }
     rowsShown_ = shown;
+  } else if (pivot && ownRow_ < rowsShown_ && ownRow_ < pivot->children().size()) {
+    // The rows stay until the download answers, but the player's own shows a new name now.
+    if (auto* item = pivot->children()[ownRow_]->GetComponent<LeaderboardItem>())
+      item->SetUp(ownName, item->_index, item->_cash);
+    ownFound = true;
+    if (myRanking) myRanking->SetUp(ownName, myRanking->_index, myRanking->_cash);
   }
   // Past the top rows the player still sees where it stands.
   if (!ownFound && !ownId.empty())
     if (const auto own = playfab.GetOwnLeaderboardRow(); own && own->playfabId == ownId) {
       myLeaderboardData = *own;
+      if (myRanking) myRanking->avatarKey = ownId;
       if (myRanking)
-        myRanking->SetUp(own->name, std::to_string(own->index + 1),
+        myRanking->SetUp(ownName, std::to_string(own->index + 1),
                          Kestrix::Configuration::formatCoin(own->value));
     }
 }

@@ -93,7 +93,7 @@ void PlayfabManager::UpdateHighScore(int score) {
 std::vector<LeaderboardData> PlayfabManager::GetListLeaderboard() const {
   std::vector<LeaderboardData> list;
   for (const auto& row : PlayfabServiceManager::GetLeaderboard(leaderboard_name))
-    list.push_back({row.Position, row.PlayFabId, row.PlayFabId, row.StatValue, 0});
+    list.push_back({row.Position, row.PlayFabId, row.DisplayName, row.StatValue, 0});
   return list;
 }
 
@@ -105,7 +105,7 @@ bool PlayfabManager::HasLeaderboard() const {
 std::optional<LeaderboardData> PlayfabManager::GetOwnLeaderboardRow() const {
   const auto& own = PlayfabServiceManager::Run().OwnLeaderboardEntry;
   if (!own) return std::nullopt;
-  return LeaderboardData{own->Position, own->PlayFabId, own->PlayFabId, own->StatValue, 0};
+  return LeaderboardData{own->Position, own->PlayFabId, own->DisplayName, own->StatValue, 0};
 }
 
 void PlayfabManager::LoadPlayerData() {

@@ -33,7 +33,7 @@
 struct LeaderboardData {
   int index = 0;          // the row's position, 0 for the top player
   std::string playfabId;  // the row's player id
-  std::string name;       // the row's player id as well: display names are not requested
+  std::string name;       // the player's display name as downloaded ("" when none was set)
   int value = 0;          // the player's cash, whole units
   int avatarId = 0;       // not filled
 };

@@ -156,6 +156,24 @@ void PlayfabServiceManager::GetUserData(const std::string& playerId, const std::
       });
 }
 
+void PlayfabServiceManager::UpdateDisplayName(const std::string& name,
+                                              std::function<void(int status)> done) {
+  auto tell = [done = std::move(done)](int status) {
+    if (done) done(status);
+  };
+  if (!Run().client_) {
+    tell(0);
+    return;
+  }
+  Run().client_->SetDisplayName(name, [name, tell](const BackendResult<BackendDone>& r) {
+    if (r.Ok())
+      kx::log::Info("Display name updated: " + name);
+    else
+      kx::log::Error("Display name not updated: " + r.error.Report());
+    tell(r.Ok() ? 200 : r.error.status);
+  });
+}
+
 void PlayfabServiceManager::UpdateStatistic(const std::string& stat, int value) {
   if (!Run().client_ || stat != BackendClient::kCashBoard) {
     kx::log::Error("User statistics not updated: " +
@@ -195,7 +213,7 @@ void PlayfabServiceManager::LoadLeaderboards(const std::string& board, Action on
         rows.reserve(r.value->size());
         for (const BackendRank& rank : *r.value)
           rows.push_back(
-              {rank.playerId, rank.username, ClampedInt(rank.rank - 1), ClampedInt(rank.score)});
+              {rank.playerId, rank.displayName, ClampedInt(rank.rank - 1), ClampedInt(rank.score)});
         if (!Run().LeaderboardData) Run().LeaderboardData.emplace();
         (*Run().LeaderboardData)[board] = std::move(rows);
         Run().AreLeaderboardsLoaded = true;
@@ -244,7 +262,7 @@ void PlayfabServiceManager::LoadOwnLeaderboardEntry(const std::string& board,
     for (const BackendRank& rank : *r.value)
       if (rank.playerId == Run().PlayfabId) {
         Run().OwnLeaderboardEntry = PlayerLeaderboardEntry{
-            rank.playerId, rank.username, ClampedInt(rank.rank - 1), ClampedInt(rank.score)};
+            rank.playerId, rank.displayName, ClampedInt(rank.rank - 1), ClampedInt(rank.score)};
         found = true;
       }
     tell(found);

@@ -26,7 +26,7 @@ namespace PlayfabService {
 // One downloaded leaderboard row, best first.
 struct PlayerLeaderboardEntry {
   std::string PlayFabId;    // the backend's id of the player
-  std::string DisplayName;  // the backend's name of the player (not shown: rows show the id)
+  std::string DisplayName;  // the name the player chose for the boards ("" for none)
   int Position = 0;         // 0 for the top player
   int StatValue = 0;        // cash, whole units
 };
@@ -80,6 +80,10 @@ class PlayfabServiceManager {
   // "unknown".
   static void GetUserData(const std::string& playerId, const std::string& key,
                           std::function<void(const std::string&)> callback, Action onError = {});
+  // Sets the logged-in player's display name; `done` hears the HTTP status (200 taken, 400
+  // refused by the name rule, 0 no answer, or another failure), inside Poll. Offline (no
+  // server connected) it hears 0 at once.
+  static void UpdateDisplayName(const std::string& name, std::function<void(int status)> done);
   // Posts one statistic of the logged-in player; the result is only logged.
   static void UpdateStatistic(const std::string& stat, int value);
   // Downloads the top MaxLeaderboardEntries rows of `board`, then OnLeaderboardResult.

@@ -1,12 +1,16 @@
 // The leaderboard page of the ranking tab: a title, the rows (rank, avatar, name and cash
 // each) in a list that scrolls when they outgrow the page, a message where the rows would be
-// while there are none, and the player's own row at the foot.
+// while there are none, and the player's own row at the foot, whose name is a field: the
+// player sees their name there first, on the page that shows it to others, and a tap on it
+// (or on its pencil) edits it in place, with DONE where the cash was.
 //
 // Layout (reference units): the title band at the top, the own row's band at the bottom,
 // the list between them. The page fills whatever box it is given.
 #include <string>
 
 #include "online/leaderboard_manager.h"
+#include "platform/codec/display_name.h"
+#include "platform/ui/text_field.h"
 #include "scene/art/art.h"
 #include "scene/scene_build.h"
 #include "scene/scene_widgets.h"
@@ -32,8 +36,9 @@ std::vector<std::string> AvatarSprites() {
   return names;
 }
 
-// One row's widgets on `row`, wired into its LeaderboardItem.
-LeaderboardItem& RowWidgets(Engine& engine, GameObject& row) {
+// One row's widgets on `row`, wired into its LeaderboardItem (the name label too unless the
+// row's name is a field).
+LeaderboardItem& RowWidgets(Engine& engine, GameObject& row, bool nameLabel = true) {
   auto& item = row.AddComponent<LeaderboardItem>();
   item.itemBg = &AddImage(row, "rank_bg_more", Color::White(), false);
   item.rank1Sprite = "rank_bg_1";
@@ -46,11 +51,13 @@ LeaderboardItem& RowWidgets(Engine& engine, GameObject& row) {
   item.avatar = &AddImage(UiBox(engine, row, "Avatar", kLeft, {140.0f, 0.0f}, {50.0f, 50.0f}),
                           art::AvatarName(0), Color::White(), false);
   item.listAvatarSprites = AvatarSprites();
-  ui::UIText& name = UiLabel(engine, row, "Name", kLeft, {420.0f, 0.0f}, {440.0f, 46.0f}, "", 30.0f,
-                             ui_look::kLight);
-  name.bestFit = true;
-  name.minFontSize = 16.0f;
-  item.txtName = &Outline(name, ui_look::kThinOutline);
+  if (nameLabel) {
+    ui::UIText& name = UiLabel(engine, row, "Name", kLeft, {420.0f, 0.0f}, {440.0f, 46.0f}, "",
+                               32.0f, ui_look::kLight);
+    name.bestFit = true;
+    name.minFontSize = 22.0f;
+    item.txtName = &Outline(name, ui_look::kThinOutline);
+  }
   ui::UIText& cash = UiLabel(engine, row, "Cash", kRight, {-130.0f, 0.0f}, {220.0f, 50.0f}, "",
                              38.0f, ui_look::kGoldText);
   cash.bestFit = true;
@@ -68,6 +75,42 @@ GameObject& RowList(Engine& engine, GameObject& page) {
   viewport->sizeDelta = Vec2(0.0f, -(kTitleBand + kOwnBand));
   viewport->anchoredPosition = Vec2(0.0f, (kOwnBand - kTitleBand) * 0.5f);
   return *content;
+}
+
+// The own row's name as a field: its plate, its text, a pencil saying it can be changed, and,
+// while editing, a brighter plate and DONE over the cash.
+void NameField(Engine& engine, GameObject& own, LeaderboardManager& manager) {
+  constexpr float kFieldX = 450.0f;  // the field's centre from the row's left edge
+  GameObject& box = UiBox(engine, own, "NameField", kLeft, {kFieldX, 0.0f}, {520.0f, 56.0f});
+  AddImage(box, "name_field", Color::White());
+  auto& field = box.AddComponent<ui::TextField>();
+  field.maxCharacters = codec::kDisplayNameMaxCharacters;
+  field.pressedScale = 0.97f;
+  ui::UIText& text = UiLabel(engine, box, "Text", kLeft, {245.0f, 0.0f}, {440.0f, 50.0f}, "", 32.0f,
+                             ui_look::kLight);
+  text.alignment = ui::TextAlignment::MiddleLeft;
+  text.bestFit = true;
+  text.minFontSize = 22.0f;
+  field.label = &Outline(text, ui_look::kThinOutline);
+  AddImage(UiBox(engine, box, "Pencil", kRight, {-28.0f, 0.0f}, {40.0f, 40.0f}), "icon_pencil",
+           Color::White(), false);
+
+  GameObject& editing = UiBox(engine, own, "Editing", kCentre, {0.0f, 0.0f}, {kRowWidth, 70.0f});
+  AddImage(UiBox(engine, editing, "Glow", kLeft, {kFieldX, 0.0f}, {532.0f, 66.0f}),
+           "name_field_glow", Color::White(), false);
+  field.doneButton = &UiPlateButton(engine, editing, "DoneButton", kRight, {-120.0f, 0.0f},
+                                    {210.0f, 66.0f}, ui_look::kMainButton, "DONE");
+  field.editingLook = &editing;
+  editing.SetActive(false);
+
+  // Why a name was refused, just above the row.
+  ui::UIText& problem = UiLabel(engine, own, "NameProblem", kTopCentre, {0.0f, 40.0f},
+                                {kRowWidth, 44.0f}, "", 28.0f, {1.0f, 0.55f, 0.5f, 1.0f});
+  Outline(problem, ui_look::kThinOutline);
+  problem.gameObject().SetActive(false);
+
+  manager.nameField = &field;
+  manager.txtNameProblem = &problem;
 }
 
 }  // namespace
@@ -110,13 +153,13 @@ LeaderboardManager& BuildLeaderboardPage(Engine& engine, GameObject& page) {
   GameObject& own =
       UiBox(engine, page, "MyRanking", kBottomCentre, {0.0f, 24.0f + kRowHeight * 0.5f},
             {kRowWidth + 20.0f, kRowHeight + 10.0f});
-  LeaderboardItem& mine = RowWidgets(engine, own);
+  LeaderboardItem& mine = RowWidgets(engine, own, false);
   // Until the player's row is found: no rank yet. Its plate stays the player's own colour.
   mine.rank1Sprite = mine.rank2Sprite = mine.rank3Sprite = mine.rankMoreThan3Sprite = "rank_bg_own";
   mine._index = "-";
-  mine._name = "You: not ranked yet";
   mine._cash = "";
   manager.myRanking = &mine;
+  NameField(engine, own, manager);
   return manager;
 }
 

@@ -16,6 +16,7 @@
 #include "floor/kestrix_manager.h"
 #include "online/analytics_manager.h"
 #include "online/firebase_services_helper.h"
+#include "online/leaderboard_name.h"
 #include "online/playfab_manager.h"
 #include "platform/render/camera.h"
 #include "platform/render/picture_book.h"
@@ -93,7 +94,9 @@ void BuildServices(Engine& engine, SceneServices::ArtPainting art) {
   services.AddComponent<VantorGamePackage::FirebaseServicesHelper>();
   services.AddComponent<VantorGamePackage::AnalyticsManager>();
 
-  engine.CreateObject("Playfab").AddComponent<PlayfabManager>();
+  GameObject& playfab = engine.CreateObject("Playfab");
+  playfab.AddComponent<PlayfabManager>();
+  playfab.AddComponent<LeaderboardName::LeaderboardNameSync>();
 
   GameObject& ads = engine.CreateObject("AdsManager");
   ads.AddComponent<VantorGamePackage::AdsManager>().isUsingMax = true;

@@ -55,6 +55,9 @@ TEST(CommandLine, EveryOptionOutOfBoundsIsRejectedWithAMessageNamingIt) {
       {{"--headless", "--seconds", "5", "--physics", "bullet"}, "--physics"},
       {{"--headless", "--seconds", "5", "--data-dir", "/proc/version/x"}, "--data-dir: cannot use"},
       {{"--headless", "--seconds", "5", "--frobnicate"}, "--frobnicate"},
+      {{"--headless", "--seconds", "5", "--name", "   "}, "--name: The name must have 1 to 24"},
+      {{"--headless", "--seconds", "5", "--name", std::string(25, 'n')}, "--name: The name must"},
+      {{"--headless", "--seconds", "5", "--name", "tab\there"}, "--name: The name must not"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -64,6 +67,19 @@ TEST(CommandLine, EveryOptionOutOfBoundsIsRejectedWithAMessageNamingIt) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(c.piece), std::string::npos) << errors[0];
   }
+}
+
+// The bot's way to the ranking's name: --name is the player's, as if typed on the ranking.
+TEST(CommandLine, ANameGivenIsThePlayersAndStaysInTheDataFolder) {
+  test::ScratchFolder data("name_option");
+  const fs::path previous = storage::DataFolder();
+  ASSERT_EQ(RunKestrix({"--headless", "--seconds", "1", "--bot", "tapper", "--name",
+                        " Bot Sorter 9 ", "--data-dir", data.Path().string()}),
+            0);
+  storage::SetDataFolder(previous);
+  storage::ReopenSettings();
+  const storage::SettingsStore stored(data / "settings.json");
+  EXPECT_EQ(stored.GetString("PlayerName"), "Bot Sorter 9");
 }
 
 TEST(FrameStatsBudget, ARunOfAnyLengthKeepsAFixedNumberOfSamples) {
@@ -217,6 +233,10 @@ TEST_F(AuthoredData, EachBreakNamesItsFileAndField) {
        "ads_config.json: androidAdsConfig.appId is empty"},
       {"ads_config.json", "\"enableBanner\": false", "\"enableBanner\": 3",
        "ads_config.json: enableBanner: type must be boolean"},
+      {"player_names.json", "\"Lucky\"", "\"Lucky Duck\"",
+       "player_names.json: adjectives: \"Lucky Duck\" must be one word"},
+      {"player_names.json", "\"Wallet\"", "\"Walletwalletwallet\"",
+       "nouns: \"Walletwalletwallet\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + ": " + c.to);

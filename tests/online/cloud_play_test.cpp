@@ -15,6 +15,7 @@
 #include "features/tab_controller.h"
 #include "floor/kestrix_manager.h"
 #include "online/leaderboard_manager.h"
+#include "online/leaderboard_name.h"
 #include "online/playfab_manager.h"
 #include "online/playfab_service_manager.h"
 #include "platform/sdk/backend_client.h"
@@ -168,7 +169,11 @@ TEST_F(CloudPlay, ACloudRecordComesBackOnAnEmptyFolderAndThePlayerSeesItselfRank
   EXPECT_EQ(board->myLeaderboardData.playfabId, playerId);
   ASSERT_TRUE(board->myRanking);
   EXPECT_EQ(board->myRanking->_index, "1");
-  EXPECT_EQ(board->myRanking->_name, playerId);
+  // Its name, never its id: the one made for this install, the same on both folders (the
+  // first run told the server), on the server's row too.
+  EXPECT_EQ(board->myRanking->_name, LeaderboardName::PlayerName());
+  EXPECT_NE(board->myRanking->_name, playerId);
+  EXPECT_EQ(rows[0].name, LeaderboardName::PlayerName());
 }
 
 // The ranking tab downloads the board each time it is opened: a score posted by another
@@ -223,6 +228,120 @@ TEST_F(CloudPlay, OpeningTheRankingTabAgainShowsScoresPostedSince) {
   EXPECT_NE(row->_name, PlayfabServiceManager::Run().PlayfabId);
   EXPECT_FALSE(board->statusPanel->activeInHierarchy()) << "the message gives way to the rows";
   EXPECT_EQ(board->myRanking->_index, "-") << "the player without a score keeps the slot's text";
+}
+
+// A name typed while the server cannot be reached is the player's at once, kept, and reaches
+// every player's ranking once a run reaches the server.
+TEST_F(CloudPlay, ANameTypedOfflineReachesTheRankingOnceTheServerAnswers) {
+  test::BackendServer server;
+  if (!server.Running()) GTEST_SKIP() << "no backend server: " << server.Problem();
+  ScratchFolder folder("cloud-name");
+  const std::string key = test::BackendServer::kServerKey;
+  {
+    GameSession session(
+        OptionsFor(folder.Path(), "http://127.0.0.1:" + std::to_string(ClosedPort()), "any-key"));
+    StartAndLoad(session);
+    ASSERT_FALSE(PlayfabServiceManager::Run().IsLoggedIn);
+    TapTab(session, CustomUtils::TabType::RANKING);
+    engine::Engine& engine = session.engine();
+    auto* board = engine.FindObjectOfType<LeaderboardManager>();
+    ASSERT_TRUE(board && board->nameField);
+    EXPECT_EQ(board->nameField->text(), LeaderboardName::PlayerName()) << "the made name";
+    // The player taps the name and types, as with a keyboard.
+    ui::HitTester tester;
+    const std::optional<engine::Vec2> point = ButtonTapPoint(engine, *board->nameField, tester);
+    ASSERT_TRUE(point) << "the name field is where a finger can reach it";
+    engine.input().TapAt(*point);
+    session.StepFrame(kFrame);
+    ASSERT_TRUE(board->nameField->IsEditing());
+    for (int i = 0; i < 30; ++i) engine.input().PressEditKey(engine::Key::Backspace);
+    engine.input().TypeText("Vault Queen");
+    engine.input().PressEditKey(engine::Key::Enter);
+    session.StepFrame(kFrame);
+    EXPECT_FALSE(board->nameField->IsEditing());
+    EXPECT_EQ(board->nameField->text(), "Vault Queen");
+    session.Quit();
+  }
+  {
+    GameSession session(OptionsFor(folder.Path(), server.Url(), key));
+    StartAndLoad(session);
+    ASSERT_TRUE(PlayfabServiceManager::Run().IsLoggedIn);
+    EXPECT_EQ(LeaderboardName::PlayerName(), "Vault Queen") << "kept in the data folder";
+    EarnCash(30);
+    session.Quit();  // the cash score
+  }
+  // Another player, who never chose a name.
+  sdk::BackendClient other(sdk::BackendSettings{server.Url(), key, 5, ""});
+  std::string otherId;
+  bool done = false;
+  other.Login(
+      "another-players-install-id-0002", [&](const sdk::BackendResult<sdk::BackendSession>& r) {
+        ASSERT_TRUE(r.Ok()) << r.error.Report();
+        otherId = r.value->playerId;
+        other.PostCash(7, [&](const sdk::BackendResult<sdk::BackendRank>&) { done = true; });
+      });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (!done && std::chrono::steady_clock::now() < deadline) {
+    other.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(done);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // past the first-page cache
+
+  GameSession session(OptionsFor(folder.Path(), server.Url(), key));
+  StartAndLoad(session);
+  TapTab(session, CustomUtils::TabType::RANKING);
+  PlayUntilAnswered(session);
+  auto* board = session.engine().FindObjectOfType<LeaderboardManager>();
+  ASSERT_NE(board, nullptr);
+  ASSERT_EQ(board->RowsShown(), 2u);
+  const auto nameOf = [&](std::size_t row) {
+    return board->pivot->children().at(row)->GetComponent<LeaderboardItem>()->_name;
+  };
+  EXPECT_EQ(nameOf(0), "Vault Queen");
+  EXPECT_EQ(PlayfabManager::Instance().GetListLeaderboard().at(0).name, "Vault Queen")
+      << "as the server sent it";
+  EXPECT_EQ(nameOf(1), LeaderboardName::ShownName("", otherId));
+  EXPECT_NE(nameOf(1), otherId) << "never an id";
+}
+
+// A name changed while the server is down is sent again, in the same run, once it is back.
+TEST_F(CloudPlay, ANameChangedWhileTheServerIsDownReachesItWhenItIsBack) {
+  test::BackendServer server;
+  if (!server.Running()) GTEST_SKIP() << "no backend server: " << server.Problem();
+  ScratchFolder folder("cloud-name-retry");
+  const std::string key = test::BackendServer::kServerKey;
+  {
+    GameSession session(OptionsFor(folder.Path(), server.Url(), key));
+    StartAndLoad(session);
+    ASSERT_TRUE(PlayfabServiceManager::Run().IsLoggedIn);
+    PlayUntilAnswered(session);
+    server.Stop();
+    ASSERT_TRUE(LeaderboardName::ChooseName("Late Riser").Ok());
+    PlayUntilAnswered(session);  // the server does not answer: no dialog, the game goes on
+    ASSERT_TRUE(server.Start());
+    // The next try comes after LeaderboardNameSync::kRetrySeconds of play.
+    for (int i = 0; i < 60 * 16; ++i) session.StepFrame(kFrame);
+    PlayUntilAnswered(session);
+    EarnCash(10);
+    session.Quit();  // the cash score, whose record carries the name
+  }
+  sdk::BackendClient other(sdk::BackendSettings{server.Url(), key, 5, ""});
+  std::vector<sdk::BackendRank> rows;
+  bool done = false;
+  other.Login("another-players-install-id-0003", {});
+  other.LoadTop(20, [&](const sdk::BackendResult<std::vector<sdk::BackendRank>>& r) {
+    ASSERT_TRUE(r.Ok()) << r.error.Report();
+    rows = *r.value;
+    done = true;
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (!done && std::chrono::steady_clock::now() < deadline) {
+    other.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].displayName, "Late Riser");
 }
 
 // Whatever stands in the way of the server, the game plays on its local file.

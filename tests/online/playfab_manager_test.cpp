@@ -43,6 +43,7 @@ class PlayfabManagerTest : public testing::Test {
     bool done = false;
     client.Login(installId, {});
     client.SavePlayerData(json, [&](const auto& r) { done = r.Ok(); });
+    client.SetDisplayName("  Early Bird ", {});
     client.PostCash(777, {});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (client.Pending() > 0 && std::chrono::steady_clock::now() < deadline) {
@@ -69,7 +70,9 @@ TEST_F(PlayfabManagerTest, StartUpLogsInAndDownloadsTheCloudCopyTheTopRowsAndThe
   const auto rows = backend.GetListLeaderboard();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].index, 0);
-  EXPECT_EQ(rows[0].name, PlayfabServiceManager::Run().PlayfabId);
+  EXPECT_EQ(rows[0].playfabId, PlayfabServiceManager::Run().PlayfabId);
+  EXPECT_EQ(rows[0].name, "Early Bird") << "the display name the server keeps, trimmed";
+  EXPECT_EQ(backend.GetOwnLeaderboardRow()->name, "Early Bird");
   EXPECT_EQ(rows[0].value, 777);
   ASSERT_TRUE(backend.GetOwnLeaderboardRow());
   EXPECT_EQ(backend.GetOwnLeaderboardRow()->index, 0);

@@ -1,7 +1,8 @@
 // The ranking tab in a real (hidden) window: a click on the tab bar's ranking tab shows the
 // rows (the first three on gold, silver and bronze plates, the rest on the plain one, each
 // with its painted avatar) and the player's own row at the foot on the green plate; without a
-// login the page says it is offline where the rows would be. The rows are the downloaded
+// login the page says it is offline where the rows would be. Every row shows a name, and the
+// player changes its own on its row by mouse and keyboard. The rows are the downloaded
 // leaderboard, set here as the backend client leaves it. Needs an X display (run under
 // xvfb-run); skipped without one.
 #include <gtest/gtest.h>
@@ -14,8 +15,10 @@
 #include "features/tab_controller.h"
 #include "game_scene_window.h"
 #include "online/leaderboard_manager.h"
+#include "online/leaderboard_name.h"
 #include "online/playfab_service_manager.h"
 #include "platform/gl/frame_png.h"
+#include "platform/window/window_event.h"
 
 namespace kx::scene {
 namespace {
@@ -41,7 +44,25 @@ class RankingDisplay : public GameSceneWindowTest {
     PlayfabServiceManager::Run().PlayfabId = "player-four";
     auto& rows = PlayfabServiceManager::Run().LeaderboardData.emplace()["player_cash"];
     const char* ids[] = {"player-one", "player-two", "player-three", "player-four", "player-five"};
-    for (int i = 0; i < 5; ++i) rows.push_back({ids[i], "", i, 50000 - 9000 * i});
+    const char* names[] = {"Golden Vault 12", "", "Swift Teller 7", "", "Ann"};
+    for (int i = 0; i < 5; ++i) rows.push_back({ids[i], names[i], i, 50000 - 9000 * i});
+  }
+  // A key or typed text as the keyboard sends it, into the window's queue.
+  static void Post(window::WindowEvent event) {
+    std::string error;
+    ASSERT_TRUE(window::PostWindowEvent(event, error)) << error;
+  }
+  static void Press(const char* key) {
+    window::WindowEvent e;
+    e.type = window::WindowEvent::Type::KeyDown;
+    e.key = window::KeyCodeNamed(key);
+    Post(e);
+  }
+  static void Type(const std::string& text) {
+    window::WindowEvent e;
+    e.type = window::WindowEvent::Type::TextInput;
+    e.text = text;
+    Post(e);
   }
   // Opens the game in its window and plays until the floor runs.
   void OpenGame() {
@@ -126,6 +147,51 @@ TEST_F(RankingDisplay, TheRankingTabShowsTheRowsWithTheirPlatesAvatarsAndThePlay
   EXPECT_EQ(board->myRanking->_cash, "23K");
   ASSERT_TRUE(board->statusPanel);
   EXPECT_FALSE(board->statusPanel->activeInHierarchy()) << "no message over the rows";
+}
+
+// The player's name is on its own row: a click on it, keys typed, DONE; every row shows a
+// name, never an id.
+TEST_F(RankingDisplay, ThePlayerTypesANameOnItsOwnRowWithTheMouseAndKeyboard) {
+  Download();
+  ASSERT_NO_FATAL_FAILURE(OpenGame());
+  LeaderboardManager* board = OpenRankingTab();
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(board->nameField);
+  ui::TextField& field = *board->nameField;
+  std::vector<engine::GameObject*> rows = board->pivot->children();
+  ASSERT_EQ(rows.size(), 5u);
+  const auto nameOf = [&](std::size_t i) {
+    return rows[i]->GetComponent<LeaderboardItem>()->_name;
+  };
+  EXPECT_EQ(nameOf(0), "Golden Vault 12");
+  EXPECT_EQ(nameOf(3), LeaderboardName::PlayerName()) << "the player's own, made for this install";
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(nameOf(i).find("player-"), std::string::npos) << "never an id: " << nameOf(i);
+
+  Click(Centre(field.gameObject()));
+  Play(3);
+  ASSERT_TRUE(field.IsEditing()) << "the click on the name edits it";
+  for (int i = 0; i < 30; ++i) Press("Backspace");
+  Type("Vault Queen");
+  Play(3);
+  EXPECT_EQ(field.Draft(), "Vault Queen");
+  const render::FrameImage editing = Frame();
+  KeepScreenshot(editing, "kestrix_ranking_name_editing.png");
+  ASSERT_TRUE(field.doneButton);
+  const Box done = BoxOf(field.doneButton->gameObject());
+  EXPECT_GT(Near(editing, done, 255, 163, 31), Area(done) / 5) << "DONE shows while typing";
+
+  Click(Centre(field.doneButton->gameObject()));
+  Play(3);
+  EXPECT_FALSE(field.IsEditing());
+  EXPECT_EQ(field.text(), "Vault Queen");
+  EXPECT_EQ(nameOf(3), "Vault Queen") << "the own row in the list follows at once";
+  EXPECT_EQ(LeaderboardName::PlayerName(), "Vault Queen");
+  const render::FrameImage named = Frame();
+  KeepScreenshot(named, "kestrix_ranking_named.png");
+  const Box text = BoxOf(field.label->gameObject());
+  EXPECT_GT(Near(named, text, 255, 255, 255), Area(text) / 40) << "the name is written";
+  EXPECT_LT(Near(named, done, 255, 163, 31), Area(done) / 20) << "DONE has gone";
 }
 
 TEST_F(RankingDisplay, WithoutALoginTheRankingTabSaysItIsOffline) {

@@ -399,6 +399,43 @@ check('the ranking tab lists the player, from the server that served the page', 
   }
 });
 
+check('on a phone, the name on the ranking is typed with the soft keyboard and a keyboard', async (ctx) => {
+  const browser = await launch(ctx.profile());
+  try {
+    const {page, errors} = await openPage(browser, ctx.url, PHONE);
+    await waitFrames(page, 10);
+    const start = await waitProbe(page, (p) => p.tabs && p.tabs.ranking, 'the tab bar');
+    await touch(page, start.tabs.ranking);
+    const shown = await waitProbe(page, (p) => p.tab === 'ranking' && p.nameField, 'the name field');
+    await touch(page, shown.nameField);
+    await waitProbe(page, (p) => p.nameEditing, 'the name to be edited');
+    // The hidden text box holds the page's focus, so a phone opens its soft keyboard (which a
+    // headless browser has none of: what the keyboard would do to the box is done by hand).
+    const focusedId = () => page.evaluate(() => document.activeElement && document.activeElement.id);
+    await new Promise((r) => setTimeout(r, 300));
+    if ((await focusedId()) !== 'kestrix-text') throw new Error('the text box has no focus: ' + await focusedId());
+    await page.evaluate(() => {
+      const box = document.getElementById('kestrix-text');
+      for (let i = 0; i < 30; ++i) {
+        box.value = box.value.slice(0, -1);
+        box.dispatchEvent(new InputEvent('input', {inputType: 'deleteContentBackward'}));
+      }
+      box.value += 'Web Queen';
+      box.dispatchEvent(new InputEvent('input', {inputType: 'insertText', data: 'Web Queen'}));
+    });
+    // A physical keyboard types through the page's key events, once, not also into the box.
+    await page.keyboard.type('!');
+    const typed = await waitProbe(page, (p) => p.nameDraft === 'Web Queen!', 'the typed name');
+    await touch(page, typed.nameDone);
+    await waitProbe(page, (p) => !p.nameEditing && p.nameText === 'Web Queen!', 'the name kept');
+    await new Promise((r) => setTimeout(r, 300));
+    if ((await focusedId()) === 'kestrix-text') throw new Error('the text box kept the focus');
+    if (errors.length) throw new Error('console: ' + errors.join(' | '));
+  } finally {
+    await browser.close();
+  }
+});
+
 check('the web and the desktop game draw the same seeded moment alike', async (ctx) => {
   if (!DESKTOP) return 'skipped: no --desktop game given';
   const xvfb = spawnSync('sh', ['-c', 'command -v xvfb-run']).status === 0;

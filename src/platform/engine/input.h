@@ -12,10 +12,19 @@
 // Each press also keeps how far the pointer has strayed from where it went down (`travel`,
 // the largest distance seen, in pixels), so a scrolling list can tell a drag from a tap.
 // The mouse wheel adds notches at a screen point (Wheel): positive scrolls up the page.
+//
+// Typing: while a text field has the keyboard it says so (SetTextInputWanted), and the window
+// turns the system's text input on (a phone's soft keyboard opens). Meanwhile what is typed
+// arrives as TextEdits, in the order typed: text as the keyboard composed it (UTF-8, so a
+// dead key or an input method gives the finished character) and the editing keys (Backspace,
+// Enter, Escape). Those keys then do not arrive as KeyDown, and letters do not either, so no
+// shortcut fires while the player types a name. One field has the keyboard at a time.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -84,6 +93,12 @@ enum class Key : int {
   F12,
 };
 
+// One step of typing: a text (key Unknown) or an editing key (text empty).
+struct TextEdit {
+  Key key = Key::Unknown;
+  std::string text;  // UTF-8
+};
+
 // The pointer now.
 struct PointerState {
   bool down = false;
@@ -114,8 +129,21 @@ class Input {
   float WheelDelta() const { return wheel_; }
   Vec2 WheelPosition() const { return wheelPosition_; }
 
+  // Typing of this frame, in order (empty while no field has the keyboard).
+  const std::vector<TextEdit>& TextEdits() const { return edits_; }
+  // Whether a text field has the keyboard (state, not a frame event).
+  bool TextInputWanted() const { return textWanted_; }
+  void SetTextInputWanted(bool wanted) { textWanted_ = wanted; }
+
   // Feeding, by the runner or a test.
   void PressKey(Key key) { keys_.push_back(key); }
+  // Typed text and editing keys, fed while TextInputWanted (dropped otherwise).
+  void TypeText(std::string_view utf8) {
+    if (textWanted_ && !utf8.empty()) edits_.push_back({Key::Unknown, std::string(utf8)});
+  }
+  void PressEditKey(Key key) {
+    if (textWanted_) edits_.push_back({key, {}});
+  }
   void TapAt(Vec2 screenPoint) { AddTap(screenPoint, 0); }
   void PointerDown(Vec2 screenPoint) {
     pointer_.down = true;
@@ -151,6 +179,7 @@ class Input {
     taps_.clear();
     tapPresses_.clear();
     tapTravels_.clear();
+    edits_.clear();
     wheel_ = 0.0f;
   }
 
@@ -168,6 +197,8 @@ class Input {
   }
 
   std::vector<Key> keys_;
+  std::vector<TextEdit> edits_;
+  bool textWanted_ = false;
   std::vector<Vec2> taps_;
   std::vector<unsigned> tapPresses_;  // by tap
   std::vector<float> tapTravels_;     // by tap

@@ -1,6 +1,7 @@
 #include "platform/sdk/backend_client.h"
 
 #include "platform/codec/base64.h"
+#include "platform/codec/display_name.h"
 
 #ifdef __EMSCRIPTEN__
 #include "platform/sdk/page_fetch.h"
@@ -93,6 +94,7 @@ BackendRank RankOf(const json& record) {
   BackendRank r;
   r.playerId = record.value("owner_id", "");
   r.username = record.value("username", "");
+  r.displayName = record.value("display_name", "");
   r.score = Int64Of(record, "score");
   r.rank = Int64Of(record, "rank");
   return r;
@@ -425,6 +427,23 @@ void BackendClient::PostCash(std::int64_t cash, Callback<BackendRank> done) {
                   if (done) done(result);
                 });
               });
+  });
+}
+
+void BackendClient::SetDisplayName(std::string name, Callback<BackendDone> done) {
+  Worker* w = worker_.get();
+  w->Enqueue([w, name = std::move(name), done = std::move(done)](Worker::Finish finish) {
+    const auto complete = [done, finish](BackendResult<BackendDone> result) {
+      finish([result, done](BackendClient&) {
+        if (done) done(result);
+      });
+    };
+    const codec::DisplayNameCheck check = codec::CheckDisplayName(name);
+    if (!check.Ok()) return complete(Failure<BackendDone>({400, check.problem}));
+    const json body = {{"display_name", check.name}};
+    w->Authed("PUT", "/v2/account", body.dump(), [complete](const Answer& a) {
+      complete(a.status == 200 ? Success(BackendDone{}) : Failure<BackendDone>(ErrorOf(a)));
+    });
   });
 }
 

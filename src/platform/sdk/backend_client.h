@@ -61,8 +61,9 @@ struct BackendSession {
 struct BackendRank {
   std::string playerId;
   std::string username;
-  std::int64_t score = 0;  // cash, whole units
-  std::int64_t rank = 0;   // 1 for the best; equal scores share a rank
+  std::string displayName;  // the name the player chose for others to see; "" for none
+  std::int64_t score = 0;   // cash, whole units
+  std::int64_t rank = 0;    // 1 for the best; equal scores share a rank
 };
 
 class BackendClient {
@@ -89,6 +90,9 @@ class BackendClient {
   // Posts the player's cash to the cash leaderboard, which keeps each player's best; answers
   // the player's record after the post.
   void PostCash(std::int64_t cash, Callback<BackendRank> done = {});
+  // Sets the name other players see on the boards. The server trims it and refuses (400) a
+  // name outside the rule of platform/codec/display_name.h, as this call does before sending.
+  void SetDisplayName(std::string name, Callback<BackendDone> done = {});
   // The best `count` players (1 to 100), best first.
   void LoadTop(int count, Callback<std::vector<BackendRank>> done);
   // Up to `count` rows around the player, the player among them; empty before a first post.

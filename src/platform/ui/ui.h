@@ -1,5 +1,5 @@
 // The UI widgets' front door: layout rectangles on canvases, images, texts, buttons, toggles,
-// groups, drop-downs, rect masks, scroll views, hit testing and the tap router.
+// groups, drop-downs, rect masks, scroll views, text fields, hit testing and the tap router.
 //
 // Widgets are data: components holding what a screen shows (a picture name, a fill fraction,
 // a text) and how it reacts to taps; the renderer reads them to draw. Layout is in reference
@@ -20,4 +20,5 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/tap_router.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_field.h"
 #include "platform/ui/toggle.h"

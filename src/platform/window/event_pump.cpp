@@ -18,6 +18,14 @@ Vec2 PointsToPixels(Vec2 points, const SurfaceSize& size) {
 
 SurfaceSize SizeOf(const Window& window) { return {window.size(), window.drawableSize()}; }
 
+bool IsEditKey(Key key) { return key == Key::Backspace || key == Key::Enter || key == Key::Escape; }
+
+// Keys whose character arrives as typed text.
+bool IsTypedKey(Key key) {
+  const int code = static_cast<int>(key);
+  return key == Key::Space || (code >= '0' && code <= '9') || (code >= 'a' && code <= 'z');
+}
+
 }  // namespace
 
 Key KeyFromSdl(std::int32_t code) {
@@ -80,12 +88,19 @@ void ApplyEvent(const SDL_Event& event, const SurfaceSize& size, engine::Engine&
       engine.input().Wheel(at, notches);
       break;
     }
-    case SDL_KEYDOWN:
-      if (!event.key.repeat) {
-        const Key key = KeyFromSdl(event.key.keysym.sym);
-        if (key != Key::Unknown) engine.input().PressKey(key);
+    case SDL_KEYDOWN: {
+      const Key key = KeyFromSdl(event.key.keysym.sym);
+      if (engine.input().TextInputWanted()) {
+        if (IsEditKey(key) && (!event.key.repeat || key == Key::Backspace))
+          engine.input().PressEditKey(key);
+        else if (!IsTypedKey(key) && !event.key.repeat && key != Key::Unknown)
+          engine.input().PressKey(key);
+        break;
       }
+      if (!event.key.repeat && key != Key::Unknown) engine.input().PressKey(key);
       break;
+    }
+    case SDL_TEXTINPUT: engine.input().TypeText(event.text.text); break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -104,6 +119,14 @@ void ApplyEvent(const SDL_Event& event, const SurfaceSize& size, engine::Engine&
 }
 
 PumpResult PumpEvents(const Window& window, engine::Engine& engine) {
+  // The keyboard types only while a field has it (on a phone: the soft keyboard shows).
+  const bool wanted = engine.input().TextInputWanted();
+  if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    if (wanted)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+  }
   PumpResult result;
   SurfaceSize size = SizeOf(window);
   SDL_Event event;

@@ -11,6 +11,10 @@
 //                                   is one pointer: a second finger down takes the press over
 //   focus lost                      also Input::CancelPointer (the release may never come)
 //   key pressed (not a repeat)      Input::PressKey for the keys the engine names
+//   while a text field has the keyboard (Input::TextInputWanted):
+//     text typed                    Input::TypeText (SDL's composed UTF-8)
+//     Backspace, Enter, Escape      Input::PressEditKey (Backspace also when held, repeating)
+//     letters, digits, space        nothing more (they arrived as text)
 //   focus lost / gained             Engine::SendFocus(false / true)
 //   window resized                  Input::SetScreenSize with the new drawable size
 //   quit (the window closed)        reported to the caller, which runs the quit path once
@@ -48,7 +52,8 @@ engine::Key KeyFromSdl(std::int32_t code);
 void ApplyEvent(const SDL_Event& event, const SurfaceSize& size, engine::Engine& engine,
                 PumpResult& result);
 
-// Drains SDL's queue into `engine`; after a resize the screen size is already updated.
+// Drains SDL's queue into `engine`; after a resize the screen size is already updated. First
+// turns SDL's text input on or off to follow Input::TextInputWanted (SDL starts with it on).
 PumpResult PumpEvents(const Window& window, engine::Engine& engine);
 
 }  // namespace kx::window

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/engine/input.h"
 #include "platform/engine/math.h"
 
 namespace kx::window {
@@ -60,6 +61,15 @@ void PublishPageFigure(const std::string& key, double value);
 // Lets the page's scripts ask the game for a JSON text: window.kestrix.probe() answers
 // JSON.parse(`probe()`), computed between frames on the page's thread.
 void SetPageProbe(std::function<std::string()> probe);
+
+// A phone's soft keyboard opens only for a focused text box of the page: while `on` (a text
+// field has the keyboard, Input::TextInputWanted) a hidden box takes the page's focus, and
+// takes it back each frame if a tap moved it; off, it lets go. Called once a frame. (A phone
+// browser may open its keyboard only for a focus given soon after the player's tap.)
+void FocusPageTextInput(bool on);
+// What a soft keyboard typed into the hidden box since the last call, handed to `input` in
+// order (Input::TypeText, Input::PressEditKey of Backspace).
+void TakePageTyping(engine::Input& input);
 
 // The address the page was served from ("http://host:port"), for the backend on the same origin.
 std::string PageOrigin();

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kx::window {
@@ -64,6 +65,13 @@ SDL_Event ToSdl(const WindowEvent& from) {
       e.key.keysym.sym = from.key;
       e.key.repeat = from.repeat ? 1 : 0;
       break;
+    case Type::TextInput: {
+      e.type = SDL_TEXTINPUT;
+      const std::size_t n = std::min(from.text.size(), sizeof(e.text.text) - 1);
+      std::copy_n(from.text.data(), n, e.text.text);
+      e.text.text[n] = '\0';
+      break;
+    }
     case Type::FocusLost: window(SDL_WINDOWEVENT_FOCUS_LOST); break;
     case Type::FocusGained: window(SDL_WINDOWEVENT_FOCUS_GAINED); break;
     case Type::SizeChanged: window(SDL_WINDOWEVENT_SIZE_CHANGED); break;

@@ -27,6 +27,7 @@ struct WindowEvent {
     FingerMove,
     FingerUp,
     KeyDown,
+    TextInput,
     FocusLost,
     FocusGained,
     SizeChanged,
@@ -41,6 +42,7 @@ struct WindowEvent {
   bool wheelFlipped = false;  // MouseWheel: the system reverses the wheel ("natural" scrolling)
   std::int32_t key = 0;       // KeyDown: SDL's key code (KeyCodeNamed)
   bool repeat = false;        // KeyDown: the key held, repeating
+  std::string text;           // TextInput: UTF-8, up to 31 bytes (SDL's event holds no more)
 };
 
 // SDL's code for the key of that name ("Escape", "A", "Keypad Enter", "AC Back"); 0 for a

@@ -47,6 +47,27 @@ Picture Trophy() {
   return std::move(canvas).Take();
 }
 
+// The name field's rim, and the brighter one it gets while the player types.
+Picture NameFieldPlate(bool editing) {
+  Canvas canvas(512, 64);
+  if (editing) {
+    canvas.RoundFrame(0.0f, 0.0f, 512.0f, 64.0f, 22.0f, 5.0f, {1.0f, 0.85f, 0.3f, 1.0f});
+  } else {
+    // A light rim on the row's own plate: the plate still shows through.
+    canvas.RoundFrame(0.0f, 0.0f, 512.0f, 64.0f, 22.0f, 3.0f, {1.0f, 1.0f, 1.0f, 0.55f});
+  }
+  return std::move(canvas).Take();
+}
+
+Picture Pencil() {
+  Canvas canvas(64, 64);
+  const Color wood{1.0f, 0.8f, 0.3f, 1.0f};
+  canvas.Line({14.0f, 50.0f}, {48.0f, 16.0f}, 11.0f, wood);
+  canvas.Line({42.0f, 22.0f}, {52.0f, 12.0f}, 11.0f, {0.95f, 0.45f, 0.45f, 1.0f});
+  canvas.Polygon({{8.0f, 56.0f}, {10.0f, 44.0f}, {20.0f, 54.0f}}, {0.25f, 0.2f, 0.15f, 1.0f});
+  return std::move(canvas).Take();
+}
+
 }  // namespace
 
 std::string AvatarName(std::size_t index) {
@@ -71,6 +92,9 @@ void PaintLeaderboardArt(PictureBook& book) {
     book.Add(AvatarName(i),
              Avatar(backs[i], Scaled(backs[(i + 3) % kAvatarCount], 0.6f), skins[i % 3]));
   book.Add("icon_ranking", Trophy());
+  book.Add("name_field", NameFieldPlate(false));
+  book.Add("name_field_glow", NameFieldPlate(true));
+  book.Add("icon_pencil", Pencil());
 }
 
 }  // namespace kx::scene::art
