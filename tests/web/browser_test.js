@@ -114,6 +114,20 @@ async function waitProbe(page, test, what, timeout = 20000) {
   throw new Error('timed out waiting for ' + what + '; last seen ' + JSON.stringify(last));
 }
 
+// Touches the first note on the floor six times, as a player sorting by hand, then waits for
+// the cash to rise (WHAT names the wait in a failure). Answers the probe from before the taps.
+async function sortNotesByTouch(page, what) {
+  await waitFrames(page, 10);
+  const start = await waitProbe(page, (p) => p.notes && p.notes.length > 0, 'a note on the floor');
+  for (let i = 0; i < 6; ++i) {
+    const p = await probe(page);
+    if (p.notes.length) await touch(page, p.notes[0]);
+    await new Promise((r) => setTimeout(r, 400));
+  }
+  await waitProbe(page, (p) => p.cash > start.cash, what);
+  return start;
+}
+
 // A finger on the game's screen point (the canvas's drawable pixels, which the page shows
 // stretched over the canvas's box).
 async function touch(page, point) {
@@ -191,14 +205,7 @@ check('on a phone, taps sort notes and cash rises; the tab bar and a dialog work
   const browser = await launch(ctx.profile());
   try {
     const {page, errors} = await openPage(browser, ctx.url, PHONE);
-    await waitFrames(page, 10);
-    const start = await waitProbe(page, (p) => p.notes && p.notes.length > 0, 'a note on the floor');
-    for (let i = 0; i < 6; ++i) {
-      const p = await probe(page);
-      if (p.notes.length) await touch(page, p.notes[0]);
-      await new Promise((r) => setTimeout(r, 400));
-    }
-    await waitProbe(page, (p) => p.cash > start.cash, 'the cash to rise after taps on notes');
+    await sortNotesByTouch(page, 'the cash to rise after taps on notes');
     // Kept for a look: the floor on a phone's screen, as the README shows it.
     await page.screenshot({path: path.join(OUT, 'phone.png')});
 
@@ -373,14 +380,7 @@ check('the ranking tab lists the player, from the server that served the page', 
   const browser = await launch(ctx.profile());
   try {
     const {page, errors} = await openPage(browser, ctx.url, PHONE);
-    await waitFrames(page, 10);
-    const start = await waitProbe(page, (p) => p.notes && p.notes.length > 0, 'a note on the floor');
-    for (let i = 0; i < 6; ++i) {
-      const p = await probe(page);
-      if (p.notes.length) await touch(page, p.notes[0]);
-      await new Promise((r) => setTimeout(r, 400));
-    }
-    await waitProbe(page, (p) => p.cash > start.cash, 'cash from the taps');
+    const start = await sortNotesByTouch(page, 'cash from the taps');
     // The cash reaches the server's ranking when the game loses the focus, as on a phone: the
     // page is told it is being hidden, then that it is shown again.
     await page.evaluate(() => {
